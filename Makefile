@@ -1,0 +1,48 @@
+# Front door of the project: `make run` plays the game, `make test` builds and runs every test.
+# Both install the Debian packages the build needs, but only when one is missing.
+
+PACKAGES := cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
+	clang libclang-rt-14-dev zlib1g-dev libsdl2-dev libgl-dev libgl1-mesa-dri libegl-mesa0 \
+	libpng-dev libjpeg62-turbo-dev libogg-dev libvorbis-dev libcurl4-openssl-dev xvfb xauth
+
+SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+JOBS := $(shell nproc)
+GAME := build/release/bin/boutique
+
+.PHONY: run test deps release debug bench fuzz clean
+
+run: release
+	$(GAME)
+
+test: debug
+	cd build/debug && ctest --output-on-failure --timeout 600 -j$(JOBS)
+
+deps:
+	@missing=$$(for p in $(PACKAGES); do \
+		dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || echo $$p; \
+	done); \
+	if [ -n "$$missing" ]; then \
+		echo "Installing missing packages:" $$missing; \
+		$(SUDO) apt-get update && \
+		$(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $$missing; \
+	fi
+
+release: deps
+	cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
+	cmake --build build/release -j$(JOBS)
+
+debug: deps
+	cmake -S . -B build/debug -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON
+	cmake --build build/debug -j$(JOBS)
+
+# Benchmarks are timed programs built in Release; each prints its own figures.
+bench: release
+	@for b in build/release/bin/bench_*; do echo "== $$b"; $$b || exit 1; done
+
+# libFuzzer harnesses need clang; the seed corpora also run as ordinary tests in `make test`.
+fuzz: deps
+	CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFUZZ=ON
+	cmake --build build/fuzz -j$(JOBS)
+
+clean:
+	rm -rf build

@@ -1,0 +1,65 @@
+# Helpers shared by every folder's CMakeLists.txt.
+
+# Adds DIR itself when it holds a CMakeLists.txt, otherwise each of its immediate
+# subfolders that does. Parents never list their children, so a new folder needs no edit elsewhere.
+function(add_existing_subdirectories dir)
+  get_filename_component(abs ${dir} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  if(EXISTS ${abs}/CMakeLists.txt AND NOT abs STREQUAL CMAKE_CURRENT_SOURCE_DIR)
+    add_subdirectory(${abs})
+    return()
+  endif()
+  file(GLOB children LIST_DIRECTORIES true RELATIVE ${abs} ${abs}/*)
+  list(SORT children)
+  foreach(child IN LISTS children)
+    if(IS_DIRECTORY ${abs}/${child} AND EXISTS ${abs}/${child}/CMakeLists.txt)
+      add_subdirectory(${abs}/${child})
+    endif()
+  endforeach()
+endfunction()
+
+# Environment every test runs in: headless video and audio, sanitizers that fail loudly.
+set(PROJECT_TEST_ENVIRONMENT
+  "SDL_VIDEODRIVER=offscreen"
+  "SDL_AUDIODRIVER=dummy"
+  "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1"
+  "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
+  "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+
+# add_project_test(NAME n SOURCES ... [LIBS ...] [ENVIRONMENT ...])
+# A GoogleTest executable; every test case becomes one ctest test.
+function(add_project_test)
+  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_compile_definitions(${T_NAME} PRIVATE
+    PROJECT_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
+  gtest_discover_tests(${T_NAME}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "${PROJECT_TEST_ENVIRONMENT};${T_ENVIRONMENT}")
+endfunction()
+
+# add_fuzz_harness(NAME n SOURCES ... [LIBS ...] CORPUS dir)
+# SOURCES define LLVMFuzzerTestOneInput. The seed corpus always runs as a normal test through a
+# small replay driver; with -DFUZZ=ON (clang) a real libFuzzer binary fuzz_<n> is built as well.
+function(add_fuzz_harness)
+  cmake_parse_arguments(F "" "NAME;CORPUS" "SOURCES;LIBS" ${ARGN})
+  get_filename_component(corpus ${F_CORPUS} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  add_executable(fuzz_replay_${F_NAME} ${F_SOURCES} ${CMAKE_SOURCE_DIR}/tests/fuzz/replay_main.cpp)
+  target_link_libraries(fuzz_replay_${F_NAME} PRIVATE ${F_LIBS})
+  add_test(NAME fuzz_corpus.${F_NAME} COMMAND fuzz_replay_${F_NAME} ${corpus})
+  set_tests_properties(fuzz_corpus.${F_NAME} PROPERTIES ENVIRONMENT "${PROJECT_TEST_ENVIRONMENT}")
+  if(FUZZ)
+    add_executable(fuzz_${F_NAME} ${F_SOURCES})
+    target_link_libraries(fuzz_${F_NAME} PRIVATE ${F_LIBS})
+    target_link_options(fuzz_${F_NAME} PRIVATE -fsanitize=fuzzer)
+  endif()
+endfunction()
+
+# add_project_benchmark(NAME n SOURCES ... [LIBS ...]): a timed program, run by `make bench`.
+function(add_project_benchmark)
+  cmake_parse_arguments(B "" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_executable(bench_${B_NAME} ${B_SOURCES})
+  target_link_libraries(bench_${B_NAME} PRIVATE ${B_LIBS})
+endfunction()
