@@ -1,7 +1,13 @@
 // Process entry of the game.
-#include <cstdio>
+#include "framework/core/DebugLog.h"
+#include "platform/os/Folders.h"
+
+#include <string>
 
 int main() {
-    std::printf("%s: starting\n", PRODUCT_NAME);
+    std::string logFolder = os::DataHome() + "/" + PRODUCT_NAME;
+    os::CreateFolders(os::DataHome());
+    InitDebugLog(logFolder.c_str());
+    DebugLog("%s: starting", PRODUCT_NAME);
     return 0;
 }

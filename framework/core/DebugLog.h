@@ -1,0 +1,16 @@
+// The program's debug log: printf-style lines in "logfile.txt" in the log folder. Every line is
+// written with the file opened and closed again so that the log survives a crash, and the file
+// never grows much beyond 100 KB (it wraps behind a marker). Safe to call from any thread.
+#pragma once
+
+#include "framework/core/TString.h"
+
+// Starts a new log in the folder (created when missing, one level); the previous log is deleted.
+// A null folder turns logging off.
+void InitDebugLog(const char* folder);
+
+// The log file's path; empty while logging is off.
+TString GetDebugLogPath();
+
+// Writes one line: the local time, ": " and the formatted message (cut at 29,999 characters).
+void DebugLog(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -1,0 +1,274 @@
+#include "framework/core/TString.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr int kMinimumCapacity = 16;
+constexpr int kFormatBufferSize = 4096;
+
+char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+
+bool sameChar(char a, char b, int flags) {
+    return (flags & TString::kIgnoreCase) ? upper(a) == upper(b) : a == b;
+}
+
+}  // namespace
+
+// Every buffer starts zero-filled and every write leaves room for a NUL after it, so the last byte
+// of a buffer stays 0 and strlen never runs past it.
+TStringData::TStringData(const char* text)
+    : capacity(text ? static_cast<int>(std::strlen(text)) + 1 : kMinimumCapacity) {
+    chars = new char[capacity]();
+    if (text) std::memcpy(chars, text, capacity);
+}
+
+TStringData::TStringData(int size) : chars(new char[size]()), capacity(size) {}
+
+TStringData::~TStringData() { delete[] chars; }
+
+TString::TString(const char* text) : data_(new TStringData(text)) {}
+
+TString::TString(const char* text, unsigned length) : data_(sized(length + 1)) {
+    if (text && length) std::memcpy(data_->chars, text, length);
+}
+
+TString::TString(const TString& other) : data_(other.data_) {
+    if (data_) data_->refCount.fetch_add(1, std::memory_order_relaxed);
+}
+
+TString& TString::operator=(const TString& other) {
+    if (data_ == other.data_) return *this;
+    if (other.data_) other.data_->refCount.fetch_add(1, std::memory_order_relaxed);
+    release();
+    data_ = other.data_;
+    return *this;
+}
+
+TString& TString::operator=(TString&& other) noexcept {
+    if (this != &other) {
+        release();
+        data_ = other.data_;
+        other.data_ = nullptr;
+    }
+    return *this;
+}
+
+TString& TString::operator=(const char* text) {
+    return *this = TString(text);
+}
+
+TString::~TString() { release(); }
+
+TStringData* TString::sized(unsigned needed) {
+    return new TStringData(std::max(static_cast<int>(needed), kMinimumCapacity));
+}
+
+void TString::release() {
+    if (data_ && data_->refCount.fetch_sub(1, std::memory_order_acq_rel) == 1) delete data_;
+    data_ = nullptr;
+}
+
+void TString::makePrivate() {
+    if (!data_ || data_->refCount.load(std::memory_order_acquire) == 1) return;
+    auto* copy = new TStringData(data_->capacity);
+    std::memcpy(copy->chars, data_->chars, data_->capacity);
+    release();
+    data_ = copy;
+}
+
+void TString::growFor(unsigned needed) {
+    if (!data_) {
+        data_ = sized(needed);
+        return;
+    }
+    int capacity = data_->capacity;
+    while (static_cast<unsigned>(capacity) < needed) capacity *= 2;
+    if (capacity == data_->capacity) {
+        makePrivate();
+        return;
+    }
+    auto* bigger = new TStringData(capacity);
+    std::memcpy(bigger->chars, data_->chars, data_->capacity);
+    release();
+    data_ = bigger;
+}
+
+unsigned TString::Length() const { return data_ ? static_cast<unsigned>(std::strlen(data_->chars)) : 0; }
+
+char TString::GetAt(unsigned index) const { return index < Length() ? data_->chars[index] : '\0'; }
+
+int TString::ToInt() const { return std::atoi(CStr()); }
+
+float TString::ToFloat() const { return static_cast<float>(std::atof(CStr())); }
+
+int TString::Compare(const TString& other) const {
+    if (data_ == other.data_) return 0;
+    int result = std::strcmp(CStr(), other.CStr());
+    return (result > 0) - (result < 0);
+}
+
+void TString::Reserve(int capacity) {
+    // Never smaller than the text it must keep.
+    int size = std::max({capacity, kMinimumCapacity, static_cast<int>(Length()) + 1});
+    auto* block = new TStringData(size);
+    std::memcpy(block->chars, CStr(), Length());
+    release();
+    data_ = block;
+}
+
+unsigned TString::WriteAt(unsigned pos, const char* data, unsigned length, bool terminate) {
+    if (data_ && length && std::less_equal<const char*>()(data_->chars, data) &&
+        std::less<const char*>()(data, data_->chars + data_->capacity)) {
+        // The bytes come from this very block, which growing may free: copy them out first.
+        TString bytes(data, length);
+        return WriteAt(pos, bytes.CStr(), length, terminate);
+    }
+    if (pos == kNone) pos = Length();
+    growFor(pos + length + 1);
+    if (length) std::memcpy(data_->chars + pos, data, length);
+    if (terminate) data_->chars[pos + length] = '\0';
+    return pos + length;
+}
+
+void TString::Append(const char* data, unsigned length) { WriteAt(kNone, data, length, true); }
+
+TString& TString::operator+=(const TString& other) {
+    Append(other.CStr(), other.Length());
+    return *this;
+}
+
+TString TString::operator+(const TString& other) const {
+    unsigned left = Length();
+    unsigned right = other.Length();
+    TString result(sized(left + right + 1));
+    std::memcpy(result.data_->chars, CStr(), left);
+    std::memcpy(result.data_->chars + left, other.CStr(), right);
+    return result;
+}
+
+TString TString::operator+(char c) const {
+    unsigned length = Length();
+    TString result(sized(length + 2));
+    std::memcpy(result.data_->chars, CStr(), length);
+    result.data_->chars[length] = c;
+    return result;
+}
+
+TString TString::FormatV(const char* format, va_list args) {
+    char buffer[kFormatBufferSize];
+    if (std::vsnprintf(buffer, sizeof buffer, format, args) < 0) buffer[0] = '\0';
+    return TString(buffer);
+}
+
+TString TString::Format(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    TString result = FormatV(format, args);
+    va_end(args);
+    return result;
+}
+
+void TString::Printf(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    *this = FormatV(format, args);
+    va_end(args);
+}
+
+int TString::FindChar(char c, int flags, unsigned start) const {
+    unsigned length = Length();
+    if (start >= length) return -1;
+    const char* text = CStr();
+    if (flags & kBackwards) {
+        for (int i = static_cast<int>(length - start) - 1; i >= 0; --i)
+            if (sameChar(text[i], c, flags)) return i;
+    } else {
+        for (unsigned i = start; i < length; ++i)
+            if (sameChar(text[i], c, flags)) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int TString::Find(const TString& needle, int flags, unsigned start) const {
+    unsigned length = Length();
+    unsigned needleLength = needle.Length();
+    if (needleLength > length) return -1;
+    unsigned lastCandidate = length - needleLength;
+    if (start > lastCandidate) return -1;
+    const char* text = CStr();
+    const char* wanted = needle.CStr();
+    auto matchesAt = [&](unsigned at) {
+        for (unsigned k = 0; k < needleLength; ++k)
+            if (!sameChar(text[at + k], wanted[k], flags)) return false;
+        return true;
+    };
+    if (flags & kBackwards) {
+        for (int i = static_cast<int>(lastCandidate - start); i >= 0; --i)
+            if (matchesAt(static_cast<unsigned>(i))) return i;
+    } else {
+        for (unsigned i = start; i <= lastCandidate; ++i)
+            if (matchesAt(i)) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void TString::Replace(const TString& find, const TString& with, int flags, unsigned start) {
+    // An empty search text would match again right after every insertion and never stop.
+    if (find.IsEmpty()) return;
+    // Own references, so that find or with being this very string survive the edits.
+    const TString needle(find);
+    const TString replacement(with);
+    const unsigned needleLength = needle.Length();
+    const unsigned replacementLength = replacement.Length();
+    const int searchFlags = flags & (kIgnoreCase | kBackwards);
+
+    unsigned from = start;
+    for (;;) {
+        int found = Find(needle, searchFlags, from);
+        if (found < 0) return;
+        unsigned at = static_cast<unsigned>(found);
+        unsigned oldLength = Length();
+        unsigned newLength = oldLength - needleLength + replacementLength;
+        growFor(newLength + 1);
+        char* text = data_->chars;
+        std::memmove(text + at + replacementLength, text + at + needleLength, oldLength - at - needleLength + 1);
+        std::memcpy(text + at, replacement.CStr(), replacementLength);
+        if (!(flags & kReplaceAll)) return;
+        // The inserted text is never searched again: forwards go on after it, backwards before it.
+        from = (flags & kBackwards) ? newLength - at : at + replacementLength;
+    }
+}
+
+TString TString::Substring(unsigned start, unsigned count) const {
+    unsigned length = Length();
+    if (start >= length) return TString();
+    return TString(CStr() + start, std::min(count, length - start));
+}
+
+void TString::Erase(unsigned pos, unsigned count) {
+    unsigned length = Length();
+    if (pos >= length) return;
+    makePrivate();
+    if (count >= length - pos) {
+        data_->chars[pos] = '\0';
+        return;
+    }
+    std::memmove(data_->chars + pos, data_->chars + pos + count, length - pos - count + 1);
+}
+
+void TString::ToLower() {
+    if (!data_) return;
+    makePrivate();
+    for (char* c = data_->chars; *c; ++c) *c = static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+}
+
+size_t std::hash<TString>::operator()(const TString& s) const noexcept {
+    size_t hash = 14695981039346656037ull;
+    for (const char* c = s.CStr(); *c; ++c) hash = (hash ^ static_cast<unsigned char>(*c)) * 1099511628211ull;
+    return hash;
+}

@@ -1,0 +1,159 @@
+#include "framework/core/DebugLog.h"
+
+#include "platform/os/TemporaryFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+const std::string kMarker = "\n\n\n\n ****************** LOG WRAP AROUND ******************\n\n\n\n";
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// The text after the time and ": " of a log line.
+std::string messageOf(const std::string& line) {
+    static const std::regex timed(R"(^[A-Z][a-z]{2} [A-Z][a-z]{2} \d\d \d\d:\d\d:\d\d \d{4}: )");
+    std::smatch match;
+    if (!std::regex_search(line, match, timed)) return "<untimed line: " + line.substr(0, 40) + ">";
+    return match.suffix();
+}
+
+// A log in a fresh folder for one test; logging is off again afterwards.
+class LogFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(temp.Path().empty());
+        InitDebugLog(temp.File("logs").c_str());
+    }
+    void TearDown() override { InitDebugLog(nullptr); }
+
+    std::string logText() const { return readFile(temp.File("logs/logfile.txt")); }
+
+    os::TemporaryFolder temp;
+};
+
+}  // namespace
+
+TEST_F(LogFixture, LinesAreTimeColonBlankMessage) {
+    EXPECT_EQ(GetDebugLogPath(), TString(temp.File("logs/logfile.txt").c_str()));
+    DebugLog("Switching current directory to: %s", "/games");
+    DebugLog("%d lines", 2);
+    auto lines = linesOf(logText());
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(messageOf(lines[0]), "Switching current directory to: /games");
+    EXPECT_EQ(messageOf(lines[1]), "2 lines");
+}
+
+TEST_F(LogFixture, ANewRunStartsWithAnEmptyLogAndOffMeansNothingIsWritten) {
+    DebugLog("from the previous run");
+    InitDebugLog(temp.File("logs").c_str());
+    EXPECT_EQ(logText(), "");
+    DebugLog("first");
+    EXPECT_EQ(linesOf(logText()).size(), 1u);
+
+    InitDebugLog(nullptr);
+    EXPECT_EQ(GetDebugLogPath(), TString());
+    DebugLog("dropped");
+    EXPECT_EQ(linesOf(readFile(temp.File("logs/logfile.txt"))).size(), 1u);
+}
+
+TEST_F(LogFixture, LongTextIsCutAt29999Characters) {
+    const std::string huge(40000, 'm');
+    const struct {
+        std::string format;
+        std::string argument;
+        size_t length;
+    } cases[] = {
+        {"%s", std::string(29999, 'a'), 29999},
+        {"%s", huge, 29999},
+        {huge, "", 29999},                                  // an over-long format text itself
+        {std::string(30000, 'f'), "", 29999},
+    };
+    for (const auto& c : cases) {
+        InitDebugLog(temp.File("logs").c_str());
+        if (c.argument.empty()) DebugLog(c.format.c_str(), 0);
+        else DebugLog(c.format.c_str(), c.argument.c_str());
+        auto lines = linesOf(logText());
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(messageOf(lines[0]).size(), c.length) << "format of " << c.format.size();
+    }
+}
+
+TEST_F(LogFixture, WrapsPast102400BytesBehindTheMarkerAt51200) {
+    const std::string filler(1000, 'x');
+    while (logText().size() <= 102400) DebugLog("%s", filler.c_str());
+    const std::string beforeWrap = logText();
+
+    DebugLog("after the wrap");
+    DebugLog("and the next one");
+    const std::string text = logText();
+    EXPECT_EQ(text.size(), beforeWrap.size()) << "the tail of the old text stays until overwritten";
+    EXPECT_EQ(text.substr(0, 51200), beforeWrap.substr(0, 51200));
+    EXPECT_EQ(text.substr(51200, kMarker.size()), kMarker);
+
+    auto after = linesOf(text.substr(51200 + kMarker.size()));
+    ASSERT_GE(after.size(), 2u);
+    EXPECT_EQ(messageOf(after[0]), "after the wrap");
+    EXPECT_EQ(messageOf(after[1]), "and the next one");
+}
+
+TEST_F(LogFixture, EightThreadsWriteWholeLines) {
+    constexpr int kThreads = 8;
+    constexpr int kLinesEach = 100;
+    std::vector<std::thread> writers;
+    for (int t = 0; t < kThreads; ++t)
+        writers.emplace_back([t] {
+            for (int i = 0; i < kLinesEach; ++i) DebugLog("thread %d line %03d %s", t, i, "payload-payload-payload");
+        });
+    for (auto& writer : writers) writer.join();
+
+    std::set<std::string> seen;
+    for (const std::string& line : linesOf(logText())) seen.insert(messageOf(line));
+    EXPECT_EQ(seen.size(), static_cast<size_t>(kThreads * kLinesEach));
+    for (int t = 0; t < kThreads; ++t)
+        for (int i = 0; i < kLinesEach; ++i) {
+            char expected[64];
+            std::snprintf(expected, sizeof expected, "thread %d line %03d payload-payload-payload", t, i);
+            EXPECT_TRUE(seen.count(expected)) << expected;
+        }
+}
+
+TEST_F(LogFixture, AnUnwritableFolderSendsLinesToKindlingLogInTheStateFolder) {
+    std::ofstream(temp.File("blocker")) << "a file where the log folder should be";
+    const std::string state = temp.File("state/deeper");
+    const char* oldState = std::getenv("XDG_STATE_HOME");
+    std::optional<std::string> restore = oldState ? std::optional<std::string>(oldState) : std::nullopt;
+    setenv("XDG_STATE_HOME", state.c_str(), 1);
+
+    InitDebugLog(temp.File("blocker/logs").c_str());
+    DebugLog("kept somewhere");
+
+    if (restore) setenv("XDG_STATE_HOME", restore->c_str(), 1);
+    else unsetenv("XDG_STATE_HOME");
+
+    auto lines = linesOf(readFile(state + "/kindling.log"));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(messageOf(lines[0]), "kept somewhere");
+}
