@@ -34,10 +34,13 @@ function(add_project_test)
   target_compile_definitions(${T_NAME} PRIVATE
     PROJECT_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
+  # Test discovery flattens list-valued properties, which would keep only the first variable of
+  # the environment; running each test through env keeps all of them.
+  set_target_properties(${T_NAME} PROPERTIES
+    CROSSCOMPILING_EMULATOR "env;${PROJECT_TEST_ENVIRONMENT};${T_ENVIRONMENT}")
   gtest_discover_tests(${T_NAME}
     DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "${PROJECT_TEST_ENVIRONMENT};${T_ENVIRONMENT}")
+    DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # add_fuzz_harness(NAME n SOURCES ... [LIBS ...] CORPUS dir)

@@ -1,0 +1,169 @@
+#include "platform/window/SdlEventSource.h"
+
+#include <utility>
+
+#include "platform/window/VirtualKeys.h"
+#include "platform/window/Windows1252.h"
+
+namespace platform {
+namespace {
+
+uint32_t Modifiers(uint16_t mod) {
+    uint32_t modifiers = 0;
+    if (mod & KMOD_SHIFT) modifiers |= kModifierShift;
+    if (mod & KMOD_CTRL) modifiers |= kModifierControl;
+    if (mod & KMOD_ALT) modifiers |= kModifierAlt;
+    return modifiers;
+}
+
+NativeEvent MouseEvent(NativeEventType type, int x, int y) {
+    NativeEvent event = NativeEvent::Of(type);
+    event.x = x;
+    event.y = y;
+    event.modifiers = Modifiers(SDL_GetModState());
+    return event;
+}
+
+std::optional<MouseButton> ButtonOf(uint8_t button) {
+    switch (button) {
+    case SDL_BUTTON_LEFT: return MouseButton::Left;
+    case SDL_BUTTON_RIGHT: return MouseButton::Right;
+    case SDL_BUTTON_MIDDLE: return MouseButton::Middle;
+    case SDL_BUTTON_X1: return MouseButton::Extra1;
+    case SDL_BUTTON_X2: return MouseButton::Extra2;
+    default: return std::nullopt;
+    }
+}
+
+// Windows sends these as characters after the key-down; SDL's text input leaves them out.
+std::optional<char> ControlCharacterOf(SDL_Keycode key) {
+    switch (key) {
+    case SDLK_BACKSPACE: return '\b';
+    case SDLK_TAB: return '\t';
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return '\r';
+    default: return std::nullopt;
+    }
+}
+
+}  // namespace
+
+void SdlEventSource::Translate(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_QUIT:
+        // The desktop session or a termination signal asks the program to close.
+        pending_.push_back(NativeEvent::Of(NativeEventType::CloseRequest));
+        return;
+    case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE: pending_.push_back(NativeEvent::Of(NativeEventType::CloseRequest)); return;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: pending_.push_back(NativeEvent::Of(NativeEventType::FocusGained)); return;
+        case SDL_WINDOWEVENT_FOCUS_LOST: pending_.push_back(NativeEvent::Of(NativeEventType::FocusLost)); return;
+        case SDL_WINDOWEVENT_MINIMIZED: pending_.push_back(NativeEvent::Of(NativeEventType::Minimized)); return;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED: pending_.push_back(NativeEvent::Of(NativeEventType::Restored)); return;
+        case SDL_WINDOWEVENT_EXPOSED: pending_.push_back(NativeEvent::Of(NativeEventType::Exposed)); return;
+        case SDL_WINDOWEVENT_LEAVE:
+            hoverTracked_ = false;
+            pending_.push_back(NativeEvent::Of(NativeEventType::MouseLeave));
+            return;
+        default: pending_.push_back(NativeEvent::Of(NativeEventType::Other)); return;
+        }
+    case SDL_MOUSEMOTION:
+        lastMotionTicks_ = SDL_GetTicks();
+        pending_.push_back(MouseEvent(NativeEventType::MouseMove, event.motion.x, event.motion.y));
+        return;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        auto button = ButtonOf(event.button.button);
+        if (!button) {
+            pending_.push_back(NativeEvent::Of(NativeEventType::Other));
+            return;
+        }
+        NativeEvent native = MouseEvent(event.type == SDL_MOUSEBUTTONDOWN ? NativeEventType::MouseDown
+                                                                           : NativeEventType::MouseUp,
+                                        event.button.x, event.button.y);
+        native.button = *button;
+        pending_.push_back(native);
+        return;
+    }
+    case SDL_MOUSEWHEEL: {
+        // Sideways scrolling has no framework event.
+        int steps = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+        if (steps == 0) {
+            pending_.push_back(NativeEvent::Of(NativeEventType::Other));
+            return;
+        }
+        int x = 0, y = 0;
+        SDL_GetMouseState(&x, &y);
+        NativeEvent native = MouseEvent(NativeEventType::MouseWheel, x, y);
+        native.wheelDelta = steps * 120;  // Windows' unit for one notch
+        pending_.push_back(native);
+        return;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        VirtualKey key = ToVirtualKey(event.key.keysym.sym, event.key.keysym.scancode);
+        if (key.code == 0) {
+            pending_.push_back(NativeEvent::Of(NativeEventType::Other));
+            return;
+        }
+        NativeEvent native = NativeEvent::Of(event.type == SDL_KEYDOWN ? NativeEventType::KeyDown
+                                                                       : NativeEventType::KeyUp);
+        native.key = key.code;
+        native.extendedKey = key.extended;
+        native.modifiers = Modifiers(event.key.keysym.mod);
+        pending_.push_back(native);
+        if (event.type == SDL_KEYDOWN) {
+            if (auto character = ControlCharacterOf(event.key.keysym.sym)) {
+                NativeEvent typed = NativeEvent::Of(NativeEventType::Character);
+                typed.key = uint8_t(*character);
+                pending_.push_back(typed);
+            }
+        }
+        return;
+    }
+    case SDL_TEXTINPUT:
+        for (char c : Utf8ToWindows1252(event.text.text)) {
+            NativeEvent typed = NativeEvent::Of(NativeEventType::Character);
+            typed.key = uint8_t(c);
+            pending_.push_back(typed);
+        }
+        return;
+    default: pending_.push_back(NativeEvent::Of(NativeEventType::Other)); return;
+    }
+}
+
+std::optional<NativeEvent> SdlEventSource::HoverIfDue() {
+    if (!hoverTracked_ || SDL_GetMouseFocus() == nullptr) return std::nullopt;
+    if (SDL_GetTicks() - lastMotionTicks_ < kHoverMilliseconds) return std::nullopt;
+    hoverTracked_ = false;
+    int x = 0, y = 0;
+    SDL_GetMouseState(&x, &y);
+    return MouseEvent(NativeEventType::MouseHover, x, y);
+}
+
+std::optional<NativeEvent> SdlEventSource::Poll() {
+    if (pending_.empty()) {
+        SDL_Event event;
+        if (SDL_PollEvent(&event)) Translate(event);
+    }
+    if (!pending_.empty()) {
+        NativeEvent next = pending_.front();
+        pending_.pop_front();
+        return next;
+    }
+    if (quitPosted_) {
+        quitPosted_ = false;
+        return NativeEvent::Of(NativeEventType::Quit);
+    }
+    return HoverIfDue();
+}
+
+bool SdlEventSource::TakeQuit() { return std::exchange(quitPosted_, false); }
+
+void SdlEventSource::Wait(uint32_t milliseconds) {
+    if (pending_.empty() && !quitPosted_) SDL_WaitEventTimeout(nullptr, int(milliseconds));
+}
+
+}  // namespace platform

@@ -1,0 +1,126 @@
+#include "platform/window/SdlEventSource.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace platform {
+namespace {
+
+std::vector<NativeEvent> Drain(SdlEventSource& source) {
+    std::vector<NativeEvent> events;
+    while (auto event = source.Poll()) events.push_back(*event);
+    return events;
+}
+
+SDL_Event Key(Uint32 type, SDL_Keycode key, SDL_Scancode scancode, Uint16 mod = 0) {
+    SDL_Event event{};
+    event.type = type;
+    event.key.keysym.sym = key;
+    event.key.keysym.scancode = scancode;
+    event.key.keysym.mod = mod;
+    return event;
+}
+
+TEST(SdlEventSource, ControlKeysAlsoTypeTheirCharacter) {
+    const std::pair<SDL_Keycode, uint32_t> cases[] = {
+        {SDLK_BACKSPACE, 8}, {SDLK_TAB, 9}, {SDLK_RETURN, 13}, {SDLK_KP_ENTER, 13}};
+    for (auto [key, character] : cases) {
+        SdlEventSource source;
+        source.Translate(Key(SDL_KEYDOWN, key, SDL_GetScancodeFromKey(key)));
+        auto events = Drain(source);
+        ASSERT_EQ(events.size(), 2u) << key;
+        EXPECT_EQ(events[0].type, NativeEventType::KeyDown);
+        EXPECT_EQ(events[1].type, NativeEventType::Character);
+        EXPECT_EQ(events[1].key, character);
+    }
+}
+
+TEST(SdlEventSource, KeyUpTypesNothingAndCarriesModifiers) {
+    SdlEventSource source;
+    source.Translate(Key(SDL_KEYUP, SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LSHIFT | KMOD_RALT));
+    auto events = Drain(source);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].type, NativeEventType::KeyUp);
+    EXPECT_EQ(events[0].key, 13u);
+    EXPECT_EQ(events[0].modifiers, uint32_t(kModifierShift | kModifierAlt));
+}
+
+TEST(SdlEventSource, TextBecomesOneCharacterEventPerWindows1252Byte) {
+    SdlEventSource source;
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    SDL_strlcpy(text.text.text, "a\xC3\xA9\xE2\x82\xAC", sizeof text.text.text);
+    source.Translate(text);
+    auto events = Drain(source);
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].key, uint32_t('a'));
+    EXPECT_EQ(events[1].key, 0xE9u);
+    EXPECT_EQ(events[2].key, 0x80u);
+}
+
+TEST(SdlEventSource, WheelNotchesAndSidewaysScrolling) {
+    SdlEventSource source;
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = -2;
+    source.Translate(wheel);
+    wheel.wheel.y = 1;
+    wheel.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+    source.Translate(wheel);
+    wheel.wheel.y = 0;
+    wheel.wheel.x = 3;
+    source.Translate(wheel);
+    auto events = Drain(source);
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].wheelDelta, -240);
+    EXPECT_EQ(events[1].wheelDelta, -120);
+    EXPECT_EQ(events[2].type, NativeEventType::Other);
+}
+
+TEST(SdlEventSource, WindowEventsAndTheDesktopQuit) {
+    const std::pair<Uint8, NativeEventType> cases[] = {
+        {SDL_WINDOWEVENT_CLOSE, NativeEventType::CloseRequest},
+        {SDL_WINDOWEVENT_FOCUS_GAINED, NativeEventType::FocusGained},
+        {SDL_WINDOWEVENT_FOCUS_LOST, NativeEventType::FocusLost},
+        {SDL_WINDOWEVENT_MINIMIZED, NativeEventType::Minimized},
+        {SDL_WINDOWEVENT_RESTORED, NativeEventType::Restored},
+        {SDL_WINDOWEVENT_EXPOSED, NativeEventType::Exposed},
+        {SDL_WINDOWEVENT_LEAVE, NativeEventType::MouseLeave},
+        {SDL_WINDOWEVENT_MOVED, NativeEventType::Other},
+    };
+    for (auto [windowEvent, type] : cases) {
+        SdlEventSource source;
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = windowEvent;
+        source.Translate(event);
+        auto events = Drain(source);
+        ASSERT_EQ(events.size(), 1u);
+        EXPECT_EQ(events[0].type, type) << int(windowEvent);
+    }
+    // A termination signal reaches SDL as its quit event: the program is asked to close.
+    SdlEventSource source;
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    source.Translate(quit);
+    EXPECT_EQ(Drain(source).at(0).type, NativeEventType::CloseRequest);
+}
+
+TEST(SdlEventSource, PostedQuitComesAfterWaitingEventsOrIsTakenEarly) {
+    SdlEventSource source;
+    source.PostQuit();
+    source.Translate(Key(SDL_KEYUP, SDLK_a, SDL_SCANCODE_A));
+    auto events = Drain(source);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].type, NativeEventType::KeyUp);
+    EXPECT_EQ(events[1].type, NativeEventType::Quit);
+
+    source.PostQuit();
+    EXPECT_TRUE(source.TakeQuit());
+    EXPECT_FALSE(source.TakeQuit());
+    EXPECT_FALSE(source.Poll().has_value());
+}
+
+}  // namespace
+}  // namespace platform
