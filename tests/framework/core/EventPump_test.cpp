@@ -1,0 +1,306 @@
+#include "framework/core/EventPump.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/host/RecordingHostTransport.h"
+#include "platform/window/ScriptedEventSource.h"
+
+using platform::MouseButton;
+using platform::NativeEvent;
+using platform::NativeEventType;
+
+namespace {
+
+class FakePumpHost : public EventPumpHost {
+public:
+    bool deviceValid = true;
+    bool fullScreen = false;
+    bool drawingSuspended = false;
+    int restores = 0;
+    int workingCountResets = 0;
+    int fpsToggles = 0;
+    int ticksOfWork = 0;
+    int invalidations = 0;
+    std::vector<bool> soundEnabled;
+    std::vector<bool> captures;
+
+    bool IsDeviceValid() override { return deviceValid; }
+    void RestoreDevice() override { ++restores; }
+    void ResetWorkingCount() override { ++workingCountResets; }
+    bool IsFullScreen() override { return fullScreen; }
+    bool ToggleFullScreen() override { return fullScreen = !fullScreen; }
+    void ToggleFps() override { ++fpsToggles; }
+    void GetCursorPos(int32_t windowX, int32_t windowY, int32_t& x, int32_t& y) override {
+        x = windowX;
+        y = windowY;
+    }
+    bool IsDrawingSuspended() override { return drawingSuspended; }
+    void SetSoundEnabled(bool enabled) override { soundEnabled.push_back(enabled); }
+    void ServiceSound() override {}
+    void RunMainTasks() override { ++ticksOfWork; }
+    void KeepOnTop() override {}
+    void Invalidate() override { ++invalidations; }
+    void MouseMoved(int32_t, int32_t) override {}
+    void MouseLeft() override {}
+    void CaptureMouse(bool capture) override { captures.push_back(capture); }
+    void FocusWindow() override {}
+};
+
+struct Expected {
+    uint32_t type;
+    uint32_t data = 0;
+    uint32_t data2 = 0;
+    int32_t x = 0;
+    int32_t y = 0;
+};
+
+// One pass of the pump: the clock moves on by `advance`, these events join the queue, one pass runs.
+struct Step {
+    uint32_t advance;
+    std::vector<NativeEvent> push;
+    Expected expected;
+};
+
+struct PumpCase {
+    std::string name;
+    std::vector<Step> steps;
+};
+
+NativeEvent Key(NativeEventType type, uint32_t key, uint32_t modifiers = 0, bool extended = false) {
+    NativeEvent event = NativeEvent::Of(type);
+    event.key = key;
+    event.modifiers = modifiers;
+    event.extendedKey = extended;
+    return event;
+}
+
+NativeEvent Mouse(NativeEventType type, MouseButton button, int32_t x, int32_t y, uint32_t modifiers = 0) {
+    NativeEvent event = NativeEvent::Of(type);
+    event.button = button;
+    event.x = x;
+    event.y = y;
+    event.modifiers = modifiers;
+    return event;
+}
+
+NativeEvent Wheel(int32_t delta, uint32_t modifiers = 0) {
+    NativeEvent event = Mouse(NativeEventType::MouseWheel, MouseButton::Left, 3, 4, modifiers);
+    event.wheelDelta = delta;
+    return event;
+}
+
+NativeEvent Of(NativeEventType type) { return NativeEvent::Of(type); }
+
+constexpr uint32_t kShift = platform::kModifierShift;
+constexpr uint32_t kControl = platform::kModifierControl;
+constexpr uint32_t kAlt = platform::kModifierAlt;
+
+std::vector<PumpCase> Cases() {
+    using T = NativeEventType;
+    return {
+        {"two native messages then a tick",
+         {{0, {Key(T::KeyDown, 'A'), Key(T::KeyUp, 'A')}, {kEventKeyDown, 'A'}},
+          {0, {}, {kEventKeyUp, 'A'}},
+          {0, {}, {kEventTick}}}},
+        {"activation click at 399 ms is swallowed",
+         {{1000, {Of(T::FocusGained)}, {kEventNothing}},
+          {399, {Mouse(T::MouseDown, MouseButton::Left, 10, 20)}, {kEventNothing}},
+          {0, {Mouse(T::MouseUp, MouseButton::Left, 10, 20)}, {kEventNothing}},
+          {0, {Mouse(T::MouseDown, MouseButton::Left, 10, 20)}, {kEventLeftDown, 0, 0, 10, 20}}}},
+        {"click at 401 ms after activation goes through",
+         {{1000, {Of(T::FocusGained)}, {kEventNothing}},
+          {401, {Mouse(T::MouseDown, MouseButton::Left, 10, 20, kShift)}, {kEventLeftDown, 0, kModShift, 10, 20}},
+          {0, {Mouse(T::MouseUp, MouseButton::Left, 11, 21)}, {kEventLeftUp, 0, 0, 11, 21}}}},
+        {"Shift+Insert is a key, plain and Ctrl+Insert are not",
+         {{0, {Key(T::KeyDown, 45, kShift)}, {kEventKeyDown, 45, kModShift}},
+          {0, {Key(T::KeyDown, 45, kShift, true)}, {kEventKeyDown, 45, kModShift | kModExtended}},
+          {0, {Key(T::KeyDown, 45, 0, true)}, {kEventNothing}},
+          {0, {Key(T::KeyDown, 45, kControl | kShift)}, {kEventNothing}}}},
+        {"control wins over shift on other keys",
+         {{0, {Key(T::KeyDown, 'C', kControl | kShift)}, {kEventKeyDown, 'C', kModControl}},
+          {0, {Key(T::KeyDown, 0x25, 0, true)}, {kEventKeyDown, 0x25, kModExtended}}}},
+        {"Alt+F4 is a key, then the close request",
+         {{0, {Key(T::KeyDown, 115, kAlt)}, {kEventKeyDown, 115, kModAlt}},
+          {0, {}, {kEventCloseRequest}},
+          {0, {}, {kEventTick}}}},
+        {"Alt with control and shift",
+         {{0, {Key(T::KeyDown, 'X', kAlt | kControl | kShift)}, {kEventKeyDown, 'X', kModAlt | kModControl | kModShift}}}},
+        {"Alt+Enter toggles full screen both ways, Alt+F1 the frame rate",
+         {{0, {Key(T::KeyDown, 13, kAlt)}, {kEventFullScreenToggled, 1}},
+          {0, {Key(T::KeyDown, 13, kAlt)}, {kEventFullScreenToggled, 0}},
+          {0, {Key(T::KeyDown, 112, kAlt)}, {kEventNothing}}}},
+        {"wheel forward, back, and a zero delta",
+         {{0, {Wheel(120, kControl)}, {kEventOtherButton, kWheelForward, kModControl, 3, 4}},
+          {0, {Wheel(-240)}, {kEventOtherButton, kWheelBackward, 0, 3, 4}},
+          {0, {Wheel(0)}, {kEventOtherButton, kWheelBackward, 0, 3, 4}}}},
+        {"right and middle buttons, extra buttons",
+         {{0, {Mouse(T::MouseDown, MouseButton::Right, 1, 2, kControl)}, {kEventOtherButton, kRightDown, kModControl, 1, 2}},
+          {0, {Mouse(T::MouseUp, MouseButton::Right, 1, 2, kControl)}, {kEventOtherButton, kRightUp, 0, 1, 2}},
+          {0, {Mouse(T::MouseDown, MouseButton::Middle, 1, 2, kShift)}, {kEventOtherButton, kMiddleDown, kModShift, 1, 2}},
+          {0, {Mouse(T::MouseUp, MouseButton::Middle, 1, 2)}, {kEventOtherButton, kMiddleUp, 0, 1, 2}},
+          {0, {Mouse(T::MouseDown, MouseButton::Extra2, 1, 2, kShift)}, {kEventOtherButton, kExtra2Down, 0, 1, 2}},
+          {0, {Mouse(T::MouseUp, MouseButton::Extra2, 1, 2)}, {kEventNothing}}}},
+        {"close: the request is reported and the window stays",
+         {{0, {Of(T::CloseRequest)}, {kEventNothing}},
+          {0, {}, {kEventCloseRequest}},
+          {0, {}, {kEventTick}}}},
+        {"minimise and restore",
+         {{0, {Of(T::Minimized)}, {kEventNothing}},
+          {0, {}, {kEventActivation, 0}},
+          {0, {}, {kEventActivation, 0}},
+          {0, {}, {kEventTick}},
+          {0, {Of(T::Restored)}, {kEventNothing}},
+          {0, {}, {kEventActivation, 1}},
+          {0, {}, {kEventActivation, 1}},
+          {0, {}, {kEventTick}}}},
+        {"focus lost and regained",
+         {{0, {Of(T::FocusLost)}, {kEventNothing}},
+          {0, {}, {kEventActivation, 0}},
+          {0, {}, {kEventActivation, 0}},
+          {0, {Of(T::FocusGained)}, {kEventNothing}},
+          {0, {}, {kEventActivation, 1}},
+          {0, {}, {kEventActivation, 1}}}},
+        {"mouse move, leave and hover",
+         {{0, {Mouse(T::MouseMove, MouseButton::Left, 5, -6)}, {kEventMouseMove, 0, 0, 5, -6}},
+          {0, {Of(T::MouseLeave)}, {kEventNothing}},
+          {0, {}, {kEventMouseLeave, 0, 0, 5, -6}},
+          {0, {Mouse(T::MouseHover, MouseButton::Left, 7, 8)}, {kEventHover, 0, 0, 7, 8}}}},
+        {"positions travel as 16-bit values",
+         {{0, {Mouse(T::MouseMove, MouseButton::Left, 0x18000, 2)}, {kEventMouseMove, 0, 0, -32768, 2}}}},
+        {"characters and paint",
+         {{0, {Key(T::Character, 0xE9)}, {kEventCharacter, 0xE9}},
+          {0, {Of(T::Exposed)}, {kEventPaint}},
+          {0, {}, {kEventPaint}},
+          {0, {}, {kEventTick}}}},
+        {"a posted quit ends the loop",
+         {{0, {Of(T::Quit)}, {kEventQuit}}}},
+    };
+}
+
+class PumpFixture {
+public:
+    PumpFixture()
+        : link(transport, Services()),
+          pump(source, host, link, transport, [this] { return now; }) {
+        source.OnWait([this](uint32_t ms) { now += ms; });
+    }
+    HostLink::Services Services() {
+        HostLink::Services services;
+        services.tickCount = [this] { return now; };
+        return services;
+    }
+    TPlatformEvent Pass() {
+        TPlatformEvent event;
+        pump.Pump(event);
+        return event;
+    }
+
+    uint32_t now = 0;
+    platform::ScriptedEventSource source;
+    FakePumpHost host;
+    platform::RecordingHostTransport transport;
+    HostLink link;
+    EventPump pump;
+};
+
+TEST(EventPump, ScriptedTable) {
+    for (const PumpCase& c : Cases()) {
+        PumpFixture f;
+        int index = 0;
+        for (const Step& step : c.steps) {
+            f.now += step.advance;
+            for (const NativeEvent& e : step.push) f.source.Push(e);
+            TPlatformEvent got = f.Pass();
+            const Expected& want = step.expected;
+            SCOPED_TRACE(c.name + ", pass " + std::to_string(index++));
+            EXPECT_EQ(got.type, want.type);
+            EXPECT_EQ(got.data, want.data);
+            EXPECT_EQ(got.data2, want.data2);
+            EXPECT_EQ(got.x, want.x);
+            EXPECT_EQ(got.y, want.y);
+        }
+    }
+}
+
+TEST(EventPump, TickDoesTheFrameWorkAndWaitsOneMillisecond) {
+    PumpFixture f;
+    EXPECT_EQ(f.Pass().type, kEventTick);
+    EXPECT_EQ(f.host.ticksOfWork, 1);
+    EXPECT_EQ(f.source.Waits(), 1);
+    EXPECT_EQ(f.now, 1u);
+    f.source.Push(NativeEvent::Of(NativeEventType::KeyUp));
+    f.Pass();
+    EXPECT_EQ(f.host.ticksOfWork, 1);
+}
+
+TEST(EventPump, ActivationSwitchesSoundAndResetsTheDeviceCount) {
+    PumpFixture f;
+    f.source.Push(NativeEvent::Of(NativeEventType::FocusLost));
+    f.Pass();
+    f.Pass();
+    EXPECT_EQ(f.host.workingCountResets, 1);
+    EXPECT_FALSE(f.host.soundEnabled.empty());
+    EXPECT_FALSE(f.host.soundEnabled.back());
+    EXPECT_FALSE(f.pump.IsActive());
+}
+
+TEST(EventPump, FullScreenKeepsActivationButReportsTheAppEvent) {
+    PumpFixture f;
+    f.host.fullScreen = true;
+    f.source.Push(NativeEvent::Of(NativeEventType::FocusLost));
+    EXPECT_EQ(f.Pass().type, kEventNothing);
+    TPlatformEvent event = f.Pass();
+    EXPECT_EQ(event.type, kEventActivation);
+    EXPECT_EQ(event.data, 0u);
+    EXPECT_TRUE(f.pump.IsMinimizedPaused());
+}
+
+TEST(EventPump, LostDeviceIsRestoredWhileActiveAndQuitStillGetsThrough) {
+    PumpFixture f;
+    f.host.deviceValid = false;
+    EXPECT_EQ(f.Pass().type, kEventNothing);
+    EXPECT_EQ(f.host.restores, 1);
+    f.source.Push(NativeEvent::Of(NativeEventType::KeyDown));
+    f.source.PostQuit();
+    EXPECT_EQ(f.Pass().type, kEventQuit);
+}
+
+TEST(EventPump, SuppressionWaitsWhileDrawingIsSuspended) {
+    PumpFixture f;
+    f.host.drawingSuspended = true;
+    f.source.Push(NativeEvent::Of(NativeEventType::FocusGained));
+    f.Pass();
+    f.source.Push(Mouse(NativeEventType::MouseDown, MouseButton::Left, 1, 1));
+    EXPECT_EQ(f.Pass().type, kEventLeftDown);
+    EXPECT_EQ(f.host.captures, std::vector<bool>{true});
+}
+
+TEST(EventPump, HostEventsArriveOnlyThroughTheTransport) {
+    PumpFixture f;
+    f.link.SetZylomHost();
+    f.transport.Deliver(2, 0);
+    EXPECT_EQ(f.Pass().type, kEventNothing);  // the announcement goes out, the event is taken
+    EXPECT_EQ(f.transport.Posted().size(), 4u);
+    EXPECT_EQ(f.Pass().type, kEventTick);
+}
+
+TEST(EventPump, HostWindowGoneEndsAHostedRun) {
+    PumpFixture f;
+    f.link.SetZylomHost();
+    f.transport.SetHostWindow(true, false);
+    EXPECT_EQ(f.Pass().type, kEventQuit);
+}
+
+TEST(EventPump, PausedByTheHostLoopsUntilResumed) {
+    PumpFixture f;
+    f.link.SetMsnHost();
+    f.transport.Deliver(5, 0);  // arrives while the announcement holds the game
+    EXPECT_EQ(f.Pass().type, kEventTick);
+    EXPECT_FALSE(f.link.IsHostPaused());
+    EXPECT_EQ(f.link.GetHostPausedTime(), 1u);
+}
+
+}  // namespace
