@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// The compressed "ZXML" wrapper: "ZXML", the compressed and the uncompressed size (32-bit,
+// little-endian), then a zlib stream.
+//
+// The sizes in the header come from the file, so they are checked before anything is allocated:
+// the compressed size must fit in the block and the uncompressed size must not exceed
+// kMaxZxmlUncompressedSize.
+
+inline constexpr std::size_t kZxmlHeaderSize = 12;
+inline constexpr std::uint32_t kMaxZxmlUncompressedSize = 64u * 1024u * 1024u;
+
+bool HasZxmlMagic(const void* data, std::size_t size);
+
+// The inflated text (what inflation produced, when the stream is damaged), or nothing when the
+// header is short or its sizes do not fit; that case is logged.
+std::optional<std::string> InflateZxml(const std::uint8_t* block, std::size_t size);
