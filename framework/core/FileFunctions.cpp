@@ -1,6 +1,9 @@
 #include "framework/core/FileFunctions.h"
 
+#include <cstdlib>
+
 #include "framework/core/FileNames.h"
+#include "framework/core/TMemoryFile.h"
 
 TFile* FileOpen(const char* name, int mode) {
     auto* file = new TFile;

@@ -1,0 +1,59 @@
+// Scratch file systems for the file-layer tests: a temporary working directory with an assets
+// folder and user, common and desktop folders, and a debug log whose lines a test can read.
+#pragma once
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "framework/core/DebugLog.h"
+#include "framework/core/FileNames.h"
+#include "framework/core/PackFiles.h"
+#include "platform/os/TemporaryFolder.h"
+
+class ScratchFileSystem {
+public:
+    ScratchFileSystem() : previous_(std::filesystem::current_path()) {
+        std::filesystem::create_directories(Path("run/assets"));
+        std::filesystem::create_directories(Path("user"));
+        std::filesystem::create_directories(Path("common"));
+        std::filesystem::create_directories(Path("desktop"));
+        std::filesystem::create_directories(Path("log"));
+        std::filesystem::current_path(Path("run"));
+        ResetFileNames();
+        UnmountAllPacks();
+        SetSpecialFolders(Path("user").c_str(), Path("common").c_str(), Path("desktop").c_str());
+        InitDebugLog(Path("log").c_str());
+    }
+    ~ScratchFileSystem() {
+        InitDebugLog(nullptr);
+        ResetFileNames();
+        UnmountAllPacks();
+        std::filesystem::current_path(previous_);
+    }
+    ScratchFileSystem(const ScratchFileSystem&) = delete;
+    ScratchFileSystem& operator=(const ScratchFileSystem&) = delete;
+
+    std::string Path(const std::string& relative) const { return folder_.File(relative); }
+
+    // Writes a file below the scratch folder, making its folders.
+    void Write(const std::string& relative, const std::string& bytes) const {
+        const std::filesystem::path path = Path(relative);
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+
+    std::string Read(const std::string& relative) const {
+        std::ifstream in(Path(relative), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    std::string Log() const { return Read("log/logfile.txt"); }
+
+private:
+    os::TemporaryFolder folder_;
+    std::filesystem::path previous_;
+};

@@ -1,0 +1,106 @@
+#include "framework/core/TCipher.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char kKeyText[] = "Test4Key9QzA";
+
+std::vector<std::uint8_t> EncryptBinary(TCipher& cipher, const std::string& plain) {
+    const int needed = cipher.Encrypt(plain.data(), static_cast<int>(plain.size()), nullptr, 0, false);
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(needed));
+    EXPECT_EQ(cipher.Encrypt(plain.data(), static_cast<int>(plain.size()), out.data(), needed, false), 0);
+    return out;
+}
+
+TEST(TCipher, OutputSizes) {
+    TCipher cipher(kKeyText);
+    const struct {
+        int in, binary, base64;
+    } sizes[] = {{0, 8, 13}, {7, 8, 13}, {8, 16, 25}, {15, 16, 25}, {16, 24, 33}};
+    const std::string data(16, 'x');
+    for (const auto& s : sizes) {
+        EXPECT_EQ(cipher.Encrypt(data.data(), s.in, nullptr, 0, false), s.binary) << s.in;
+        EXPECT_EQ(cipher.Encrypt(data.data(), s.in, nullptr, 0, true), s.base64) << s.in;
+    }
+}
+
+TEST(TCipher, RoundTripsInBothForms) {
+    TCipher cipher(kKeyText);
+    for (const std::string& plain : {std::string(""), std::string("a"), std::string("exactly8"), std::string("player one\0x", 12)}) {
+        const auto encrypted = EncryptBinary(cipher, plain);
+        EXPECT_EQ(cipher.GetLastLength(), static_cast<int>(encrypted.size()));
+        std::vector<char> back(encrypted.size());
+        ASSERT_EQ(cipher.Decrypt(encrypted.data(), static_cast<int>(encrypted.size()), back.data(),
+                                 static_cast<int>(back.size()), false), 0);
+        EXPECT_EQ(std::string(back.data(), static_cast<std::size_t>(cipher.GetLastLength())), plain);
+
+        char text[64];
+        ASSERT_EQ(cipher.Encrypt(plain.data(), static_cast<int>(plain.size()), text, sizeof text, true), 0);
+        EXPECT_EQ(std::strlen(text) + 1, static_cast<std::size_t>(cipher.GetLastLength()));
+        std::vector<char> fromText(64);
+        ASSERT_EQ(cipher.Decrypt(text, static_cast<int>(std::strlen(text)), fromText.data(), 64, true), 0);
+        EXPECT_EQ(std::string(fromText.data(), static_cast<std::size_t>(cipher.GetLastLength())), plain);
+    }
+}
+
+TEST(TCipher, SixteenByteCiphertextIsTwentyFourCharacters) {
+    TCipher cipher(kKeyText);
+    const std::string plain = "twelve bytes";
+    char text[25];
+    ASSERT_EQ(cipher.Encrypt(plain.data(), 12, text, 25, true), 0);
+    EXPECT_EQ(std::strlen(text), 24u);
+    EXPECT_EQ(cipher.DecryptToString(text), TString("twelve bytes"));
+}
+
+TEST(TCipher, SmallBuffersGetTheSizeAndNothingIsWritten) {
+    TCipher cipher(kKeyText);
+    char dst[8];
+    std::memset(dst, '#', sizeof dst);
+    EXPECT_EQ(cipher.Encrypt("abc", 3, nullptr, 100, false), 8);
+    EXPECT_EQ(cipher.GetLastLength(), 0);
+    EXPECT_EQ(cipher.Encrypt("abc", 3, dst, 7, false), 8);
+    EXPECT_EQ(std::string(dst, 8), "########");
+    EXPECT_EQ(cipher.GetLastLength(), 0);
+}
+
+TEST(TCipher, KeyTextsAreCutOrCompletedAndTheirLastThreeCharactersIgnored) {
+    const std::string plain = "same key?";
+    TCipher reference("ABCDEFGHIAAA");
+    const auto expected = EncryptBinary(reference, plain);
+    for (const char* keyText : {"ABCDEFGHIJKL", "ABCDEFGHIxyz", "ABCDEFGHIJKLM", "ABCDEFGHI"}) {
+        TCipher cipher(keyText);
+        EXPECT_EQ(EncryptBinary(cipher, plain), expected) << keyText;
+    }
+    TCipher shortKey("ABCDE");
+    TCipher completed("ABCDEAAAAAAA");
+    EXPECT_EQ(EncryptBinary(shortKey, plain), EncryptBinary(completed, plain));
+    TCipher empty("");
+    TCipher allA("AAAAAAAAAAAA");
+    EXPECT_EQ(EncryptBinary(empty, plain), EncryptBinary(allA, plain));
+    TCipher other("ZBCDEFGHIAAA");
+    EXPECT_NE(EncryptBinary(other, plain), expected);
+}
+
+TEST(TCipher, DamagedDataIsAnErrorNotAWrongLength) {
+    TCipher cipher(kKeyText);
+    auto encrypted = EncryptBinary(cipher, "some saved value");
+    char out[64];
+    EXPECT_EQ(cipher.Decrypt(encrypted.data(), 0, out, sizeof out, false), -1);
+    EXPECT_EQ(cipher.Decrypt(encrypted.data(), 12, out, sizeof out, false), -1);
+    encrypted.back() ^= 0x40;
+    EXPECT_EQ(cipher.Decrypt(encrypted.data(), static_cast<int>(encrypted.size()), out, sizeof out, false), -1);
+    EXPECT_EQ(cipher.GetLastLength(), static_cast<int>(encrypted.size())) << "unchanged by the failures";
+
+    TCipher wrongKey("WrongKey1234");
+    const auto good = EncryptBinary(cipher, "some saved value");
+    EXPECT_EQ(wrongKey.Decrypt(good.data(), static_cast<int>(good.size()), out, sizeof out, false), -1);
+    EXPECT_EQ(cipher.DecryptToString("not base64 of anything!"), TString(""));
+    EXPECT_EQ(cipher.DecryptToString(""), TString(""));
+}
+
+}  // namespace
