@@ -1,0 +1,190 @@
+#include "framework/core/TXmlNode.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <string>
+
+#include "FileTestSupport.h"
+#include "PackBuilder.h"
+
+namespace {
+
+std::string Zxml(const std::string& text, std::optional<std::uint32_t> claimedCompressed = std::nullopt,
+                 std::optional<std::uint32_t> claimedUncompressed = std::nullopt) {
+    uLongf size = compressBound(text.size());
+    std::string packed(size, '\0');
+    compress(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(text.data()), text.size());
+    packed.resize(size);
+    std::string out = "ZXML";
+    AppendU32(out, claimedCompressed.value_or(static_cast<std::uint32_t>(packed.size())));
+    AppendU32(out, claimedUncompressed.value_or(static_cast<std::uint32_t>(text.size())));
+    return out + packed;
+}
+
+TEST(TXmlNode, EmptyElementWithQuotedAndBareAttributes) {
+    TXmlNode root;
+    root.LoadFromString("<item name=\"Red Dress\" price=12/>");
+    TXmlNode* item = root.FindChild("item");
+    ASSERT_NE(item, nullptr);
+    bool quoted = false;
+    EXPECT_EQ(item->GetAttribute("name", &quoted), TString("Red Dress"));
+    EXPECT_TRUE(quoted);
+    EXPECT_EQ(item->GetAttribute("price", &quoted), TString("12"));
+    EXPECT_FALSE(quoted);
+    EXPECT_EQ(item->GetChildCount(), 0u);
+    EXPECT_EQ(item->GetText(), TString(""));
+    EXPECT_EQ(item->GetAttribute("missing"), TString(""));
+}
+
+TEST(TXmlNode, CharacterDataBecomesWordsJoinedByBlanks) {
+    const struct {
+        const char* xml;
+        const char* text;
+    } cases[] = {
+        {"<t>  two\n   lines   here </t>", "two lines here"},
+        {"<t>a &lt; b</t>", "a < b"},
+        {"<t>&#65;&#66 &bogus; &amp;</t>", "A&#66 &bogus; &"},
+        {"<t>x=y</t>", "x = y"},
+        {"<t>\"kept   inside\" quotes</t>", "kept   inside quotes"},
+        {"<t>&#233;</t>", "\xE9"},
+        {"<t>&lt;b&gt;</t>", "<b>"},
+    };
+    for (const auto& c : cases) {
+        TXmlNode root;
+        root.LoadFromString(c.xml);
+        ASSERT_NE(root.FindChild("t"), nullptr) << c.xml;
+        EXPECT_STREQ(root.FindChild("t")->GetText().CStr(), c.text) << c.xml;
+        EXPECT_EQ(root.FindChild("t")->GetChildCount(), 0u) << c.xml;
+    }
+}
+
+TEST(TXmlNode, DeclarationsAndCommentsBecomeEmptyChildren) {
+    TXmlNode root;
+    root.LoadFromString("<?xml version=\"1.0\"?>\n<!-- note --><settings><a>1</a></b></settings>");
+    ASSERT_EQ(root.GetChildCount(), 3u);
+    TString name;
+    TXmlNode* child = nullptr;
+    std::vector<std::string> names;
+    while (root.GetNextChild(name, child)) names.push_back(name.CStr());
+    EXPECT_EQ(names, (std::vector<std::string>{"?xml", "!--", "settings"}));
+    EXPECT_EQ(root.FindChild("?xml")->GetAttribute("version"), TString("1.0"));
+    TXmlNode* settings = root.FindChild("settings");
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->FindChild("a")->GetText(), TString("1"));
+    EXPECT_EQ(settings->GetChildCount(), 1u) << "a mismatched closing tag still closes";
+}
+
+TEST(TXmlNode, WriterLayoutAndRoundTrip) {
+    TXmlNode root("hiscores");
+    root.SetAttribute("game", "Boutique");
+    root.SetAttribute("count", 2);
+    root.SetAttribute("count", 3);
+    TXmlNode* entry = root.AddChild("entry");
+    entry->AddText("caf\xE9 & co", 9);
+    entry->AddAttribute("bare", "x", 0);
+    const std::string expected =
+        "<hiscores\n"
+        "    game=\"Boutique\"\n"
+        "    count=\"3\">\n"
+        "    <entry\n"
+        "        bare=x>\n"
+        "    caf&#233; &amp; co\n"
+        "    </entry>\n"
+        "</hiscores>\n";
+    EXPECT_EQ(std::string(root.ToString().CStr()), expected);
+    EXPECT_EQ(std::string(root.ToString().CStr()), expected) << "the size hint does not change the text";
+
+    TXmlNode back;
+    back.LoadFromString(expected.c_str());
+    TXmlNode* hiscores = back.FindChild("hiscores");
+    ASSERT_NE(hiscores, nullptr);
+    EXPECT_EQ(hiscores->GetAttribute("count"), TString("3"));
+    bool quoted = true;
+    EXPECT_EQ(hiscores->FindChild("entry")->GetAttribute("bare", &quoted), TString("x"));
+    EXPECT_FALSE(quoted);
+    EXPECT_STREQ(hiscores->FindChild("entry")->GetText().CStr(), "caf\xE9 & co");
+}
+
+TEST(TXmlNode, ZxmlLoadsLikeItsText) {
+    ScratchFileSystem files;
+    const std::string text = "<settings><vsync>1</vsync></settings>";
+    files.Write("run/assets/plain.xml", text);
+    files.Write("run/assets/packed.xml", Zxml(text));
+    BuildNameIndex();
+    TXmlNode plain, packed;
+    plain.Load("plain.xml");
+    packed.Load("packed.xml");
+    EXPECT_EQ(std::string(packed.ToString().CStr()), std::string(plain.ToString().CStr()));
+    ASSERT_NE(packed.FindChild("settings"), nullptr);
+    EXPECT_EQ(packed.FindChild("settings")->FindChild("vsync")->GetText(), TString("1"));
+
+    const std::string block = Zxml(text);
+    TXmlNode fromMemory;
+    fromMemory.LoadFromString(block.data(), block.size());
+    EXPECT_NE(fromMemory.FindChild("settings"), nullptr);
+}
+
+TEST(TXmlNode, LyingZxmlHeadersAreRefusedBeforeAllocating) {
+    const std::string text = "<a>b</a>";
+    const struct {
+        const char* label;
+        std::string block;
+    } cases[] = {
+        {"compressed size past the data", Zxml(text, 0xFFFFFFF0u)},
+        {"uncompressed size beyond the cap", Zxml(text, std::nullopt, 0xFFFFFFFFu)},
+        {"header cut short", std::string("ZXML\4\0\0", 7)},
+    };
+    for (const auto& c : cases) {
+        ScratchFileSystem files;
+        TXmlNode node;
+        node.LoadFromString(c.block.data(), c.block.size());
+        EXPECT_EQ(node.GetChildCount(), 0u) << c.label;
+        EXPECT_NE(files.Log().find("ZXML data refused"), std::string::npos) << c.label;
+    }
+    TXmlNode shortClaim;
+    const std::string small = Zxml(text, std::nullopt, 3);
+    shortClaim.LoadFromString(small.data(), small.size());
+    EXPECT_LE(shortClaim.GetChildCount(), 1u) << "a too-small uncompressed size is only truncated text";
+}
+
+TEST(TXmlNode, DeepNestingStopsWithALogLine) {
+    ScratchFileSystem files;
+    std::string deep;
+    for (int i = 0; i < 100000; ++i) deep += "<a>";
+    TXmlNode root;
+    root.LoadFromString(deep.c_str());
+    EXPECT_NE(files.Log().find("XML nesting deeper than"), std::string::npos);
+
+    std::string fine;
+    for (int i = 0; i < TXmlNode::kMaxDepth; ++i) fine += "<a>";
+    fine += "leaf";
+    TXmlNode ok;
+    ok.LoadFromString(fine.c_str());
+    const TXmlNode* node = &ok;
+    for (int i = 0; i < TXmlNode::kMaxDepth; ++i) node = node->FindChild("a");
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->GetText(), TString("leaf"));
+}
+
+TEST(TXmlNode, MissingFileLeavesTheNodeUnchanged) {
+    ScratchFileSystem files;
+    TXmlNode node("kept");
+    node.Load("no/such/file.xml");
+    EXPECT_EQ(node.GetName(), TString("kept"));
+    EXPECT_EQ(node.GetChildCount(), 0u);
+}
+
+TEST(TXmlNode, TextModeFilesWithWindowsLineEndsRead) {
+    ScratchFileSystem files;
+    files.Write("run/assets/crlf.xml", "<root>\r\n  <v a=\"1\"/>\r\n  <w>x\r\ny</w>\r\n</root>\r\n");
+    BuildNameIndex();
+    TXmlNode node;
+    node.Load("crlf.xml");
+    TXmlNode* root = node.FindChild("root");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->FindChild("v")->GetAttribute("a"), TString("1"));
+    EXPECT_EQ(root->FindChild("w")->GetText(), TString("x y"));
+}
+
+}  // namespace
