@@ -1,0 +1,166 @@
+#include "framework/audio/TMemSpooler.h"
+#include "framework/audio/TSoundData.h"
+#include "tests/framework/audio/OggFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+std::shared_ptr<TSoundData> openTone(double seconds, int channels, int rate) {
+    auto data = std::make_shared<TSoundData>();
+    EXPECT_TRUE(data->OpenBytes(oggfixture::tone(seconds, channels, rate)));
+    return data;
+}
+
+bool allZero(const std::uint8_t* bytes, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        if (bytes[i] != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+TEST(TSoundDataTest, ShortSoundsInMemoryAreDecodedInAdvance) {
+    struct Case {
+        double seconds;
+        int channels;
+        int rate;
+        bool decodedInAdvance;
+    };
+    const Case cases[] = {
+        {0.1, 1, 22050, true}, {1.5, 2, 44100, true}, {2.0, 1, 22050, true}, {2.0, 2, 44100, true},
+        {3.0, 1, 22050, false}, {3.0, 2, 44100, false},
+    };
+    for (const Case& c : cases) {
+        auto data = openTone(c.seconds, c.channels, c.rate);
+        EXPECT_EQ(data->IsDecodedInAdvance(), c.decodedInAdvance) << c.seconds << " s";
+        EXPECT_EQ(data->HasDecoder(), !c.decodedInAdvance) << c.seconds << " s";
+        EXPECT_EQ(data->GetChannels(), c.channels);
+        EXPECT_EQ(data->GetSamplesPerSecond(), c.rate);
+        EXPECT_NEAR(data->GetLength(), c.seconds, 0.001);
+        if (c.decodedInAdvance) {
+            EXPECT_EQ(data->PcmBytes(), static_cast<int>(std::lround(c.seconds * c.rate)) * c.channels * 2);
+        }
+    }
+}
+
+TEST(TSoundDataTest, DamagedDataIsRefusedOrCutShortWithoutHarm) {
+    const auto& good = oggfixture::tone(1.5, 2, 44100);
+    std::vector<std::vector<std::uint8_t>> damaged;
+    damaged.push_back({});
+    damaged.push_back(std::vector<std::uint8_t>(good.begin(), good.begin() + 30));
+    damaged.push_back(std::vector<std::uint8_t>(good.begin(), good.begin() + good.size() / 2));
+    std::vector<std::uint8_t> garbage(4000);
+    for (std::size_t i = 0; i < garbage.size(); ++i) {
+        garbage[i] = static_cast<std::uint8_t>(i * 131 + 7);
+    }
+    std::memcpy(garbage.data(), "OggS", 4);
+    damaged.push_back(garbage);
+    for (std::size_t stride : {97u, 1009u}) {
+        auto flipped = good;
+        for (std::size_t i = 200; i < flipped.size(); i += stride) {
+            flipped[i] ^= 0x5a;
+        }
+        damaged.push_back(flipped);
+    }
+    for (const auto& bytes : damaged) {
+        auto data = std::make_shared<TSoundData>();
+        if (data->OpenBytes(bytes)) {
+            EXPECT_LE(data->PcmBytes(), 2 * 2 * 44100 * 2) << "never more than the stated length allows";
+            TMemSpooler spooler(data);
+            std::vector<std::uint8_t> out(8192);
+            int written = 0;
+            spooler.Read(out.data(), static_cast<int>(out.size()), &written, true);
+            EXPECT_LE(written, static_cast<int>(out.size()));
+        }
+    }
+}
+
+TEST(TSoundDataTest, LongSoundsDecodeOnDemandWithOnePositionPerSpooler) {
+    auto data = openTone(3.0, 2, 44100);
+    ASSERT_TRUE(data->HasDecoder());
+    TMemSpooler first(data);
+    TMemSpooler second(data);
+    std::vector<std::uint8_t> a(40000);
+    std::vector<std::uint8_t> b(40000);
+    std::vector<std::uint8_t> again(40000);
+    int written = 0;
+    EXPECT_TRUE(first.Read(a.data(), 40000, &written, false));
+    EXPECT_EQ(written, 40000);
+    EXPECT_TRUE(first.Read(b.data(), 40000, &written, false));
+    EXPECT_TRUE(second.Read(again.data(), 40000, &written, false));
+    EXPECT_EQ(again, a) << "the second spooler starts at the beginning, not where the first one is";
+    EXPECT_NE(a, b);
+}
+
+TEST(TSoundDataTest, SpoolerReportsTheEndInsideTheReadAndLeavesSilenceAfterIt) {
+    for (double seconds : {0.1, 3.0}) {
+        auto data = openTone(seconds, 2, 44100);
+        TMemSpooler spooler(data);
+        const int total = static_cast<int>(std::lround(seconds * 44100)) * 4;
+        std::vector<std::uint8_t> out(static_cast<std::size_t>(total) + 10000, 0xee);
+        int written = 0;
+        EXPECT_FALSE(spooler.Read(out.data(), static_cast<int>(out.size()), &written, false)) << seconds;
+        EXPECT_EQ(written, total);
+        EXPECT_TRUE(allZero(out.data() + total, 10000));
+    }
+}
+
+TEST(TSoundDataTest, LoopingSourceWrapsWithinOneRead) {
+    for (double seconds : {0.1, 3.0}) {
+        auto data = openTone(seconds, 2, 44100);
+        TMemSpooler spooler(data);
+        const int total = static_cast<int>(std::lround(seconds * 44100)) * 4;
+        const int request = std::max(total * 2 + total / 2, 200000);
+        std::vector<std::uint8_t> out(static_cast<std::size_t>(request));
+        int written = 0;
+        EXPECT_TRUE(spooler.Read(out.data(), request, &written, true)) << seconds;
+        EXPECT_EQ(written, request);
+        EXPECT_EQ(std::memcmp(out.data(), out.data() + total, 4000), 0) << "the read went on from the start";
+    }
+}
+
+TEST(TSoundDataTest, EmptyLoopingSourceEndsInsteadOfSpinning) {
+    auto data = std::make_shared<TSoundData>();
+    ASSERT_TRUE(data->OpenBytes(oggfixture::tone(0.0, 1, 22050)));
+    EXPECT_EQ(data->PcmBytes(), 0);
+    TMemSpooler spooler(data);
+    std::vector<std::uint8_t> out(1000, 0xee);
+    int written = -1;
+    EXPECT_FALSE(spooler.Read(out.data(), 1000, &written, true));
+    EXPECT_EQ(written, 0);
+    EXPECT_TRUE(allZero(out.data(), out.size()));
+}
+
+TEST(TSoundDataTest, SpoolerOfReleasedDataReportsTheEnd) {
+    auto data = openTone(0.1, 1, 22050);
+    TMemSpooler spooler(data);
+    EXPECT_NEAR(spooler.GetLength(), 0.1, 0.001);
+    data.reset();
+    std::vector<std::uint8_t> out(100);
+    int written = -1;
+    EXPECT_FALSE(spooler.Read(out.data(), 100, &written, true));
+    EXPECT_EQ(written, 0);
+    EXPECT_EQ(spooler.GetLength(), 0.0f);
+}
+
+TEST(TSoundDataTest, SeekTimeLandsOnWholeFrames) {
+    auto data = openTone(1.5, 2, 44100);
+    TMemSpooler fromStart(data);
+    TMemSpooler seeked(data);
+    std::vector<std::uint8_t> skipped(44100 * 4 / 2);
+    int written = 0;
+    fromStart.Read(skipped.data(), static_cast<int>(skipped.size()), &written, false);
+    seeked.SeekTime(0.5f);
+    std::vector<std::uint8_t> a(4000);
+    std::vector<std::uint8_t> b(4000);
+    fromStart.Read(a.data(), 4000, &written, false);
+    seeked.Read(b.data(), 4000, &written, false);
+    EXPECT_EQ(a, b);
+}
+
+}  // namespace

@@ -1,0 +1,191 @@
+#include "framework/audio/TSoundManager.h"
+#include "tests/framework/audio/AudioRig.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+namespace {
+
+std::size_t threadCount() {
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+        ++count;
+    }
+    return count;
+}
+
+// Waits for the sound thread to do something, with a generous bound.
+template <typename Condition>
+bool eventually(Condition condition) {
+    for (int i = 0; i < 500; ++i) {
+        if (condition()) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return condition();
+}
+
+TEST(TSoundManagerTest, GroupVolumeIsMasterTimesTheGroupsOwnFactor) {
+    AudioRig rig;
+    TSoundManager& manager = *rig.manager;
+    EXPECT_FLOAT_EQ(manager.GetGroupVolume(1000), 1.0f);
+    EXPECT_FLOAT_EQ(manager.GetGroupVolume(-1), 1.0f);
+    manager.SetMasterVolume(0.8f);
+    manager.SetGroupVolume(1001, 0.5f);
+    struct Case {
+        int group;
+        float volume;
+    };
+    const Case cases[] = {{1001, 0.4f}, {1000, 0.8f}, {-1, 0.8f}, {7, 0.8f}};
+    for (const Case& c : cases) {
+        EXPECT_FLOAT_EQ(manager.GetGroupVolume(c.group), c.volume) << c.group;
+    }
+}
+
+TEST(TSoundManagerTest, VolumeChangesReachPlayingStreams) {
+    AudioRig rig;
+    auto data = openTone(3.0, 2, 44100);
+    auto music = startStream(data, true, false, 1001);
+    auto effect = startStream(data, true, false, 1000);
+    EXPECT_EQ(music->GetBuffer()->GetVolume(), 0);
+    rig.manager->SetMasterVolume(0.8f);
+    rig.manager->SetGroupVolume(1001, 0.5f);
+    EXPECT_EQ(music->GetBuffer()->GetVolume(), TSoundStream::AttenuationFor(0.4f));
+    EXPECT_EQ(effect->GetBuffer()->GetVolume(), TSoundStream::AttenuationFor(0.8f));
+    rig.manager->SetGroupVolume(1000, 0.0f);
+    EXPECT_EQ(effect->GetBuffer()->GetVolume(), -10000);
+}
+
+TEST(TSoundManagerTest, MixedOutputHasTheTonesEnergyAtVolumeOneAndNoneAtZero) {
+    struct Case {
+        float groupVolume;
+        double minRms;
+        double maxRms;
+    };
+    const double toneRms = 0.5 * 32767 / std::sqrt(2.0);
+    const Case cases[] = {{1.0f, toneRms * 0.95, toneRms * 1.05}, {0.0f, 0.0, 0.0}};
+    for (const Case& c : cases) {
+        for (int channels : {1, 2}) {
+            AudioRig rig;
+            rig.manager->SetGroupVolume(1000, c.groupVolume);
+            auto data = openTone(3.0, channels, channels == 1 ? 22050 : 44100);
+            auto stream = startStream(data, false, false);
+            rig.render(0.05);  // past the encoder's start-up ramp
+            const double measured = rms(rig.render(0.5));
+            EXPECT_GE(measured, c.minRms) << c.groupVolume << ", " << channels << " ch";
+            EXPECT_LE(measured, c.maxRms) << c.groupVolume << ", " << channels << " ch";
+        }
+    }
+}
+
+TEST(TSoundManagerTest, StreamsAreServicedOnlyAfterHalfASecond) {
+    AudioRig rig;
+    auto data = openTone(3.0, 2, 44100);
+    auto stream = startStream(data, false, false);
+    rig.render(0.3);  // the write cursor is in the first half: the second half is due
+    {
+        TSoundLock lock(rig.manager.get());
+        rig.clock.Advance(500);
+        rig.manager->Update(false);
+    }
+    auto second = stream->GetBuffer()->Lock(176400, 4);
+    EXPECT_EQ(second[0] | second[1] | second[2] | second[3], 0) << "not serviced at 500 ms";
+    stream->GetBuffer()->Unlock();
+    {
+        TSoundLock lock(rig.manager.get());
+        rig.clock.Advance(1);
+        rig.manager->Update(false);
+    }
+    const auto after = stream->GetBuffer()->Lock(176400 + 4000, 4000);
+    EXPECT_NE(after[100] | after[101], 0) << "refilled once past 500 ms";
+    stream->GetBuffer()->Unlock();
+}
+
+TEST(TSoundManagerTest, StreamsFinishedOnTheSoundThreadWaitForTheMainThread) {
+    AudioRig rig;
+    auto data = openTone(0.1, 2, 44100);
+    std::weak_ptr<TSoundStream> watched = startStream(data, false, true);
+    EXPECT_EQ(rig.manager->GetStreamCount(), 1u);
+    rig.render(2.1);
+    // The buffer has played out; the thread's passes drain it and then find it finished.
+    ASSERT_TRUE(eventually([&] {
+        rig.advance(501);
+        return rig.manager->GetRetiredCount() == 1;
+    }));
+    EXPECT_EQ(rig.manager->GetStreamCount(), 0u);
+    EXPECT_FALSE(watched.expired()) << "still held until the main thread's pass";
+    rig.manager->NotifyListeners();
+    EXPECT_EQ(rig.manager->GetRetiredCount(), 0u);
+    EXPECT_TRUE(watched.expired());
+}
+
+TEST(TSoundManagerTest, DisablingSuspendsStreamsAndEnablingResumesOnlyThose) {
+    AudioRig rig;
+    auto data = openTone(3.0, 2, 44100);
+    auto playing = startStream(data, true, false);
+    auto pausedByGame = startStream(data, true, false);
+    pausedByGame->SetPaused(true);
+
+    rig.manager->SetEnabled(false);
+    EXPECT_TRUE(playing->IsPaused());
+    EXPECT_TRUE(playing->IsSuspended());
+    EXPECT_EQ(rms(rig.render(0.1)), 0.0);
+    auto startedWhileDisabled = startStream(data, true, false);
+    EXPECT_TRUE(startedWhileDisabled->IsSuspended());
+
+    rig.manager->SetEnabled(true);
+    EXPECT_FALSE(playing->IsPaused());
+    EXPECT_FALSE(startedWhileDisabled->IsPaused());
+    EXPECT_TRUE(pausedByGame->IsPaused());
+    EXPECT_EQ(pausedByGame->GetBuffer()->GetStatus(), 0u);
+    EXPECT_NE(playing->GetBuffer()->GetStatus(), 0u);
+}
+
+TEST(TSoundManagerTest, InitWithoutADeviceRunsSilentAndStartsOneThread) {
+    os::FakeClock clock;
+    const std::size_t before = threadCount();
+    {
+        TSoundManager manager;
+        EXPECT_FALSE(manager.Init(nullptr));
+        EXPECT_FALSE(manager.Init(nullptr));
+        EXPECT_FALSE(manager.IsInitialised());
+        EXPECT_EQ(threadCount(), before + 1);
+        EXPECT_EQ(manager.CreateBuffer(platform::audio::PcmFormat{}, 1000), nullptr);
+    }
+    EXPECT_EQ(threadCount(), before);
+}
+
+TEST(TSoundManagerTest, ShutDownWithStreamsPlayingJoinsTheThread) {
+    const std::size_t before = threadCount();
+    auto rig = std::make_unique<AudioRig>();
+    EXPECT_EQ(TSoundManager::Instance(), rig->manager.get());
+    auto data = openTone(3.0, 2, 44100);
+    auto first = startStream(data, true, false);
+    auto second = startStream(data, false, false);
+    rig->render(0.3);
+    rig->advance(501);
+    ASSERT_TRUE(eventually([&] {
+        TSoundLock lock(rig->manager.get());
+        auto half = first->GetBuffer()->Lock(176400 + 4000, 2);
+        const bool refilled = half[0] != 0 || half[1] != 0;
+        first->GetBuffer()->Unlock();
+        return refilled;
+    })) << "the sound thread serviced the streams";
+    EXPECT_EQ(threadCount(), before + 1);
+
+    rig->manager.reset();
+    EXPECT_EQ(threadCount(), before) << "the sound thread has ended";
+    EXPECT_EQ(TSoundManager::Instance(), nullptr);
+    // Streams the game still holds outlive the manager harmlessly.
+    first->SetPaused(true);
+    second->SetVolume(0.5f);
+    second->Service(false);
+    EXPECT_TRUE(first->IsPaused());
+    EXPECT_EQ(second->GetBuffer()->GetVolume(), -2500);
+}
+
+}  // namespace
