@@ -294,8 +294,11 @@ TEST(TString, BehavesLikeStdStringUnderRandomEdits) {
             case 4: {
                 if (piece.empty()) break;
                 actual.Replace(piece.c_str(), "_", TString::kReplaceAll);
-                for (size_t at = expected.find(piece); at != std::string::npos; at = expected.find(piece, at + 1))
-                    expected.replace(at, piece.size(), "_");
+                std::string replaced;
+                size_t from = 0;
+                for (size_t at; (at = expected.find(piece, from)) != std::string::npos; from = at + piece.size())
+                    replaced.append(expected, from, at - from).append("_");
+                expected = replaced.append(expected, from);
                 break;
             }
             default:
