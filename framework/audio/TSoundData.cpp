@@ -1,10 +1,12 @@
 #include "framework/audio/TSoundData.h"
 
 #include "framework/audio/OggCallbacks.h"
+#include "framework/audio/OggFileCallbacks.h"
 #include "framework/audio/TSoundInstance.h"
 #include "framework/audio/TSoundManager.h"
 #include "framework/audio/TSoundStream.h"
 #include "framework/core/DebugLog.h"
+#include "framework/core/FileFunctions.h"
 
 #include <algorithm>
 
@@ -23,6 +25,13 @@ void TSoundData::DecoderDeleter::operator()(OggVorbis_File* decoder) const {
 }
 
 TSoundData::~TSoundData() = default;
+
+bool TSoundData::Open(TFile* file, bool fromFile) {
+    if (!fromFile) {
+        return OpenBytes(ReadWholeFile(file));
+    }
+    return OpenSource(file, OggFileCallbacks(), [](void* refused) { FileClose(static_cast<TFile*>(refused)); });
+}
 
 bool TSoundData::OpenSource(void* source, const ov_callbacks& callbacks, void (*closeRefused)(void*)) {
     auto decoder = std::unique_ptr<OggVorbis_File>(new OggVorbis_File{});

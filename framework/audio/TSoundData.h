@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+class TFile;
 class TSound;
 class TSoundInstance;
 
@@ -26,6 +27,9 @@ public:
     TSoundData(const TSoundData&) = delete;
     TSoundData& operator=(const TSoundData&) = delete;
 
+    // Takes the open file and closes it exactly once, whatever happens: at once when it is read
+    // into memory (fromFile false) or refused, else when the decoder is done with it.
+    bool Open(TFile* file, bool fromFile);
     // Decodes from a whole Ogg file in memory; short sounds are decoded at once.
     bool OpenBytes(std::vector<std::uint8_t> bytes);
     // Keeps a decoder over any source; the source is closed through its callbacks when the decoder

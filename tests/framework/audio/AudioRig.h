@@ -69,3 +69,20 @@ inline double rms(const std::vector<std::int16_t>& samples) {
     }
     return samples.empty() ? 0.0 : std::sqrt(sum / static_cast<double>(samples.size()));
 }
+
+#include "framework/core/FileFunctions.h"
+
+// Publishes bytes under a logical file name for as long as it lives.
+class RegisteredFile {
+public:
+    RegisteredFile(const char* name, std::vector<std::uint8_t> bytes) : name_(name), bytes_(std::move(bytes)) {
+        RegisterMemoryFile(name_, bytes_.data(), static_cast<unsigned>(bytes_.size()));
+    }
+    ~RegisteredFile() { RegisterMemoryFile(name_, nullptr, 0); }
+    RegisteredFile(const RegisteredFile&) = delete;
+    RegisteredFile& operator=(const RegisteredFile&) = delete;
+
+private:
+    TString name_;
+    std::vector<std::uint8_t> bytes_;
+};

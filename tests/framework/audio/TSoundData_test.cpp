@@ -1,5 +1,6 @@
 #include "framework/audio/TMemSpooler.h"
 #include "framework/audio/TSoundData.h"
+#include "tests/framework/audio/AudioRig.h"
 #include "tests/framework/audio/OggFixture.h"
 
 #include <gtest/gtest.h>
@@ -8,12 +9,6 @@
 #include <vector>
 
 namespace {
-
-std::shared_ptr<TSoundData> openTone(double seconds, int channels, int rate) {
-    auto data = std::make_shared<TSoundData>();
-    EXPECT_TRUE(data->OpenBytes(oggfixture::tone(seconds, channels, rate)));
-    return data;
-}
 
 bool allZero(const std::uint8_t* bytes, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
@@ -76,6 +71,43 @@ TEST(TSoundDataTest, DamagedDataIsRefusedOrCutShortWithoutHarm) {
             int written = 0;
             spooler.Read(out.data(), static_cast<int>(out.size()), &written, true);
             EXPECT_LE(written, static_cast<int>(out.size()));
+        }
+    }
+}
+
+TEST(TSoundDataTest, OpensFromAFileInMemoryOrKeepsTheFileForTheDecoder) {
+    struct Case {
+        double seconds;
+        bool fromFile;
+        bool decodedInAdvance;
+    };
+    const Case cases[] = {{1.5, false, true}, {1.5, true, false}, {3.0, false, false}, {3.0, true, false}};
+    for (const Case& c : cases) {
+        RegisteredFile file("audio/tone.ogg", oggfixture::tone(c.seconds, 2, 44100));
+        auto data = std::make_shared<TSoundData>();
+        ASSERT_TRUE(data->Open(FileOpen("audio/tone.ogg", 0), c.fromFile));
+        EXPECT_EQ(data->IsDecodedInAdvance(), c.decodedInAdvance);
+        TMemSpooler spooler(data);
+        const int total = static_cast<int>(std::lround(c.seconds * 44100)) * 4;
+        std::vector<std::uint8_t> out(static_cast<std::size_t>(total) + 4000);
+        int written = 0;
+        EXPECT_FALSE(spooler.Read(out.data(), static_cast<int>(out.size()), &written, false));
+        EXPECT_EQ(written, total) << c.seconds << " s, from file " << c.fromFile;
+    }
+}
+
+TEST(TSoundDataTest, DamagedFileIsClosedOnceInEitherMode) {
+    const auto& good = oggfixture::tone(1.5, 2, 44100);
+    const std::vector<std::vector<std::uint8_t>> files{
+        std::vector<std::uint8_t>(good.begin(), good.begin() + 40), std::vector<std::uint8_t>(5000, 0x4f), {0x4f}};
+    for (const auto& bytes : files) {
+        for (bool fromFile : {false, true}) {
+            RegisteredFile file("audio/broken.ogg", bytes);
+            TFile* handle = FileOpen("audio/broken.ogg", 0);
+            ASSERT_NE(handle, nullptr);
+            auto data = std::make_shared<TSoundData>();
+            EXPECT_FALSE(data->Open(handle, fromFile)) << bytes.size() << " bytes, from file " << fromFile;
+            EXPECT_FALSE(data->HasDecoder());
         }
     }
 }
