@@ -45,3 +45,10 @@ std::string lib_utf8_from_units(const uint16_t* units, size_t count) {
     }
     return out;
 }
+
+const uint16_t* lib_wide_units(lua_State* L, int index, size_t* count) {
+    *count = lua_strlen(L, index);
+    return lua_towstring(L, index);
+}
+
+void lib_push_wide(lua_State* L, const uint16_t* units, size_t count) { lua_pushlwstring(L, units, count); }

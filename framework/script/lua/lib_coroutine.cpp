@@ -19,7 +19,7 @@ int resume_with(lua_State* L, lua_State* co, int argc) {
     return -1;
 }
 
-int co_create(lua_State* L) {
+int coro_create(lua_State* L) {
     luaL_argcheck(L, lua_isfunction(L, 1) && !lua_iscfunction(L, 1), 1, "Lua function expected");
     lua_State* co = lua_newthread(L);
     lua_pushvalue(L, 1);
@@ -27,7 +27,7 @@ int co_create(lua_State* L) {
     return 1;
 }
 
-int co_resume(lua_State* L) {
+int coro_resume(lua_State* L) {
     lua_State* co = lua_tothread(L, 1);
     luaL_argcheck(L, co != nullptr, 1, "coroutine expected");
     int results = resume_with(L, co, lua_gettop(L) - 1);
@@ -41,7 +41,7 @@ int co_resume(lua_State* L) {
     return results + 1;
 }
 
-int co_wrapped_call(lua_State* L) {
+int coro_wrapped_call(lua_State* L) {
     lua_State* co = lua_tothread(L, lua_upvalueindex(1));
     int results = resume_with(L, co, lua_gettop(L));
     if (results < 0) {
@@ -55,17 +55,17 @@ int co_wrapped_call(lua_State* L) {
     return results;
 }
 
-int co_wrap(lua_State* L) {
-    co_create(L);
-    lua_pushcclosure(L, co_wrapped_call, 1);
+int coro_wrap(lua_State* L) {
+    coro_create(L);
+    lua_pushcclosure(L, coro_wrapped_call, 1);
     return 1;
 }
 
-int co_yield(lua_State* L) { return lua_yield(L, lua_gettop(L)); }
+int coro_yield(lua_State* L) { return lua_yield(L, lua_gettop(L)); }
 
 // A coroutine is running when it is the caller; it is suspended while it has a call in progress
 // (it yielded) or still holds its body function (never resumed); otherwise it has finished.
-int co_status(lua_State* L) {
+int coro_status(lua_State* L) {
     lua_State* co = lua_tothread(L, 1);
     luaL_argcheck(L, co != nullptr, 1, "coroutine expected");
     lua_Debug ar;
@@ -79,11 +79,11 @@ int co_status(lua_State* L) {
 }
 
 const luaL_reg coroutine_functions[] = {
-    {"create", co_create},
-    {"wrap", co_wrap},
-    {"resume", co_resume},
-    {"yield", co_yield},
-    {"status", co_status},
+    {"create", coro_create},
+    {"wrap", coro_wrap},
+    {"resume", coro_resume},
+    {"yield", coro_yield},
+    {"status", coro_status},
     {nullptr, nullptr},
 };
 

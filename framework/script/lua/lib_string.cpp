@@ -89,6 +89,11 @@ int str_byte(lua_State* L) {
     return 1;
 }
 
+int collect_chunk(lua_State*, const void* p, size_t size, void* data) {
+    static_cast<std::string*>(data)->append(static_cast<const char*>(p), size);
+    return 0;
+}
+
 const luaL_reg string_functions[] = {
     {"len", str_len},
     {"sub", str_sub},
@@ -109,6 +114,15 @@ const luaL_reg string_functions[] = {
 };
 
 }  // namespace
+
+int str_dump(lua_State* L) {
+    luaL_checktype(L, 1, LUA_TFUNCTION);
+    lua_settop(L, 1);
+    std::string chunk;
+    if (!lua_dump(L, collect_chunk, &chunk)) luaL_error(L, "unable to dump given function");
+    lua_pushlstring(L, chunk.data(), chunk.size());
+    return 1;
+}
 
 LUALIB_API int luaopen_string(lua_State* L) {
     lua_newtable(L);

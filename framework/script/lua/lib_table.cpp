@@ -1,5 +1,6 @@
 // The table library. Sizes come from luaL_getn/luaL_setn ("n" field, recorded size, or the run of
 // non-nil entries), and elements are read and written raw.
+#include <stdexcept>
 #include <string>
 
 #include "framework/script/lua/lib_common.h"
