@@ -1,0 +1,66 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "framework/core/TCipher.h"
+#include "framework/core/TString.h"
+
+// The preferences store: string keys with string or binary values, one set shared by all players
+// (user -1) and one per player, kept in memory and written whole to "user:prefs.dat".
+//
+// The file is a run of chunks (tag, 32-bit length, payload): "IKEY" an install key, "USER" a
+// 16-bit user index, "KVPR" a key and its value; every payload but "USER" is enciphered with the
+// key text of the setting "encryptionkey". Values are partitioned by install key, so one file can
+// carry several installations; the store works on the current one ("install.txt", else the setting
+// "installkey", else "unknown").
+//
+// Saving replaces the file through a temporary file, so a failed save keeps the old one. A damaged
+// file loads what was read before the damage.
+class TPrefs {
+public:
+    explicit TPrefs(bool savingEnabled);
+
+    void GetString(TString& out, TString key, TString fallback, int user) const;
+    int GetInt(TString key, int fallback, int user) const;
+    // 0 when copied; the value's length when buffer is null or smaller; -1 when the key is absent;
+    // 0 when the user does not exist.
+    int GetData(TString key, void* buffer, int size, int user) const;
+
+    // Each returns false only when `save` was asked and saving failed (logged; the old file stays).
+    bool SetString(TString key, TString value, int user, bool save);
+    bool SetInt(TString key, int value, int user, bool save);
+    bool SetData(TString key, const void* data, int length, int user, bool save);
+
+    int GetUserCount() const;
+    // Removes a user; later users move down one index. Does not save.
+    void DeleteUser(int user);
+
+    // Writes the whole store; true when written (or when saving is disabled).
+    bool Save();
+
+    const TString& GetInstallKey() const { return installKey_; }
+
+private:
+    using ValueMap = std::map<TString, std::string>;
+    using Users = std::vector<ValueMap>;
+
+    void Load();
+    void LoadChunks(class TFile& file, bool adoptInstallKey);
+    void LoadXml(bool adoptInstallKey);
+    // Reads "install.txt": true when it exists and is empty (the install key then comes from the file).
+    bool ReadInstallFile();
+    void UseInstallKey(TString key);
+    const ValueMap* FindUser(int user) const;
+    ValueMap* GrowToUser(int user);
+    void AppendChunk(std::string& image, const char* tag, const void* payload, std::size_t size, bool encrypt);
+
+    TCipher cipher_;
+    std::map<TString, Users> installs_;
+    Users* currentUsers_ = nullptr;
+    TString keyText_;
+    TString fileName_ = "user:prefs.dat";
+    TString installKey_;
+    bool savingEnabled_;
+};

@@ -1,0 +1,267 @@
+#include "framework/core/TPrefs.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "FileTestSupport.h"
+#include "PackBuilder.h"
+#include "framework/core/TSettingsMap.h"
+
+namespace {
+
+const char kKeyText[] = "Pr3fsT3stKey";
+
+class PrefsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TSettingsMap::Clear();
+        TSettingsMap::Set("encryptionkey", kKeyText);
+        TSettingsMap::Set("installkey", "/Games/Boutique");
+        BuildNameIndex();
+    }
+    void TearDown() override { TSettingsMap::Clear(); }
+
+    std::string PrefsFile() const { return files_.Read("user/prefs.dat"); }
+
+    // A chunk as the store writes it; encrypted unless it is a "USER" chunk.
+    static std::string Chunk(const char* tag, const std::string& plain) {
+        std::string payload = plain;
+        if (std::strcmp(tag, "USER") != 0) {
+            TCipher cipher(kKeyText);
+            payload.assign(static_cast<std::size_t>(cipher.Encrypt(plain.data(), static_cast<int>(plain.size()), nullptr, 0, false)), '\0');
+            cipher.Encrypt(plain.data(), static_cast<int>(plain.size()), payload.data(), static_cast<int>(payload.size()), false);
+        }
+        std::string out = tag;
+        AppendU32(out, static_cast<std::uint32_t>(payload.size()));
+        return out + payload;
+    }
+    static std::string Key(const std::string& key) { return key + std::string(1, '\0'); }
+    static std::string User(unsigned index) { return Chunk("USER", std::string{char(index & 0xFF), char(index >> 8)}); }
+    static std::string Pair(const std::string& key, const std::string& value) {
+        const std::size_t length = key.size() + 1;
+        return Chunk("KVPR", std::string{char(length & 0xFF), char(length >> 8)} + key + std::string(1, '\0') + value);
+    }
+
+    ScratchFileSystem files_;
+};
+
+TString Get(const TPrefs& prefs, const char* key, int user) {
+    TString out;
+    prefs.GetString(out, key, "<none>", user);
+    return out;
+}
+
+TEST_F(PrefsTest, RoundTripWithSeveralUsersAndInstallKeys) {
+    {
+        TPrefs prefs(true);
+        EXPECT_EQ(prefs.GetInstallKey(), TString("/games/boutique"));
+        prefs.SetString("curuser", "Ann", -1, false);
+        prefs.SetInt("level", 7, 0, false);
+        prefs.SetString("name", "Bob", 2, false);
+        const std::uint8_t blob[] = {0, 1, 2, 0, 255};
+        ASSERT_TRUE(prefs.SetData("blob", blob, sizeof blob, 1, true));
+    }
+    TSettingsMap::Set("installkey", "/other/copy");
+    {
+        TPrefs other(true);
+        EXPECT_EQ(other.GetUserCount(), 0);
+        ASSERT_TRUE(other.SetString("curuser", "Zed", -1, true));
+    }
+    TSettingsMap::Set("installkey", "/GAMES/Boutique");
+    TPrefs back(true);
+    EXPECT_EQ(back.GetUserCount(), 3);
+    EXPECT_EQ(Get(back, "curuser", -1), TString("Ann"));
+    EXPECT_EQ(back.GetInt("level", -1, 0), 7);
+    EXPECT_EQ(Get(back, "name", 2), TString("Bob"));
+    std::uint8_t blob[5] = {};
+    EXPECT_EQ(back.GetData("blob", blob, sizeof blob, 1), 0);
+    EXPECT_EQ(std::vector<std::uint8_t>(blob, blob + 5), (std::vector<std::uint8_t>{0, 1, 2, 0, 255}));
+
+    TSettingsMap::Set("installkey", "/other/copy");
+    TPrefs otherBack(false);
+    EXPECT_EQ(Get(otherBack, "curuser", -1), TString("Zed"));
+    EXPECT_EQ(otherBack.GetUserCount(), 0);
+}
+
+TEST_F(PrefsTest, UsersGrowOnlyWhenSet) {
+    TPrefs prefs(false);
+    prefs.SetString("a", "1", 0, false);
+    prefs.SetString("b", "2", 1, false);
+    EXPECT_EQ(Get(prefs, "a", 5), TString("<none>"));
+    EXPECT_EQ(prefs.GetUserCount(), 2);
+    EXPECT_EQ(prefs.GetData("a", nullptr, 0, 5), 0) << "absent user";
+    EXPECT_EQ(prefs.GetData("zzz", nullptr, 0, 0), -1) << "absent key";
+    prefs.SetString("c", "3", 5, false);
+    EXPECT_EQ(prefs.GetUserCount(), 6);
+    EXPECT_EQ(prefs.GetInt("missing", 42, 0), 42);
+}
+
+TEST_F(PrefsTest, GetDataReportsLengthsAndCopiesOnlyWhenItFits) {
+    TPrefs prefs(false);
+    prefs.SetString("text", "hello", -1, false);
+    EXPECT_EQ(prefs.GetData("text", nullptr, 0, -1), 6) << "the NUL is stored";
+    char small[5];
+    std::memset(small, '#', sizeof small);
+    EXPECT_EQ(prefs.GetData("text", small, 5, -1), 6);
+    EXPECT_EQ(std::string(small, 5), "#####");
+    char fits[6];
+    EXPECT_EQ(prefs.GetData("text", fits, 6, -1), 0);
+    EXPECT_STREQ(fits, "hello");
+}
+
+TEST_F(PrefsTest, DeleteUserMovesLaterUsersDown) {
+    TPrefs prefs(false);
+    for (int user = 0; user < 3; ++user) prefs.SetInt("id", user, user, false);
+    prefs.DeleteUser(-1);
+    EXPECT_EQ(prefs.GetUserCount(), 3);
+    prefs.DeleteUser(0);
+    EXPECT_EQ(prefs.GetUserCount(), 2);
+    EXPECT_EQ(prefs.GetInt("id", -1, 0), 1);
+    EXPECT_EQ(prefs.GetInt("id", -1, 1), 2);
+    prefs.DeleteUser(2);
+    EXPECT_EQ(prefs.GetUserCount(), 2);
+}
+
+TEST_F(PrefsTest, RecordsArePaddedToWholeBlocks) {
+    const struct {
+        std::string key, value;
+        std::uint32_t payload;
+    } cases[] = {{"k", std::string(19, 'v'), 24}, {"k", std::string(20, 'v'), 32}};
+    for (const auto& c : cases) {
+        TPrefs prefs(true);
+        ASSERT_TRUE(prefs.SetData(c.key.c_str(), c.value.data(), static_cast<int>(c.value.size()), -1, true));
+        const std::string file = PrefsFile();
+        const std::size_t kvpr = file.find("KVPR");
+        ASSERT_NE(kvpr, std::string::npos);
+        std::uint32_t length = 0;
+        std::memcpy(&length, file.data() + kvpr + 4, 4);
+        EXPECT_EQ(length, c.payload) << c.value.size();
+        std::filesystem::remove(files_.Path("user/prefs.dat"));
+    }
+}
+
+TEST_F(PrefsTest, DamagedFilesLoadWhatIsSound) {
+    const std::string ikey = Chunk("IKEY", Key("/games/boutique"));
+    std::string truncated = ikey + User(0) + Pair("a", Key("1")) + Pair("b", Key("2"));
+    truncated.resize(truncated.size() - 3);
+    std::string flipped = ikey + User(0) + Pair("a", Key("1")) + Pair("b", Key("2")) + Pair("c", Key("3"));
+    flipped[flipped.size() - 1] ^= 0x5A;
+    std::string lying = ikey + User(0) + Pair("a", Key("1")) + "KVPR";
+    AppendU32(lying, 0xFFFFFFF0u);
+
+    const struct {
+        const char* label;
+        std::string file;
+        std::vector<const char*> present;
+        std::vector<const char*> absent;
+    } cases[] = {
+        {"first chunk is not IKEY", User(0) + ikey + User(0) + Pair("a", Key("1")), {}, {"a"}},
+        {"user index above 1024", ikey + User(0) + Pair("a", Key("1")) + User(1025) + Pair("b", Key("2")), {"a"}, {"b"}},
+        {"payload cut short", truncated, {"a"}, {"b"}},
+        {"damaged block", flipped, {"a", "b"}, {"c"}},
+        {"lying length", lying, {"a"}, {}},
+        {"pair before any user", ikey + Pair("a", Key("1")) + User(0) + Pair("b", Key("2")), {"b"}, {"a"}},
+        {"key length past the payload", ikey + User(0) + Chunk("KVPR", std::string("\xFF\x00k", 3)) + Pair("b", Key("2")), {}, {"b"}},
+        {"garbage", std::string(1000, '\x7F'), {}, {"a"}},
+        {"empty", "", {}, {"a"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        files_.Write("user/prefs.dat", c.file);
+        TPrefs prefs(false);
+        for (const char* key : c.present) EXPECT_STRNE(Get(prefs, key, -1).CStr(), "<none>") << key;
+        for (const char* key : c.absent) EXPECT_STREQ(Get(prefs, key, -1).CStr(), "<none>") << key;
+    }
+}
+
+TEST_F(PrefsTest, EmptyInstallFileAdoptsTheFilesFirstKey) {
+    files_.Write("user/prefs.dat", Chunk("IKEY", Key("d:\\old\\place")) + Chunk("IKEY", Key("d:\\old\\place")) + User(0) +
+                                       Pair("a", Key("old")));
+    files_.Write("run/assets/install.txt", "");
+    BuildNameIndex();
+    TPrefs prefs(false);
+    EXPECT_EQ(prefs.GetInstallKey(), TString("d:\\old\\place"));
+    EXPECT_STREQ(Get(prefs, "a", -1).CStr(), "old") << "element 0 holds the shared values";
+
+    files_.Write("run/assets/install.txt", "Shared Install\r\n");
+    TPrefs named(false);
+    EXPECT_EQ(named.GetInstallKey(), TString("shared install\n"));
+}
+
+TEST_F(PrefsTest, FailedSaveIsReportedAndKeepsTheOldFile) {
+    {
+        TPrefs prefs(true);
+        ASSERT_TRUE(prefs.SetString("player", "kept", 0, true));
+    }
+    const std::string before = PrefsFile();
+    // A folder where the temporary file must go makes the save fail even for root.
+    std::filesystem::create_directories(files_.Path("user/prefs.dat.tmp"));
+    {
+        TPrefs prefs(true);
+        EXPECT_FALSE(prefs.SetString("player", "lost", 0, true));
+    }
+    EXPECT_EQ(PrefsFile(), before);
+    EXPECT_NE(files_.Log().find("Could not save user:prefs.dat"), std::string::npos);
+    std::filesystem::remove(files_.Path("user/prefs.dat.tmp"));
+
+    if (geteuid() != 0) {
+        chmod(files_.Path("user").c_str(), 0555);
+        TPrefs prefs(true);
+        EXPECT_FALSE(prefs.SetString("player", "lost", 0, true));
+        chmod(files_.Path("user").c_str(), 0755);
+        EXPECT_EQ(PrefsFile(), before);
+    }
+    TPrefs reread(false);
+    EXPECT_EQ(Get(reread, "player", 0), TString("kept"));
+}
+
+TEST_F(PrefsTest, SavingDisabledWritesNothing) {
+    TPrefs prefs(false);
+    EXPECT_TRUE(prefs.SetString("a", "1", -1, true));
+    EXPECT_FALSE(std::filesystem::exists(files_.Path("user/prefs.dat")));
+}
+
+TEST_F(PrefsTest, MissingKeyIsLoggedAndTheStoreStillWorks) {
+    TSettingsMap::Set("encryptionkey", "");
+    TPrefs prefs(true);
+    EXPECT_NE(files_.Log().find("ERROR: No encryption key set before TPrefs construction!"), std::string::npos);
+    ASSERT_TRUE(prefs.SetString("a", "1", -1, true));
+    TPrefs back(false);
+    EXPECT_EQ(Get(back, "a", -1), TString("1"));
+}
+
+TEST_F(PrefsTest, OlderXmlFormIsReadAndRewrittenAsChunks) {
+    const std::string inner =
+        "<prefs><install nginstallkey=\"/Games/Boutique\"><user curuser=\"Ann\"/><user level=\"3\"/></install>"
+        "<install nginstallkey=\"elsewhere\"><user x=\"y\"/></install></prefs>";
+    TCipher cipher(kKeyText);
+    char encrypted[1024];
+    ASSERT_EQ(cipher.Encrypt(inner.data(), static_cast<int>(inner.size()), encrypted, sizeof encrypted, true), 0);
+    std::uint32_t sum = 0;
+    for (std::size_t i = 0; i < inner.size(); ++i)
+        sum ^= static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<std::int8_t>(inner[i]))) << (8 * (i % 4));
+    const std::string file = std::string("<><data1 data=\"") + encrypted + "\"/><data2 data=\"" +
+                             std::to_string(static_cast<std::int32_t>(sum)) + "\"/>";
+    files_.Write("user/prefs.dat", file);
+    {
+        TPrefs prefs(true);
+        EXPECT_EQ(Get(prefs, "curuser", -1), TString("Ann"));
+        EXPECT_EQ(prefs.GetInt("level", 0, 0), 3);
+    }
+    EXPECT_EQ(PrefsFile().substr(0, 4), "IKEY");
+    TPrefs rewritten(false);
+    EXPECT_EQ(Get(rewritten, "curuser", -1), TString("Ann"));
+
+    files_.Write("user/prefs.dat", std::string("<><data1 data=\"") + encrypted + "\"/><data2 data=\"12\"/>");
+    TPrefs wrongSum(false);
+    EXPECT_EQ(Get(wrongSum, "curuser", -1), TString("<none>"));
+}
+
+}  // namespace
