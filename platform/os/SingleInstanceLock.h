@@ -1,0 +1,34 @@
+// Keeps a second copy of the program from running beside the first: an flock on a lock file
+// named after the program. The holder writes its process id there so that a second copy can
+// ask it to bring its window forward.
+#pragma once
+
+#include <string>
+
+namespace os {
+
+class SingleInstanceLock {
+public:
+    // Takes the lock file <name>.lock in $XDG_RUNTIME_DIR, or in the user's state folder when that
+    // is not set. Held() tells whether this process got it.
+    explicit SingleInstanceLock(const std::string& name);
+    ~SingleInstanceLock();
+    SingleInstanceLock(const SingleInstanceLock&) = delete;
+    SingleInstanceLock& operator=(const SingleInstanceLock&) = delete;
+
+    bool Held() const { return held_; }
+    const std::string& Path() const { return path_; }
+    // From a copy that did not get the lock: asks the holder to come forward. False when the
+    // holder cannot be reached.
+    bool AskHolderToComeForward() const;
+
+    // In the holder: true once for each request that arrived since the last call.
+    static bool TakeComeForwardRequest();
+
+private:
+    std::string path_;
+    int fd_ = -1;
+    bool held_ = false;
+};
+
+}  // namespace os
