@@ -1,13 +1,25 @@
-// Process entry of the game.
-#include "framework/core/DebugLog.h"
-#include "platform/os/Folders.h"
+// Process entry of the game: hands the game's main function to the application runner.
+#include "framework/core/ApplicationRunner.h"
+#include "framework/core/TPlatform.h"
 
-#include <string>
+namespace {
 
-int main() {
-    std::string logFolder = os::DataHome() + "/" + PRODUCT_NAME;
-    os::CreateFolders(os::DataHome());
-    InitDebugLog(logFolder.c_str());
-    DebugLog("%s: starting", PRODUCT_NAME);
+// Until the game's screens exist, the game's main function keeps the window alive and answers
+// a close request by quitting.
+int GameMain(TPlatform* platform, const char*) {
+    platform->SetWindowTitle(TPlatform::GetConfig("gamename", "").CStr());
+    TPlatformEvent event;
+    do {
+        platform->PumpEvents(&event);
+        if (event.type == kEventCloseRequest) platform->PostQuit(0);
+    } while (event.type != kEventQuit);
     return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const VersionBlock version{PRODUCT_NAME, PRODUCT_INTERNAL_NAME,
+                               {VERSION_MAJOR, VERSION_MINOR, VERSION_PATCH, VERSION_TWEAK}};
+    return RunApplication(argc, argv, GameMain, false, version);
 }

@@ -30,6 +30,8 @@ void Window::BringForward() {
     SDL_RaiseWindow(window_);
 }
 
+void Window::TakeFocus() { SDL_SetWindowInputFocus(window_); }
+
 bool Window::HasFocus() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0; }
 
 bool Window::IsMinimized() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0; }

@@ -22,6 +22,8 @@ public:
     std::string Title() const;
     // Shows the window and brings it in front of the others.
     void BringForward();
+    // Takes the keyboard focus without changing the stacking order.
+    void TakeFocus();
     bool HasFocus() const;
     bool IsMinimized() const;
     bool IsDesktopFullScreen() const;

@@ -1,0 +1,314 @@
+#include "framework/core/TPlatformImpl.h"
+
+#include <cctype>
+#include <chrono>
+#include <cstdlib>
+#include <unistd.h>
+
+#include "framework/audio/TSoundManager.h"
+#include "framework/core/CommandLine.h"
+#include "framework/core/DebugLog.h"
+#include "framework/core/TSettingsMap.h"
+#include "platform/os/Clock.h"
+#include "platform/os/Folders.h"
+#include "platform/os/Process.h"
+#include "platform/window/HardwareCursor.h"
+
+namespace {
+
+constexpr int kInitialWidth = 480;
+constexpr int kInitialHeight = 360;
+constexpr const char* kInitialTitle = "Northgale";
+constexpr const char* kDefaultTitle = "Kindling Application";
+
+// The lock name comes from the program's path as the mutex name did: lower case, separators gone.
+std::string InstanceName(const std::string& programPath) {
+    std::string name;
+    for (char c : programPath)
+        if (c != '/' && c != ':') name += char(std::tolower(static_cast<unsigned char>(c)));
+    return name + "_MUTEX";
+}
+
+std::string TrimLeadingSpace(const std::string& text) {
+    size_t start = 0;
+    while (start < text.size() && std::isspace(static_cast<unsigned char>(text[start]))) ++start;
+    return text.substr(start);
+}
+
+// The publisher's folder, then the title's, below a base folder; made when missing.
+std::string DataFolderFor(const std::string& base, const TString& title) {
+    const TString publisher = TSettingsMap::Get("publisher", "Northgale");
+    const std::string folder = base + "/" + publisher.CStr() + "/" + title.CStr();
+    return os::CreateFolders(folder) ? folder : std::string();
+}
+
+}  // namespace
+
+std::unique_ptr<TPlatformImpl> TPlatformImpl::Create(const TString& commandLine, bool allowMultipleInstances,
+                                                     const VersionBlock& version) {
+    std::unique_ptr<TPlatformImpl> application(new TPlatformImpl(commandLine, version));
+    if (!allowMultipleInstances) {
+        auto lock = std::make_unique<os::SingleInstanceLock>(InstanceName(application->programPath_));
+        if (!lock->Held()) {
+            lock->AskHolderToComeForward();
+            return nullptr;
+        }
+        application->instanceLock_ = std::move(lock);
+    }
+    return application;
+}
+
+TPlatformImpl::TPlatformImpl(const TString& commandLine, const VersionBlock& version)
+    : commandLine_(commandLine),
+      hostLink_(hostTransport_, HostLink::Services{
+                                    [] { return os::MonotonicMilliseconds(); },
+                                    [this]() -> std::optional<float> {
+                                        if (!soundManager_) return std::nullopt;
+                                        return soundManager_->GetGroupVolume(-1);
+                                    },
+                                    [this](float volume) {
+                                        if (soundManager_) soundManager_->SetMasterVolume(volume);
+                                    },
+                                    [this] {
+                                        ShowCursor(false);
+                                        platform::ApplyArrowCursor();
+                                    },
+                                    [this] {
+                                        ShowCursor(true);
+                                        if (DisplayLayer* display = display_.load()) display->ApplyHardwareCursor();
+                                    },
+                                    [this] {
+                                        if (window_) window_->CaptureMouse(false);
+                                    },
+                                }) {
+    programPath_ = os::ProgramPath();
+    programFolder_ = programPath_.substr(0, programPath_.rfind('/') + 1);
+    char here[4096];
+    if (getcwd(here, sizeof here)) startupDirectory_ = here;
+    if (!programFolder_.empty() && chdir(programFolder_.c_str()) != 0)
+        programFolder_.clear();
+
+    startTick_ = os::MonotonicMilliseconds();
+    logFolder_ = commonFolder_ = desktopFolder_ = programFolder_;
+
+    version_ = TString::Format("%d.%d.%d.%d", version.version[0], version.version[1], version.version[2],
+                               version.version[3]);
+    internalName_ = version.internalName.c_str();
+    title_ = TSettingsMap::Get("gamename", TrimLeadingSpace(version.productName).c_str());
+    if (title_.IsEmpty()) title_ = kDefaultTitle;
+
+    helper_ = std::thread([this] { HelperThread(); });
+}
+
+TPlatformImpl::~TPlatformImpl() {
+    StopHelperThread();
+    if (window_) window_->CaptureMouse(false);
+    pump_.reset();
+    window_.reset();
+    video_.reset();
+}
+
+bool TPlatformImpl::IsPqHost() const { return HasSwitch(commandLine_, "-pq="); }
+
+void TPlatformImpl::SetHosted(bool hosted) {
+    hosted_ = hosted;
+    if (pump_) pump_->SetHosted(hosted);
+}
+
+void TPlatformImpl::SetupFolders() {
+    if (!hosted_ || IsPqHost()) {
+        logFolder_ = DataFolderFor(os::DataHome(), title_);
+        commonFolder_ = DataFolderFor(os::DataHome() + "/All Users", title_);
+        if (commonFolder_.empty()) commonFolder_ = logFolder_;
+        const std::string desktop = os::HomeFolder() + "/Desktop";
+        desktopFolder_ = os::FolderExists(desktop) ? desktop : logFolder_;
+    }
+    if (auto folder = WorkingDirectoryArgument(commandLine_)) {
+        DebugLog("Switching current directory to: %s", folder->CStr());
+        if (chdir(folder->CStr()) != 0) DebugLog("Cannot switch to %s", folder->CStr());
+    }
+}
+
+bool TPlatformImpl::CreateMainWindow() {
+    video_ = std::make_unique<platform::VideoSession>();
+    if (!video_->IsOpen()) {
+        DebugLog("Error: no window system: %s", video_->Error().c_str());
+        return false;
+    }
+    std::string error;
+    window_ = platform::Window::Create(kInitialTitle, kInitialWidth, kInitialHeight, error);
+    if (!window_) {
+        DebugLog("Error: cannot create the main window: %s", error.c_str());
+        return false;
+    }
+    EventPumpHost& host = *this;
+    pump_ = std::make_unique<EventPump>(eventSource_, host, hostLink_, hostTransport_,
+                                        [] { return os::MonotonicMilliseconds(); });
+    pump_->SetHosted(hosted_);
+    pump_->SetPqHost(IsPqHost());
+    return true;
+}
+
+void TPlatformImpl::SetWindowTitle(const char* title) {
+    if (window_) window_->SetTitle(title ? title : "");
+}
+
+void TPlatformImpl::PumpEvents(TPlatformEvent& out) {
+    if (!pump_) {
+        out = TPlatformEvent{};
+        out.type = kEventQuit;
+        return;
+    }
+    pump_->Pump(out);
+}
+
+void TPlatformImpl::PostQuit() { eventSource_.PostQuit(); }
+
+bool TPlatformImpl::IsActive() const { return window_ && window_->HasFocus(); }
+
+bool TPlatformImpl::IsFullScreen() {
+    if (IsPqHost()) return hostFullScreen_.value_or(false);
+    if (DisplayLayer* display = display_.load()) return display->IsFullScreen();
+    return window_ && window_->IsDesktopFullScreen();
+}
+
+bool TPlatformImpl::SetFullScreen(bool fullScreen) {
+    if (IsPqHost()) {
+        hostTransport_.RequestFullScreen(fullScreen);
+        hostFullScreen_ = fullScreen;
+        if (DisplayLayer* display = display_.load()) display->SetFullScreen(fullScreen);
+        return true;
+    }
+    if (DisplayLayer* display = display_.load()) return display->SetFullScreen(fullScreen);
+    return window_ && window_->SetDesktopFullScreen(fullScreen);
+}
+
+void TPlatformImpl::SetDisplay(int width, int height, bool fullScreen) {
+    if (IsPqHost()) {
+        hostTransport_.RequestFullScreen(fullScreen);
+        hostFullScreen_ = fullScreen;
+        fullScreen = false;
+    }
+    // A portal's window cannot be hosted here, so the game is never scaled into one.
+    displayScale_ = 1.0f;
+    if (DisplayLayer* display = display_.load()) display->SetDisplay(width, height, fullScreen, hosted_);
+}
+
+bool TPlatformImpl::GetDisplayScale(float& scale) const {
+    scale = displayScale_;
+    return hosted_;
+}
+
+uint32_t TPlatformImpl::GetTime() {
+    const uint32_t now = os::MonotonicMilliseconds() - startTick_ - hostLink_.GetHostPausedTime();
+    // Compared as a signed difference so that the 49-day wrap still counts as forwards.
+    if (int32_t(now - lastTime_) > 0) lastTime_ = now;
+    return lastTime_;
+}
+
+void TPlatformImpl::ShowCursor(bool on) {
+    if (on == cursorShown_) return;
+    cursorShown_ = on;
+    if (DisplayLayer* display = display_.load())
+        display->UseHardwareCursor(on);
+    else
+        platform::ShowDesktopCursor(on);
+}
+
+void TPlatformImpl::InitSound() {
+    if (!soundManager_) soundManager_ = std::make_unique<TSoundManager>();
+    if (!soundManager_->Init()) DebugLog("Sound is not available; running silent");
+}
+
+void TPlatformImpl::DeleteSoundManager() { soundManager_.reset(); }
+
+void TPlatformImpl::SetDisplayLayer(DisplayLayer* display) {
+    std::lock_guard<std::mutex> hold(displayLock_);
+    display_.store(display);
+}
+
+void TPlatformImpl::StopHelperThread() {
+    stopHelper_.store(true);
+    if (helper_.joinable()) helper_.join();
+}
+
+void TPlatformImpl::HelperThread() {
+    using std::chrono::milliseconds;
+    while (!stopHelper_.load()) {
+        bool drawn = true;
+        {
+            std::lock_guard<std::mutex> hold(displayLock_);
+            DisplayLayer* display = display_.load();
+            if (display && !IsDrawingSuspended()) drawn = display->RedrawCursor();
+        }
+        std::this_thread::sleep_for(milliseconds(drawn ? 16 : 250));
+    }
+}
+
+bool TPlatformImpl::IsDeviceValid() {
+    DisplayLayer* display = display_.load();
+    return !display || display->IsDeviceValid();
+}
+
+void TPlatformImpl::RestoreDevice() {
+    if (DisplayLayer* display = display_.load()) display->Restore();
+}
+
+void TPlatformImpl::ResetWorkingCount() {
+    if (DisplayLayer* display = display_.load()) display->ResetWorkingCount();
+}
+
+bool TPlatformImpl::ToggleFullScreen() {
+    const bool wanted = !IsFullScreen();
+    SetFullScreen(wanted);
+    return IsFullScreen();
+}
+
+void TPlatformImpl::ToggleFps() {
+    if (DisplayLayer* display = display_.load()) display->ToggleFps();
+}
+
+void TPlatformImpl::GetCursorPos(int32_t windowX, int32_t windowY, int32_t& x, int32_t& y) {
+    if (DisplayLayer* display = display_.load()) return display->GetCursorPos(windowX, windowY, x, y);
+    x = windowX;
+    y = windowY;
+}
+
+// There is no window manager in the program yet, so nothing suspends drawing.
+bool TPlatformImpl::IsDrawingSuspended() { return false; }
+
+void TPlatformImpl::SetSoundEnabled(bool enabled) {
+    if (soundManager_) soundManager_->SetEnabled(enabled);
+}
+
+void TPlatformImpl::ServiceSound() {
+    if (soundManager_) soundManager_->NotifyListeners();
+}
+
+void TPlatformImpl::RunMainTasks() {
+    if (os::SingleInstanceLock::TakeComeForwardRequest() && window_) window_->BringForward();
+    mainTasks_.RunTasks(0);
+}
+
+// The desktop's window manager keeps a full-screen window in front; taking the focus back from
+// the user's other windows, as the keep-on-top pass once did, is not done here.
+void TPlatformImpl::KeepOnTop() {}
+
+// Redraw requests go to the window manager, which the program does not have yet.
+void TPlatformImpl::Invalidate() {}
+
+void TPlatformImpl::MouseMoved(int32_t windowX, int32_t windowY) {
+    if (DisplayLayer* display = display_.load()) display->MouseMoved(windowX, windowY);
+}
+
+void TPlatformImpl::MouseLeft() {
+    if (DisplayLayer* display = display_.load()) display->EraseCursor();
+}
+
+void TPlatformImpl::CaptureMouse(bool capture) {
+    if (window_) window_->CaptureMouse(capture);
+}
+
+void TPlatformImpl::FocusWindow() {
+    if (window_) window_->TakeFocus();
+}

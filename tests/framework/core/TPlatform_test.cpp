@@ -1,0 +1,168 @@
+#include "framework/core/TPlatform.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "framework/core/CommandLine.h"
+#include "framework/core/TCipher.h"
+#include "framework/core/TPlatformImpl.h"
+#include "framework/core/TSettingsMap.h"
+#include "platform/os/Clock.h"
+#include "platform/os/TemporaryFolder.h"
+
+namespace {
+
+class RecordingDisplay : public DisplayLayer {
+public:
+    std::vector<bool> vsync;
+    bool IsDeviceValid() override { return true; }
+    void Restore() override {}
+    void ResetWorkingCount() override {}
+    bool IsFullScreen() override { return false; }
+    bool SetFullScreen(bool) override { return false; }
+    void SetDisplay(int, int, bool, bool) override {}
+    void SetVSync(bool on) override { vsync.push_back(on); }
+    bool IsFlipDone() override { return true; }
+    void OutOfVideoMemory() override {}
+    void ToggleFps() override {}
+    void GetCursorPos(int32_t wx, int32_t wy, int32_t& x, int32_t& y) override { x = wx, y = wy; }
+    void MouseMoved(int32_t, int32_t) override {}
+    bool RedrawCursor() override { return true; }
+    void EraseCursor() override {}
+    void ApplyHardwareCursor() override {}
+    void UseHardwareCursor(bool) override {}
+};
+
+// A platform object on the fixture's assets, with the user's folders in a scratch folder.
+class PlatformTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TSettingsMap::Clear();
+        setenv("XDG_DATA_HOME", scratch.Path().c_str(), 1);
+    }
+    void TearDown() override {
+        if (platform) platform->Shutdown();
+        TSettingsMap::Clear();
+    }
+    void Start(const std::string& extra = "") {
+        const TString line = ("-wd=\"" TEST_SOURCE_DIR "/platform_fixture\" " + extra).c_str();
+        auto application = TPlatformImpl::Create(line, true, VersionBlock{"  Shop Test", "shoptest", {1, 2, 3, 4}});
+        ASSERT_NE(application, nullptr);
+        application->SetupFolders();
+        platform = std::make_unique<TPlatform>(std::move(application));
+    }
+    static std::string Config(const char* key) { return TPlatform::GetConfig(key, "<unset>").CStr(); }
+
+    os::TemporaryFolder scratch;
+    std::unique_ptr<TPlatform> platform;
+};
+
+TEST_F(PlatformTest, SettingsFileLaterDuplicateWinsAndDerivedKeysAreRefused) {
+    Start();
+    EXPECT_EQ(Config("music"), "0");
+    EXPECT_EQ(Config("empty"), "");
+    EXPECT_NE(Config("computerid"), "forged");
+    EXPECT_EQ(Config("computerid").size(), 8u);
+    EXPECT_EQ(Config("cheatmode"), "<unset>");
+    EXPECT_EQ(Config("installkey"), "<unset>");
+    EXPECT_TRUE(TPlatform::IsLegacyLineWrap());
+}
+
+TEST_F(PlatformTest, VersionBlockGivesTitleAndVersionSettings) {
+    Start();
+    EXPECT_EQ(Config("gamename"), "Shop Test");
+    EXPECT_EQ(Config("version"), "1.2.3.4");
+    EXPECT_EQ(Config("buildtag"), "shoptest");
+}
+
+TEST_F(PlatformTest, EmptyProductNameFallsBack) {
+    auto application = TPlatformImpl::Create("", true, VersionBlock{});
+    ASSERT_NE(application, nullptr);
+    EXPECT_STREQ(application->GetTitle().CStr(), "Kindling Application");
+}
+
+TEST_F(PlatformTest, VsyncReachesTheDisplayOnlyOnceThePlatformHasOne) {
+    TPlatform::SetConfig("vsync", "1");  // no platform yet: only stored
+    EXPECT_EQ(Config("vsync"), "1");
+    Start();
+    RecordingDisplay display;
+    platform->SetDisplayLayer(&display);
+    TPlatform::SetConfig("vsync", "0");
+    TPlatform::SetConfig("vsync", "2");
+    platform->SetDisplayLayer(nullptr);
+    EXPECT_EQ(display.vsync, (std::vector<bool>{false, true}));
+}
+
+TEST_F(PlatformTest, CheatModeNeedsBothKeysAndThisMachine) {
+    Start();
+    const TString key = "QUJDREVGR0hJ";
+    TCipher cipher(key);
+    const TString id = TPlatform::GetConfig("computerid", "");
+    char code[64] = {};
+    ASSERT_EQ(cipher.Encrypt(id.CStr(), int(id.Length()) + 1, code, sizeof code, true), 0);
+
+    TPlatform::SetConfig("cheatcode", code);
+    EXPECT_EQ(Config("cheatmode"), "<unset>");  // no key yet
+    TPlatform::SetConfig("encryptionkey", key);
+    EXPECT_EQ(Config("cheatmode"), "1");
+    TPlatform::SetConfig("cheatcode", "AAAAAAAAAAA=");
+    EXPECT_EQ(Config("cheatmode"), "0");
+    TPlatform::SetConfig("cheatcode", "");
+    EXPECT_EQ(Config("cheatmode"), "0");  // an empty code changes nothing
+}
+
+TEST(PlatformSettings, UnsetKeyVersusEmptyValue) {
+    TSettingsMap::Clear();
+    EXPECT_STREQ(TPlatform::GetConfig("colour", "red").CStr(), "red");
+    TPlatform::SetConfig("colour", "");
+    EXPECT_STREQ(TPlatform::GetConfig("colour", "red").CStr(), "");
+    EXPECT_FALSE(TPlatform::IsEnabled("colour"));
+    TPlatform::SetConfig("colour", "7");
+    EXPECT_TRUE(TPlatform::IsEnabled("colour"));
+    TSettingsMap::Clear();
+}
+
+TEST(PlatformSettings, OptionsCannotSetDerivedKeys) {
+    TSettingsMap::Clear();
+    for (const auto& [key, value] : OptionPairs("options=music=0&cheatmode=1&computerid=x&installkey=/tmp"))
+        TPlatform::SetOutsideConfig(key, value, "options=");
+    EXPECT_STREQ(TPlatform::GetConfig("music", "").CStr(), "0");
+    for (const char* derived : {"cheatmode", "computerid", "installkey"})
+        EXPECT_STREQ(TPlatform::GetConfig(derived, "<unset>").CStr(), "<unset>") << derived;
+    TSettingsMap::Clear();
+}
+
+TEST(PlatformUrls, OnlyWebAddressesAreOpened) {
+    const std::pair<const char*, bool> cases[] = {
+        {"http://example.org/", true},
+        {"HTTPS://example.org/a?b=c&d", true},
+        {"https://", false},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"-help", false},
+        {"https://example.org/\nsecond line", false},
+        {"", false},
+        {nullptr, false},
+    };
+    for (const auto& [url, allowed] : cases) EXPECT_EQ(TPlatform::IsWebAddress(url), allowed) << (url ? url : "null");
+}
+
+TEST_F(PlatformTest, TimeLeavesOutThePortalsHoldAndNeverGoesBack) {
+    os::FakeClock clock(5000);
+    Start("-msn");
+    TPlatformImpl* app = platform->GetApplication();
+    app->GetHostLink().SetMsnHost();
+    clock.Advance(100);
+    EXPECT_EQ(platform->GetTime(), 100u);
+    app->GetHostLink().PauseByHost();
+    clock.Advance(300);
+    EXPECT_EQ(platform->GetTime(), 100u);
+    app->GetHostLink().OnHostEvent(5, 0);
+    clock.Advance(50);
+    EXPECT_EQ(platform->GetTime(), 150u);
+}
+
+}  // namespace

@@ -1,0 +1,43 @@
+#!/bin/bash
+# The whole program, headless, on a fixture asset folder: it starts and logs, a second copy exits
+# at once with 0, and a close request (the termination signal the desktop sends) ends the first
+# with 0. Usage: program_smoke_test.sh <program> <fixture assets folder>
+set -u
+program=$1
+fixture=$2
+work=$(mktemp -d)
+trap 'kill -KILL $first 2>/dev/null; rm -rf "$work"' EXIT
+
+# The program looks for its assets beside its own file.
+mkdir -p "$work/bin" "$work/data" "$work/state" "$work/run"
+cp "$program" "$work/bin/boutique"
+ln -s "$fixture" "$work/bin/assets"
+export XDG_DATA_HOME="$work/data" XDG_STATE_HOME="$work/state" XDG_RUNTIME_DIR="$work/run"
+log="$work/data/Northgale/Boutique Rush/logfile.txt"
+
+fail() { echo "FAIL: $*"; [ -f "$log" ] && cat "$log"; exit 1; }
+
+"$work/bin/boutique" &
+first=$!
+for _ in $(seq 200); do
+    grep -q 'version' "$log" 2>/dev/null && break
+    sleep 0.05
+done
+grep -q 'Boutique Rush, version 1.0.0.0.' "$log" || fail "no start-up line in the log"
+grep -q 'Setting "cheatmode" from settings.xml refused' "$log" || fail "the fixture's settings were not read"
+
+start=$(date +%s)
+timeout 20 "$work/bin/boutique"
+second=$?
+[ "$second" = 0 ] || fail "second copy exited with $second"
+[ $(( $(date +%s) - start )) -le 10 ] || fail "second copy did not exit at once"
+kill -0 $first 2>/dev/null || fail "first copy is gone"
+
+timeout 20 "$work/bin/boutique" -wnd=1f
+[ $? = 255 ] || fail "-wnd= did not end the run with -1"
+
+kill -TERM $first
+wait $first
+code=$?
+[ "$code" = 0 ] || fail "first copy ended with $code after the close request"
+echo "smoke test passed"
