@@ -1,13 +1,14 @@
 // Process entry of the game: hands the game's main function to the application runner.
 #include "framework/core/ApplicationRunner.h"
 #include "framework/core/TPlatform.h"
+#include "framework/core/TStringTable.h"
 
 namespace {
 
 // Until the game's screens exist, the game's main function keeps the window alive and answers
 // a close request by quitting.
 int GameMain(TPlatform* platform, const char*) {
-    platform->SetWindowTitle(TPlatform::GetConfig("gamename", "").CStr());
+    platform->SetWindowTitle(platform->GetStringTable()->GetString("windowtitle").CStr());
     TPlatformEvent event;
     do {
         platform->PumpEvents(&event);

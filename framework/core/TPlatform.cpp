@@ -14,7 +14,9 @@
 #include "framework/core/MachineIdentity.h"
 #include "framework/core/PlatformTime.h"
 #include "framework/core/TPlatformImpl.h"
+#include "framework/core/TFolderWalker.h"
 #include "framework/core/TSettingsMap.h"
+#include "framework/core/TStringTable.h"
 #include "framework/core/TXmlNode.h"
 #include "platform/os/Process.h"
 #include "platform/window/Clipboard.h"
@@ -47,6 +49,7 @@ TPlatform::TPlatform(std::unique_ptr<TPlatformImpl> application) : application_(
     SetSpecialFolders(application_->GetLogFolder().c_str(), application_->GetCommonFolder().c_str(),
                       application_->GetDesktopFolder().c_str());
     BuildNameIndex();
+    LoadStringTables();
     SetConfig("buildtag", application_->GetInternalName());
     DebugLog("%s, version %s.", application_->GetTitle().CStr(), application_->GetVersion().CStr());
     SetConfig("gamename", application_->GetTitle());
@@ -70,6 +73,22 @@ void TPlatform::LoadSettingsFile() {
         // Declarations and comments come through as children; only elements carry settings.
         if (name.IsEmpty() || name.GetAt(0) == '?' || name.GetAt(0) == '!') continue;
         SetOutsideConfig(name, child->GetText(), "settings.xml");
+    }
+}
+
+// The shipped table first, then extra tables a player or an installer put in the user's and the
+// machine's folders ("strings_de.xml" and the like). Labels are looked up in the table by the
+// window system once it exists.
+void TPlatform::LoadStringTables() {
+    TStringTable& table = application_->GetStringTable();
+    table.Load("strings.xml");
+    const std::pair<const char*, TString> folders[] = {{"user:", GetUserFolder()}, {"common:", GetCommonFolder()}};
+    for (const auto& [prefix, folder] : folders) {
+        TFolderWalker walker(folder.CStr());
+        TString name;
+        while (walker.Next(name, nullptr)) {
+            if (name.Find("string") == 0 && name.Find(".xml") >= 0) table.AddFile(TString(prefix) + name);
+        }
     }
 }
 
@@ -151,6 +170,8 @@ TString TPlatform::StringFromClipboard() {
 }
 
 TSoundManager* TPlatform::GetSoundManager() const { return application_->GetSoundManager(); }
+
+TStringTable* TPlatform::GetStringTable() const { return &application_->GetStringTable(); }
 
 void TPlatform::InitSound() { application_->InitSound(); }
 

@@ -12,6 +12,7 @@
 
 class TPlatformImpl;
 class TSoundManager;
+class TStringTable;
 struct SDL_Window;
 
 class TPlatform {
@@ -69,6 +70,7 @@ public:
     TString StringFromClipboard();
 
     TSoundManager* GetSoundManager() const;
+    TStringTable* GetStringTable() const;
     void InitSound();
 
     void AddTask(TTask* task);
@@ -83,6 +85,7 @@ public:
 
 private:
     void LoadSettingsFile();
+    void LoadStringTables();
 
     TTaskList restoreListeners_;
     std::unique_ptr<TPlatformImpl> application_;

@@ -15,6 +15,7 @@
 #include "framework/core/HostLink.h"
 #include "framework/core/TRandom.h"
 #include "framework/core/TString.h"
+#include "framework/core/TStringTable.h"
 #include "framework/core/TTaskList.h"
 #include "framework/core/VersionBlock.h"
 #include "platform/host/HostTransport.h"
@@ -72,6 +73,7 @@ public:
     HostLink& GetHostLink() { return hostLink_; }
     TRandom& GetRandom() { return random_; }
     TTaskList& GetTaskList() { return mainTasks_; }
+    TStringTable& GetStringTable() { return stringTable_; }
     TSoundManager* GetSoundManager() const { return soundManager_.get(); }
     void ShowCursor(bool on);
     void InitSound();
@@ -127,6 +129,7 @@ private:
     std::unique_ptr<os::SingleInstanceLock> instanceLock_;
     TRandom random_;
     TTaskList mainTasks_;
+    TStringTable stringTable_;
     std::unique_ptr<TSoundManager> soundManager_;
 
     platform::NullHostTransport hostTransport_;

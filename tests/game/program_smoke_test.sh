@@ -1,10 +1,12 @@
 #!/bin/bash
 # The whole program, headless, on a fixture asset folder: it starts and logs, a second copy exits
 # at once with 0, and a close request (the termination signal the desktop sends) ends the first
-# with 0. Usage: program_smoke_test.sh <program> <fixture assets folder>
+# with 0. A test-hook library given by path may rewrite the command line and hears of the quit.
+# Usage: program_smoke_test.sh <program> <fixture assets folder> <test-hook library>
 set -u
 program=$1
 fixture=$2
+hook=$3
 work=$(mktemp -d)
 trap 'kill -KILL $first 2>/dev/null; rm -rf "$work"' EXIT
 
@@ -35,6 +37,20 @@ kill -0 $first 2>/dev/null || fail "first copy is gone"
 
 timeout 20 "$work/bin/boutique" -wnd=1f
 [ $? = 255 ] || fail "-wnd= did not end the run with -1"
+
+# The hook is found only by its full path; a bare name is not searched for.
+TEST_HOOK_LIBRARY=$(basename "$hook") timeout 20 "$work/bin/boutique"
+[ $? = 0 ] || fail "a copy with a hook named without its path was not kept out"
+
+# Through the hook the second copy gets --multiple and runs beside the first.
+HOOK_QUIT_FILE="$work/quit-mark" TEST_HOOK_LIBRARY="$hook" "$work/bin/boutique" &
+hooked=$!
+sleep 1
+kill -0 $hooked 2>/dev/null || fail "the hooked copy did not keep running"
+kill -TERM $hooked
+wait $hooked
+[ $? = 0 ] || fail "the hooked copy did not end with 0"
+[ -f "$work/quit-mark" ] || fail "the hook was not told of the quit"
 
 kill -TERM $first
 wait $first

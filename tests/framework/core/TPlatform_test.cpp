@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "framework/core/TCipher.h"
 #include "framework/core/TPlatformImpl.h"
 #include "framework/core/TSettingsMap.h"
+#include "framework/core/TStringTable.h"
 #include "platform/os/Clock.h"
 #include "platform/os/TemporaryFolder.h"
 
@@ -69,6 +72,22 @@ TEST_F(PlatformTest, SettingsFileLaterDuplicateWinsAndDerivedKeysAreRefused) {
     EXPECT_EQ(Config("cheatmode"), "<unset>");
     EXPECT_EQ(Config("installkey"), "<unset>");
     EXPECT_TRUE(TPlatform::IsLegacyLineWrap());
+}
+
+TEST_F(PlatformTest, StringTablesFromAssetsThenTheUsersFolder) {
+    const std::string userFolder = scratch.Path() + "/Northgale/Shop Test";
+    std::filesystem::create_directories(userFolder);
+    const char* row = "<Row><Cell><Data>greeting</Data></Cell><Cell><Data>%s</Data></Cell></Row>";
+    auto write = [&](const char* name, const char* text) {
+        std::ofstream(userFolder + "/" + name) << TString::Format(row, text).CStr();
+    };
+    write("strings_extra.xml", "Hi there");
+    write("notstrings.xml", "Ignored");
+    write("strings.txt", "Ignored too");
+    Start();
+    TStringTable* table = platform->GetStringTable();
+    EXPECT_STREQ(table->GetString("windowtitle").CStr(), "Shop Test Title");
+    EXPECT_STREQ(table->GetString("greeting").CStr(), "Hi there");
 }
 
 TEST_F(PlatformTest, VersionBlockGivesTitleAndVersionSettings) {
