@@ -17,6 +17,9 @@ constexpr int kLittleEndian = 0;
 constexpr int kWordBytes = 2;
 constexpr int kSigned = 1;
 
+// Far above 2 seconds of any real sound (8 channels at 192 kHz need about 6 MB).
+constexpr double kMaxDecodedBytes = 64.0 * 1024 * 1024;
+
 }  // namespace
 
 void TSoundData::DecoderDeleter::operator()(OggVorbis_File* decoder) const {
@@ -71,12 +74,15 @@ bool TSoundData::ReadInfo() {
 }
 
 bool TSoundData::DecodeInAdvance() {
-    const int capacity = static_cast<int>((length_ + 0.1) * channels_ * samplesPerSecond_ * 2);
-    if (capacity < 0) {
+    // The header's rate and channel count are the file's word only: a damaged one must not make
+    // a short sound ask for an absurd block.
+    const double wanted = (length_ + 0.1) * channels_ * samplesPerSecond_ * 2;
+    if (!(wanted >= 0 && wanted <= kMaxDecodedBytes)) {
         DebugLog("OGG file could not be opened");
         decoder_.reset();
         return false;
     }
+    const int capacity = static_cast<int>(wanted);
     // A few spare zero bytes past the end, as readers may round up to whole frames.
     pcm_.assign(static_cast<size_t>(capacity) + 4, 0);
     int decoded = 0;
