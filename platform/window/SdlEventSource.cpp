@@ -63,14 +63,23 @@ void SdlEventSource::Translate(const SDL_Event& event) {
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED: pending_.push_back(NativeEvent::Of(NativeEventType::Restored)); return;
         case SDL_WINDOWEVENT_EXPOSED: pending_.push_back(NativeEvent::Of(NativeEventType::Exposed)); return;
+        case SDL_WINDOWEVENT_ENTER:
+            mouseInside_ = true;
+            pending_.push_back(NativeEvent::Of(NativeEventType::Other));
+            return;
         case SDL_WINDOWEVENT_LEAVE:
+            mouseInside_ = false;
             hoverTracked_ = false;
             pending_.push_back(NativeEvent::Of(NativeEventType::MouseLeave));
             return;
         default: pending_.push_back(NativeEvent::Of(NativeEventType::Other)); return;
         }
     case SDL_MOUSEMOTION:
-        lastMotionTicks_ = SDL_GetTicks();
+        // Motion is only reported over the window (or while it holds the capture).
+        mouseInside_ = true;
+        mouseX_ = event.motion.x;
+        mouseY_ = event.motion.y;
+        lastMotionTicks_ = ticks_();
         pending_.push_back(MouseEvent(NativeEventType::MouseMove, event.motion.x, event.motion.y));
         return;
     case SDL_MOUSEBUTTONDOWN:
@@ -135,12 +144,10 @@ void SdlEventSource::Translate(const SDL_Event& event) {
 }
 
 std::optional<NativeEvent> SdlEventSource::HoverIfDue() {
-    if (!hoverTracked_ || SDL_GetMouseFocus() == nullptr) return std::nullopt;
-    if (SDL_GetTicks() - lastMotionTicks_ < kHoverMilliseconds) return std::nullopt;
+    if (!hoverTracked_ || !mouseInside_) return std::nullopt;
+    if (ticks_() - lastMotionTicks_ < kHoverMilliseconds) return std::nullopt;
     hoverTracked_ = false;
-    int x = 0, y = 0;
-    SDL_GetMouseState(&x, &y);
-    return MouseEvent(NativeEventType::MouseHover, x, y);
+    return MouseEvent(NativeEventType::MouseHover, mouseX_, mouseY_);
 }
 
 std::optional<NativeEvent> SdlEventSource::Poll() {

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <deque>
+#include <functional>
 
 #include "platform/window/NativeEventSource.h"
 
@@ -13,6 +14,9 @@ class SdlEventSource : public NativeEventSource {
 public:
     // How long the mouse must rest inside the window before it counts as hovering.
     static constexpr uint32_t kHoverMilliseconds = 400;
+
+    // The clock that times the hover; SDL's tick count unless a test gives its own.
+    explicit SdlEventSource(std::function<uint32_t()> ticks = SDL_GetTicks) : ticks_(std::move(ticks)) {}
 
     std::optional<NativeEvent> Poll() override;
     bool TakeQuit() override;
@@ -28,7 +32,11 @@ private:
 
     std::deque<NativeEvent> pending_;
     bool quitPosted_ = false;
+    std::function<uint32_t()> ticks_;
     bool hoverTracked_ = false;
+    bool mouseInside_ = false;
+    int32_t mouseX_ = 0;
+    int32_t mouseY_ = 0;
     uint32_t lastMotionTicks_ = 0;
 };
 

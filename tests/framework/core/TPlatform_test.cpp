@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/audio/TSoundManager.h"
 #include "framework/core/CommandLine.h"
 #include "framework/core/TCipher.h"
 #include "framework/core/TPlatformImpl.h"
@@ -131,6 +132,16 @@ TEST_F(PlatformTest, CheatModeNeedsBothKeysAndThisMachine) {
     EXPECT_EQ(Config("cheatmode"), "0");
     TPlatform::SetConfig("cheatcode", "");
     EXPECT_EQ(Config("cheatmode"), "0");  // an empty code changes nothing
+}
+
+TEST_F(PlatformTest, SoundManagerIsMadeOnceAndInitialisedOnEveryCall) {
+    Start();
+    EXPECT_EQ(platform->GetSoundManager(), nullptr);
+    platform->InitSound();
+    TSoundManager* manager = platform->GetSoundManager();
+    ASSERT_NE(manager, nullptr);
+    platform->InitSound();
+    EXPECT_EQ(platform->GetSoundManager(), manager);
 }
 
 TEST(PlatformSettings, UnsetKeyVersusEmptyValue) {

@@ -122,5 +122,42 @@ TEST(SdlEventSource, PostedQuitComesAfterWaitingEventsOrIsTakenEarly) {
     EXPECT_FALSE(source.Poll().has_value());
 }
 
+TEST(SdlEventSource, HoverComesOnceTheMouseRestsInsideTheWindow) {
+    uint32_t now = 1000;
+    SdlEventSource source([&now] { return now; });
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = 30;
+    motion.motion.y = 40;
+    source.Translate(motion);
+    Drain(source);
+    now += 500;
+    EXPECT_TRUE(Drain(source).empty());  // nobody asked for hover tracking
+
+    source.TrackHover();
+    now += 100;
+    source.Translate(motion);
+    Drain(source);
+    now += SdlEventSource::kHoverMilliseconds - 1;
+    EXPECT_TRUE(Drain(source).empty());
+    now += 1;
+    auto events = Drain(source);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].type, NativeEventType::MouseHover);
+    EXPECT_EQ(events[0].x, 30);
+    EXPECT_EQ(events[0].y, 40);
+    now += 1000;
+    EXPECT_TRUE(Drain(source).empty());  // once per request
+
+    source.TrackHover();
+    SDL_Event leave{};
+    leave.type = SDL_WINDOWEVENT;
+    leave.window.event = SDL_WINDOWEVENT_LEAVE;
+    source.Translate(leave);
+    Drain(source);
+    now += 1000;
+    EXPECT_TRUE(Drain(source).empty());  // the mouse left the window
+}
+
 }  // namespace
 }  // namespace platform
