@@ -202,8 +202,10 @@ bool TPlatformImpl::GetDisplayScale(float& scale) const {
 uint32_t TPlatformImpl::GetTime() {
     const uint32_t now = os::MonotonicMilliseconds() - startTick_ - hostLink_.GetHostPausedTime();
     // Compared as a signed difference so that the 49-day wrap still counts as forwards.
-    if (int32_t(now - lastTime_) > 0) lastTime_ = now;
-    return lastTime_;
+    uint32_t last = lastTime_.load();
+    while (int32_t(now - last) > 0 && !lastTime_.compare_exchange_weak(last, now)) {
+    }
+    return int32_t(now - last) > 0 ? now : last;
 }
 
 void TPlatformImpl::ShowCursor(bool on) {

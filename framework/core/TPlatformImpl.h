@@ -120,7 +120,7 @@ private:
     std::string commonFolder_;
     std::string desktopFolder_;
     uint32_t startTick_ = 0;
-    uint32_t lastTime_ = 0;
+    std::atomic<uint32_t> lastTime_{0};  // clocks on other threads read the time too
 
     TString title_;
     TString version_;
