@@ -6,6 +6,7 @@
 
 #include "framework/core/CommandLine.h"
 #include "framework/core/DebugLog.h"
+#include "framework/core/InstallKey.h"
 #include "framework/core/PlatformTime.h"
 #include "framework/core/TPlatform.h"
 #include "framework/core/TPlatformImpl.h"
@@ -64,7 +65,7 @@ int RunApplication(int argc, const char* const* argv, ApplicationMain main, bool
     if (activeXTest) app->SetHosted(true);
     platform->InitSound();
 
-    TPlatform::SetConfig("installkey", app->GetProgramFolder().c_str());
+    TPlatform::SetConfig("installkey", MakeInstallKey(app->GetProgramFolder().c_str()));
     TPlatform::SetConfig("startupdir", app->GetStartupDirectory().c_str());
     if (cheat) TPlatform::SetConfig("cheatcode", CheatText(line));
     for (const auto& [key, value] : OptionPairs(line)) TPlatform::SetOutsideConfig(key, value, "options=");

@@ -9,6 +9,7 @@
 
 #include "framework/core/CommandLine.h"
 #include "framework/core/DebugLog.h"
+#include "framework/core/TAssetManager.h"
 #include "framework/core/FileNames.h"
 #include "framework/core/Guid.h"
 #include "framework/core/MachineIdentity.h"
@@ -43,6 +44,7 @@ void SeedRandom(TRandom& random) {
 
 TPlatform::TPlatform(std::unique_ptr<TPlatformImpl> application) : application_(std::move(application)) {
     instance = this;
+    TAssetManager::SetInstance(&application_->GetAssetManager());
     SeedRandom(application_->GetRandom());
     TSettingsMap::Set("computerid", GetMachineIdentity());
     LoadSettingsFile();
@@ -173,6 +175,8 @@ TSoundManager* TPlatform::GetSoundManager() const { return application_->GetSoun
 
 TStringTable* TPlatform::GetStringTable() const { return &application_->GetStringTable(); }
 
+TAssetManager* TPlatform::GetAssetManager() const { return &application_->GetAssetManager(); }
+
 void TPlatform::InitSound() { application_->InitSound(); }
 
 void TPlatform::AddTask(TTask* task) { application_->GetTaskList().AddTask(task); }
@@ -192,6 +196,7 @@ void TPlatform::Shutdown() {
     application_->DeleteSoundManager();
     SetPlatformTimeSource(nullptr);
     instance = nullptr;
+    TAssetManager::SetInstance(nullptr);
     application_.reset();
     TSettingsMap::Clear();
     ResetFileNames();

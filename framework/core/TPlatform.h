@@ -13,6 +13,7 @@
 class TPlatformImpl;
 class TSoundManager;
 class TStringTable;
+class TAssetManager;
 struct SDL_Window;
 
 class TPlatform {
@@ -71,6 +72,7 @@ public:
 
     TSoundManager* GetSoundManager() const;
     TStringTable* GetStringTable() const;
+    TAssetManager* GetAssetManager() const;
     void InitSound();
 
     void AddTask(TTask* task);

@@ -6,11 +6,11 @@
 #include <unistd.h>
 
 #include "framework/audio/TSoundManager.h"
+#include "framework/core/AppDataFolders.h"
 #include "framework/core/CommandLine.h"
 #include "framework/core/DebugLog.h"
 #include "framework/core/TSettingsMap.h"
 #include "platform/os/Clock.h"
-#include "platform/os/Folders.h"
 #include "platform/os/Process.h"
 #include "platform/window/HardwareCursor.h"
 
@@ -35,11 +35,21 @@ std::string TrimLeadingSpace(const std::string& text) {
     return text.substr(start);
 }
 
-// The publisher's folder, then the title's, below a base folder; made when missing.
-std::string DataFolderFor(const std::string& base, const TString& title) {
-    const TString publisher = TSettingsMap::Get("publisher", "Northgale");
-    const std::string folder = base + "/" + publisher.CStr() + "/" + title.CStr();
-    return os::CreateFolders(folder) ? folder : std::string();
+// Folders come from the file layer with a trailing "/", which the logical prefixes do not want.
+std::string WithoutTrailingSlash(std::string folder) {
+    if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return folder;
+}
+
+std::string DataFolder(bool common, const TString& title) {
+    char buffer[4096];
+    if (GetAppDataFolder(common, title.CStr(), buffer, sizeof buffer) != 0) return std::string();
+    return WithoutTrailingSlash(buffer);
+}
+
+std::string DesktopFolder() {
+    char buffer[4096];
+    return GetDesktopFolder(buffer, sizeof buffer) == 0 ? std::string(buffer) : std::string();
 }
 
 }  // namespace
@@ -117,11 +127,12 @@ void TPlatformImpl::SetHosted(bool hosted) {
 
 void TPlatformImpl::SetupFolders() {
     if (!hosted_ || IsPqHost()) {
-        logFolder_ = DataFolderFor(os::DataHome(), title_);
-        commonFolder_ = DataFolderFor(os::DataHome() + "/All Users", title_);
+        // Without a data folder the program folder, set at creation, keeps the log.
+        if (std::string user = DataFolder(false, title_); !user.empty()) logFolder_ = user;
+        commonFolder_ = DataFolder(true, title_);
         if (commonFolder_.empty()) commonFolder_ = logFolder_;
-        const std::string desktop = os::HomeFolder() + "/Desktop";
-        desktopFolder_ = os::FolderExists(desktop) ? desktop : logFolder_;
+        desktopFolder_ = DesktopFolder();
+        if (desktopFolder_.empty()) desktopFolder_ = logFolder_;
     }
     if (auto folder = WorkingDirectoryArgument(commandLine_)) {
         DebugLog("Switching current directory to: %s", folder->CStr());

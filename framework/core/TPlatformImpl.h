@@ -13,6 +13,7 @@
 #include "framework/core/DisplayLayer.h"
 #include "framework/core/EventPump.h"
 #include "framework/core/HostLink.h"
+#include "framework/core/TAssetManager.h"
 #include "framework/core/TRandom.h"
 #include "framework/core/TString.h"
 #include "framework/core/TStringTable.h"
@@ -74,6 +75,7 @@ public:
     TRandom& GetRandom() { return random_; }
     TTaskList& GetTaskList() { return mainTasks_; }
     TStringTable& GetStringTable() { return stringTable_; }
+    TAssetManager& GetAssetManager() { return assetManager_; }
     TSoundManager* GetSoundManager() const { return soundManager_.get(); }
     void ShowCursor(bool on);
     void InitSound();
@@ -130,6 +132,7 @@ private:
     TRandom random_;
     TTaskList mainTasks_;
     TStringTable stringTable_;
+    TAssetManager assetManager_;
     std::unique_ptr<TSoundManager> soundManager_;
 
     platform::NullHostTransport hostTransport_;
