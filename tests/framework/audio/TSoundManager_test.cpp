@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
@@ -186,6 +187,26 @@ TEST(TSoundManagerTest, ShutDownWithStreamsPlayingJoinsTheThread) {
     second->Service(false);
     EXPECT_TRUE(first->IsPaused());
     EXPECT_EQ(second->GetBuffer()->GetVolume(), -2500);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TSoundManagerTest, InitOpensSdlsAudioOutputAndStreamsPlayThroughIt) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);  // never a real sound card in tests
+    TSoundManager manager;
+    ASSERT_TRUE(manager.Init());
+    EXPECT_TRUE(manager.Init()) << "a second call finds it set up";
+    auto data = openTone(1.5, 2, 44100);
+    auto stream = startStream(data, false, true);
+    ASSERT_TRUE(stream->HasBuffer());
+    EXPECT_TRUE(eventually([&] {
+        std::uint32_t play = 0;
+        std::uint32_t write = 0;
+        stream->GetBuffer()->GetCurrentPosition(play, write);
+        return play > 0;
+    })) << "SDL's output thread pulls the stream";
 }
 
 }  // namespace
