@@ -12,8 +12,6 @@ namespace {
 
 constexpr float kPlayBufferSeconds = 2.0f;
 
-void typeKeyOfSound() {}
-
 // Cuts "?options" off the name; a "group=N" option replaces the group.
 void applyOptions(TString& name, int& group) {
     const int question = name.FindChar('?');
@@ -44,8 +42,6 @@ TString TSound::MakeKey(const TString& name, bool inMemory, int group) {
     return TString::Format("%s;%d;%d", name.CStr(), inMemory ? 1 : 0, group);
 }
 
-TAsset::ClassId TSound::TypeKey() { return reinterpret_cast<ClassId>(&typeKeyOfSound); }
-
 TSound::TSound() : data_(std::make_shared<TSoundData>()) { data_->SetOwner(this); }
 
 TSound::~TSound() {
@@ -61,9 +57,8 @@ std::shared_ptr<TSound> TSound::Get(TString name, bool inMemory, int group) {
     const TString key = MakeKey(name, inMemory, group);
     TAssetManager* assets = TAssetManager::GetInstance();
     if (assets) {
-        const std::shared_ptr<TAsset> found = assets->FindAsset(key);
-        if (found && found->IsKindOf(TypeKey())) {
-            return std::static_pointer_cast<TSound>(found);
+        if (auto found = AssetCast<TSound>(assets->FindAsset(key).get())) {
+            return found;
         }
     }
     auto sound = std::make_shared<TSound>();

@@ -3,6 +3,7 @@
 #include "framework/audio/TSoundData.h"
 #include "framework/audio/TSoundInstance.h"
 #include "framework/core/TAsset.h"
+#include "framework/core/TAssetManager.h"
 #include "framework/core/TString.h"
 
 #include <memory>
@@ -21,9 +22,14 @@ public:
     TSound();
     ~TSound() override;
 
-    static ClassId TypeKey();
+    static TAssetClassKey TypeKey() {
+        static const char key = 0;
+        return &key;
+    }
     const char* GetClassName() const override { return "TSound"; }
-    bool IsKindOf(ClassId id) const override { return id == TypeKey() || TAsset::IsKindOf(id); }
+    bool IsKindOf(TAssetClassKey classKey) const override {
+        return classKey == TypeKey() || TAsset::IsKindOf(classKey);
+    }
 
     // Starts one play from the beginning; the instance may be dropped at once, the sound plays on.
     std::shared_ptr<TSoundInstance> Play(bool loop);

@@ -1,5 +1,6 @@
 #include "framework/audio/TSoundManager.h"
 
+#include "framework/audio/SoundAssetLoader.h"
 #include "framework/audio/TSoundStream.h"
 #include "framework/core/DebugLog.h"
 #include "platform/audio/SdlAudioDevice.h"
@@ -20,7 +21,9 @@ std::atomic<TSoundManager*> gInstance{nullptr};
 
 TSoundManager::TSoundManager() {
     TSoundManager* none = nullptr;
-    gInstance.compare_exchange_strong(none, this);
+    if (gInstance.compare_exchange_strong(none, this)) {
+        SoundAssetLoader::Install();
+    }
 }
 
 TSoundManager::~TSoundManager() {
@@ -40,7 +43,9 @@ TSoundManager::~TSoundManager() {
     device_.reset();
     groupVolumes_.clear();
     TSoundManager* self = this;
-    gInstance.compare_exchange_strong(self, nullptr);
+    if (gInstance.compare_exchange_strong(self, nullptr)) {
+        SoundAssetLoader::Withdraw();
+    }
 }
 
 TSoundManager* TSoundManager::Instance() { return gInstance.load(); }

@@ -1,5 +1,7 @@
 #include "framework/audio/TSound.h"
 #include "framework/core/DebugLog.h"
+#include "framework/core/TAssetManager.h"
+#include "framework/core/TAssetMap.h"
 #include "platform/os/TemporaryFolder.h"
 #include "tests/framework/audio/AudioRig.h"
 
@@ -26,7 +28,15 @@ private:
     os::TemporaryFolder folder_;
 };
 
-TEST(TSoundTest, NameOptionsChooseTheGroupAndMakeTheKey) {
+// Every test here has an asset manager, as the platform object provides one for the run.
+class TSoundTest : public ::testing::Test {
+protected:
+    void SetUp() override { TAssetManager::SetInstance(&assets); }
+    void TearDown() override { TAssetManager::SetInstance(nullptr); }
+    TAssetManager assets;
+};
+
+TEST_F(TSoundTest, NameOptionsChooseTheGroupAndMakeTheKey) {
     RegisteredFile file("sfx/ding.ogg", oggfixture::tone(0.1, 1, 22050));
     struct Case {
         const char* name;
@@ -45,7 +55,7 @@ TEST(TSoundTest, NameOptionsChooseTheGroupAndMakeTheKey) {
     for (const Case& c : cases) {
         auto sound = TSound::Get(c.name, c.inMemory, c.group);
         ASSERT_TRUE(sound) << c.name;
-        EXPECT_EQ(TAssetManager::GetInstance()->FindAsset(c.key), sound) << c.key;
+        EXPECT_EQ(assets.FindAsset(c.key), sound) << c.key;
         EXPECT_EQ(sound->GetData()->GetGroup(), c.dataGroup) << c.name;
         EXPECT_TRUE(sound->IsKindOf(TSound::TypeKey()));
         EXPECT_TRUE(sound->IsKindOf(TAsset::TypeKey()));
@@ -53,7 +63,7 @@ TEST(TSoundTest, NameOptionsChooseTheGroupAndMakeTheKey) {
     }
 }
 
-TEST(TSoundTest, OneSoundPerNameModeAndGroupWithANewInstancePerPlay) {
+TEST_F(TSoundTest, OneSoundPerNameModeAndGroupWithANewInstancePerPlay) {
     AudioRig rig;
     RegisteredFile file("music/theme.ogg", oggfixture::tone(3.0, 2, 44100));
     auto first = TSound::Get("music/theme", false, 1001);
@@ -72,7 +82,7 @@ TEST(TSoundTest, OneSoundPerNameModeAndGroupWithANewInstancePerPlay) {
     EXPECT_EQ(first->GetInstanceCount(), 2u);
 }
 
-TEST(TSoundTest, FailuresGiveAnEmptyPointerAndALogLine) {
+TEST_F(TSoundTest, FailuresGiveAnEmptyPointerAndALogLine) {
     CapturedLog log;
     RegisteredFile notOgg("sfx/text.ogg", std::vector<std::uint8_t>(200, 'x'));
     EXPECT_EQ(TSound::Get("", true, 1000), nullptr);
@@ -84,7 +94,7 @@ TEST(TSoundTest, FailuresGiveAnEmptyPointerAndALogLine) {
     EXPECT_NE(text.find("OGG file could not be opened"), std::string::npos) << text;
 }
 
-TEST(TSoundTest, PlayNeedsLoadedDataAndASoundManager) {
+TEST_F(TSoundTest, PlayNeedsLoadedDataAndASoundManager) {
     CapturedLog log;
     RegisteredFile file("sfx/ding.ogg", oggfixture::tone(0.1, 1, 22050));
     auto loaded = TSound::Get("sfx/ding", true, 1000);
@@ -100,7 +110,7 @@ TEST(TSoundTest, PlayNeedsLoadedDataAndASoundManager) {
     EXPECT_NE(text.find("Play of uninitialized sound"), std::string::npos) << text;
 }
 
-TEST(TSoundTest, ShortSoundsPlayOnceAndEverythingElseAsARing) {
+TEST_F(TSoundTest, ShortSoundsPlayOnceAndEverythingElseAsARing) {
     struct Case {
         double seconds;
         int channels;
@@ -124,7 +134,7 @@ TEST(TSoundTest, ShortSoundsPlayOnceAndEverythingElseAsARing) {
     }
 }
 
-TEST(TSoundTest, AThousandPlaysLeaveABoundedNumberOfInstances) {
+TEST_F(TSoundTest, AThousandPlaysLeaveABoundedNumberOfInstances) {
     AudioRig rig(false);
     RegisteredFile file("sfx/click.ogg", oggfixture::tone(0.1, 1, 22050));
     auto sound = TSound::Get("sfx/click", true, 1000);
@@ -143,7 +153,7 @@ TEST(TSoundTest, AThousandPlaysLeaveABoundedNumberOfInstances) {
     EXPECT_TRUE(firstStream.expired()) << "finished streams are released";
 }
 
-TEST(TSoundTest, FinishedPlaysReleaseTheirDeviceBuffers) {
+TEST_F(TSoundTest, FinishedPlaysReleaseTheirDeviceBuffers) {
     AudioRig rig;
     RegisteredFile file("sfx/click.ogg", oggfixture::tone(0.1, 2, 44100));
     auto sound = TSound::Get("sfx/click", true, 1000);
@@ -163,7 +173,7 @@ TEST(TSoundTest, FinishedPlaysReleaseTheirDeviceBuffers) {
     EXPECT_EQ(sound->GetInstanceCount(), 1u);
 }
 
-TEST(TSoundTest, StopAndPauseReachEveryPlay) {
+TEST_F(TSoundTest, StopAndPauseReachEveryPlay) {
     AudioRig rig;
     RegisteredFile file("music/theme.ogg", oggfixture::tone(3.0, 2, 44100));
     auto sound = TSound::Get("music/theme", false, 1001);
@@ -188,7 +198,7 @@ TEST(TSoundTest, StopAndPauseReachEveryPlay) {
     EXPECT_EQ(rms(rig.render(0.2)), 0.0);
 }
 
-TEST(TSoundTest, UnpausingDoesNotRestartAFinishedPlay) {
+TEST_F(TSoundTest, UnpausingDoesNotRestartAFinishedPlay) {
     AudioRig rig;
     RegisteredFile file("sfx/click.ogg", oggfixture::tone(0.1, 2, 44100));
     auto sound = TSound::Get("sfx/click", true, 1000);
@@ -201,6 +211,23 @@ TEST(TSoundTest, UnpausingDoesNotRestartAFinishedPlay) {
     sound->Pause(true);
     sound->Pause(false);
     EXPECT_EQ(rms(rig.render(0.5)), 0.0);
+}
+
+TEST_F(TSoundTest, AssetMapsLoadSoundsWhileThereIsASoundManager) {
+    RegisteredFile file("sfx/ding.ogg", oggfixture::tone(0.1, 1, 22050));
+    {
+        AudioRig rig(false);
+        TAssetMap map;
+        map.Load("sfx\\ding?group=1000");
+        auto sound = map.GetSound<TSound>("sfx/ding?group=1000");
+        ASSERT_TRUE(sound);
+        EXPECT_EQ(sound->GetData()->GetGroup(), 1000);
+        EXPECT_TRUE(sound->GetData()->IsDecodedInAdvance()) << "asset maps hold sounds in memory";
+        EXPECT_EQ(assets.FindAsset("sfx/ding;1;1000"), sound);
+    }
+    TAssetMap withoutSound;
+    withoutSound.Load("sfx/ding");
+    EXPECT_EQ(withoutSound.Find("sfx/ding"), nullptr);
 }
 
 }  // namespace
