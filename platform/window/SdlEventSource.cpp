@@ -133,6 +133,11 @@ void SdlEventSource::Translate(const SDL_Event& event) {
         return;
     }
     case SDL_TEXTINPUT:
+        // Alt with a letter is a menu shortcut, not typing (the right Alt is AltGr, which types).
+        if (SDL_GetModState() & KMOD_LALT) {
+            pending_.push_back(NativeEvent::Of(NativeEventType::Other));
+            return;
+        }
         for (char c : Utf8ToWindows1252(event.text.text)) {
             NativeEvent typed = NativeEvent::Of(NativeEventType::Character);
             typed.key = uint8_t(c);

@@ -59,6 +59,22 @@ TEST(SdlEventSource, TextBecomesOneCharacterEventPerWindows1252Byte) {
     EXPECT_EQ(events[2].key, 0x80u);
 }
 
+TEST(SdlEventSource, TextTypedWithTheLeftAltIsAShortcutNotText) {
+    SdlEventSource source;
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    SDL_strlcpy(text.text.text, "x", sizeof text.text.text);
+    SDL_SetModState(KMOD_LALT);
+    source.Translate(text);
+    SDL_SetModState(KMOD_RALT);
+    source.Translate(text);
+    SDL_SetModState(KMOD_NONE);
+    auto events = Drain(source);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].type, NativeEventType::Other);
+    EXPECT_EQ(events[1].type, NativeEventType::Character);
+}
+
 TEST(SdlEventSource, WheelNotchesAndSidewaysScrolling) {
     SdlEventSource source;
     SDL_Event wheel{};
