@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/host/RecordingHostTransport.h"
 
@@ -19,14 +20,6 @@ struct LinkFixture {
         services.showGameCursor = [this] { cursor = "game"; };
         return services;
     }
-    // Reassembles the text the portal would read from the posted pieces.
-    std::string PostedText() const {
-        std::string bytes;
-        for (const platform::HostMessage& m : transport.Posted())
-            for (uint32_t word : {m.wParam, m.lParam})
-                for (int i = 0; i < 4; ++i) bytes += char((word >> (8 * i)) & 0xFF);
-        return bytes;
-    }
 
     uint32_t now = 100;
     float volume = 0.8f;
@@ -35,20 +28,46 @@ struct LinkFixture {
     HostLink link;
 };
 
-TEST(HostLink, ZylomAnnouncesInFourPiecesWithoutPausing) {
-    LinkFixture f;
-    f.link.SetZylomHost();
-    f.link.AnnounceSession();
-    f.link.AnnounceSession();
-    ASSERT_EQ(f.transport.Posted().size(), 4u);
-    const std::string text = "SessionReady(\"<data></data>\")";
-    std::string bytes = f.PostedText();
-    EXPECT_EQ(bytes.substr(0, 30), text + '\0');
-    // The last piece's bytes after the NUL repeat the piece before.
-    EXPECT_EQ(bytes.substr(30, 2), bytes.substr(22, 2));
-    EXPECT_EQ(f.transport.Posted()[0].wParam, 0x73736553u);  // "Sess", little-endian
-    EXPECT_FALSE(f.link.IsHostPaused());
-    EXPECT_FALSE(f.link.IsSoundMutedByLink());
+uint32_t Word(const char (&four)[5]) {
+    return uint32_t(uint8_t(four[0])) | uint32_t(uint8_t(four[1])) << 8 | uint32_t(uint8_t(four[2])) << 16 |
+           uint32_t(uint8_t(four[3])) << 24;
+}
+
+TEST(HostLink, AnnouncementPiecesForEachHostingFlag) {
+    // The text and its NUL in 8-byte pieces; the last piece ends with the two bytes "da" that the
+    // piece before left in the buffer.
+    const std::vector<platform::HostMessage> pieces = {
+        {Word("Sess"), Word("ionR")},
+        {Word("eady"), Word("(\"<d")},
+        {Word("ata>"), Word("</da")},
+        {Word("ta>\""), Word(")\0da")},
+    };
+    struct Case {
+        const char* name;
+        bool msn, zylom, pq;
+        size_t posted;
+        bool paused;
+    } cases[] = {
+        {"-zylom", false, true, false, 4, false},
+        {"-msn", true, false, false, 4, true},
+        {"-msn -zylom", true, true, false, 4, false},
+        {"-pq=", true, false, true, 0, false},
+        {"none", false, false, false, 0, false},
+    };
+    for (const Case& c : cases) {
+        LinkFixture f;
+        if (c.msn) f.link.SetMsnHost();
+        if (c.zylom) f.link.SetZylomHost();
+        f.link.SetPqHost(c.pq);
+        f.link.AnnounceSession();
+        f.link.AnnounceSession();
+        ASSERT_EQ(f.transport.Posted().size(), c.posted) << c.name;
+        for (size_t i = 0; i < c.posted; ++i) {
+            EXPECT_EQ(f.transport.Posted()[i].wParam, pieces[i].wParam) << c.name << " piece " << i;
+            EXPECT_EQ(f.transport.Posted()[i].lParam, pieces[i].lParam) << c.name << " piece " << i;
+        }
+        EXPECT_EQ(f.link.IsHostPaused(), c.paused) << c.name;
+    }
 }
 
 TEST(HostLink, MsnAnnouncementHoldsTimeUntilResumed) {
