@@ -18,9 +18,9 @@ HardwareCursor::~HardwareCursor() { SDL_FreeCursor(cursor_); }
 
 void HardwareCursor::Apply() const { SDL_SetCursor(cursor_); }
 
+// SDL's default cursor is the desktop's arrow and lives as long as the video side does.
 void ApplyArrowCursor() {
-    static SDL_Cursor* arrow = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
-    if (arrow) SDL_SetCursor(arrow);
+    if (SDL_Cursor* arrow = SDL_GetDefaultCursor()) SDL_SetCursor(arrow);
 }
 
 void ShowDesktopCursor(bool show) { SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE); }
