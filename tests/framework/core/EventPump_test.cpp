@@ -24,6 +24,7 @@ public:
     int fpsToggles = 0;
     int ticksOfWork = 0;
     int invalidations = 0;
+    int focusRequests = 0;
     std::vector<bool> soundEnabled;
     std::vector<bool> captures;
 
@@ -46,7 +47,7 @@ public:
     void MouseMoved(int32_t, int32_t) override {}
     void MouseLeft() override {}
     void CaptureMouse(bool capture) override { captures.push_back(capture); }
-    void FocusWindow() override {}
+    void FocusWindow() override { ++focusRequests; }
 };
 
 struct Expected {
@@ -276,6 +277,24 @@ TEST(EventPump, SuppressionWaitsWhileDrawingIsSuspended) {
     f.source.Push(Mouse(NativeEventType::MouseDown, MouseButton::Left, 1, 1));
     EXPECT_EQ(f.Pass().type, kEventLeftDown);
     EXPECT_EQ(f.host.captures, std::vector<bool>{true});
+}
+
+TEST(EventPump, HostedGameLeavesFullScreenToThePortalAndTakesFocusOnClicks) {
+    PumpFixture f;
+    f.pump.SetHosted(true);
+    f.source.Push(Key(NativeEventType::KeyDown, 13, platform::kModifierAlt));
+    EXPECT_EQ(f.Pass().type, kEventNothing);
+    EXPECT_FALSE(f.host.fullScreen);
+    // A hosted window is activated by its portal, so its first click is never swallowed.
+    f.source.Push(NativeEvent::Of(NativeEventType::FocusGained));
+    f.Pass();
+    f.source.Push(Mouse(NativeEventType::MouseDown, MouseButton::Left, 1, 1));
+    EXPECT_EQ(f.Pass().type, kEventLeftDown);
+    EXPECT_EQ(f.host.focusRequests, 1);
+
+    f.pump.SetPqHost(true);
+    f.source.Push(Key(NativeEventType::KeyDown, 13, platform::kModifierAlt));
+    EXPECT_EQ(f.Pass().type, kEventFullScreenToggled);
 }
 
 TEST(EventPump, HostEventsArriveOnlyThroughTheTransport) {
