@@ -59,7 +59,7 @@ std::unique_ptr<TPlatformImpl> TPlatformImpl::Create(const TString& commandLine,
     std::unique_ptr<TPlatformImpl> application(new TPlatformImpl(commandLine, version));
     if (!allowMultipleInstances) {
         auto lock = std::make_unique<os::SingleInstanceLock>(InstanceName(application->programPath_));
-        if (!lock->Held()) {
+        if (lock->HeldElsewhere()) {
             lock->AskHolderToComeForward();
             return nullptr;
         }

@@ -25,9 +25,16 @@ std::string LockFolder() {
     return state;
 }
 
+// File names stop at 255 bytes; the end of the name holds the program's own file name.
+std::string FileNameFor(const std::string& name) {
+    constexpr size_t kLongest = 250;
+    const std::string file = name + ".lock";
+    return file.size() <= kLongest ? file : file.substr(file.size() - kLongest);
+}
+
 }  // namespace
 
-SingleInstanceLock::SingleInstanceLock(const std::string& name) : path_(LockFolder() + "/" + name + ".lock") {
+SingleInstanceLock::SingleInstanceLock(const std::string& name) : path_(LockFolder() + "/" + FileNameFor(name)) {
     fd_ = open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd_ < 0) return;
     if (flock(fd_, LOCK_EX | LOCK_NB) != 0) return;

@@ -10,13 +10,16 @@ namespace os {
 class SingleInstanceLock {
 public:
     // Takes the lock file <name>.lock in $XDG_RUNTIME_DIR, or in the user's state folder when that
-    // is not set. Held() tells whether this process got it.
+    // is not set (a name too long for a file keeps its end). Held() tells whether this process got it.
     explicit SingleInstanceLock(const std::string& name);
     ~SingleInstanceLock();
     SingleInstanceLock(const SingleInstanceLock&) = delete;
     SingleInstanceLock& operator=(const SingleInstanceLock&) = delete;
 
     bool Held() const { return held_; }
+    // Another process holds the lock. False as well when the lock file could not be made at all,
+    // in which case the program runs unguarded rather than not at all.
+    bool HeldElsewhere() const { return fd_ >= 0 && !held_; }
     const std::string& Path() const { return path_; }
     // From a copy that did not get the lock: asks the holder to come forward. False when the
     // holder cannot be reached.

@@ -38,7 +38,7 @@ int InChild(const std::string& name) {
     pid_t child = fork();
     if (child == 0) {
         SingleInstanceLock second(name);
-        _exit(second.Held() ? 10 : second.AskHolderToComeForward() ? 20 : 30);
+        _exit(second.Held() ? 10 : !second.HeldElsewhere() ? 40 : second.AskHolderToComeForward() ? 20 : 30);
     }
     int status = 0;
     waitpid(child, &status, 0);
@@ -67,6 +67,19 @@ TEST_F(SingleInstanceLockTest, ReleasedWithTheHolderAndIndependentPerName) {
         EXPECT_EQ(InChild("b_MUTEX"), 10);
     }
     EXPECT_EQ(InChild("a_MUTEX"), 10);
+}
+
+TEST_F(SingleInstanceLockTest, VeryLongNamesStillLock) {
+    const std::string name = std::string(400, 'd') + "boutique_MUTEX";
+    SingleInstanceLock first(name);
+    ASSERT_TRUE(first.Held());
+    EXPECT_EQ(InChild(name), 20);
+}
+
+TEST_F(SingleInstanceLockTest, AnUnusableLockFolderIsNotAnotherCopy) {
+    SingleInstanceLock lock("no/such/folder/x_MUTEX");
+    EXPECT_FALSE(lock.Held());
+    EXPECT_FALSE(lock.HeldElsewhere());
 }
 
 }  // namespace
