@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -207,6 +208,33 @@ TEST(TSoundManagerTest, InitOpensSdlsAudioOutputAndStreamsPlayThroughIt) {
         stream->GetBuffer()->GetCurrentPosition(play, write);
         return play > 0;
     })) << "SDL's output thread pulls the stream";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TSoundManagerTest, TheSoundLockNestsOnOneThreadAndHoldsOthersOff) {
+    os::FakeClock clock;
+    TSoundManager manager;
+    manager.Lock();
+    {
+        TSoundLock nested(&manager);
+        EXPECT_EQ(manager.GetLockDepth(), 2);
+        EXPECT_FLOAT_EQ(manager.GetGroupVolume(1000), 1.0f) << "operations lock again inside a held lock";
+    }
+    EXPECT_EQ(manager.GetLockDepth(), 1);
+    std::atomic<bool> entered{false};
+    std::thread other([&] {
+        TSoundLock lock(&manager);
+        entered = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_FALSE(entered) << "another thread waits for the lock";
+    manager.Unlock();
+    other.join();
+    EXPECT_TRUE(entered);
+    EXPECT_EQ(manager.GetLockDepth(), 0);
 }
 
 }  // namespace
