@@ -25,7 +25,9 @@ typedef void (*Pfunc)(lua_State *L, void *ud);
 
 int luaD_protectedparser(lua_State *L, ZIO *z, int bin);
 void luaD_callhook(lua_State *L, int event, int line);
-StkId luaD_precall(lua_State *L, StkId func);
+// Starts a call: returns the new base for a script function (run it with luaV_execute), or null
+// when a host function already ran (or yielded).
+StkId luaD_precall(lua_State *L, StkId func, int nresults);
 void luaD_call(lua_State *L, StkId func, int nResults);
 int luaD_pcall(lua_State *L, Pfunc func, void *u, ptrdiff_t oldtop, ptrdiff_t ef);
 void luaD_poscall(lua_State *L, int wanted, StkId firstResult);

@@ -15,9 +15,11 @@ int luaV_equalval(lua_State *L, const TObject *t1, const TObject *t2);
 const TObject *luaV_tonumber(const TObject *obj, TObject *n);
 int luaV_tostring(lua_State *L, StkId obj);
 int luaV_towstring(lua_State *L, StkId obj);
-const TObject *luaV_gettable(lua_State *L, const TObject *t, TObject *key, int loop);
-void luaV_settable(lua_State *L, const TObject *t, TObject *key, StkId val);
-StkId luaV_execute(lua_State *L);
+// Both may run metamethods and therefore move the stack: val is re-found by its offset.
+void luaV_gettable(lua_State *L, const TObject *t, const TObject *key, StkId val);
+void luaV_settable(lua_State *L, const TObject *t, const TObject *key, const TObject *val);
+// Runs the current script frame until the frame it started with returns, or a host call yields.
+void luaV_execute(lua_State *L);
 void luaV_concat(lua_State *L, int total, int last);
 
 #endif

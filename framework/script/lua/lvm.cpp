@@ -1,0 +1,695 @@
+#include "framework/script/lua/lvm.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "framework/script/lua/ldebug.h"
+#include "framework/script/lua/ldo.h"
+#include "framework/script/lua/lfunc.h"
+#include "framework/script/lua/lgc.h"
+#include "framework/script/lua/lmem.h"
+#include "framework/script/lua/lstate.h"
+#include "framework/script/lua/lstring.h"
+#include "framework/script/lua/ltable.h"
+#include "framework/script/lua/ltm.h"
+
+#define MAXTAGLOOP 100
+
+const TObject *luaV_tonumber(const TObject *obj, TObject *n) {
+  lua_Number num;
+  if (ttisnumber(obj)) return obj;
+  if (ttisstring(obj) && luaO_str2d(svalue(obj), &num)) {
+    setnvalue(n, num);
+    return n;
+  }
+  if (ttiswstring(obj) && luaO_wstr2d(wsvalue(obj), &num)) {
+    setnvalue(n, num);
+    return n;
+  }
+  return nullptr;
+}
+
+int luaV_tostring(lua_State *L, StkId obj) {
+  if (!ttisnumber(obj)) return 0;
+  char s[32];
+  lua_number2str(s, nvalue(obj));
+  setsvalue2s(obj, luaS_new(L, s));
+  return 1;
+}
+
+int luaV_towstring(lua_State *L, StkId obj) {
+  if (!ttisnumber(obj)) return 0;
+  char s[32];
+  lua_number2str(s, nvalue(obj));
+  lu_wchar units[32];
+  size_t n = strlen(s);
+  for (size_t i = 0; i < n; i++) units[i] = static_cast<unsigned char>(s[i]);
+  setwsvalue(obj, luaS_newlwstr(L, units, n));
+  return 1;
+}
+
+namespace {
+
+// Calls f(p1, p2) and stores its one result in the slot at offset res.
+void callTMres(lua_State *L, const TObject *f, const TObject *p1, const TObject *p2, ptrdiff_t res) {
+  TObject fc, a, b;
+  setobj(&fc, f);
+  setobj(&a, p1);
+  setobj(&b, p2);
+  luaD_checkstack(L, 3);
+  setobj2s(L->top, &fc);
+  setobj2s(L->top + 1, &a);
+  setobj2s(L->top + 2, &b);
+  L->top += 3;
+  luaD_call(L, L->top - 3, 1);
+  L->top--;
+  setobj(restorestack(L, res), L->top);
+}
+
+void callTM(lua_State *L, const TObject *f, const TObject *p1, const TObject *p2, const TObject *p3) {
+  TObject fc, a, b, c;
+  setobj(&fc, f);
+  setobj(&a, p1);
+  setobj(&b, p2);
+  setobj(&c, p3);
+  luaD_checkstack(L, 4);
+  setobj2s(L->top, &fc);
+  setobj2s(L->top + 1, &a);
+  setobj2s(L->top + 2, &b);
+  setobj2s(L->top + 3, &c);
+  L->top += 4;
+  luaD_call(L, L->top - 4, 0);
+}
+
+}  // namespace
+
+void luaV_gettable(lua_State *L, const TObject *t, const TObject *key, StkId val) {
+  ptrdiff_t res = savestack(L, val);
+  TObject current, k;
+  setobj(&current, t);
+  setobj(&k, key);
+  for (int loop = 0; loop < MAXTAGLOOP; loop++) {
+    const TObject *tm;
+    if (ttistable(&current)) {
+      Table *h = hvalue(&current);
+      const TObject *v = luaH_get(h, &k);
+      if (!ttisnil(v) || h->metatable == nullptr || (tm = fasttm(L, h->metatable, TM_INDEX)) == nullptr) {
+        setobj2s(restorestack(L, res), v);
+        return;
+      }
+    } else {
+      tm = luaT_gettmbyobj(L, &current, TM_INDEX);
+      if (ttisnil(tm)) {
+        // No handler: a value with a metatable is read from the metatable itself.
+        Table *mt = luaT_metatableof(L, &current);
+        if (mt == nullptr) luaG_typeerror(L, t, "index");
+        TObject next;
+        sethvalue(&next, mt);
+        tm = &next;
+        setobj(&current, tm);
+        continue;
+      }
+    }
+    if (ttisfunction(tm)) {
+      callTMres(L, tm, &current, &k, res);
+      return;
+    }
+    TObject next;
+    setobj(&next, tm);
+    setobj(&current, &next);
+  }
+  luaG_runerror(L, "loop in gettable");
+}
+
+void luaV_settable(lua_State *L, const TObject *t, const TObject *key, const TObject *val) {
+  TObject current, k, v;
+  setobj(&current, t);
+  setobj(&k, key);
+  setobj(&v, val);
+  for (int loop = 0; loop < MAXTAGLOOP; loop++) {
+    const TObject *tm;
+    if (ttistable(&current)) {
+      Table *h = hvalue(&current);
+      TObject *oldval = const_cast<TObject *>(luaH_get(h, &k));
+      if (!ttisnil(oldval)) {
+        setobj2t(oldval, &v);
+        return;
+      }
+      if (h->metatable == nullptr || (tm = fasttm(L, h->metatable, TM_NEWINDEX)) == nullptr) {
+        setobj2t(luaH_set(L, h, &k), &v);
+        return;
+      }
+    } else {
+      tm = luaT_gettmbyobj(L, &current, TM_NEWINDEX);
+      if (ttisnil(tm)) luaG_typeerror(L, t, "index");
+    }
+    if (ttisfunction(tm)) {
+      callTM(L, tm, &current, &k, &v);
+      return;
+    }
+    TObject next;
+    setobj(&next, tm);
+    setobj(&current, &next);
+  }
+  luaG_runerror(L, "loop in settable");
+}
+
+namespace {
+
+bool call_binTM(lua_State *L, const TObject *p1, const TObject *p2, StkId res, TMS event) {
+  const TObject *tm = luaT_gettmbyobj(L, p1, event);
+  if (ttisnil(tm)) tm = luaT_gettmbyobj(L, p2, event);
+  if (!ttisfunction(tm)) return false;
+  callTMres(L, tm, p1, p2, savestack(L, res));
+  return true;
+}
+
+const TObject *get_compTM(lua_State *L, Table *mt1, Table *mt2, TMS event) {
+  const TObject *tm1 = mt1 ? fasttm(L, mt1, event) : nullptr;
+  if (tm1 == nullptr) return nullptr;
+  if (mt1 == mt2) return tm1;
+  const TObject *tm2 = mt2 ? fasttm(L, mt2, event) : nullptr;
+  if (tm2 == nullptr) return nullptr;
+  if (luaO_rawequalObj(tm1, tm2)) return tm1;
+  return nullptr;
+}
+
+int call_orderTM(lua_State *L, const TObject *p1, const TObject *p2, TMS event) {
+  const TObject *tm1 = luaT_gettmbyobj(L, p1, event);
+  if (ttisnil(tm1)) return -1;
+  const TObject *tm2 = luaT_gettmbyobj(L, p2, event);
+  if (!luaO_rawequalObj(tm1, tm2)) return -1;
+  callTMres(L, tm1, p1, p2, savestack(L, L->top));
+  return !l_isfalse(L->top);
+}
+
+// Compares with strcoll, piece by piece, so embedded zeros count.
+int l_strcmp(const TString *ls, const TString *rs) {
+  const char *l = getstr(ls);
+  size_t ll = ls->len;
+  const char *r = getstr(rs);
+  size_t lr = rs->len;
+  for (;;) {
+    int temp = strcoll(l, r);
+    if (temp != 0) return temp;
+    size_t len = strlen(l);
+    if (len == lr) return (len == ll) ? 0 : 1;
+    if (len == ll) return -1;
+    len++;
+    l += len;
+    ll -= len;
+    r += len;
+    lr -= len;
+  }
+}
+
+int luaV_lessequal(lua_State *L, const TObject *l, const TObject *r) {
+  if (ttype(l) != ttype(r)) luaG_ordererror(L, l, r);
+  if (ttisnumber(l)) return nvalue(l) <= nvalue(r);
+  if (ttisstring(l)) return l_strcmp(tsvalue(l), tsvalue(r)) <= 0;
+  int res = call_orderTM(L, l, r, TM_LE);
+  if (res != -1) return res;
+  res = call_orderTM(L, r, l, TM_LT);
+  if (res != -1) return !res;
+  luaG_ordererror(L, l, r);
+}
+
+// Bit operands: truncated toward zero to 64 bits, low 32 bits kept; NaN and huge values give 0.
+uint32_t toBits(lua_Number n) {
+  if (std::isnan(n) || n >= 9223372036854775808.0 || n <= -9223372036854775808.0) return 0;
+  return static_cast<uint32_t>(static_cast<int64_t>(n));
+}
+
+lua_Number bitOp(OpCode op, lua_Number b, lua_Number c) {
+  uint32_t x = toBits(b), y = toBits(c);
+  uint32_t r = 0;
+  switch (op) {
+    case OP_BAND: r = x & y; break;
+    case OP_BOR: r = x | y; break;
+    case OP_SHL: r = x << (y & 31); break;
+    case OP_SHR: r = x >> (y & 31); break;
+    default: r = x ^ y; break;  // OP_POW on numbers
+  }
+  return static_cast<lua_Number>(r);
+}
+
+void Arith(lua_State *L, StkId ra, const TObject *rb, const TObject *rc, TMS op) {
+  TObject tempb, tempc;
+  const TObject *b, *c;
+  if ((b = luaV_tonumber(rb, &tempb)) != nullptr && (c = luaV_tonumber(rc, &tempc)) != nullptr) {
+    switch (op) {
+      case TM_ADD: setnvalue(ra, nvalue(b) + nvalue(c)); break;
+      case TM_SUB: setnvalue(ra, nvalue(b) - nvalue(c)); break;
+      case TM_MUL: setnvalue(ra, nvalue(b) * nvalue(c)); break;
+      case TM_DIV: setnvalue(ra, nvalue(b) / nvalue(c)); break;
+      case TM_POW: {
+        // Operands that only convert to numbers go to the global "__pow" function.
+        TObject key;
+        setsvalue(&key, luaS_newliteral(L, "__pow"));
+        const TObject *f = luaH_getstr(hvalue(gt(L)), tsvalue(&key));
+        if (!ttisfunction(f)) luaG_runerror(L, "`__pow' (`^' operator) is not a function");
+        callTMres(L, f, b, c, savestack(L, ra));
+        break;
+      }
+      default: break;
+    }
+  } else if (!call_binTM(L, rb, rc, ra, op)) {
+    luaG_aritherror(L, rb, rc);
+  }
+}
+
+bool isWideOrNumber(const TObject *o) { return ttiswstring(o) || ttisnumber(o); }
+
+// Joins the run of wide strings (numbers widened) ending at top-1; returns how many were joined.
+int concatWide(lua_State *L, StkId top, int total) {
+  int n = 0;
+  size_t tl = 0;
+  while (n < total && isWideOrNumber(top - n - 1)) {
+    luaV_towstring(L, top - n - 1);
+    size_t l = twsvalue(top - n - 1)->len;
+    if (l >= MAX_SIZET / 2 - tl) luaG_runerror(L, "string size overflow");
+    tl += l;
+    n++;
+  }
+  lu_wchar *buffer = reinterpret_cast<lu_wchar *>(luaZ_openspace(L, &G(L)->buff, (tl + 1) * sizeof(lu_wchar)));
+  tl = 0;
+  for (int i = n; i > 0; i--) {
+    TWString *piece = twsvalue(top - i);
+    if (piece->len) memcpy(buffer + tl, getwstr(piece), piece->len * sizeof(lu_wchar));
+    tl += piece->len;
+  }
+  setwsvalue(top - n, luaS_newlwstr(L, buffer, tl));
+  return n;
+}
+
+}  // namespace
+
+int luaV_lessthan(lua_State *L, const TObject *l, const TObject *r) {
+  if (ttype(l) != ttype(r)) luaG_ordererror(L, l, r);
+  if (ttisnumber(l)) return nvalue(l) < nvalue(r);
+  if (ttisstring(l)) return l_strcmp(tsvalue(l), tsvalue(r)) < 0;
+  int res = call_orderTM(L, l, r, TM_LT);
+  if (res != -1) return res;
+  luaG_ordererror(L, l, r);
+}
+
+int luaV_equalval(lua_State *L, const TObject *t1, const TObject *t2) {
+  const TObject *tm;
+  switch (ttype(t1)) {
+    case LUA_TNIL: return 1;
+    case LUA_TNUMBER: return nvalue(t1) == nvalue(t2);
+    case LUA_TBOOLEAN: return bvalue(t1) == bvalue(t2);
+    case LUA_TLIGHTUSERDATA: return pvalue(t1) == pvalue(t2);
+    case LUA_TUSERDATA:
+      if (uvalue(t1) == uvalue(t2)) return 1;
+      tm = get_compTM(L, uvalue(t1)->metatable, uvalue(t2)->metatable, TM_EQ);
+      break;
+    case LUA_TTABLE:
+      if (hvalue(t1) == hvalue(t2)) return 1;
+      tm = get_compTM(L, hvalue(t1)->metatable, hvalue(t2)->metatable, TM_EQ);
+      break;
+    default: return gcvalue(t1) == gcvalue(t2);
+  }
+  if (tm == nullptr) return 0;
+  callTMres(L, tm, t1, t2, savestack(L, L->top));
+  return !l_isfalse(L->top);
+}
+
+void luaV_concat(lua_State *L, int total, int last) {
+  bool wide = false;
+  for (StkId p = L->base + last; p > L->base + last - total; p--) {
+    if (ttisstring(p) || ttiswstring(p)) {
+      wide = ttiswstring(p);
+      break;
+    }
+  }
+  do {
+    StkId top = L->base + last + 1;
+    int n = 2;
+    if (wide) {
+      if (!isWideOrNumber(top - 2) || !isWideOrNumber(top - 1)) {
+        if (!call_binTM(L, top - 2, top - 1, top - 2, TM_CONCAT)) luaG_concaterror(L, top - 2, top - 1);
+      } else {
+        n = concatWide(L, top, total);
+      }
+    } else if (!(ttisstring(top - 2) || ttisnumber(top - 2)) || !tostring(L, top - 1)) {
+      if (!call_binTM(L, top - 2, top - 1, top - 2, TM_CONCAT)) luaG_concaterror(L, top - 2, top - 1);
+    } else if (tsvalue(top - 1)->len == 0) {
+      tostring(L, top - 2);
+    } else {
+      size_t tl = tsvalue(top - 1)->len;
+      for (n = 1; n < total && tostring(L, top - n - 1); n++) {
+        size_t l = tsvalue(top - n - 1)->len;
+        if (l >= MAX_SIZET - tl) luaG_runerror(L, "string size overflow");
+        tl += l;
+      }
+      char *buffer = luaZ_openspace(L, &G(L)->buff, tl);
+      tl = 0;
+      for (int i = n; i > 0; i--) {
+        size_t l = tsvalue(top - i)->len;
+        memcpy(buffer + tl, svalue(top - i), l);
+        tl += l;
+      }
+      setsvalue2s(top - n, luaS_newlstr(L, buffer, tl));
+    }
+    total -= n - 1;
+    last -= n - 1;
+  } while (total > 1);
+}
+
+// The interpreter loop ----------------------------------------------------------------------
+
+#define RA(i) (base + GETARG_A(i))
+#define RB(i) (base + GETARG_B(i))
+#define RKB(i) (ISK(GETARG_B(i)) ? k + INDEXK(GETARG_B(i)) : base + GETARG_B(i))
+#define RKC(i) (ISK(GETARG_C(i)) ? k + INDEXK(GETARG_C(i)) : base + GETARG_C(i))
+#define KBx(i) (k + GETARG_Bx(i))
+
+#define dojump(pc, i) ((pc) += (i))
+
+// Around anything that may run script code or move the stack: re-read base and the frame.
+#define Protect(x) \
+  {                \
+    x;             \
+    base = L->base; \
+    ci = L->ci;    \
+  }
+
+void luaV_execute(lua_State *L) {
+  CallInfo *ci;
+  LClosure *cl;
+  TObject *k;
+  const Instruction *pc;
+  StkId base;
+newframe:
+  ci = L->ci;
+  cl = &clvalue(ci->func)->l;
+  k = cl->p->k;
+  pc = ci->savedpc;
+  base = L->base;
+  for (;;) {
+    const Instruction i = *pc++;
+    ci->savedpc = pc;
+    StkId ra = RA(i);
+    switch (GET_OPCODE(i)) {
+      case OP_MOVE: setobjs2s(ra, RB(i)); break;
+      case OP_LOADK: setobj2s(ra, KBx(i)); break;
+      case OP_LOADBOOL:
+        setbvalue(ra, GETARG_B(i));
+        if (GETARG_C(i)) pc++;
+        break;
+      case OP_LOADNIL: {
+        TObject *rb = RB(i);
+        do {
+          setnilvalue(rb--);
+        } while (rb >= ra);
+        break;
+      }
+      case OP_GETUPVAL: setobj2s(ra, cl->upvals[GETARG_B(i)]->v); break;
+      case OP_GETGLOBAL: {
+        TObject *rb = KBx(i);
+        if (ttistable(&cl->g)) {
+          const TObject *v = luaH_getstr(hvalue(&cl->g), tsvalue(rb));
+          if (!ttisnil(v)) {
+            setobj2s(ra, v);
+            break;
+          }
+        }
+        Protect(luaV_gettable(L, &cl->g, rb, ra));
+        break;
+      }
+      case OP_GETTABLE: {
+        StkId rb = RB(i);
+        TObject *rc = RKC(i);
+        if (ttistable(rb)) {
+          const TObject *v = luaH_get(hvalue(rb), rc);
+          if (!ttisnil(v)) {
+            setobj2s(ra, v);
+            break;
+          }
+        }
+        Protect(luaV_gettable(L, rb, rc, ra));
+        break;
+      }
+      case OP_SETGLOBAL: Protect(luaV_settable(L, &cl->g, KBx(i), ra)); break;
+      case OP_SETUPVAL: {
+        UpVal *uv = cl->upvals[GETARG_B(i)];
+        setobj(uv->v, ra);
+        break;
+      }
+      case OP_SETTABLE: Protect(luaV_settable(L, ra, RKB(i), RKC(i))); break;
+      case OP_NEWTABLE: {
+        int b = GETARG_B(i);
+        b = fb2int(b);
+        sethvalue(ra, luaH_new(L, b, GETARG_C(i)));
+        Protect(luaC_checkGC(L));
+        break;
+      }
+      case OP_SELF: {
+        StkId rb = RB(i);
+        TObject *rc = RKC(i);
+        setobjs2s(ra + 1, rb);
+        if (ttistable(rb)) {
+          const TObject *v = luaH_get(hvalue(rb), rc);
+          if (!ttisnil(v)) {
+            setobj2s(ra, v);
+            break;
+          }
+        }
+        Protect(luaV_gettable(L, ra + 1, rc, ra));
+        break;
+      }
+      case OP_ADD: {
+        TObject *rb = RKB(i), *rc = RKC(i);
+        if (ttisnumber(rb) && ttisnumber(rc)) {
+          setnvalue(ra, nvalue(rb) + nvalue(rc));
+        } else {
+          Protect(Arith(L, ra, rb, rc, TM_ADD));
+        }
+        break;
+      }
+      case OP_SUB: {
+        TObject *rb = RKB(i), *rc = RKC(i);
+        if (ttisnumber(rb) && ttisnumber(rc)) {
+          setnvalue(ra, nvalue(rb) - nvalue(rc));
+        } else {
+          Protect(Arith(L, ra, rb, rc, TM_SUB));
+        }
+        break;
+      }
+      case OP_MUL: {
+        TObject *rb = RKB(i), *rc = RKC(i);
+        if (ttisnumber(rb) && ttisnumber(rc)) {
+          setnvalue(ra, nvalue(rb) * nvalue(rc));
+        } else {
+          Protect(Arith(L, ra, rb, rc, TM_MUL));
+        }
+        break;
+      }
+      case OP_DIV: {
+        TObject *rb = RKB(i), *rc = RKC(i);
+        if (ttisnumber(rb) && ttisnumber(rc)) {
+          setnvalue(ra, nvalue(rb) / nvalue(rc));
+        } else {
+          Protect(Arith(L, ra, rb, rc, TM_DIV));
+        }
+        break;
+      }
+      case OP_BAND:
+      case OP_BOR:
+      case OP_SHL:
+      case OP_SHR: {
+        TObject *rb = RKB(i), *rc = RKC(i);
+        if (!ttisnumber(rb) || !ttisnumber(rc)) luaG_aritherror(L, rb, rc);
+        setnvalue(ra, bitOp(GET_OPCODE(i), nvalue(rb), nvalue(rc)));
+        break;
+      }
+      case OP_POW: {
+        TObject *rb = RKB(i), *rc = RKC(i);
+        if (ttisnumber(rb) && ttisnumber(rc)) {
+          setnvalue(ra, bitOp(OP_POW, nvalue(rb), nvalue(rc)));
+        } else {
+          Protect(Arith(L, ra, rb, rc, TM_POW));
+        }
+        break;
+      }
+      case OP_UNM: {
+        const TObject *rb = RB(i);
+        TObject temp;
+        if (tonumber(rb, &temp)) {
+          setnvalue(ra, -nvalue(rb));
+        } else {
+          Protect(if (!call_binTM(L, RB(i), RB(i), ra, TM_UNM)) luaG_aritherror(L, RB(i), RB(i)));
+        }
+        break;
+      }
+      case OP_NOT: {
+        int res = l_isfalse(RB(i));
+        setbvalue(ra, res);
+        break;
+      }
+      case OP_CONCAT: {
+        int b = GETARG_B(i);
+        int c = GETARG_C(i);
+        Protect(luaV_concat(L, c - b + 1, c); luaC_checkGC(L));
+        setobjs2s(RA(i), base + b);
+        break;
+      }
+      case OP_JMP: dojump(pc, GETARG_sBx(i)); break;
+      case OP_EQ: {
+        int res;
+        TObject *rb = RKB(i), *rc = RKC(i);
+        Protect(res = equalobj(L, rb, rc));
+        if (res != GETARG_A(i)) pc++;
+        break;
+      }
+      case OP_LT: {
+        int res;
+        Protect(res = luaV_lessthan(L, RKB(i), RKC(i)));
+        if (res != GETARG_A(i)) pc++;
+        break;
+      }
+      case OP_LE: {
+        int res;
+        Protect(res = luaV_lessequal(L, RKB(i), RKC(i)));
+        if (res != GETARG_A(i)) pc++;
+        break;
+      }
+      case OP_TEST: {
+        TObject *rb = RB(i);
+        if (l_isfalse(rb) == GETARG_C(i)) {
+          pc++;
+        } else {
+          setobjs2s(ra, rb);
+        }
+        break;
+      }
+      case OP_CALL: {
+        int b = GETARG_B(i);
+        int nresults = GETARG_C(i) - 1;
+        if (b != 0) L->top = ra + b;
+        if (luaD_precall(L, ra, nresults) != nullptr) goto newframe;
+        ci = L->ci;
+        if (ci->state & CI_YIELD) return;
+        base = L->base;
+        if (nresults >= 0) L->top = ci->top;
+        break;
+      }
+      case OP_TAILCALL: {
+        int b = GETARG_B(i);
+        if (b != 0) L->top = ra + b;
+        if (L->openupval) luaF_close(L, base);
+        if (luaD_precall(L, ra, LUA_MULTRET) != nullptr) {
+          // Reuse the caller's record: slide the new frame down over the old one.
+          CallInfo *newci = L->ci;
+          CallInfo *oldci = newci - 1;
+          StkId src = newci->func;
+          StkId dst = oldci->func;
+          ptrdiff_t frameSize = L->top - src;
+          for (ptrdiff_t j = 0; j < frameSize; j++) setobjs2s(dst + j, src + j);
+          oldci->base = dst + (newci->base - src);
+          oldci->top = dst + (newci->top - src);
+          oldci->savedpc = newci->savedpc;
+          oldci->tailcalls++;
+          oldci->state = CI_SAVEDPC | (oldci->state & CI_FRESH);
+          L->ci = oldci;
+          L->base = oldci->base;
+          L->top = oldci->top;
+          goto newframe;
+        }
+        ci = L->ci;
+        if (ci->state & CI_YIELD) return;
+        base = L->base;
+        break;
+      }
+      case OP_RETURN: {
+        int b = GETARG_B(i);
+        if (b != 0) L->top = ra + b - 1;
+        if (L->openupval) luaF_close(L, base);
+        bool fresh = ci->state & CI_FRESH;
+        int wanted = ci->nresults;
+        luaD_poscall(L, wanted, ra);
+        if (fresh) return;
+        if (wanted >= 0) L->top = L->ci->top;
+        goto newframe;
+      }
+      case OP_FORLOOP: {
+        TObject stepObj, limitObj;
+        const TObject *plimit = ra + 1;
+        const TObject *pstep = ra + 2;
+        if (!ttisnumber(ra)) luaG_runerror(L, "`for' initial value must be a number");
+        if (!tonumber(plimit, &limitObj)) luaG_runerror(L, "`for' limit must be a number");
+        if (!tonumber(pstep, &stepObj)) luaG_runerror(L, "`for' step must be a number");
+        lua_Number step = nvalue(pstep);
+        lua_Number idx = nvalue(ra) + step;
+        lua_Number limit = nvalue(plimit);
+        if (step > 0 ? idx <= limit : idx >= limit) {
+          dojump(pc, GETARG_sBx(i));
+          chgnvalue(ra, idx);
+        }
+        break;
+      }
+      case OP_TFORLOOP: {
+        int nresults = GETARG_C(i) + 1;
+        StkId cb = ra + nresults + 2;  // call frame above the loop's variables
+        setobjs2s(cb, ra);
+        setobjs2s(cb + 1, ra + 1);
+        setobjs2s(cb + 2, ra + 2);
+        L->top = cb + 3;
+        Protect(luaD_call(L, cb, nresults));
+        L->top = ci->top;
+        ra = RA(i) + 2;
+        cb = ra + nresults;
+        do {
+          nresults--;
+          setobjs2s(ra + nresults, cb + nresults);
+        } while (nresults > 0);
+        if (ttisnil(ra)) pc++;  // skip the jump back: the loop ends
+        break;
+      }
+      case OP_TFORPREP: {
+        if (ttistable(ra)) {
+          setobjs2s(ra + 1, ra);
+          setobj2s(ra, luaH_getstr(hvalue(gt(L)), luaS_newliteral(L, "next")));
+        }
+        dojump(pc, GETARG_sBx(i));
+        break;
+      }
+      case OP_SETLIST:
+      case OP_SETLISTO: {
+        if (!ttistable(ra)) luaG_runerror(L, "table expected in list constructor");
+        Table *h = hvalue(ra);
+        int bc = GETARG_Bx(i);
+        int n;
+        if (GET_OPCODE(i) == OP_SETLIST) {
+          n = (bc & (LFIELDS_PER_FLUSH - 1)) + 1;
+        } else {
+          n = static_cast<int>(L->top - ra) - 1;
+          L->top = ci->top;
+        }
+        bc &= ~(LFIELDS_PER_FLUSH - 1);
+        for (; n > 0; n--) setobj2t(luaH_setnum(L, h, bc + n), ra + n);
+        break;
+      }
+      case OP_CLOSE: luaF_close(L, ra); break;
+      case OP_CLOSURE: {
+        Proto *p = cl->p->p[GETARG_Bx(i)];
+        int nup = p->nups;
+        Closure *ncl = luaF_newLclosure(L, nup, &cl->g);
+        ncl->l.p = p;
+        for (int j = 0; j < nup; j++, pc++) {
+          if (GET_OPCODE(*pc) == OP_GETUPVAL) {
+            ncl->l.upvals[j] = cl->upvals[GETARG_B(*pc)];
+          } else {
+            ncl->l.upvals[j] = luaF_findupval(L, base + GETARG_B(*pc));
+          }
+        }
+        ci->savedpc = pc;
+        setclvalue(ra, ncl);
+        Protect(luaC_checkGC(L));
+        break;
+      }
+    }
+  }
+}
