@@ -7,11 +7,11 @@
 #include <cstring>
 #include <new>
 
-#include "framework/core/DebugLog.h"
 #include "framework/script/lua/ldebug.h"
 #include "framework/script/lua/lfunc.h"
 #include "framework/script/lua/lgc.h"
 #include "framework/script/lua/lmem.h"
+#include "framework/script/lua/lpanic.h"
 #include "framework/script/lua/lparser.h"
 #include "framework/script/lua/lstring.h"
 #include "framework/script/lua/ltable.h"
@@ -36,7 +36,7 @@ void luaD_seterrorobj(lua_State *L, int errcode, StkId oldtop) {
   if (errcode == LUA_ERRMEM) msg = MEMERRMSG;
   else if (errcode == LUA_ERRERR) msg = "error in error handling";
   else if (L->top > L->base && ttisstring(L->top - 1)) msg = svalue(L->top - 1);
-  DebugLog("Lua panic: unprotected error: %s", msg);
+  luaI_logpanic(msg);
   fprintf(stderr, "PANIC: unprotected error in call to Lua API (%s)\n", msg);
   exit(1);
 }
