@@ -309,6 +309,7 @@ void luaC_sweep(lua_State *L, int all) {
   sweeplist(L, &G(L)->rootudata, all);
   sweepstrings(L, all);
   sweeplist(L, &G(L)->rootgc, all);
+  unmark(G(L)->mainthread);  // not on any list, so no sweep clears its mark
 }
 
 void luaC_collectgarbage(lua_State *L) {

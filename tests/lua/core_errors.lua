@@ -1,0 +1,56 @@
+-- Error messages and their positions.
+local function err(src)
+  local f, msg = loadstring(src, "=test")
+  if not f then return msg end
+  local ok, m = pcall(f)
+  assert(not ok, src)
+  return m
+end
+local cases = {
+  {"undefined()", "test:1: attempt to call global `undefined' (a nil value)"},
+  {"local t = {} t.x.y = 1", "test:1: attempt to index field `x' (a nil value)"},
+  {"local t = {} t:nomethod()", "test:1: attempt to call method `nomethod' (a nil value)"},
+  {"local a = {} return a + 1", "test:1: attempt to perform arithmetic on local `a' (a table value)"},
+  {"return {} .. 'x'", "test:1: attempt to concatenate a table value"},
+  {"return 1 < {}", "test:1: attempt to compare number with table"},
+  {"return {} < {}", "test:1: attempt to compare two table values"},
+  {"\n\nerror('boom')", "test:3: boom"},
+  {"error('plain', 0)", "plain"},
+  {"x = = 1", "test:1: unexpected symbol near `='"},
+  {"for i = 1 do end", "test:1: `,' expected near `do'"},
+  {"local s = 'open", "test:1: unfinished string near `<eof>'"},
+  {"local s = 'open\nx'", "test:1: unfinished string near `open'"},
+  {"return 1 .. 2 ..", "test:1: unexpected symbol near `<eof>'"},
+  {"if x then", "test:1: `end' expected near `<eof>'"},
+  {"while true do\n\nx = 1", "test:3: `end' expected (to close `while' at line 1) near `<eof>'"},
+  {"return '\\300'", "test:1: escape sequence too large near `'"},
+  {"return 3..4", "test:1: ambiguous syntax (decimal point x string concatenation) near `3..'"},
+  {"return 1e", "test:1: malformed number near `1e'"},
+  {"return 0xg", "test:1: malformed number near `0xg'"},
+  {"x = \1", "test:1: invalid control char near `char(1)'"},
+  {"return L'x'", "test:1: attempt to call global `L' (a nil value)"},
+}
+for _, c in ipairs(cases) do
+  local got = err(c[1])
+  assert(got == c[2], c[1] .. " => " .. tostring(got))
+end
+
+-- error with a non-string value, and error levels
+local ok, v = pcall(error, {code = 1})
+assert(not ok and v.code == 1)
+local function lvl2() error("deep", 2) end
+local function caller() lvl2() end
+local ok2, m2 = pcall(caller)
+assert(not ok2 and string.find(m2, "deep", 1, true))
+
+-- chunk names: strings show their first line
+local f, msg = loadstring("x = = 2")
+assert(f == nil and string.find(msg, "[string \"x = = 2\"]:1:", 1, true))
+
+-- xpcall calls the handler with the message
+local okx, handled = xpcall(function() error("raw") end, function(m) return "handled: " .. m end)
+assert(not okx and string.find(handled, "handled: ", 1, true))
+
+-- errors in the handler are reported as such
+local oke, me = xpcall(function() error("x") end, function() error("again") end)
+assert(not oke)

@@ -1,0 +1,81 @@
+-- Metatables and events, including the per-type event tables.
+local V = {}
+V.__index = V
+V.__add = function(a, b) return setmetatable({x = a.x + b.x}, V) end
+V.__eq = function(a, b) return a.x == b.x end
+V.__lt = function(a, b) return a.x < b.x end
+V.__le = function(a, b) return a.x <= b.x end
+V.__concat = function(a, b) return "V" .. (type(a) == "table" and a.x or a) .. (type(b) == "table" and b.x or b) end
+V.__unm = function(a) return setmetatable({x = -a.x}, V) end
+function V.new(x) return setmetatable({x = x}, V) end
+function V:get() return self.x end
+local a, b = V.new(1), V.new(2)
+assert((a + b).x == 3)
+assert(a:get() == 1)
+assert(V.new(5) == V.new(5) and a ~= b)
+assert(a < b and a <= b and not (b < a) and b > a)
+assert((-a).x == -1)
+assert(a .. b == "V12")
+
+-- a missing __le falls back to not (b < a)
+local W = {__lt = function(p, q) return p.v < q.v end}
+local w1, w2 = setmetatable({v = 1}, W), setmetatable({v = 2}, W)
+assert(w1 <= w2 and not (w2 <= w1))
+
+-- __index and __newindex functions and tables
+local log = {}
+local proxy = setmetatable({}, {
+  __index = function(t, k) return k .. "!" end,
+  __newindex = function(t, k, v) log[k] = v end,
+})
+assert(proxy.hello == "hello!")
+proxy.x = 1
+assert(rawget(proxy, "x") == nil and log.x == 1)
+local base = {inherited = true}
+local derived = setmetatable({}, {__index = base})
+assert(derived.inherited)
+
+-- a new table starts with the table type's event table, not none
+local events = getmetatable({})
+assert(type(events) == "table")
+assert(getmetatable({}) == events)
+events.everywhere = "table default"
+assert(({}).everywhere == nil)  -- plain reads do not go through a table without __index
+events.__index = function(t, k) return "via type " .. k end
+assert(({}).anything == "via type anything")
+events.__index = nil
+events.everywhere = nil
+-- setmetatable with nil gives the default metatable
+local plain = setmetatable({}, nil)
+local default = getmetatable(plain)
+assert(type(default) == "table" and default ~= events)
+
+-- other types read and write their type's event table
+local ok = pcall(function() return (5).x end)
+assert(ok)
+assert((5).x == nil)
+local n = 1
+n.tag = 7
+assert((2).tag == 7)
+assert(("abc"):upper() == "ABC")
+assert(("%d"):format(3) == "3")
+-- arithmetic handlers of per-type tables are not functions
+assert(not pcall(function() return {} + 1 end))
+assert(not pcall(function() return 1 + true end))
+-- nil has no event table: indexing it is an error
+local okNil, msg = pcall(function() local z; return z.field end)
+assert(not okNil and string.find(msg, "attempt to index local `z' (a nil value)", 1, true))
+
+-- rawequal, rawget, rawset bypass events
+local eq = setmetatable({}, {__eq = function() return true end})
+local eq2 = setmetatable({}, getmetatable(eq))
+assert(eq == eq2 and not rawequal(eq, eq2))
+
+-- __metatable protects a metatable
+local locked = setmetatable({}, {__metatable = "locked"})
+assert(getmetatable(locked) == "locked")
+assert(not pcall(setmetatable, locked, {}))
+
+-- __tostring
+local named = setmetatable({}, {__tostring = function() return "named" end})
+assert(tostring(named) == "named")
