@@ -1,0 +1,215 @@
+#include "framework/graphics/TDXContext.h"
+
+#include <chrono>
+#include <vector>
+
+#include "framework/core/DebugLog.h"
+#include "framework/graphics/TDisplayHost.h"
+#include "platform/window/HardwareCursor.h"
+
+namespace {
+
+constexpr uint32_t kCursorInterval = 16;
+constexpr auto kHelperLockWait = std::chrono::milliseconds(5);
+// Every red, green and blue bit set: the cursor image's transparent colour.
+constexpr uint32_t kCursorColourKey = 0x00FFFFFF;
+
+}  // namespace
+
+TDXContext::TDXContext(GpuDevice& device, TDisplayHost& host)
+    : device_(device), host_(host), display_(device, host) {
+    UpdateDesktopMode();
+}
+
+TDXContext::~TDXContext() { Destroy(); }
+
+void TDXContext::SetOutOfVideoMemoryHandler(std::function<void()> handler) {
+    onOutOfVideoMemory_ = handler;
+    display_.SetOutOfVideoMemoryHandler(std::move(handler));
+}
+
+void TDXContext::UpdateDesktopMode() {
+    const GpuDesktop desktop = device_.Desktop();
+    desktopWidth_ = desktop.width;
+    desktopHeight_ = desktop.height;
+    // As the desktop reports it: a colour count only for palettized modes, -1 above 8 bits.
+    desktopColours_ = desktop.bitsPerPixel > 8 ? -1 : (1 << desktop.bitsPerPixel);
+}
+
+bool TDXContext::Create(SDL_Window* window, bool fullScreen, int width, int height, int depth, uint32_t flags) {
+    if (host_.HasOuterWindow()) tooLittleVideoMemory_ = false;
+    Destroy();
+    UpdateDesktopMode();
+    if (!host_.IsHosted() && !fullScreen && (desktopWidth_ <= width || desktopHeight_ <= height)) return false;
+    if (desktopColours_ != -1) return false;
+
+    if (!fullScreen && !tooLittleVideoMemory_) {
+        const float scale = host_.IsHosted() ? host_.GetDisplayScale() : 1.0f;
+        const GpuResult result = display_.CreateWindowed(window, int(width * scale), int(height * scale), flags);
+        if (result == GpuResult::OutOfVideoMemory) tooLittleVideoMemory_ = true;
+        if (Failed(result)) return false;
+    } else {
+        if (Failed(display_.CreateFullScreen(window, width, height, depth, flags & 0xFFFF))) return false;
+    }
+
+    const GpuCaps caps = device_.Caps();
+    hardwareDevice_ = caps.hardware;
+    if (!hardwareDevice_ && !host_.IsHosted()) {
+        DebugLog("TDXContext::Create failed! Could not find a hardware renderer.");
+        display_.Destroy();
+        return false;
+    }
+    ResetCursor();
+    if (caps.maxTextureWidth < 1024 || caps.maxTextureHeight < 1024) {
+        DebugLog("TDXContext::Create - context does not support 1024x1024 textures! Failing!");
+        display_.Destroy();
+        return false;
+    }
+    device_.SetVSync(vsync_);
+    DebugLog("Device identifier:  \n  Driver: '%s'\n  Description: '%s'\n  Max texture: %dx%d\n", "OpenGL 3.3 core",
+             hardwareDevice_ ? "hardware" : "software", caps.maxTextureWidth, caps.maxTextureHeight);
+    return true;
+}
+
+void TDXContext::Destroy() {
+    display_.Destroy();
+    host_.InvalidateWindows();
+}
+
+void TDXContext::SetVSync(bool on) {
+    vsync_ = on;
+    device_.SetVSync(on);
+}
+
+GpuResult TDXContext::Present() {
+    std::lock_guard<std::recursive_timed_mutex> hold(mouseLock_);
+    display_.UpdateClientRect();
+    GpuCursorOverlay overlay;
+    const bool drawCursor = cursorShown_ && softwareCursorActive_ && !hardwareCursorOn_ && cursorImage_ &&
+                            lastPosition_.x >= 0;
+    if (drawCursor) {
+        overlay.image = cursorImage_;
+        overlay.x = lastPosition_.x - hotSpot_.x;
+        overlay.y = lastPosition_.y - hotSpot_.y;
+        overlay.colourKey = kCursorColourKey;
+    }
+    return display_.Present(drawCursor ? &overlay : nullptr);
+}
+
+bool TDXContext::CursorVisibleInside(int x, int y) const {
+    return x >= 0 && y >= 0 && x + cursorWidth_ <= desktopWidth_ && y + cursorHeight_ <= desktopHeight_;
+}
+
+TPoint TDXContext::UpdateCursor(int x, int y, bool force) {
+    std::unique_lock<std::recursive_timed_mutex> hold(mouseLock_, std::defer_lock);
+    // Mouse moves wait for the lock; the helper thread's periodic call gives up after 5 ms.
+    if (x == -1) {
+        if (!hold.try_lock_for(kHelperLockWait)) return lastPosition_;
+    } else {
+        hold.lock();
+    }
+    if (hardwareCursorOn_ && display_.IsWindowed()) return lastPosition_;
+    if (host_.IsMinimizedPaused()) return lastPosition_;
+    const uint32_t now = host_.GetTime();
+    if (!force) {
+        if (!softwareCursorActive_) {
+            if (x == -1) return {-1, -1};
+            softwareCursorActive_ = true;
+        }
+        if (x == -1) {
+            if (now - lastUpdateTime_ < kCursorInterval) return lastPosition_;
+            x = lastPosition_.x;
+            y = lastPosition_.y;
+        }
+        if (!CursorVisibleInside(x - hotSpot_.x, y - hotSpot_.y) && !(x == lastPosition_.x && y == lastPosition_.y))
+            return lastPosition_;
+    }
+    if (x == -1) return lastPosition_;
+    const bool moved = x != lastPosition_.x || y != lastPosition_.y || !cursorShown_;
+    lastPosition_ = {x, y};
+    lastUpdateTime_ = now;
+    cursorShown_ = true;
+    // The GL context belongs to the main thread: the next present draws the cursor.
+    if (moved) host_.InvalidateWindows();
+    return lastPosition_;
+}
+
+bool TDXContext::RedrawCursor() {
+    std::unique_lock<std::recursive_timed_mutex> hold(mouseLock_, std::defer_lock);
+    if (!hold.try_lock_for(kHelperLockWait)) return false;
+    UpdateCursor(-1, -1, false);
+    return true;
+}
+
+void TDXContext::EraseCursor() {
+    std::lock_guard<std::recursive_timed_mutex> hold(mouseLock_);
+    if (cursorShown_) host_.InvalidateWindows();
+    cursorShown_ = false;
+}
+
+void TDXContext::ResetCursor() {
+    std::lock_guard<std::recursive_timed_mutex> hold(mouseLock_);
+    lastPosition_ = {-1, -1};
+    cursorShown_ = false;
+}
+
+void TDXContext::UpdateWindowRect() {
+    std::lock_guard<std::recursive_timed_mutex> hold(mouseLock_);
+    display_.UpdateClientRect();
+}
+
+TPoint TDXContext::GetCursorPos() {
+    std::lock_guard<std::recursive_timed_mutex> hold(mouseLock_);
+    return lastPosition_;
+}
+
+TPoint TDXContext::WindowToGame(int windowX, int windowY) {
+    const GpuRect area = device_.PresentedArea();
+    GpuSurfaceDesc back;
+    if (area.Width() <= 0 || area.Height() <= 0 || !device_.DescribeSurface(device_.BackBuffer(), &back))
+        return {windowX, windowY};
+    return {int((windowX - area.left) * int64_t(back.width) / area.Width()),
+            int((windowY - area.top) * int64_t(back.height) / area.Height())};
+}
+
+bool TDXContext::SetCursorImage(GpuSurface image, int width, int height, int hotX, int hotY, bool hardware) {
+    if (!device_.HasDisplay()) return false;
+    std::lock_guard<std::recursive_timed_mutex> hold(mouseLock_);
+    EraseCursor();
+    if (hardware) {
+        std::vector<uint32_t> pixels(size_t(width) * height);
+        if (width <= 0 || height <= 0 || Failed(device_.ReadPixels(image, {0, 0, width, height}, pixels.data())))
+            return false;
+        // The desktop draws pure white as white; the software cursor's key means transparent.
+        for (uint32_t& p : pixels)
+            if ((p & kCursorColourKey) == kCursorColourKey) p = 0;
+        hardwareCursor_ = platform::HardwareCursor::FromPixels(pixels, width, height, hotX, hotY);
+        if (!hardwareCursor_) return false;
+        hardwareCursor_->Apply();
+        return true;
+    }
+    if (!image) DebugLog("Cursor surface missing!");
+    cursorImage_ = image;
+    cursorWidth_ = width;
+    cursorHeight_ = height;
+    hotSpot_ = {hotX, hotY};
+    display_.UpdateClientRect();
+    return true;
+}
+
+void TDXContext::UseHardwareCursor(bool on) {
+    std::lock_guard<std::recursive_timed_mutex> hold(mouseLock_);
+    hardwareCursorOn_ = on;
+    if (on && hardwareCursor_) hardwareCursor_->Apply();
+    platform::ShowDesktopCursor(on);
+    host_.InvalidateWindows();
+}
+
+bool TDXContext::ApplyHardwareCursor() {
+    if (hardwareCursorOn_ && hardwareCursor_) hardwareCursor_->Apply();
+    return true;
+}
+
+// The back buffer never holds the cursor and keeps its content between frames, full screen or
+// not, so a frame needs no copy of the picture last shown.
+bool TDXContext::PrepareCursorForFrame() { return device_.HasDisplay(); }

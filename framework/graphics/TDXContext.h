@@ -1,0 +1,91 @@
+// The device context: makes the display through CDisplay, presents frames, and keeps the mouse
+// cursor. The cursor is drawn by the presenter over the picture, never into the back buffer;
+// the helper thread only records where it is and asks for a redraw.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+
+#include "framework/graphics/CDisplay.h"
+#include "framework/graphics/TRect.h"
+#include "platform/gpu/GpuDevice.h"
+
+class TDisplayHost;
+struct SDL_Window;
+namespace platform {
+class HardwareCursor;
+}
+
+class TDXContext {
+public:
+    TDXContext(GpuDevice& device, TDisplayHost& host);
+    virtual ~TDXContext();
+    TDXContext(const TDXContext&) = delete;
+    TDXContext& operator=(const TDXContext&) = delete;
+
+    // flags 2: the window is hosted (its style and position are left alone).
+    bool Create(SDL_Window* window, bool fullScreen, int width, int height, int depth, uint32_t flags);
+    void Destroy();
+    GpuResult Present();
+    void UpdateDesktopMode();
+
+    // x = -1: no new position (the helper thread's periodic call). Returns the drawn position.
+    TPoint UpdateCursor(int x, int y, bool force);
+    // The helper thread's redraw; false when the cursor lock could not be had in time.
+    bool RedrawCursor();
+    void EraseCursor();
+    void ResetCursor();
+    void UpdateWindowRect();
+    TPoint GetCursorPos();
+    // The image is a device surface of the given size; pure white pixels are transparent.
+    bool SetCursorImage(GpuSurface image, int width, int height, int hotX, int hotY, bool hardware);
+    void UseHardwareCursor(bool on);
+    bool ApplyHardwareCursor();
+    bool PrepareCursorForFrame();
+    TPoint GetWindowOrigin() { return display_.GetWindowOrigin(); }
+    // A window position in game pixels, through the scaling of the presented picture.
+    TPoint WindowToGame(int windowX, int windowY);
+
+    CDisplay& GetDisplay() { return display_; }
+    GpuDevice& GetDevice() { return device_; }
+    bool IsPalettized() const { return desktopColours_ != -1 && desktopColours_ < 17; }
+    int GetDesktopColours() const { return desktopColours_; }
+    int GetDesktopWidth() const { return desktopWidth_; }
+    int GetDesktopHeight() const { return desktopHeight_; }
+    bool HasTooLittleVideoMemory() const { return tooLittleVideoMemory_; }
+    bool HasHardwareDevice() const { return hardwareDevice_; }
+    void SetSixteenBitTargetFailed() { sixteenBitTargetFailed_ = true; }
+    bool GetVSync() const { return vsync_; }
+    void SetVSync(bool on);
+    void SetOutOfVideoMemoryHandler(std::function<void()> handler);
+
+private:
+    bool CursorVisibleInside(int x, int y) const;
+
+    GpuDevice& device_;
+    TDisplayHost& host_;
+    CDisplay display_;
+    std::function<void()> onOutOfVideoMemory_;
+
+    bool hardwareDevice_ = false;
+    bool tooLittleVideoMemory_ = false;
+    bool sixteenBitTargetFailed_ = false;
+    int desktopColours_ = -1;
+    int desktopWidth_ = 0;
+    int desktopHeight_ = 0;
+    bool vsync_ = false;
+
+    // Guarded by mouseLock_: the helper thread and the main thread both move the cursor.
+    std::recursive_timed_mutex mouseLock_;
+    GpuSurface cursorImage_ = 0;
+    int cursorWidth_ = 0;
+    int cursorHeight_ = 0;
+    TPoint hotSpot_;
+    TPoint lastPosition_{-1, -1};
+    bool cursorShown_ = false;
+    bool softwareCursorActive_ = false;
+    bool hardwareCursorOn_ = false;
+    uint32_t lastUpdateTime_ = 0;
+    std::unique_ptr<platform::HardwareCursor> hardwareCursor_;
+};

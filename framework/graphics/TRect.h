@@ -1,0 +1,30 @@
+// Integer rectangles and points in pixels: right and bottom are exclusive.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+
+struct TPoint {
+    int32_t x = 0;
+    int32_t y = 0;
+    friend constexpr bool operator==(const TPoint&, const TPoint&) = default;
+};
+
+struct TRect {
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t right = 0;
+    int32_t bottom = 0;
+
+    constexpr TRect() = default;
+    constexpr TRect(int32_t l, int32_t t, int32_t r, int32_t b) : left(l), top(t), right(r), bottom(b) {}
+
+    constexpr int32_t Width() const { return right - left; }
+    constexpr int32_t Height() const { return bottom - top; }
+    constexpr bool Contains(const TPoint& p) const { return left <= p.x && p.x < right && top <= p.y && p.y < bottom; }
+    // The overlap; empty (possibly inverted) when there is none.
+    constexpr TRect Intersect(const TRect& o) const {
+        return {std::max(left, o.left), std::max(top, o.top), std::min(right, o.right), std::min(bottom, o.bottom)};
+    }
+    friend constexpr bool operator==(const TRect&, const TRect&) = default;
+};

@@ -1,0 +1,180 @@
+#include "framework/graphics/TRenderer.h"
+
+#include "framework/core/DebugLog.h"
+#include "framework/graphics/TPlatformData.h"
+#include "framework/graphics/TPlatformDisplayHost.h"
+#include "platform/gpu/GpuDevice.h"
+
+namespace {
+
+TRenderer* gRenderer = nullptr;
+
+}  // namespace
+
+TRenderer::TRenderer(std::unique_ptr<GpuDevice> device, std::unique_ptr<TDisplayHost> host)
+    : display_(std::make_unique<TPlatformData>(std::move(device), std::move(host))) {
+    display_->SetRenderer(this);
+}
+
+TRenderer::~TRenderer() { display_->SetRenderer(nullptr); }
+
+TRenderer* TRenderer::CreateInstance(std::unique_ptr<GpuDevice> device, std::unique_ptr<TDisplayHost> host) {
+    DestroyInstance();
+    gRenderer = new TRenderer(std::move(device), std::move(host));
+    return gRenderer;
+}
+
+TRenderer* TRenderer::GetInstance() {
+    if (!gRenderer) CreateInstance(CreateOpenGlDevice(), std::make_unique<TPlatformDisplayHost>());
+    return gRenderer;
+}
+
+void TRenderer::DestroyInstance() {
+    delete gRenderer;
+    gRenderer = nullptr;
+}
+
+bool TRenderer::BeginDraw(bool withCursor) {
+    inFrame_ = display_->BeginDraw(withCursor);
+    return inFrame_;
+}
+
+void TRenderer::EndDraw(bool present) {
+    inFrame_ = false;
+    MeasureFrameRate();
+    if (showFrameRate_) DrawOverlay();
+    display_->EndDraw(present);
+}
+
+void TRenderer::MeasureFrameRate() {
+    const uint32_t now = display_->GetHost().GetTime();
+    frameTimes_[frameIndex_] = now;
+    frameIndex_ = (frameIndex_ + 1) % frameTimes_.size();
+    if (framesMeasured_ < frameTimes_.size()) ++framesMeasured_;
+    if (frameIndex_ != 0) return;
+    // The oldest of the 15 times is 14 intervals behind this frame's; an elapsed time of zero
+    // leaves the last figure standing.
+    const uint32_t elapsed = now - frameTimes_[0];
+    if (elapsed != 0) framesPerSecond_ = float(frameTimes_.size() - 1) * 1000.0f / float(elapsed);
+}
+
+// The overlay's text needs the text layout; until it exists the overlay is its black panel.
+void TRenderer::DrawOverlay() {
+    const bool began = Begin2d();
+    FillRect(TRect(0, 0, 300, 40), TColor(0, 0, 0, 1));
+    if (began) End2d();
+}
+
+bool TRenderer::Begin2d() {
+    if (in2d_) {
+        DebugLog("Begin2d called when already in Begin2d state");
+        return false;
+    }
+    if (in3d_) {
+        DebugLog("Begin2d called when already in Begin3d state");
+        return false;
+    }
+    in2d_ = display_->Begin2d();
+    return in2d_;
+}
+
+void TRenderer::End2d() {
+    if (!in2d_) {
+        DebugLog("End2d called when not in Begin2d state");
+        return;
+    }
+    display_->End2d();
+    in2d_ = false;
+}
+
+bool TRenderer::Begin3d() {
+    if (in2d_) {
+        DebugLog("Begin3d called when already in Begin2d state");
+        return false;
+    }
+    if (in3d_) {
+        DebugLog("Begin3d called when already in Begin3d state");
+        return false;
+    }
+    in3d_ = display_->Begin3d();
+    return in3d_;
+}
+
+void TRenderer::End3d() {
+    if (!in3d_) {
+        DebugLog("End3d called when not in Begin3d state");
+        return;
+    }
+    display_->End3d();
+    in3d_ = false;
+}
+
+bool TRenderer::ToggleFps() {
+    const bool previous = showFrameRate_;
+    showFrameRate_ = !showFrameRate_;
+    return previous;
+}
+
+void TRenderer::DrawVertices(int primitiveType, const TVertexSet& vertices) {
+    if (!in2d_ && !in3d_) {
+        DebugLog("DrawVertices called when not in Begin2d or Begin3d state");
+        return;
+    }
+    display_->DrawVertices(primitiveType, vertices);
+}
+
+void TRenderer::SetTexture(GpuSurface texture) {
+    texture_ = texture;
+    display_->SetTexture(texture);
+}
+
+void TRenderer::SetBlendMode(int mode) { display_->SetBlendMode(mode); }
+
+void TRenderer::SetCullMode(int mode) { display_->SetCullMode(mode); }
+
+void TRenderer::SetFilterMode(int mode) { display_->SetFilterMode(mode); }
+
+bool TRenderer::RequiresSquareTextures() const { return display_->RequiresSquareTextures(); }
+
+void TRenderer::FillRect(const TRect& rect, const TColor& colour, GpuSurface target) {
+    TRect r = rect;
+    if (!target) {
+        const TRect& viewport = display_->GetViewportRect();
+        r = TRect(r.left + viewport.left, r.top + viewport.top, r.right + viewport.left, r.bottom + viewport.top)
+                .Intersect(viewport);
+        if (r.Width() <= 0 || r.Height() <= 0) return;
+    }
+    display_->FillRect(r.left, r.top, r.right, r.bottom, colour, target);
+}
+
+void TRenderer::GetViewport(TRect* out) const {
+    if (out) *out = display_->GetViewportRect();
+}
+
+void TRenderer::PushViewport(const TRect& r) { display_->PushViewport(r.left, r.top, r.right, r.bottom); }
+
+int TRenderer::PopViewport() { return display_->PopViewport() ? 1 : 0; }
+
+void TRenderer::PushClipRect(const TRect& r) {
+    clipStack_.push_back(r);
+    display_->SetClipRect(r);
+}
+
+void TRenderer::PopClipRect() {
+    if (clipStack_.size() <= 1) return;
+    clipStack_.pop_back();
+    display_->SetClipRect(clipStack_.back());
+}
+
+TRect TRenderer::GetClipRect() const { return clipStack_.empty() ? TRect() : clipStack_.back(); }
+
+bool TRenderer::BeginRenderTarget(GpuSurface target, int flags) {
+    if (inFrame_ || inRenderTarget_ || !target) return false;
+    inRenderTarget_ = inFrame_ = display_->BeginRenderTarget(target, flags);
+    return inRenderTarget_;
+}
+
+void TRenderer::EndRenderTarget() {
+    display_->EndRenderTarget();
+    inRenderTarget_ = inFrame_ = false;
+}

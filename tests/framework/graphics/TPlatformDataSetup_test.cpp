@@ -1,0 +1,237 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/graphics/TPlatformData.h"
+#include "platform/gpu/FakeGpuDevice.h"
+#include "tests/framework/graphics/DisplayTestSupport.h"
+
+namespace {
+
+class DisplaySetupTest : public ::testing::Test {
+protected:
+    void Make() {
+        auto d = std::make_unique<FakeGpuDevice>();
+        auto h = std::make_unique<FakeDisplayHost>();
+        device = d.get();
+        host = h.get();
+        host->settings = nextSettings;
+        data = std::make_unique<TPlatformData>(std::move(d), std::move(h));
+    }
+    void SetUp() override { Make(); }
+
+    bool HasMessage(const std::string& prefix) const {
+        for (const auto& m : host->messages)
+            if (m.rfind(prefix, 0) == 0) return true;
+        return false;
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            ASSERT_TRUE(data->BeginDraw(false));
+            data->EndDraw(true);
+        }
+    }
+
+    LogCapture log;
+    std::string nextSettings;
+    FakeGpuDevice* device = nullptr;
+    FakeDisplayHost* host = nullptr;
+    std::unique_ptr<TPlatformData> data;
+};
+
+struct FallBackCase {
+    const char* name;
+    bool fullScreen;
+    int failures;  // the first N display creations fail
+    const char* finalDisplay;  // last successful CreateDisplay call, "" for none
+    std::vector<std::string> messages;  // in order, by prefix
+    bool fatal;
+};
+
+TEST_F(DisplaySetupTest, FallBackTable) {
+    const std::string sorry = "Error: Sorry, but this product isn't compatible";
+    const std::string fullFailed = "Error: Failed to initialize full screen mode.";
+    const std::string windowFailed = "Error: Failed to initialize windowed mode. Trying full screen.";
+    const std::string gaveUp = "Error: Failed to initialize window. Please try running the game again.";
+    const std::vector<FallBackCase> cases = {
+        {"full screen works", true, 0, "CreateDisplay full 800x600x32", {}, false},
+        {"window works", false, 0, "CreateDisplay window 800x600x32", {}, false},
+        {"full screen fails, window works", true, 1, "CreateDisplay window 800x600x32", {sorry, fullFailed}, false},
+        {"both fail from full screen", true, 2, "", {sorry, gaveUp, fullFailed}, true},
+        {"window fails, full screen works", false, 1, "CreateDisplay full 800x600x32", {windowFailed}, false},
+        {"both fail from a window", false, 2, "", {windowFailed, sorry, gaveUp}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Make();
+        device->FailNext("CreateDisplay", GpuResult::Failed, c.failures);
+        data->SetDisplay(800, 600, c.fullScreen, false, false, false);
+        ASSERT_EQ(host->messages.size(), c.messages.size());
+        for (size_t i = 0; i < c.messages.size(); ++i)
+            EXPECT_EQ(host->messages[i].rfind(c.messages[i], 0), 0u) << host->messages[i];
+        EXPECT_EQ(data->IsFatal(), c.fatal);
+        EXPECT_EQ(host->quits, c.fatal ? std::vector<int>{0} : std::vector<int>{});
+        EXPECT_TRUE(host->exits.empty());
+        EXPECT_LE(device->CountCalls("CreateDisplay"), 2) << "at most one fall-back per failure";
+        if (*c.finalDisplay) {
+            EXPECT_TRUE(device->HasDisplay());
+            EXPECT_EQ(device->CountCalls(c.finalDisplay), 1);
+            EXPECT_EQ(device->lastDisplay.fullScreen, std::string(c.finalDisplay).find("full") != std::string::npos);
+        } else {
+            EXPECT_FALSE(device->HasDisplay());
+        }
+    }
+}
+
+TEST_F(DisplaySetupTest, FatalDisplayEndsTheProcessOnTheNextSetUp) {
+    device->FailNext("CreateDisplay", GpuResult::Failed, 2);
+    data->SetDisplay(800, 600, true, false, false, false);
+    ASSERT_TRUE(data->IsFatal());
+    data->SetDisplay(800, 600, true, true, false, false);
+    EXPECT_EQ(host->exits, std::vector<int>{-1});
+}
+
+TEST_F(DisplaySetupTest, FailedModeSetMovesOnToTheNextAttemptAndStops) {
+    device->FailNext("CreateDisplay", GpuResult::WrongMode, 1);
+    data->SetDisplay(800, 600, true, false, true, false);
+    EXPECT_TRUE(log.Has("Failed to create screen at 32 bpp."));
+    EXPECT_TRUE(log.Has("Failed to create a DirectDraw device after trying all GUIDs"));
+    // The full-screen chain ran once; the window fall-back then worked.
+    EXPECT_EQ(device->CountCalls("CreateDisplay full"), 1);
+    EXPECT_EQ(device->CountCalls("CreateDisplay window"), 1);
+    EXPECT_TRUE(device->HasDisplay());
+}
+
+TEST_F(DisplaySetupTest, DesktopNotLargerThanTheGameForcesFullScreen) {
+    struct Case {
+        int desktopWidth, desktopHeight;
+        bool full;
+    };
+    for (const Case c : {Case{800, 600, true}, Case{801, 600, true}, Case{801, 601, false}}) {
+        Make();
+        device->desktop.width = c.desktopWidth;
+        device->desktop.height = c.desktopHeight;
+        data->UpdateDesktopMode();
+        data->SetDisplay(800, 600, false, false, false, false);
+        EXPECT_EQ(data->IsFullScreen(), c.full) << c.desktopWidth << "x" << c.desktopHeight;
+        EXPECT_EQ(device->lastDisplay.fullScreen, c.full);
+    }
+    EXPECT_TRUE(log.Has("SetDisplay Forcing Fullscreen (SMALL)"));
+}
+
+TEST_F(DisplaySetupTest, UnchangedDisplayIsLeftAloneUnlessForced) {
+    data->SetDisplay(800, 600, false, false, false, false);
+    data->SetDisplay(800, 600, false, false, false, false);
+    EXPECT_EQ(device->CountCalls("CreateDisplay"), 1);
+    data->SetDisplay(800, 600, false, true, false, false);
+    EXPECT_EQ(device->CountCalls("CreateDisplay"), 2);
+}
+
+TEST_F(DisplaySetupTest, SetDisplayEnteredAgainReturnsWithoutEffect) {
+    int inner = 0;
+    host->onRelease = [&] {
+        if (inner++ == 0) {
+            const uint32_t before = host->now;
+            data->SetDisplay(640, 480, true, true, false, false);
+            EXPECT_EQ(host->now - before, 50u);
+        }
+    };
+    data->SetDisplay(800, 600, false, false, false, false);
+    EXPECT_EQ(device->CountCalls("CreateDisplay"), 1);
+    EXPECT_EQ(device->lastDisplay.width, 800);
+    EXPECT_FALSE(data->IsFullScreen());
+}
+
+TEST_F(DisplaySetupTest, PalettizedDesktopRefusesAWindow) {
+    device->desktop.bitsPerPixel = 8;
+    data->UpdateDesktopMode();
+    data->SetDisplay(800, 600, false, false, false, false);
+    EXPECT_TRUE(log.Has("SetDisplay Forcing Fullscreen (PALLETTED)"));
+    EXPECT_FALSE(data->SetFullScreen(false));
+}
+
+TEST_F(DisplaySetupTest, OutOfVideoMemoryIsRecordedAndRebuildsAtSixteenBits) {
+    data->SetDisplay(800, 600, false, false, false, false);
+    ASSERT_TRUE(data->BeginDraw(false));
+    device->FailNext("DrawPrimitive", GpuResult::OutOfVideoMemory);
+    TScreenVertex quad[4] = {};
+    data->DrawVertices(6, TVertexSet(TVertexSet::kScreen, quad, 4));
+    data->EndDraw(true);
+    EXPECT_TRUE(log.Has("DrawVertices out of video memory"));
+    EXPECT_TRUE(log.Has("OutOfVideoMemory triggered!"));
+    EXPECT_NE(host->settings.find("<Settings"), std::string::npos) << host->settings;
+    EXPECT_NE(host->settings.find("LowMemoryVideo=\"1\""), std::string::npos) << host->settings;
+    EXPECT_FALSE(data->IsDeviceValid());
+
+    data->Restore();
+    EXPECT_TRUE(log.Has("TPlatformData::Restore: mDirectDraw NULL. Calling SetDisplay()"));
+    EXPECT_TRUE(HasMessage("Reconfiguring: Your video card doesn't have enough memory"));
+    EXPECT_EQ(device->CountCalls("CreateDisplay full 800x600x16"), 1);
+
+    // Only once per run.
+    const std::string saved = host->settings;
+    host->settings.clear();
+    data->OutOfVideoMemory();
+    EXPECT_TRUE(host->settings.empty());
+
+    // The next run starts in low-memory video, full screen at 16 bits.
+    nextSettings = saved;
+    Make();
+    EXPECT_TRUE(data->IsLowMemoryVideo());
+    EXPECT_TRUE(log.Has("Low memory video card setting enabled!"));
+    data->SetDisplay(800, 600, false, false, false, false);
+    EXPECT_TRUE(log.Has("SetDisplay Forcing Fullscreen (MEMORY)"));
+    EXPECT_EQ(device->CountCalls("CreateDisplay full 800x600x16"), 1);
+}
+
+TEST_F(DisplaySetupTest, RestoreNeedsThreeGoodFramesElseRebuilds) {
+    for (int frames : {2, 3}) {
+        SCOPED_TRACE(frames);
+        Make();
+        data->SetDisplay(800, 600, false, false, false, false);
+        Frames(frames);
+        device->ClearCalls();
+        const int restoresBefore = host->restores;
+        data->RequestRestore();
+        data->Restore();
+        if (frames < 3) {
+            EXPECT_TRUE(log.Has("TPlatformData::Restore: Working count too small (2). Calling SetDisplay()"));
+            EXPECT_EQ(device->CountCalls("CreateDisplay"), 1);
+        } else {
+            EXPECT_EQ(device->CountCalls("CreateDisplay"), 0);
+            EXPECT_EQ(device->CountCalls("RestoreAllSurfaces"), 1);
+            EXPECT_EQ(host->restores, restoresBefore + 1);
+        }
+        EXPECT_FALSE(data->IsRestoreRequested());
+    }
+}
+
+TEST_F(DisplaySetupTest, LostSurfaceOnBeginSceneRestoresOrSkipsTheFrame) {
+    data->SetDisplay(800, 600, false, false, false, false);
+    Frames(3);
+    device->FailNext("BeginScene", GpuResult::SurfaceLost);
+    EXPECT_TRUE(data->BeginDraw(false));
+    EXPECT_TRUE(log.Has("TRenderer::BeginDraw: DDERR_SURFACELOST on BeginScene"));
+    EXPECT_EQ(device->CountCalls("RestoreAllSurfaces"), 1);
+    data->EndDraw(false);
+}
+
+TEST_F(DisplaySetupTest, FrameIsSkippedWhileTheFlipIsInProgress) {
+    data->SetDisplay(800, 600, false, false, false, false);
+    device->FailNext("FlipStatus", GpuResult::StillDrawing);
+    const uint32_t count = data->GetWorkingCount();
+    EXPECT_FALSE(data->BeginDraw(false));
+    EXPECT_FALSE(data->IsInScene());
+    EXPECT_EQ(data->GetWorkingCount(), count);
+}
+
+TEST_F(DisplaySetupTest, ThrottledRestoreRequestsAreSpacedOut) {
+    data->SetDisplay(800, 600, false, false, false, false);
+    data->RequestRestoreThrottled();
+    ASSERT_TRUE(data->IsRestoreRequested());
+    EXPECT_FALSE(data->IsDeviceValid());
+}
+
+}  // namespace
