@@ -246,7 +246,9 @@ TString LookUpNameIndex(const TString& key) {
     return found == index.end() ? TString() : found->second;
 }
 
-void SetNameIndexEntry(const TString& key, const TString& target) { State().index[key] = target; }
+void SetNameIndexEntry(const TString& key, const TString& target) {
+    if (key.Length() > 0) State().index[key] = target;
+}
 
 void RemoveFromNameIndex(const TString& key) { State().index.erase(key); }
 

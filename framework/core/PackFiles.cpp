@@ -25,8 +25,10 @@ bool ReadU32(TFile& file, std::uint32_t& value) {
     return true;
 }
 
+// Entry names become asset names: no prefixes, no climbing, no bytes a text cannot hold.
 bool IsSafeEntryName(const std::string& name) {
-    return !name.empty() && name.find(':') == std::string::npos && name.find("..") == std::string::npos;
+    return !name.empty() && name.find('\0') == std::string::npos && name.find(':') == std::string::npos &&
+           name.find("..") == std::string::npos;
 }
 
 void IndexEntries(TFile& file, const TString& path, int slot) {

@@ -1,5 +1,7 @@
 #include "framework/core/TDiskFileData.h"
 
+#include <cstring>
+
 namespace {
 
 const char* ModeString(int mode) {
@@ -22,7 +24,7 @@ bool TDiskFileData::Open(TString name, int mode) {
     if (name.Length() == 0) return false;
     handle_ = std::fopen(name.CStr(), ModeString(mode));
     lastByte_ = -1;
-    textMode_ = IsReadMode(mode) && mode != kFileModeReadBinary;
+    textMode_ = std::strcmp(ModeString(mode), "r") == 0;
     return handle_ != nullptr;
 }
 

@@ -9,8 +9,8 @@
 // little-endian), then a zlib stream.
 //
 // The sizes in the header come from the file, so they are checked before anything is allocated:
-// the compressed size must fit in the block and the uncompressed size must not exceed
-// kMaxZxmlUncompressedSize.
+// the compressed size must fit in the block, and the uncompressed size must neither exceed
+// kMaxZxmlUncompressedSize nor be more than deflate can make of the compressed bytes.
 
 inline constexpr std::size_t kZxmlHeaderSize = 12;
 inline constexpr std::uint32_t kMaxZxmlUncompressedSize = 64u * 1024u * 1024u;

@@ -61,6 +61,8 @@ TEST(PackFiles, DamagedTablesAddOnlyTheSoundEntries) {
          {"ok.txt"},
          {"user:prefs.dat", "../up.txt"},
          "refused entry name ../up.txt"},
+        {"name holding a NUL byte", BuildPack({{std::string("a\0b", 3), "x"}, {"ok.txt", "ok"}}), {"ok.txt"}, {"a"},
+         "refused entry name"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);

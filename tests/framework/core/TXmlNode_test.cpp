@@ -133,6 +133,7 @@ TEST(TXmlNode, LyingZxmlHeadersAreRefusedBeforeAllocating) {
     } cases[] = {
         {"compressed size past the data", Zxml(text, 0xFFFFFFF0u)},
         {"uncompressed size beyond the cap", Zxml(text, std::nullopt, 0xFFFFFFFFu)},
+        {"more than deflate can inflate", Zxml(text, std::nullopt, 40u * 1024u * 1024u)},
         {"header cut short", std::string("ZXML\4\0\0", 7)},
     };
     for (const auto& c : cases) {

@@ -8,6 +8,7 @@
 #include "framework/core/PackFiles.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    EnterScratch scratch;
     WriteScratchFile("assets/fuzz.ngp", data, size);
     ResetFileNames();
     UnmountAllPacks();
