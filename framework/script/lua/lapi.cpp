@@ -359,6 +359,15 @@ LUA_API void lua_newtable(lua_State *L) {
   api_incr_top(L);
 }
 
+LUA_API void *lua_newuserdata(lua_State *L, size_t size) {
+  luaC_checkGC(L);
+  Udata *u = luaS_newudata(L, size);
+  api_checkpush(L);
+  setuvalue(L->top, u);
+  api_incr_top(L);
+  return u->data();
+}
+
 LUA_API void lua_gettypemetatable(lua_State *L, int type) {
   if (type < 0 || type >= NUM_TAGS) lua_pushnil(L);
   else pushobject(L, &G(L)->_typemeta[type]);

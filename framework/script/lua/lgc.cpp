@@ -119,19 +119,14 @@ void traverseclosure(global_State *g, Closure *cl) {
   }
 }
 
-// Marks everything up to the highest frame top and clears the rest, so no slot of the stack can
-// keep a pointer to an object a later cycle frees.
+// Only the slots below the top are live: script frames keep their top at the frame's limit, and
+// registers above a call's arguments are dead. The rest is cleared so no stale slot keeps an
+// object alive or points to one a later cycle frees.
 void traversestack(global_State *g, lua_State *l) {
   markvalue(g, gt(l));
-  StkId lim = l->top;
-  for (CallInfo *ci = l->base_ci; ci <= l->ci; ci++) {
-    if (lim < ci->top) lim = ci->top;
-  }
-  StkId end = l->stack + l->stacksize;
-  if (lim > end) lim = end;
   StkId o = l->stack;
-  for (; o < lim; o++) markvalue(g, o);
-  for (; o < end; o++) setnilvalue(o);
+  for (; o < l->top; o++) markvalue(g, o);
+  for (StkId end = l->stack + l->stacksize; o < end; o++) setnilvalue(o);
   for (UpVal *uv = l->openupval; uv != nullptr; uv = uv->nextopen) markobject(g, uv);
 }
 

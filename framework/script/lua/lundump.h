@@ -13,6 +13,6 @@ void luaU_dump(lua_State *L, const Proto *f, lua_Chunkwriter w, void *data);
 #define LUA_SIGNATURE "\033Lua"
 #define VERSION 0x50
 #define VERSION0 0x50
-#define TEST_NUMBER ((lua_Number)3.14159265e+7)
+#define TEST_NUMBER ((lua_Number)31415926.0)
 
 #endif

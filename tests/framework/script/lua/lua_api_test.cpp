@@ -1,0 +1,307 @@
+// The host interface's own edge cases: pushes without lua_checkstack, boxed pointers, userdata
+// lengths, per-type event tables, UTF-16 source, reference indices, errors and coroutines.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "framework/script/lua/lauxlib.h"
+#include "framework/script/lua/lua.h"
+#include "framework/script/lua/lualib.h"
+
+namespace {
+
+class LuaApi : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    L = lua_open();
+    luaopen_base(L);
+    lua_settop(L, 0);
+  }
+  void TearDown() override { lua_close(L); }
+
+  int load(const std::string &source, const char *name = "=test") {
+    return luaL_loadbuffer(L, source.data(), source.size(), name);
+  }
+
+  // Runs source and returns its first result as text (or the error message).
+  std::string run(const std::string &source) {
+    int status = load(source);
+    if (status == 0) status = lua_pcall(L, 0, 1, 0);
+    const char *s = lua_tostring(L, -1);
+    std::string out = s ? s : lua_typename(L, lua_type(L, -1));
+    lua_pop(L, 1);
+    return status == 0 ? out : "error: " + out;
+  }
+
+  lua_State *L = nullptr;
+};
+
+TEST_F(LuaApi, RunsAChunkThroughTheWholePipeline) { EXPECT_EQ(run("return 1 + 2"), "3"); }
+
+int pushForty(lua_State *L) {
+  for (int i = 0; i < 40; i++) lua_pushnumber(L, i);
+  return 40;
+}
+
+TEST_F(LuaApi, FortyPushesKeepEveryValue) {
+  lua_register(L, "forty", pushForty);
+  ASSERT_EQ(load("local a = {forty()} local s = 0 for i = 1, 40 do s = s + a[i] end return s"), 0);
+  ASSERT_EQ(lua_pcall(L, 0, 1, 0), 0);
+  EXPECT_EQ(lua_tonumber(L, -1), 780);
+}
+
+TEST_F(LuaApi, BoxedPointerReadsBackAsThePointer) {
+  int target = 0;
+  lua_pushboxedpointer(L, &target);
+  EXPECT_EQ(lua_type(L, -1), LUA_TUSERDATA);
+  EXPECT_EQ(lua_touserdata(L, -1), &target);
+}
+
+TEST_F(LuaApi, UserdataGivesItsDataBlockAndEvenLength) {
+  void *block = lua_newuserdata(L, 4);
+  EXPECT_EQ(lua_touserdata(L, -1), block);
+  void *odd = lua_newuserdata(L, 5);
+  memset(odd, 0xAB, 6);  // rounded up to an even length: six bytes are ours
+  EXPECT_EQ(lua_touserdata(L, -1), odd);
+}
+
+TEST_F(LuaApi, LightUserdataAndOtherValues) {
+  int x;
+  lua_pushlightuserdata(L, &x);
+  EXPECT_EQ(lua_touserdata(L, -1), &x);
+  lua_pushnumber(L, 1);
+  EXPECT_EQ(lua_touserdata(L, -1), nullptr);
+}
+
+TEST_F(LuaApi, NewTableHasTheTableTypeEventTable) {
+  lua_newtable(L);
+  ASSERT_EQ(lua_getmetatable(L, -1), 1);
+  lua_gettypemetatable(L, LUA_TTABLE);
+  EXPECT_TRUE(lua_rawequal(L, -1, -2));
+  lua_pop(L, 2);
+  lua_pushnil(L);
+  lua_setmetatable(L, -2);
+  ASSERT_EQ(lua_getmetatable(L, -1), 1);  // the default metatable now
+  lua_gettypemetatable(L, LUA_TTABLE);
+  EXPECT_FALSE(lua_rawequal(L, -1, -2));
+}
+
+TEST_F(LuaApi, NumbersHaveTheirTypeEventTable) {
+  lua_pushnumber(L, 3);
+  ASSERT_EQ(lua_getmetatable(L, -1), 1);
+  lua_gettypemetatable(L, LUA_TNUMBER);
+  EXPECT_TRUE(lua_rawequal(L, -1, -2));
+  lua_pushnil(L);
+  EXPECT_EQ(lua_getmetatable(L, -1), 0);
+}
+
+TEST_F(LuaApi, SetTypeMetatableAcceptsOnlyTables) {
+  lua_gettypemetatable(L, LUA_TBOOLEAN);
+  lua_pushnumber(L, 5);
+  lua_settypemetatable(L, LUA_TBOOLEAN);
+  lua_gettypemetatable(L, LUA_TBOOLEAN);
+  EXPECT_TRUE(lua_rawequal(L, -1, -2));
+  lua_newtable(L);
+  lua_pushstring(L, "flag");
+  lua_pushstring(L, "yes");
+  lua_rawset(L, -3);
+  lua_settypemetatable(L, LUA_TBOOLEAN);
+  EXPECT_EQ(run("return (true).flag"), "yes");
+}
+
+TEST_F(LuaApi, WideStringsAreStringsForIsstringAndStrlen) {
+  const lua_WChar units[] = {'h', 0x263A, 'i', 0};
+  lua_pushwstring(L, units);
+  EXPECT_EQ(lua_type(L, -1), LUA_TWSTRING);
+  EXPECT_TRUE(lua_isstring(L, -1));
+  EXPECT_EQ(lua_strlen(L, -1), 3u);
+  const lua_WChar *back = lua_towstring(L, -1);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back[1], 0x263A);
+  EXPECT_EQ(back[3], 0);
+  EXPECT_EQ(lua_tostring(L, -1), nullptr);
+  lua_pushlwstring(L, units, 3);
+  EXPECT_TRUE(lua_rawequal(L, -1, -2));  // interned
+  lua_pushwstring(L, nullptr);
+  EXPECT_TRUE(lua_isnil(L, -1));
+}
+
+TEST_F(LuaApi, TowstringConvertsNumbersInPlace) {
+  lua_pushnumber(L, 12.5);
+  const lua_WChar *w = lua_towstring(L, -1);
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t *>(w)), u"12.5");
+  EXPECT_EQ(lua_type(L, -1), LUA_TWSTRING);
+  lua_pushstring(L, "narrow");
+  EXPECT_EQ(lua_towstring(L, -1), nullptr);
+  EXPECT_EQ(lua_towstring(L, 99), nullptr);
+}
+
+TEST_F(LuaApi, Utf16SourceWithMarkLoadsAsWideSource) {
+  std::string narrow = "return 40 + 2";
+  std::string wide = "\xFF\xFE";
+  for (char c : narrow) {
+    wide += c;
+    wide += '\0';
+  }
+  EXPECT_EQ(run(wide), "42");
+  EXPECT_EQ(run(wide.substr(2)), "error: test:1: invalid control char near `char(0)'");
+  std::string bigEndian = "\xFE\xFF" + wide.substr(2);
+  EXPECT_EQ(run(bigEndian).rfind("error: ", 0), 0u);
+}
+
+TEST_F(LuaApi, RegistryReferenceIndexReadsRaw) {
+  lua_pushstring(L, "kept");
+  int ref = luaL_ref(L, LUA_REGISTRYINDEX);
+  ASSERT_GT(ref, 0);
+  EXPECT_STREQ(lua_tostring(L, lua_refindex(ref)), "kept");
+  lua_pushvalue(L, lua_refindex(ref));
+  EXPECT_STREQ(lua_tostring(L, -1), "kept");
+  EXPECT_EQ(lua_type(L, lua_refindex(ref + 100)), LUA_TNIL);
+  luaL_unref(L, LUA_REGISTRYINDEX, ref);
+}
+
+TEST_F(LuaApi, ErrorCodesOfLoadAndCall) {
+  EXPECT_EQ(load("x = = 1"), LUA_ERRSYNTAX);
+  lua_pop(L, 1);
+  ASSERT_EQ(load("error('boom')"), 0);
+  EXPECT_EQ(lua_pcall(L, 0, 0, 0), LUA_ERRRUN);
+  EXPECT_STREQ(lua_tostring(L, -1), "test:1: boom");
+  lua_pop(L, 1);
+  EXPECT_EQ(luaL_loadfile(L, "/nonexistent/script.lua"), LUA_ERRFILE);
+  EXPECT_EQ(std::string(lua_tostring(L, -1)), "cannot read /nonexistent/script.lua: No such file or directory");
+}
+
+int failingHandler(lua_State *L) { return lua_error(L); }
+
+TEST_F(LuaApi, ErrorInTheHandlerIsErrorCodeFive) {
+  lua_pushcfunction(L, failingHandler);
+  ASSERT_EQ(load("error('first')"), 0);
+  EXPECT_EQ(lua_pcall(L, 0, 0, 1), LUA_ERRERR);
+  EXPECT_STREQ(lua_tostring(L, -1), "error in error handling");
+}
+
+struct Guard {
+  bool *destroyed;
+  ~Guard() { *destroyed = true; }
+};
+
+bool guardDestroyed = false;
+int hostWithGuard(lua_State *L) {
+  Guard g{&guardDestroyed};
+  lua_pushstring(L, "from host");
+  lua_error(L);
+  return 0;
+}
+
+TEST_F(LuaApi, ErrorsUnwindThroughHostDestructors) {
+  guardDestroyed = false;
+  lua_pushcfunction(L, hostWithGuard);
+  EXPECT_EQ(lua_pcall(L, 0, 0, 0), LUA_ERRRUN);
+  EXPECT_TRUE(guardDestroyed);
+  EXPECT_STREQ(lua_tostring(L, -1), "from host");
+}
+
+int yieldTwice(lua_State *L) { return lua_yield(L, lua_gettop(L)); }
+
+TEST_F(LuaApi, ResumeAndYieldThroughTheHost) {
+  lua_register(L, "y", yieldTwice);
+  lua_State *co = lua_newthread(L);
+  ASSERT_EQ(luaL_loadbuffer(co, "local a = y(1, 2) return a * 10", 31, "=co"), 0);
+  ASSERT_EQ(lua_resume(co, 0), 0);
+  ASSERT_EQ(lua_gettop(co), 2);
+  EXPECT_EQ(lua_tonumber(co, 1), 1);
+  EXPECT_EQ(lua_tonumber(co, 2), 2);
+  lua_settop(co, 0);
+  lua_pushnumber(co, 7);
+  ASSERT_EQ(lua_resume(co, 1), 0);
+  EXPECT_EQ(lua_tonumber(co, -1), 70);
+  lua_settop(co, 0);
+  EXPECT_EQ(lua_resume(co, 0), LUA_ERRRUN);
+  EXPECT_STREQ(lua_tostring(co, -1), "cannot resume dead coroutine");
+}
+
+TEST_F(LuaApi, NewThreadSharesTheGlobals) {
+  lua_pushnumber(L, 5);
+  lua_setglobal(L, "shared");
+  lua_State *co = lua_newthread(L);
+  lua_getglobal(co, "shared");
+  EXPECT_EQ(lua_tonumber(co, -1), 5);
+}
+
+int gcCount = 0;
+int countGc(lua_State *) {
+  gcCount++;
+  return 0;
+}
+
+TEST_F(LuaApi, FinalisersRunOnCollectionAndClose) {
+  gcCount = 0;
+  lua_newuserdata(L, 8);
+  lua_newtable(L);
+  lua_pushstring(L, "__gc");
+  lua_pushcfunction(L, countGc);
+  lua_rawset(L, -3);
+  lua_setmetatable(L, -2);
+  lua_pop(L, 1);
+  lua_setgcthreshold(L, 0);
+  EXPECT_EQ(gcCount, 1);
+  lua_newuserdata(L, 8);
+  lua_newtable(L);
+  lua_pushstring(L, "__gc");
+  lua_pushcfunction(L, countGc);
+  lua_rawset(L, -3);
+  lua_setmetatable(L, -2);
+  lua_close(L);
+  L = lua_open();
+  EXPECT_EQ(gcCount, 2);
+}
+
+TEST_F(LuaApi, WideBufferCollectsUnits) {
+  luaL_Buffer b;
+  luaL_wbuffinit(L, &b);
+  std::vector<lua_WChar> units(700, 'x');
+  units[699] = 0x263A;
+  luaL_addwlstring(&b, units.data(), units.size());
+  luaL_pushresult(&b);
+  EXPECT_EQ(lua_type(L, -1), LUA_TWSTRING);
+  EXPECT_EQ(lua_strlen(L, -1), 700u);
+  EXPECT_EQ(lua_towstring(L, -1)[699], 0x263A);
+}
+
+TEST_F(LuaApi, NarrowBufferJoinsLongText) {
+  luaL_Buffer b;
+  luaL_buffinit(L, &b);
+  for (int i = 0; i < 1000; i++) luaL_addstring(&b, "ab");
+  luaL_pushresult(&b);
+  EXPECT_EQ(lua_strlen(L, -1), 2000u);
+}
+
+TEST_F(LuaApi, CheckwstringNamesTheWideType) {
+  lua_register(L, "needwide", [](lua_State *L) -> int {
+    luaL_checkwstring(L, 1, nullptr);
+    return 0;
+  });
+  EXPECT_EQ(run("needwide('x')"), "error: test:1: bad argument #1 to `needwide' (wstring expected, got string)");
+  EXPECT_EQ(run("needwide(L'x')"), "error: test:1: attempt to call global `L' (a nil value)");
+  EXPECT_EQ(run("needwide(L\"x\") return 'ok'"), "ok");
+}
+
+TEST_F(LuaApi, SettopAndStackManipulation) {
+  lua_settop(L, 3);
+  EXPECT_EQ(lua_gettop(L), 3);
+  EXPECT_TRUE(lua_isnil(L, 3));
+  lua_pushnumber(L, 1);
+  lua_pushnumber(L, 2);
+  lua_insert(L, -2);
+  EXPECT_EQ(lua_tonumber(L, -1), 1);
+  lua_remove(L, 1);
+  EXPECT_EQ(lua_gettop(L), 4);
+  lua_replace(L, 1);
+  EXPECT_EQ(lua_tonumber(L, 1), 1);
+  EXPECT_EQ(lua_type(L, 10), LUA_TNONE);
+}
+
+}  // namespace
