@@ -121,7 +121,10 @@ TString ResolvePath(TString name, bool check) {
         if (!StartsWith(lower, special.prefix)) continue;
         const std::string rest = lower.substr(std::strlen(special.prefix));
         if (!CheckInside(rest, name)) return "";
-        const std::string path = std::string((state.*special.folder).CStr()) + "/" + rest;
+        // Without its folder a prefixed name would land at the file system's root.
+        const TString& folder = state.*special.folder;
+        if (folder.Length() == 0) return "";
+        const std::string path = std::string(folder.CStr()) + "/" + rest;
         if (check) {
             if (!IsAccessible(path, R_OK | W_OK)) return "";
             state.index[key] = path.c_str();

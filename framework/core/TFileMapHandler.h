@@ -5,7 +5,8 @@
 #include "framework/core/TFileMapData.h"
 
 // One slot of the pack table: a pack's logical name and its shared mapping. Copies share the
-// mapping.
+// mapping. Opening and closing never unmap a mapping others share: they give this handler a
+// mapping of its own (a new one, or none), and the old one lives on in the streams reading it.
 class TFileMapHandler {
 public:
     TFileMapHandler() : data_(std::make_shared<TFileMapData>()) {}
@@ -15,9 +16,10 @@ public:
 
     bool Open(TString path) {
         path_ = path;
+        data_ = std::make_shared<TFileMapData>();
         return data_->Open(path);
     }
-    void Close() { data_->Close(); }
+    void Close() { data_ = std::make_shared<TFileMapData>(); }
     const std::uint8_t* GetData() const { return data_->GetView(); }
     const std::shared_ptr<TFileMapData>& GetMapping() const { return data_; }
     const TString& GetPath() const { return path_; }

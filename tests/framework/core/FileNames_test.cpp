@@ -92,6 +92,13 @@ TEST(FileNames, NamesThatLeaveTheirFolderAreRefusedAndLogged) {
     EXPECT_TRUE(WriteWhole("user:a..b.txt", "dots inside a name are fine"));
 }
 
+TEST(FileNames, PrefixesWithoutAFolderResolveToNothing) {
+    ScratchFileSystem files;
+    SetSpecialFolders(files.Path("user").c_str(), files.Path("common").c_str(), "");
+    EXPECT_EQ(ResolvePath("desktop:shot.png", false).Length(), 0u);
+    EXPECT_EQ(FileOpen("desktop:shot.png", kFileModeWriteBinary), nullptr);
+}
+
 TEST(FileNames, UserWritesMakeTheirFoldersAndLaterReadsUseTheCache) {
     ScratchFileSystem files;
     BuildNameIndex();
