@@ -253,7 +253,11 @@ bool TPrefs::SetData(TString key, const void* data, int length, int user, bool s
         return false;
     }
     ValueMap* values = GrowToUser(user);
-    if (values && length >= 0) (*values)[key] = std::string(static_cast<const char*>(data), static_cast<std::size_t>(length));
+    if (!values || length < 0) {
+        DebugLog("Preference %s not stored for user %d", key.CStr(), user);
+        return false;
+    }
+    (*values)[key] = std::string(static_cast<const char*>(data), static_cast<std::size_t>(length));
     return save ? Save() : true;
 }
 

@@ -28,7 +28,8 @@ public:
     // 0 when the user does not exist.
     int GetData(TString key, void* buffer, int size, int user) const;
 
-    // Each returns false only when `save` was asked and saving failed (logged; the old file stays).
+    // Each returns false when the value was not stored (a user outside -1..1023, a record too large
+    // for the file) or when `save` was asked and saving failed; both are logged, and the old file stays.
     bool SetString(TString key, TString value, int user, bool save);
     bool SetInt(TString key, int value, int user, bool save);
     bool SetData(TString key, const void* data, int length, int user, bool save);

@@ -36,7 +36,8 @@ public:
     // Reads a file (plain or "ZXML") into this node: its children become the top-level elements.
     // A missing file leaves the node unchanged.
     void Load(const char* fileName);
-    // Parses XML text, or a "ZXML" block when the text begins with those four bytes.
+    // Parses XML text, or a "ZXML" block when the text begins with those four bytes. The first form
+    // reads up to the first NUL, which a "ZXML" header almost always holds: blocks need the second.
     void LoadFromString(const char* text);
     void LoadFromString(const char* data, std::size_t length);
     // Parses a "ZXML" block of `size` bytes.

@@ -103,6 +103,19 @@ TEST_F(PrefsTest, UsersGrowOnlyWhenSet) {
     EXPECT_EQ(prefs.GetInt("missing", 42, 0), 42);
 }
 
+TEST_F(PrefsTest, ValuesTheFileCouldNotHoldAreRefused) {
+    TPrefs prefs(true);
+    EXPECT_FALSE(prefs.SetString("a", "1", 1024, true)) << "the loader stops at user index 1024";
+    EXPECT_FALSE(prefs.SetString("a", "1", -2, true));
+    const std::string huge(4194304, 'x');
+    EXPECT_FALSE(prefs.SetData("big", huge.data(), static_cast<int>(huge.size()), -1, true));
+    EXPECT_TRUE(prefs.SetString("a", "1", 1023, true));
+    TPrefs back(false);
+    EXPECT_EQ(back.GetUserCount(), 1024);
+    EXPECT_EQ(back.GetData("big", nullptr, 0, -1), -1);
+    EXPECT_NE(files_.Log().find("Preference big not stored"), std::string::npos);
+}
+
 TEST_F(PrefsTest, GetDataReportsLengthsAndCopiesOnlyWhenItFits) {
     TPrefs prefs(false);
     prefs.SetString("text", "hello", -1, false);
