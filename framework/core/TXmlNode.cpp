@@ -259,17 +259,19 @@ TString TXmlNode::ToString() {
 void TXmlNode::WriteTo(TString& out, int indent) const {
     const std::string pad(static_cast<std::size_t>(indent), ' ');
     const std::string attributePad(static_cast<std::size_t>(indent) + 4, ' ');
-    std::string text = pad + "<" + name_.CStr();
+    std::string text = pad;
+    text.append("<").append(name_.CStr());
     for (const auto& attribute : attributes_) {
-        text += "\n" + attributePad + EscapeText(attribute.name.CStr()).CStr() + "=";
-        const TString value = EscapeText(attribute.value.CStr());
-        text += attribute.quoted ? "\"" + std::string(value.CStr()) + "\"" : std::string(value.CStr());
+        text.append("\n").append(attributePad).append(EscapeText(attribute.name.CStr()).CStr()).append("=");
+        const char* quote = attribute.quoted ? "\"" : "";
+        text.append(quote).append(EscapeText(attribute.value.CStr()).CStr()).append(quote);
     }
-    text += ">\n";
-    if (text_.Length() > 0) text += pad + EscapeText(text_.CStr()).CStr() + "\n";
+    text.append(">\n");
+    if (text_.Length() > 0) text.append(pad).append(EscapeText(text_.CStr()).CStr()).append("\n");
     out.Append(text.data(), static_cast<unsigned>(text.size()));
     for (const auto& child : children_) child->WriteTo(out, indent + 4);
-    const std::string closing = pad + "</" + EscapeText(name_.CStr()).CStr() + ">\n";
+    std::string closing = pad;
+    closing.append("</").append(EscapeText(name_.CStr()).CStr()).append(">\n");
     out.Append(closing.data(), static_cast<unsigned>(closing.size()));
 }
 
