@@ -259,7 +259,7 @@ LUA_API int lua_getinfo(lua_State *L, const char *what, lua_Debug *ar) {
     f = nullptr;  // a frame lost to a tail call
   }
   int status = 1;
-  TObject func;
+  TObject func = luaO_nilobject;
   if (f) setobj(&func, f);
   for (; *what; what++) {
     switch (*what) {

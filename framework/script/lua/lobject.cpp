@@ -1,6 +1,7 @@
 #include "framework/script/lua/lobject.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -41,6 +42,27 @@ int luaO_rawequalObj(const TObject *t1, const TObject *t2) {
     case LUA_TLIGHTUSERDATA: return pvalue(t1) == pvalue(t2);
     default: return gcvalue(t1) == gcvalue(t2);
   }
+}
+
+// Whole numbers below 1e14 print as plain integers under "%.14g"; they are by far the most common
+// numbers turned into text, so they skip the general formatter.
+int luaO_number2str(char *s, lua_Number n) {
+  if (n > -1e14 && n < 1e14 && n == static_cast<lua_Number>(static_cast<int64_t>(n)) && !(n == 0 && std::signbit(n))) {
+    int64_t v = static_cast<int64_t>(n);
+    char digits[20];
+    int len = 0;
+    uint64_t u = v < 0 ? static_cast<uint64_t>(-v) : static_cast<uint64_t>(v);
+    do {
+      digits[len++] = static_cast<char>('0' + u % 10);
+      u /= 10;
+    } while (u);
+    int pos = 0;
+    if (v < 0) s[pos++] = '-';
+    while (len) s[pos++] = digits[--len];
+    s[pos] = '\0';
+    return pos;
+  }
+  return snprintf(s, 32, LUA_NUMBER_FMT, n);
 }
 
 int luaO_str2d(const char *s, lua_Number *result) {

@@ -237,7 +237,9 @@ void luaO_chunkid(char *out, const char *source, int len);
 
 // Number formatting used by every number-to-text conversion.
 #define LUA_NUMBER_FMT "%.14g"
-#define lua_number2str(s, n) snprintf((s), 32, LUA_NUMBER_FMT, (n))
+#define lua_number2str(s, n) luaO_number2str((s), (n))
+// Formats n as LUA_NUMBER_FMT does into a buffer of 32 chars; returns the length.
+int luaO_number2str(char *s, lua_Number n);
 #define lua_str2number(s, p) strtod((s), (p))
 
 #endif

@@ -33,8 +33,8 @@ const TObject *luaV_tonumber(const TObject *obj, TObject *n) {
 int luaV_tostring(lua_State *L, StkId obj) {
   if (!ttisnumber(obj)) return 0;
   char s[32];
-  lua_number2str(s, nvalue(obj));
-  setsvalue2s(obj, luaS_new(L, s));
+  int len = lua_number2str(s, nvalue(obj));
+  setsvalue2s(obj, luaS_newlstr(L, s, static_cast<size_t>(len)));
   return 1;
 }
 

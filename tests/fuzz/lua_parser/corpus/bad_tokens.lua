@@ -1,0 +1,1 @@
+0x 3..4  € --[[ open comment
