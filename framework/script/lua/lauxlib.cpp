@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "framework/core/TFile.h"
 #include "framework/script/lua/lua.h"
 
 namespace {
@@ -393,19 +394,18 @@ LUALIB_API void luaL_unref(lua_State *L, int t, int ref) {
 namespace {
 
 struct LoadF {
-  FILE *f;
+  TFile file;
   char buff[LUAL_BUFFERSIZE];
 };
 
 const char *getF(lua_State *, void *ud, size_t *size) {
   LoadF *lf = static_cast<LoadF *>(ud);
-  if (feof(lf->f)) return nullptr;
-  *size = fread(lf->buff, 1, LUAL_BUFFERSIZE, lf->f);
+  *size = lf->file.Read(lf->buff, LUAL_BUFFERSIZE);
   return (*size > 0) ? lf->buff : nullptr;
 }
 
 int errfile(lua_State *L, const char *filename, int fnameindex) {
-  lua_pushfstring(L, "cannot read %s: %s", filename, strerror(errno));
+  lua_pushfstring(L, "cannot read %s: %s", filename, strerror(errno ? errno : ENOENT));
   lua_remove(L, fnameindex);
   return LUA_ERRFILE;
 }
@@ -425,32 +425,27 @@ const char *getS(lua_State *, void *ud, size_t *size) {
 
 }  // namespace
 
+// Reads through the framework's files, so asset names, path prefixes and pack files apply.
 LUALIB_API int luaL_loadfile(lua_State *L, const char *filename) {
+  int fnameindex = lua_gettop(L) + 1;
   if (filename == nullptr) {
     errno = EINVAL;
-    lua_pushstring(L, "(null)");
-    return errfile(L, "(null)", lua_gettop(L));
+    lua_pushliteral(L, "");
+    return errfile(L, "(null)", fnameindex);
   }
-  LoadF lf;
-  int fnameindex = lua_gettop(L) + 1;
   lua_pushfstring(L, "@%s", filename);
-  lf.f = fopen(filename, "r");
-  if (lf.f == nullptr) return errfile(L, filename, fnameindex);
-  int c = getc(lf.f);
-  if (c != EOF && !isspace(c) && !isprint(c)) {
+  LoadF lf;
+  errno = 0;
+  if (!lf.file.Open(filename, kFileModeReadText)) return errfile(L, filename, fnameindex);
+  unsigned char first = 0;
+  if (lf.file.Read(&first, 1) == 1 && !isspace(first) && !isprint(first)) {
     // A precompiled chunk or a UTF-16 text: its bytes must reach the loader unchanged.
-    lf.f = freopen(filename, "rb", lf.f);
-    if (lf.f == nullptr) return errfile(L, filename, fnameindex);
+    lf.file.Close();
+    if (!lf.file.Open(filename, kFileModeReadBinary)) return errfile(L, filename, fnameindex);
   } else {
-    ungetc(c, lf.f);
+    lf.file.Seek(0, kSeekFromStart);
   }
   int status = lua_load(L, getF, &lf, lua_tostring(L, -1));
-  bool readError = ferror(lf.f);
-  fclose(lf.f);
-  if (readError) {
-    lua_settop(L, fnameindex);
-    return errfile(L, filename, fnameindex);
-  }
   lua_remove(L, fnameindex);
   return status;
 }

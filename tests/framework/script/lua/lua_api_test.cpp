@@ -2,7 +2,9 @@
 // lengths, per-type event tables, UTF-16 source, reference indices, errors and coroutines.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -172,6 +174,30 @@ TEST_F(LuaApi, ErrorCodesOfLoadAndCall) {
   lua_pop(L, 1);
   EXPECT_EQ(luaL_loadfile(L, "/nonexistent/script.lua"), LUA_ERRFILE);
   EXPECT_EQ(std::string(lua_tostring(L, -1)), "cannot read /nonexistent/script.lua: No such file or directory");
+}
+
+TEST_F(LuaApi, LoadfileReadsThroughFrameworkNames) {
+  const char *narrowName = "lua_api_test_narrow.lua";
+  const char *wideName = "lua_api_test_wide.lua";
+  {
+    std::ofstream(narrowName, std::ios::binary) << "return 6 * 7";
+    std::string wide = "\xFF\xFE";
+    for (char c : std::string("return 'w'")) {
+      wide += c;
+      wide += '\0';
+    }
+    std::ofstream(wideName, std::ios::binary) << wide;
+  }
+  ASSERT_EQ(luaL_loadfile(L, "::lua_api_test_narrow.lua"), 0);
+  ASSERT_EQ(lua_pcall(L, 0, 1, 0), 0);
+  EXPECT_EQ(lua_tonumber(L, -1), 42);
+  ASSERT_EQ(luaL_loadfile(L, "::lua_api_test_wide.lua"), 0);
+  ASSERT_EQ(lua_pcall(L, 0, 1, 0), 0);
+  EXPECT_STREQ(lua_tostring(L, -1), "w");
+  std::remove(narrowName);
+  std::remove(wideName);
+  EXPECT_EQ(luaL_loadfile(L, "::lua_api_test_missing.lua"), LUA_ERRFILE);
+  EXPECT_STREQ(lua_tostring(L, -1), "cannot read ::lua_api_test_missing.lua: No such file or directory");
 }
 
 int failingHandler(lua_State *L) { return lua_error(L); }
