@@ -84,7 +84,7 @@ private:
         const unsigned char* p = take(static_cast<size_t>(size));
         uint64_t v = 0;
         for (int i = 0; i < size; ++i) {
-            int index = swap_ ? i : size - 1 - i;
+            int index = littleEndian_ ? size - 1 - i : i;
             v = (v << 8) | p[index];
         }
         return v;
@@ -130,9 +130,7 @@ private:
         for (size_t i = 0; i < n; ++i) {
             unsigned lo = p[2 * i];
             unsigned hi = p[2 * i + 1];
-            // Units are stored in the writer's byte order; the chunk says whether that is ours.
-            bool littleEndianChunk = (host_byte_order() == 1) != swap_;
-            units[i] = static_cast<lu_wchar>(littleEndianChunk ? (lo | (hi << 8)) : (hi | (lo << 8)));
+            units[i] = static_cast<lu_wchar>(littleEndian_ ? (lo | (hi << 8)) : (hi | (lo << 8)));
         }
         return luaS_newlwstr(L_, units.data(), n - 1);
     }
@@ -156,7 +154,9 @@ private:
         if (version < VERSION0)
             fail("%s too old: read version %d.%d; expected at least %d.%d", name_, version >> 4, version & 15,
                  VERSION0 >> 4, VERSION0 & 15);
-        swap_ = (readByte() != host_byte_order());
+        // Any order byte other than the machine's means the writer's order was the other one.
+        bool swap = (readByte() != host_byte_order());
+        littleEndian_ = (host_byte_order() == 1) != swap;
         checkSize(4, "int");
         checkSize(4, "size_t");
         checkSize(4, "Instruction");
@@ -264,7 +264,7 @@ private:
     TString* chunkSource_;
     std::vector<unsigned char> bytes_;
     size_t pos_ = 0;
-    bool swap_ = false;
+    bool littleEndian_ = true;  // the writer's byte order
 };
 
 }  // namespace

@@ -1,0 +1,65 @@
+-- Damaged precompiled chunks are refused with the loader's messages; none may crash.
+
+local good = string.dump(assert(loadstring([[
+local t = {1, 2, "three", L"four"}
+local function inner(a, b) return a .. b end
+return inner("x", t[3])
+]], "=damaged")))
+
+local function expectFailure(bytes, expected, name)
+  local fn, message = loadstring(bytes, name)
+  assert(fn == nil, "damaged chunk loaded: " .. expected)
+  assert(string.find(message, expected, 1, true), "expected `" .. expected .. "', got `" .. tostring(message) .. "'")
+end
+
+local function replaceAt(s, pos, bytes)
+  return string.sub(s, 1, pos - 1) .. bytes .. string.sub(s, pos + string.len(bytes))
+end
+
+-- Header faults, each with its own message.
+local cases = {
+  {replaceAt(good, 2, "X"), "bad signature in binary string"},
+  {replaceAt(good, 5, "\81"), "binary string too new: read version 5.1; expected at most 5.0"},
+  {replaceAt(good, 5, "\64"), "binary string too old: read version 4.0; expected at least 5.0"},
+  {replaceAt(good, 7, "\8"), "virtual machine mismatch in binary string: size of int is 4 but read 8"},
+  {replaceAt(good, 8, "\8"), "virtual machine mismatch in binary string: size of size_t is 4 but read 8"},
+  {replaceAt(good, 9, "\2"), "virtual machine mismatch in binary string: size of Instruction is 4 but read 2"},
+  {replaceAt(good, 10, "\7"), "virtual machine mismatch in binary string: size of OP is 6 but read 7"},
+  {replaceAt(good, 11, "\9"), "virtual machine mismatch in binary string: size of A is 8 but read 9"},
+  {replaceAt(good, 12, "\8"), "virtual machine mismatch in binary string: size of B is 9 but read 8"},
+  {replaceAt(good, 13, "\8"), "virtual machine mismatch in binary string: size of C is 9 but read 8"},
+  {replaceAt(good, 14, "\4"), "virtual machine mismatch in binary string: size of number is 8 but read 4"},
+  {replaceAt(good, 15, string.pack("<d", 3.5)), "unknown number format in binary string"},
+}
+for i = 1, table.getn(cases) do expectFailure(cases[i][1], cases[i][2]) end
+
+-- The main function record: source "=damaged" (size 9), line, four bytes, then the line info.
+local lineCountAt = 23 + 4 + 9 + 4 + 4
+expectFailure(replaceAt(good, lineCountAt, string.pack("<i", -1)), "bad integer in binary string")
+expectFailure(replaceAt(good, lineCountAt, string.pack("<i", 2147483647)), "unexpected end of file in binary string")
+expectFailure(replaceAt(good, 23, string.pack("<I", 4294967295)), "unexpected end of file in binary string")
+
+-- A constant of type 5 names the type and the chunk (the name given to the loader, less its "=").
+local okStart = string.find(good, "\3\0\0\0\0\0\0\240\63", 1, true)  -- the constant 1
+assert(okStart, "constant record of 1 not found")
+expectFailure(replaceAt(good, okStart, "\5"), "bad constant type (5) in chunkname", "=chunkname")
+
+-- The last instruction must be RETURN (31); the loader's checker refuses anything else.
+local lastWord = string.len(good) - 3
+local lastOp = string.byte(good, lastWord) & 63
+assert(lastOp == 31, "main function ends with RETURN")
+expectFailure(replaceAt(good, lastWord, string.char(24)), "bad code in binary string")
+
+-- Every truncation fails cleanly.
+for cut = 1, string.len(good) - 1 do
+  local fn, message = loadstring(string.sub(good, 1, cut))
+  assert(fn == nil and type(message) == "string", "truncated chunk of " .. cut .. " bytes")
+end
+
+-- Every single-byte change either loads or is refused; none crashes.
+for pos = 1, string.len(good) do
+  for _, value in ipairs({0, 1, 31, 127, 128, 255}) do
+    local fn, message = loadstring(replaceAt(good, pos, string.char(value)))
+    assert(fn ~= nil or type(message) == "string", "byte " .. pos)
+  end
+end
