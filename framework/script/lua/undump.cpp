@@ -47,7 +47,10 @@ public:
 
     Proto* load() {
         readHeader();
-        return readFunction(chunkSource_, 0);
+        Proto* main = readFunction(chunkSource_, 0);
+        // The loaded function is made without upvalues, so code that reads one would reach past them.
+        if (main->nups != 0) fail("bad nupvalues in %s: read %d; expected %d", name_, main->nups, 0);
+        return main;
     }
 
 private:
@@ -121,6 +124,12 @@ private:
         return luaS_newlstr(L_, reinterpret_cast<const char*>(p), n - 1);
     }
 
+    // Names of locals and upvalues are shown in messages; a missing one reads as the empty name.
+    TString* readName() {
+        TString* s = readString();
+        return s != nullptr ? s : luaS_newlstr(L_, "", 0);
+    }
+
     TWString* readWideString() {
         size_t n = readSize();
         if (n == 0) return nullptr;
@@ -181,7 +190,7 @@ private:
         for (int i = 0; i < n; ++i) f->locvars[i] = LocVar{nullptr, 0, 0};
         f->sizelocvars = n;
         for (int i = 0; i < n; ++i) {
-            f->locvars[i].varname = readString();
+            f->locvars[i].varname = readName();
             f->locvars[i].startpc = readInt();
             f->locvars[i].endpc = readInt();
         }
@@ -193,7 +202,7 @@ private:
         f->upvalues = luaM_newvector(L_, n, TString*);
         for (int i = 0; i < n; ++i) f->upvalues[i] = nullptr;
         f->sizeupvalues = n;
-        for (int i = 0; i < n; ++i) f->upvalues[i] = readString();
+        for (int i = 0; i < n; ++i) f->upvalues[i] = readName();
     }
 
     void readConstants(Proto* f) {
