@@ -207,8 +207,10 @@ int base_tonumber(lua_State* L) {
 }
 
 // Default text of a value without "__tostring": type name and address.
-void push_address_text(lua_State* L, int index) {
-    lua_pushfstring(L, "%s: %p", lua_typename(L, lua_type(L, index)), lua_topointer(L, index));
+std::string address_text(lua_State* L, int index) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.40s: %p", lua_typename(L, lua_type(L, index)), lua_topointer(L, index));
+    return text;
 }
 
 int base_tostring(lua_State* L) {
@@ -236,7 +238,7 @@ int base_tostring(lua_State* L) {
             lua_pushstring(L, "nil");
             break;
         default:
-            push_address_text(L, 1);
+            lua_pushstring(L, address_text(L, 1).c_str());
             break;
     }
     return 1;
@@ -272,9 +274,8 @@ int base_towstring(lua_State* L) {
         case LUA_TFUNCTION:
         case LUA_TUSERDATA:
         case LUA_TTHREAD: {
-            char text[64];
-            std::snprintf(text, sizeof text, "%.40s: %p", lua_typename(L, lua_type(L, 1)), lua_topointer(L, 1));
-            push_widened(L, text, std::strlen(text));
+            std::string text = address_text(L, 1);
+            push_widened(L, text.data(), text.size());
             break;
         }
         default:
