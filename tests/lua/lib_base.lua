@@ -53,7 +53,7 @@ assert(k == 1 and v == 7)
 local u1, u2, u3 = unpack({1, 2, n = 3})
 assert(u1 == 1 and u2 == 2 and u3 == nil)
 assert(type(nil) == "nil" and type(L"") == "wstring" and type(print) == "function" and type(coroutine.create(function() end)) == "thread")
-ok, message = pcall(type)
+ok, message = pcall(function() return type() end)
 assert(not ok and string.find(message, "bad argument #1 to `type' (value expected)", 1, true))
 local function readsGlobal() return someGlobal end
 local env = {someGlobal = "from env"}

@@ -20,7 +20,7 @@ local cases = {
   {"%%", {}, "%"},
   {"%s", {12}, "12"},
   {"%q", {"a\"b\\c\nd\0e"}, "\"a\\\"b\\\\c\\\nd\\000e\""},
-  {"%B %B %B", {true, false, nil}, "true false false"},
+  {"%B %B %B", {true, false, nil, n = 3}, "true false false"},
   {"%10B", {true}, "true"},
   {"%Q", {"a\0"}, "\"a\\x00\""},
   {"%Q", {"\7\8\9\10\11\12\13\"\\~\127\255"}, "\"\\a\\b\\t\\n\\v\\f\\r\\\"\\\\~\\x7f\\xff\""},

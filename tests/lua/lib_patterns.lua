@@ -87,7 +87,7 @@ local errorCases = {
   {function() return string.find("a", "[a") end, "malformed pattern (missing `]')"},
   {function() return string.find("a", "[a%") end, "malformed pattern (missing `]')"},
   {function() return string.find("a", "%b") end, "unbalanced pattern"},
-  {function() return string.find("a", "a)") end, "invalid pattern capture"},
+  {function() return string.find("a", ".)") end, "invalid pattern capture"},
   {function() return string.find("a", "%1") end, "invalid capture index"},
   {function() return string.find("a", "(a") end, "unfinished capture"},
   {function() return string.find("aa", "()%1") end, "invalid capture index"},
