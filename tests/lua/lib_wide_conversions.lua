@@ -18,7 +18,7 @@ local mt = {__tostring = function() return "custom" end}
 setmetatable(t, mt)
 assert(tostring(t) == "custom" and tostring(towstring(t)) ~= "custom", "towstring ignores __tostring")
 for _, bad in ipairs({true, false}) do
-  local ok, message = pcall(towstring, bad)
+  local ok, message = pcall(function() return towstring(bad) end)
   assert(not ok and string.find(message, "bad argument #1 to `towstring' (value expected)", 1, true), message)
 end
 
