@@ -190,3 +190,38 @@ assert(not ok and string.find(message, "lines:3:", 1, true), "line of the error:
 -- Host functions cannot be dumped.
 local okDump, dumpError = pcall(string.dump, print)
 assert(not okDump and string.find(dumpError, "unable to dump given function", 1, true))
+
+-- The loader's code checker accepts everything the compiler produces: each snippet runs the same
+-- from source and from its dumped chunk.
+local snippets = {
+  "local t = {} for i = 1, 10 do t[i] = i * i end return t[10]",
+  "local s = 0 for k, v in pairs({a = 1, b = 2}) do s = s + v end return s",
+  "local s = 0 for i, v in ipairs({4, 5, 6}) do if i == 2 then continue end s = s + v end return s",
+  "local n = 0 for i = 1, 3 do for j = 1, 3 do if j == 2 then break 2 end n = n + 1 end end return n",
+  "local n = 0 while n < 5 do n = n + 1 end repeat n = n - 1 until n < 3 return n",
+  "local function f(...) return arg.n, arg[1] end local a, b = f(7, 8, 9) return a + b",
+  "local function f(a, b) return a .. b end return f(f('x', 1), f(2, 'y'))",
+  "local function tail(n) if n == 0 then return 'done' end return tail(n - 1) end return tail(50)",
+  "local t = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35} return t[35]",
+  "local function three() return 1, 2, 3 end local t = {three()} return table.getn(t)",
+  "local function three() return 1, 2, 3 end return select == nil and three()",
+  "local o = {v = 2} function o:get(x) return self.v * x end return o:get(21)",
+  "local x = 5 local f = function() x = x + 1 return x end f() return f()",
+  "local a, b = 3, 4 return (a < b) and (a <= b) and not (a == b) and (a ~= b) and (b > a) and (b >= a)",
+  "local a = 6 return (a & 3) + (a | 1) + (a << 1) + (a >> 1) + (a ^ 2) + -a",
+  "local t = {&4 &2 x = 1} return t.x",
+  [[local w = L"wide" return w .. L"!" == L"wide!"]],
+  "local t = setmetatable({}, {__index = function(_, k) return k end}) return t.key",
+  "local s = '' for w in string.gfind('a b c', '%a') do s = s .. w end return s",
+  "local ok, e = pcall(error, 'x', 0) return e",
+  "g_global = 3 return g_global",
+  "local a return a == nil",
+}
+for i = 1, table.getn(snippets) do
+  local fromSource = assert(loadstring(snippets[i], "=snippet"))
+  local reloaded, message = loadstring(string.dump(fromSource))
+  assert(reloaded, "snippet " .. i .. " refused: " .. tostring(message))
+  local expected = {fromSource()}
+  local got = {reloaded()}
+  assert(expected[1] == got[1] and got[1] ~= nil, "snippet " .. i .. " runs the same")
+end
