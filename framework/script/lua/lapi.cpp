@@ -1,6 +1,7 @@
 // The host API over the stack of the calling thread.
 #include <cstdarg>
 #include <cstring>
+#include <string>
 
 #include "framework/script/lua/ldebug.h"
 #include "framework/script/lua/ldo.h"
@@ -192,6 +193,15 @@ LUA_API const char *lua_tostring(lua_State *L, int idx) {
     return (o != nullptr && ttisstring(o)) ? svalue(o) : nullptr;
   }
   if (ttisstring(o)) return svalue(o);
+  if (ttiswstring(o)) {
+    // The published API has no text for a wide string; give what tostring shows (the low byte
+    // of each unit), converted in place as numbers are, so the text stays anchored in the slot.
+    const TWString *ws = twsvalue(o);
+    std::string narrow(ws->len, '\0');
+    for (size_t i = 0; i < ws->len; i++) narrow[i] = static_cast<char>(getwstr(ws)[i] & 0xFF);
+    setsvalue(o, luaS_newlstr(L, narrow.data(), narrow.size()));
+    return svalue(o);
+  }
   if (luaV_tostring(L, o)) return svalue(o);
   return nullptr;
 }
