@@ -123,7 +123,9 @@ TEST_F(LuaApi, WideStringsAreStringsForIsstringAndStrlen) {
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(back[1], 0x263A);
   EXPECT_EQ(back[3], 0);
-  EXPECT_EQ(lua_tostring(L, -1), nullptr);
+  lua_pushvalue(L, -1);
+  EXPECT_STREQ(lua_tostring(L, -1), "h:i");  // the text tostring shows: the low byte of each unit
+  lua_pop(L, 1);
   lua_pushlwstring(L, units, 3);
   EXPECT_TRUE(lua_rawequal(L, -1, -2));  // interned
   lua_pushwstring(L, nullptr);
