@@ -62,3 +62,36 @@ for i = 1, 50 do
 end
 for i = 1, 50 do assert(select == nil) local _, n = coroutine.resume(cos[i], i) assert(n == i) end
 for i = 1, 50 do local _, n = coroutine.resume(cos[i], 1) assert(n == i + 1) end
+
+-- Upvalues of a collected coroutine, non-string errors, deep recursion and tail-call yields.
+local getter
+do
+  local co = coroutine.create(function()
+    local secret = {v = 42}
+    getter = function() return secret.v end
+    coroutine.yield()
+    secret = nil
+  end)
+  coroutine.resume(co)
+end
+for i = 1, 3 do fullcollect() end
+assert(getter() == 42)
+local junk = {}
+for i = 1, 1000 do junk[i] = {i} end
+fullcollect()
+assert(getter() == 42)
+-- error with non-string objects through coroutine
+local co2 = coroutine.create(function() error({code = 7}) end)
+local ok, e = coroutine.resume(co2)
+assert(not ok and e.code == 7)
+-- deep recursion inside coroutine
+local co3 = coroutine.create(function() local function r(n) if n == 0 then return 0 end return 1 + r(n - 1) end return r(3000) end)
+local ok3, v3 = coroutine.resume(co3)
+assert(ok3 and v3 == 3000, tostring(v3))
+-- tail call yield
+local co4 = coroutine.wrap(function(a) local b = coroutine.yield(a + 1) return coroutine.yield(b * 2) end)
+assert(co4(1) == 2)
+assert(co4(5) == 10)
+assert(co4("done") == "done")
+-- string keys and method calls on strings via type table
+assert(("x"):rep(3) == "xxx")

@@ -287,7 +287,6 @@ int resume_error(lua_State *L, const char *msg) {
 }  // namespace
 
 LUA_API int lua_resume(lua_State *L, int nargs) {
-  if (L->errorstatus != 0) return resume_error(L, "cannot resume dead coroutine");
   if (L->ci == L->base_ci) {
     if (nargs >= L->top - L->base) return resume_error(L, "cannot resume dead coroutine");
   } else if (!(L->ci->state & CI_YIELD)) {
@@ -298,7 +297,6 @@ LUA_API int lua_resume(lua_State *L, int nargs) {
   L->baseCcalls = ++L->nCcalls;
   int status = luaD_rawrunprotected(L, resume, &nargs);
   if (status != 0) {
-    L->errorstatus = cast(lu_byte, status);
     StkId errobj = L->top - 1;
     TObject err;
     setobj(&err, errobj);

@@ -56,7 +56,6 @@ void freestack(lua_State *L, lua_State *L1) {
 void preinit_state(lua_State *L) {
   L->stack = nullptr;
   L->stacksize = 0;
-  L->errorstatus = 0;
   L->hook = nullptr;
   L->hookmask = 0;
   L->hookcount = 0;

@@ -79,7 +79,6 @@ struct lua_State : GCObject {
   lu_byte hookmask;
   lu_byte allowhook;
   lu_byte growing;  // the buffer-growth flag handed to the allocator
-  lu_byte errorstatus;  // status of a coroutine that died by an error
   int basehookcount;
   int hookcount;
   lua_Hook hook;

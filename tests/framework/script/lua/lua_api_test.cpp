@@ -251,6 +251,33 @@ TEST_F(LuaApi, ResumeAndYieldThroughTheHost) {
   EXPECT_STREQ(lua_tostring(co, -1), "cannot resume dead coroutine");
 }
 
+// The script host runs coroutines on the state itself and keeps using the state while one is
+// suspended; after a failed coroutine a new one starts on the same state.
+TEST_F(LuaApi, MainStateRunsCoroutinesBetweenOtherCalls) {
+  lua_register(L, "y", yieldTwice);
+  ASSERT_EQ(load("return function() local n = 0 while true do n = n + 1 y(n) if n == 3 then error('stop') end end end"), 0);
+  ASSERT_EQ(lua_pcall(L, 0, 1, 0), 0);
+  ASSERT_EQ(lua_resume(L, 0), 0);
+  EXPECT_EQ(lua_tonumber(L, -1), 1);
+  lua_pop(L, 1);
+  EXPECT_EQ(run("return 40 + 2"), "42");  // an ordinary call while the coroutine is suspended
+  ASSERT_EQ(lua_resume(L, 0), 0);
+  EXPECT_EQ(lua_tonumber(L, -1), 2);
+  lua_pop(L, 1);
+  ASSERT_EQ(lua_resume(L, 0), 0);
+  lua_pop(L, 1);
+  EXPECT_EQ(lua_resume(L, 0), LUA_ERRRUN);
+  EXPECT_STREQ(lua_tostring(L, -1), "test:1: stop");
+  lua_settop(L, 0);
+  ASSERT_EQ(load("return function() y('again') return 'done' end"), 0);
+  ASSERT_EQ(lua_pcall(L, 0, 1, 0), 0);
+  ASSERT_EQ(lua_resume(L, 0), 0);
+  EXPECT_STREQ(lua_tostring(L, -1), "again");
+  lua_pop(L, 1);
+  ASSERT_EQ(lua_resume(L, 0), 0);
+  EXPECT_STREQ(lua_tostring(L, -1), "done");
+}
+
 TEST_F(LuaApi, NewThreadSharesTheGlobals) {
   lua_pushnumber(L, 5);
   lua_setglobal(L, "shared");
