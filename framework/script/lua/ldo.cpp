@@ -319,6 +319,8 @@ LUA_API int lua_resume(lua_State *L, int nargs) {
   return status;
 }
 
+LUA_API int lua_isyielded(lua_State *L) { return L->ci != L->base_ci && (L->ci->state & CI_YIELD) != 0; }
+
 LUA_API int lua_yield(lua_State *L, int nresults) {
   CallInfo *ci = L->ci;
   if (L->nCcalls > L->baseCcalls || L->baseCcalls == 0)

@@ -139,6 +139,9 @@ LUA_API int lua_dump(lua_State *L, lua_Chunkwriter writer, void *data);
 // Coroutines.
 LUA_API int lua_yield(lua_State *L, int nresults);
 LUA_API int lua_resume(lua_State *L, int narg);
+// True while the thread is suspended inside lua_yield: its current call record is not the base
+// record and carries the yield mark. Lets hosts ask without the interpreter's internal headers.
+LUA_API int lua_isyielded(lua_State *L);
 
 // Garbage collection (sizes in kilobytes).
 LUA_API int lua_getgcthreshold(lua_State *L);

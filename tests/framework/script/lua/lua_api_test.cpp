@@ -257,7 +257,9 @@ TEST_F(LuaApi, MainStateRunsCoroutinesBetweenOtherCalls) {
   lua_register(L, "y", yieldTwice);
   ASSERT_EQ(load("return function() local n = 0 while true do n = n + 1 y(n) if n == 3 then error('stop') end end end"), 0);
   ASSERT_EQ(lua_pcall(L, 0, 1, 0), 0);
+  EXPECT_FALSE(lua_isyielded(L));
   ASSERT_EQ(lua_resume(L, 0), 0);
+  EXPECT_TRUE(lua_isyielded(L));
   EXPECT_EQ(lua_tonumber(L, -1), 1);
   lua_pop(L, 1);
   EXPECT_EQ(run("return 40 + 2"), "42");  // an ordinary call while the coroutine is suspended
@@ -276,6 +278,7 @@ TEST_F(LuaApi, MainStateRunsCoroutinesBetweenOtherCalls) {
   lua_pop(L, 1);
   ASSERT_EQ(lua_resume(L, 0), 0);
   EXPECT_STREQ(lua_tostring(L, -1), "done");
+  EXPECT_FALSE(lua_isyielded(L));
 }
 
 TEST_F(LuaApi, NewThreadSharesTheGlobals) {
