@@ -165,10 +165,17 @@ StkId luaD_precall(lua_State *L, StkId func, int nresults) {
     ci->tailcalls = 0;
     ci->state = CI_SAVEDPC;
     ci->nresults = nresults;
+    ci->lasthookpc = -1;
     StkId firstFree = base + p->numparams + (p->is_vararg ? 1 : 0);
     if (L->top > firstFree) L->top = firstFree;  // surplus arguments are dropped
     while (L->top < ci->top) setnilvalue(L->top++);
     L->top = ci->top;
+    if (L->hookmask & LUA_MASKCALL) {
+      ci->savedpc++;  // hooks see the function's first instruction as the current one
+      luaD_callhook(L, LUA_HOOKCALL, -1);
+      L->ci->savedpc--;
+      return L->base;
+    }
     return base;
   }
   ptrdiff_t funcr = savestack(L, func);
@@ -181,6 +188,8 @@ StkId luaD_precall(lua_State *L, StkId func, int nresults) {
   ci->nresults = nresults;
   ci->savedpc = nullptr;
   ci->tailcalls = 0;
+  ci->lasthookpc = -1;
+  if (L->hookmask & LUA_MASKCALL) luaD_callhook(L, LUA_HOOKCALL, -1);
   int n = (*cl->c.f)(L);
   if (n >= 0) {
     luaD_poscall(L, nresults, L->top - n);
@@ -191,6 +200,11 @@ StkId luaD_precall(lua_State *L, StkId func, int nresults) {
 }
 
 void luaD_poscall(lua_State *L, int wanted, StkId firstResult) {
+  if (L->hookmask & LUA_MASKRET) {
+    ptrdiff_t fr = savestack(L, firstResult);
+    luaD_callhook(L, LUA_HOOKRET, -1);
+    firstResult = restorestack(L, fr);
+  }
   StkId res = L->ci->func;
   L->ci--;
   L->base = L->ci->base;

@@ -37,6 +37,7 @@ struct CallInfo {
   int nresults;  // wanted results, LUA_MULTRET for all
   const Instruction *savedpc;
   int tailcalls;
+  int lasthookpc;  // instruction the line hook last saw in this frame, -1 at entry
 };
 
 #define ci_func(ci) (clvalue((ci)->func))

@@ -376,6 +376,34 @@ void luaV_concat(lua_State *L, int total, int last) {
     ci = L->ci;    \
   }
 
+namespace {
+
+// Count and line hooks, run before the instruction at pc.
+void traceexec(lua_State *L, const Instruction *pc) {
+  CallInfo *ci = L->ci;
+  ci->savedpc = pc + 1;  // the hook sees pc as the current instruction
+  lu_byte mask = L->hookmask;
+  if ((mask & LUA_MASKCOUNT) && --L->hookcount == 0) {
+    L->hookcount = L->basehookcount;
+    luaD_callhook(L, LUA_HOOKCOUNT, -1);
+    ci = L->ci;
+  }
+  if (mask & LUA_MASKLINE) {
+    const Proto *p = ci_func(ci)->l.p;
+    int npc = static_cast<int>(pc - p->code);
+    int newline = getline(p, npc);
+    // A new line, or a jump back to the start of a loop on the same line.
+    if (ci->lasthookpc < 0 || npc <= ci->lasthookpc || newline != getline(p, ci->lasthookpc)) {
+      ci->lasthookpc = npc;
+      luaD_callhook(L, LUA_HOOKLINE, newline);
+    } else {
+      ci->lasthookpc = npc;
+    }
+  }
+}
+
+}  // namespace
+
 void luaV_execute(lua_State *L) {
   CallInfo *ci;
   LClosure *cl;
@@ -389,6 +417,9 @@ newframe:
   pc = ci->savedpc;
   base = L->base;
   for (;;) {
+    if (L->hookmask & (LUA_MASKLINE | LUA_MASKCOUNT)) {
+      Protect(traceexec(L, pc));
+    }
     const Instruction i = *pc++;
     ci->savedpc = pc;
     StkId ra = RA(i);

@@ -202,6 +202,32 @@ TEST_F(LuaApi, LoadfileReadsThroughFrameworkNames) {
   EXPECT_STREQ(lua_tostring(L, -1), "cannot read ::lua_api_test_missing.lua: No such file or directory");
 }
 
+void stopRunaway(lua_State *L, lua_Debug *) {
+  lua_pushstring(L, "instruction budget spent");
+  lua_error(L);
+}
+
+TEST_F(LuaApi, CountHookCanStopARunawayScript) {
+  lua_sethook(L, stopRunaway, LUA_MASKCOUNT, 1000);
+  EXPECT_EQ(run("while true do end"), "error: instruction budget spent");
+  lua_sethook(L, nullptr, 0, 0);
+  EXPECT_EQ(run("return 'still usable'"), "still usable");
+}
+
+std::vector<int> hookLines;
+void recordLine(lua_State *L, lua_Debug *ar) {
+  lua_getinfo(L, "Sl", ar);
+  hookLines.push_back(ar->currentline);
+}
+
+TEST_F(LuaApi, LineHookSeesEachNewLine) {
+  hookLines.clear();
+  lua_sethook(L, recordLine, LUA_MASKLINE, 0);
+  EXPECT_EQ(run("local a = 1\nlocal b = 2\nreturn a + b"), "3");
+  lua_sethook(L, nullptr, 0, 0);
+  EXPECT_EQ(hookLines, (std::vector<int>{1, 2, 3}));
+}
+
 int failingHandler(lua_State *L) { return lua_error(L); }
 
 TEST_F(LuaApi, ErrorInTheHandlerIsErrorCodeFive) {

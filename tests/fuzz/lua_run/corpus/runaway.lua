@@ -1,0 +1,1 @@
+local s = "ab" while true do s = s .. s end

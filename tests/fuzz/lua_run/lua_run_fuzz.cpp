@@ -1,0 +1,34 @@
+// Compiles arbitrary source and runs it with no libraries, under an instruction and memory budget
+// enforced by a count hook, so the virtual machine, tables, closures and the collector see
+// whatever the parser accepts.
+#include <cstddef>
+#include <cstdint>
+
+#include "framework/script/lua/lauxlib.h"
+#include "framework/script/lua/lua.h"
+
+namespace {
+
+int instructionsLeft = 0;
+
+void budget(lua_State *L, lua_Debug *) {
+  if (--instructionsLeft <= 0 || lua_getgccount(L) > 32 * 1024) {
+    lua_pushstring(L, "budget spent");
+    lua_error(L);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+  if (size > 0 && data[0] == 0x1B) return 0;
+  lua_State *L = lua_open();
+  if (L == nullptr) return 0;
+  if (luaL_loadbuffer(L, reinterpret_cast<const char *>(data), size, "=fuzz") == 0) {
+    instructionsLeft = 20000;
+    lua_sethook(L, budget, LUA_MASKCOUNT, 1);
+    lua_pcall(L, 0, 0, 0);
+  }
+  lua_close(L);
+  return 0;
+}
