@@ -182,7 +182,7 @@ void read_string(LexState *ls, int del, SemInfo *seminfo, bool wide) {
   if (wide) {
     size_t units = b.n / 2;
     lu_wchar *tmp = luaM_newvector(ls->L, units + 1, lu_wchar);
-    memcpy(tmp, luaZ_buffer(ls->buff), units * sizeof(lu_wchar));
+    if (units) memcpy(tmp, luaZ_buffer(ls->buff), units * sizeof(lu_wchar));
     seminfo->tws = luaS_newlwstr(ls->L, tmp, units);
     luaM_freearray(ls->L, tmp, units + 1, lu_wchar);
   } else {

@@ -56,7 +56,7 @@ TString *luaS_newlstr(lua_State *L, const char *str, size_t l) {
   for (GCObject *o = G(L)->strt.hash[lmod(h, G(L)->strt.size)]; o != nullptr; o = o->next) {
     if (o->tt != LUA_TSTRING) continue;
     TString *ts = static_cast<TString *>(o);
-    if (ts->len == l && memcmp(str, getstr(ts), l) == 0) return ts;
+    if (ts->len == l && (l == 0 || memcmp(str, getstr(ts), l) == 0)) return ts;
   }
   TString *ts = cast(TString *, luaM_malloc(L, sizestring(l)));
   ts->tt = LUA_TSTRING;
@@ -64,7 +64,7 @@ TString *luaS_newlstr(lua_State *L, const char *str, size_t l) {
   ts->reserved = 0;
   ts->hash = h;
   ts->len = l;
-  memcpy(ts->data(), str, l);
+  if (l) memcpy(ts->data(), str, l);
   ts->data()[l] = '\0';
   linkIntoTable(L, ts, h);
   return ts;
@@ -75,7 +75,7 @@ TWString *luaS_newlwstr(lua_State *L, const lu_wchar *str, size_t l) {
   for (GCObject *o = G(L)->strt.hash[lmod(h, G(L)->strt.size)]; o != nullptr; o = o->next) {
     if (o->tt != LUA_TWSTRING) continue;
     TWString *ts = static_cast<TWString *>(o);
-    if (ts->len == l && memcmp(str, getwstr(ts), l * sizeof(lu_wchar)) == 0) return ts;
+    if (ts->len == l && (l == 0 || memcmp(str, getwstr(ts), l * sizeof(lu_wchar)) == 0)) return ts;
   }
   TWString *ts = cast(TWString *, luaM_malloc(L, sizewstring(l)));
   ts->tt = LUA_TWSTRING;
