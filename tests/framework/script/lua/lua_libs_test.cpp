@@ -1,0 +1,107 @@
+// What the standard libraries leave outside the script's view: the registry names of the per-type
+// event tables, the bytes print writes, and dumps made through the host API.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "framework/script/lua/lauxlib.h"
+#include "framework/script/lua/lua.h"
+#include "framework/script/lua/lualib.h"
+
+namespace {
+
+class LuaLibs : public ::testing::Test {
+ protected:
+  void SetUp() override { L = lua_open(); }
+  void TearDown() override { lua_close(L); }
+
+  void openAll() {
+    luaopen_base(L);
+    luaopen_string(L);
+    luaopen_table(L);
+    lua_settop(L, 0);
+  }
+
+  std::string printed(const std::string& source) {
+    testing::internal::CaptureStdout();
+    int status = luaL_loadbuffer(L, source.data(), source.size(), "=print");
+    if (status == 0) status = lua_pcall(L, 0, 0, 0);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(status, 0) << lua_tostring(L, -1);
+    return out;
+  }
+
+  lua_State* L = nullptr;
+};
+
+TEST_F(LuaLibs, RegistryNamesEachTypeEventTableAndStringsUseTheStringTable) {
+  const char* names[] = {"_boolean", "_lightuserdata", "_number", "_string", "_table",
+                         "_function", "_userdata", "_thread", "_wstring"};
+  luaopen_base(L);
+  lua_settop(L, 0);
+  for (int tag = 1; tag <= 9; ++tag) {
+    lua_pushstring(L, names[tag - 1]);
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    lua_gettypemetatable(L, tag);
+    EXPECT_TRUE(lua_istable(L, -1)) << names[tag - 1];
+    EXPECT_TRUE(lua_rawequal(L, -1, -2)) << names[tag - 1];
+    lua_settop(L, 0);
+  }
+  lua_pushstring(L, "_nil");
+  lua_rawget(L, LUA_REGISTRYINDEX);
+  EXPECT_TRUE(lua_isnil(L, -1));
+  lua_settop(L, 0);
+
+  luaopen_string(L);
+  lua_settop(L, 0);
+  lua_gettypemetatable(L, LUA_TSTRING);
+  lua_pushstring(L, "string");
+  lua_rawget(L, LUA_GLOBALSINDEX);
+  EXPECT_TRUE(lua_rawequal(L, -1, -2)) << "the string table is the string type's event table";
+  lua_pushstring(L, "_string");
+  lua_rawget(L, LUA_REGISTRYINDEX);
+  EXPECT_FALSE(lua_rawequal(L, -1, -2)) << "the registry keeps the table it named before";
+}
+
+TEST_F(LuaLibs, PrintWritesWideStringsAsUtf8AndNumbersAsFourteenDigits) {
+  openAll();
+  EXPECT_EQ(printed("print(L\"a\\x263A\\xD83D\\xDE00\", 1/3, nil, true)"),
+            "a\xE2\x98\xBA\xF0\x9F\x98\x80\t0.33333333333333\tnil\ttrue\n");
+  EXPECT_EQ(printed("print(L\"\\xD800x\", L\"\\xDC00\")"), "\xEF\xBF\xBDx\t\xEF\xBF\xBD\n");
+  EXPECT_EQ(printed("print()"), "\n");
+}
+
+TEST_F(LuaLibs, PrintUsesTheGlobalTowstringForWideValues) {
+  openAll();
+  EXPECT_EQ(printed("towstring = function() return L\"swapped\" end print(L\"x\")"), "swapped\n");
+}
+
+int appendChunk(lua_State*, const void* p, size_t size, void* data) {
+  static_cast<std::string*>(data)->append(static_cast<const char*>(p), size);
+  return 0;
+}
+
+TEST_F(LuaLibs, HostDumpMatchesStringDumpAndReloads) {
+  openAll();
+  const std::string source = "local w = L\"hello\" return w";
+  ASSERT_EQ(luaL_loadbuffer(L, source.data(), source.size(), "=dumped"), 0);
+  std::string chunk;
+  EXPECT_EQ(lua_dump(L, appendChunk, &chunk), 1);
+  ASSERT_GE(chunk.size(), 22u);
+  EXPECT_EQ(chunk.substr(0, 4), "\033Lua");
+  lua_pushstring(L, "string");
+  lua_rawget(L, LUA_GLOBALSINDEX);
+  lua_pushstring(L, "dump");
+  lua_rawget(L, -2);
+  lua_pushvalue(L, 1);
+  ASSERT_EQ(lua_pcall(L, 1, 1, 0), 0);
+  EXPECT_EQ(std::string(lua_tostring(L, -1), lua_strlen(L, -1)), chunk);
+  lua_settop(L, 0);
+  ASSERT_EQ(luaL_loadbuffer(L, chunk.data(), chunk.size(), "=reloaded"), 0);
+  ASSERT_EQ(lua_pcall(L, 0, 1, 0), 0);
+  ASSERT_EQ(lua_type(L, -1), LUA_TWSTRING);
+  const lua_WChar* units = lua_towstring(L, -1);
+  EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(units), lua_strlen(L, -1)), u"hello");
+}
+
+}  // namespace
