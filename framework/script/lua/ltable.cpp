@@ -62,6 +62,7 @@ int findindex(lua_State *L, Table *t, StkId key) {
 }
 
 void setarrayvector(lua_State *L, Table *t, int size) {
+  if (size > MAXASIZE) luaG_runerror(L, "table overflow");  // a size hint beyond any real table
   luaM_reallocvector(L, t->array, t->sizearray, size, TObject);
   for (int i = t->sizearray; i < size; i++) setnilvalue(&t->array[i]);
   t->sizearray = size;
