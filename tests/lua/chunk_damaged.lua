@@ -63,3 +63,27 @@ for pos = 1, string.len(good) do
     assert(fn ~= nil or type(message) == "string", "byte " .. pos)
   end
 end
+
+-- An open call hands its results to the very next instruction, whose registers must start below
+-- them; a call placed on the open call's own register is refused.
+local openCall = string.dump(assert(loadstring("local f, g = print, print return f(g())")))
+local function wordAt(s, pos)
+  local _, w = string.unpack(s, "<I", pos)
+  return w
+end
+local patched
+local pos = string.len(openCall) - 3
+while pos > 22 do
+  local w = wordAt(openCall, pos)
+  if (w & 63) == 29 and ((w >> 6) & 511) == 0 then
+    local consumer = wordAt(openCall, pos + 4)
+    assert(((consumer & 63) == 29 or (consumer & 63) == 30) and (consumer >> 24) < (w >> 24), "f(g()) calls f below g")
+    local moved = (consumer & 16777215) | ((w >> 24) << 24)
+    patched = string.sub(openCall, 1, pos + 3) .. string.pack("<I", moved) .. string.sub(openCall, pos + 8)
+    break
+  end
+  pos = pos - 4
+end
+assert(patched, "the open call of f(g()) was not found")
+assert(loadstring(openCall), "the unpatched chunk loads")
+expectFailure(patched, "bad code in binary string")

@@ -31,14 +31,20 @@ private:
     }
     OpCode opAt(int pc) const { return GET_OPCODE(f_->code[pc]); }
 
-    bool leavesOpenResults(Instruction i) const { return GET_OPCODE(i) == OP_CALL && GETARG_C(i) == 0; }
+    bool leavesOpenResults(Instruction i) const {
+        return (GET_OPCODE(i) == OP_CALL || GET_OPCODE(i) == OP_TAILCALL) && GETARG_C(i) == 0;
+    }
 
-    bool takesOpenResults(Instruction i) const {
+    // An instruction that runs up to the stack top left by the open call before it. Its own
+    // registers must start below the call's results (a return may start at them), otherwise
+    // it would count a negative number of values.
+    bool takesOpenResults(Instruction i, int producerA) const {
+        int a = GETARG_A(i);
         switch (GET_OPCODE(i)) {
             case OP_CALL:
-            case OP_TAILCALL:
-            case OP_RETURN: return GETARG_B(i) == 0;
-            case OP_SETLISTO: return true;
+            case OP_TAILCALL: return GETARG_B(i) == 0 && a < producerA;
+            case OP_RETURN: return GETARG_B(i) == 0 && a <= producerA;
+            case OP_SETLISTO: return a < producerA;
             default: return false;
         }
     }
@@ -79,7 +85,8 @@ private:
         }
         // A test skips the next instruction, which must be the jump it guards.
         if (testOpMode(op, OpModeT) && (pc + 1 >= f_->sizecode || opAt(pc + 1) != OP_JMP)) return false;
-        if (leavesOpenResults(i) && (pc + 1 >= f_->sizecode || !takesOpenResults(f_->code[pc + 1]))) return false;
+        if (leavesOpenResults(i) && (pc + 1 >= f_->sizecode || !takesOpenResults(f_->code[pc + 1], GETARG_A(i))))
+            return false;
         return operandsValid(pc, op, i);
     }
 

@@ -2,6 +2,9 @@
 // event tables, the bytes print writes, and dumps made through the host API.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "framework/script/lua/lauxlib.h"
@@ -102,6 +105,25 @@ TEST_F(LuaLibs, HostDumpMatchesStringDumpAndReloads) {
   ASSERT_EQ(lua_type(L, -1), LUA_TWSTRING);
   const lua_WChar* units = lua_towstring(L, -1);
   EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(units), lua_strlen(L, -1)), u"hello");
+}
+
+// The loader's code checker must accept whatever the compiler produces: every test script, dumped
+// and loaded back.
+TEST_F(LuaLibs, EveryCompiledScriptPassesTheCodeChecker) {
+  int scripts = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(PROJECT_SOURCE_DIR "/tests/lua")) {
+    if (entry.path().extension() != ".lua") continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(luaL_loadbuffer(L, source.data(), source.size(), "=script"), 0) << entry.path();
+    std::string chunk;
+    ASSERT_EQ(lua_dump(L, appendChunk, &chunk), 1);
+    EXPECT_EQ(luaL_loadbuffer(L, chunk.data(), chunk.size(), "=chunk"), 0)
+        << entry.path() << ": " << lua_tostring(L, -1);
+    lua_settop(L, 0);
+    ++scripts;
+  }
+  EXPECT_GT(scripts, 0);
 }
 
 }  // namespace
