@@ -6,6 +6,8 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "framework/core/TFile.h"
 #include "framework/script/lua/lua.h"
@@ -325,13 +327,38 @@ LUALIB_API void luaL_pushresult(luaL_Buffer *B) {
   B->lvl = 1;
 }
 
+namespace {
+
+// Gives the value on top the buffer's kind: a narrow string is widened one unit per byte, a wide
+// string narrowed to the low byte of each unit; numbers convert on their own.
+void matchBufferKind(luaL_Buffer *B) {
+  lua_State *L = B->L;
+  int t = lua_type(L, -1);
+  if (B->wide && t == LUA_TSTRING) {
+    size_t n = lua_strlen(L, -1);
+    const unsigned char *s = reinterpret_cast<const unsigned char *>(lua_tostring(L, -1));
+    std::vector<lua_WChar> units(s, s + n);
+    lua_pushlwstring(L, units.data(), n);
+    lua_replace(L, -2);
+  } else if (!B->wide && t == LUA_TWSTRING) {
+    size_t n = lua_strlen(L, -1);
+    const lua_WChar *w = lua_towstring(L, -1);
+    std::string bytes(w, w + n);
+    lua_pushlstring(L, bytes.data(), n);
+    lua_replace(L, -2);
+  }
+}
+
+}  // namespace
+
 LUALIB_API void luaL_addvalue(luaL_Buffer *B) {
   lua_State *L = B->L;
+  matchBufferKind(B);
   size_t vl = lua_strlen(L, -1);
   size_t bytes = B->wide ? vl * sizeof(lua_WChar) : vl;
   if (bytes <= bufffree(B)) {
-    if (B->wide) memcpy(B->p, lua_towstring(L, -1), bytes);
-    else memcpy(B->p, lua_tostring(L, -1), bytes);
+    const void *src = B->wide ? static_cast<const void *>(lua_towstring(L, -1)) : lua_tostring(L, -1);
+    if (bytes) memcpy(B->p, src, bytes);
     B->p += bytes;
     lua_pop(L, 1);
   } else {

@@ -355,6 +355,26 @@ TEST_F(LuaApi, WideBufferCollectsUnits) {
   EXPECT_EQ(lua_towstring(L, -1)[699], 0x263A);
 }
 
+TEST_F(LuaApi, BufferValuesTakeTheBufferKind) {
+  luaL_Buffer b;
+  luaL_wbuffinit(L, &b);
+  lua_pushstring(L, "ab");
+  luaL_addvalue(&b);
+  lua_pushnumber(L, 7);
+  luaL_addvalue(&b);
+  luaL_pushresult(&b);
+  const lua_WChar expectWide[] = {'a', 'b', '7', 0};
+  lua_pushwstring(L, expectWide);
+  EXPECT_TRUE(lua_rawequal(L, -1, -2));
+  lua_settop(L, 0);
+  luaL_buffinit(L, &b);
+  const lua_WChar wide[] = {'x', 0x263A, 0};
+  lua_pushwstring(L, wide);
+  luaL_addvalue(&b);
+  luaL_pushresult(&b);
+  EXPECT_EQ(std::string(lua_tostring(L, -1), lua_strlen(L, -1)), std::string("x\x3A"));
+}
+
 TEST_F(LuaApi, NarrowBufferJoinsLongText) {
   luaL_Buffer b;
   luaL_buffinit(L, &b);
