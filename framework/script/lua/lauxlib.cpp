@@ -330,11 +330,13 @@ LUALIB_API void luaL_pushresult(luaL_Buffer *B) {
 namespace {
 
 // Gives the value on top the buffer's kind: a narrow string is widened one unit per byte, a wide
-// string narrowed to the low byte of each unit; numbers convert on their own.
+// string narrowed to the low byte of each unit; a number becomes the buffer's kind of text.
 void matchBufferKind(luaL_Buffer *B) {
   lua_State *L = B->L;
   int t = lua_type(L, -1);
-  if (B->wide && t == LUA_TSTRING) {
+  if (B->wide && t == LUA_TNUMBER) {
+    lua_towstring(L, -1);
+  } else if (B->wide && t == LUA_TSTRING) {
     size_t n = lua_strlen(L, -1);
     const unsigned char *s = reinterpret_cast<const unsigned char *>(lua_tostring(L, -1));
     std::vector<lua_WChar> units(s, s + n);
