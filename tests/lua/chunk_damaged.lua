@@ -64,26 +64,39 @@ for pos = 1, string.len(good) do
   end
 end
 
--- An open call hands its results to the very next instruction, whose registers must start below
--- them; a call placed on the open call's own register is refused.
-local openCall = string.dump(assert(loadstring("local f, g = print, print return f(g())")))
+-- Rewrites the last code word of a chunk's main function that `matches' (scanning back from the end,
+-- where the main function's code sits) with `change'(word, next word).
 local function wordAt(s, pos)
   local _, w = string.unpack(s, "<I", pos)
   return w
 end
-local patched
-local pos = string.len(openCall) - 3
-while pos > 22 do
-  local w = wordAt(openCall, pos)
-  if (w & 63) == 29 and ((w >> 6) & 511) == 0 then
-    local consumer = wordAt(openCall, pos + 4)
-    assert(((consumer & 63) == 29 or (consumer & 63) == 30) and (consumer >> 24) < (w >> 24), "f(g()) calls f below g")
-    local moved = (consumer & 16777215) | ((w >> 24) << 24)
-    patched = string.sub(openCall, 1, pos + 3) .. string.pack("<I", moved) .. string.sub(openCall, pos + 8)
-    break
+local function patchCode(chunk, matches, change)
+  local pos = string.len(chunk) - 3
+  while pos > 22 do
+    local w = wordAt(chunk, pos)
+    if matches(w) then
+      local at, word = change(pos, w, wordAt(chunk, pos + 4))
+      return string.sub(chunk, 1, at - 1) .. string.pack("<I", word) .. string.sub(chunk, at + 4)
+    end
+    pos = pos - 4
   end
-  pos = pos - 4
+  error("instruction not found")
 end
-assert(patched, "the open call of f(g()) was not found")
+
+-- An open call hands its results to the very next instruction, whose registers must start below
+-- them; a call placed on the open call's own register is refused.
+local openCall = string.dump(assert(loadstring("local f, g = print, print return f(g())")))
 assert(loadstring(openCall), "the unpatched chunk loads")
-expectFailure(patched, "bad code in binary string")
+expectFailure(patchCode(openCall,
+  function(w) return (w & 63) == 29 and ((w >> 6) & 511) == 0 end,
+  function(pos, w, consumer)
+    assert(((consumer & 63) == 29 or (consumer & 63) == 30) and (consumer >> 24) < (w >> 24), "f(g()) calls f below g")
+    return pos + 4, (consumer & 16777215) | ((w >> 24) << 24)
+  end), "bad code in binary string")
+
+-- A table constructor whose array size would not fit an int is refused.
+local newTable = string.dump(assert(loadstring("local t = {1} return t")))
+assert(loadstring(newTable), "the unpatched chunk loads")
+expectFailure(patchCode(newTable,
+  function(w) return (w & 63) == 10 end,
+  function(pos, w) return pos, w | (511 << 15) end), "bad code in binary string")

@@ -96,6 +96,8 @@ private:
         int c = GETARG_C(i);
         switch (op) {
             case OP_LOADBOOL: return c == 0 || pc + 2 < f_->sizecode;
+            // The array size is a floating byte; its exponent must keep the decoded size in an int.
+            case OP_NEWTABLE: return (b >> 3) <= 28;
             case OP_LOADNIL: return b >= a;
             case OP_GETUPVAL:
             case OP_SETUPVAL: return b < f_->nups;
