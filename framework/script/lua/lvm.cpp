@@ -247,7 +247,7 @@ void Arith(lua_State *L, StkId ra, const TObject *rb, const TObject *rc, TMS op)
         // Operands that only convert to numbers go to the global "__pow" function.
         TObject key;
         setsvalue(&key, luaS_newliteral(L, "__pow"));
-        const TObject *f = luaH_getstr(hvalue(gt(L)), tsvalue(&key));
+        const TObject *f = ttistable(gt(L)) ? luaH_getstr(hvalue(gt(L)), tsvalue(&key)) : &luaO_nilobject;
         if (!ttisfunction(f)) luaG_runerror(L, "`__pow' (`^' operator) is not a function");
         callTMres(L, f, b, c, savestack(L, ra));
         break;
@@ -682,7 +682,8 @@ newframe:
       case OP_TFORPREP: {
         if (ttistable(ra)) {
           setobjs2s(ra + 1, ra);
-          setobj2s(ra, luaH_getstr(hvalue(gt(L)), luaS_newliteral(L, "next")));
+          const TObject *next = ttistable(gt(L)) ? luaH_getstr(hvalue(gt(L)), luaS_newliteral(L, "next")) : &luaO_nilobject;
+          setobj2s(ra, next);
         }
         dojump(pc, GETARG_sBx(i));
         break;
