@@ -95,3 +95,15 @@ assert(co4(5) == 10)
 assert(co4("done") == "done")
 -- string keys and method calls on strings via type table
 assert(("x"):rep(3) == "xxx")
+
+-- Resumes nest on the C stack: a runaway chain of nested resumes is an error, not a crash.
+local function nest(n)
+  if n == 0 then return 0 end
+  local co = coroutine.create(nest)
+  local ok, v = coroutine.resume(co, n - 1)
+  if not ok then error(v, 0) end
+  return v + 1
+end
+assert(nest(100) == 100)
+local okNest, msgNest = pcall(nest, 100000)
+assert(not okNest and msgNest == "C stack overflow")

@@ -43,6 +43,7 @@ void luaD_seterrorobj(lua_State *L, int errcode, StkId oldtop) {
 
 int luaD_rawrunprotected(lua_State *L, Pfunc f, void *ud) {
   unsigned short oldnCcalls = L->nCcalls;
+  int oldcdepth = G(L)->cdepth;
   int status = 0;
   L->protectdepth++;
   try {
@@ -54,6 +55,7 @@ int luaD_rawrunprotected(lua_State *L, Pfunc f, void *ud) {
   }
   L->protectdepth--;
   L->nCcalls = oldnCcalls;
+  G(L)->cdepth = oldcdepth;
   return status;
 }
 
@@ -217,9 +219,11 @@ void luaD_poscall(lua_State *L, int wanted, StkId firstResult) {
 }
 
 void luaD_call(lua_State *L, StkId func, int nResults) {
-  if (++L->nCcalls >= LUA_MAXCCALLS) {
-    if (L->nCcalls == LUA_MAXCCALLS) luaG_runerror(L, "C stack overflow");
-    else if (L->nCcalls >= (LUA_MAXCCALLS + (LUA_MAXCCALLS >> 3))) luaD_throw(L, LUA_ERRERR);
+  global_State *g = G(L);
+  ++L->nCcalls;
+  if (++g->cdepth >= LUA_MAXCCALLS) {
+    if (g->cdepth == LUA_MAXCCALLS) luaG_runerror(L, "C stack overflow");
+    else if (g->cdepth >= (LUA_MAXCCALLS + (LUA_MAXCCALLS >> 3))) luaD_throw(L, LUA_ERRERR);
   }
   StkId firstResult = luaD_precall(L, func, nResults);
   if (firstResult != nullptr) {
@@ -229,6 +233,7 @@ void luaD_call(lua_State *L, StkId func, int nResults) {
     luaG_runerror(L, "attempt to yield across metamethod/C-call boundary");
   }
   L->nCcalls--;
+  g->cdepth--;
   luaC_checkGC(L);
 }
 
@@ -306,10 +311,14 @@ LUA_API int lua_resume(lua_State *L, int nargs) {
   } else if (!(L->ci->state & CI_YIELD)) {
     return resume_error(L, "cannot resume non-suspended coroutine");
   }
+  // Resumes nest on the C stack like calls do.
+  if (G(L)->cdepth >= LUA_MAXCCALLS) return resume_error(L, "C stack overflow");
   lu_byte old_allowhooks = L->allowhook;
   unsigned short oldBase = L->baseCcalls;
   L->baseCcalls = ++L->nCcalls;
+  G(L)->cdepth++;
   int status = luaD_rawrunprotected(L, resume, &nargs);
+  G(L)->cdepth--;
   if (status != 0) {
     StkId errobj = L->top - 1;
     TObject err;

@@ -141,6 +141,7 @@ LUA_API lua_State *lua_open(void) {
   g->rootgc = nullptr;
   g->rootudata = nullptr;
   g->tmudata = nullptr;
+  g->cdepth = 0;
   g->grayhead = nullptr;
   g->weakhead = nullptr;
   for (int i = 0; i < TM_N; i++) g->tmname[i] = nullptr;

@@ -60,6 +60,7 @@ struct global_State {
   lua_State *mainthread;
   TString *tmname[TM_N];
   TString *memerrmsg;
+  int cdepth;  // nested host calls and resumes over all threads: bounds the C stack
   GCObject *grayhead;  // objects marked but not yet traversed
   GCObject *weakhead;  // weak tables found while marking
 };
