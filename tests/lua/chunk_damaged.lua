@@ -100,3 +100,8 @@ assert(loadstring(newTable), "the unpatched chunk loads")
 expectFailure(patchCode(newTable,
   function(w) return (w & 63) == 10 end,
   function(pos, w) return pos, w | (511 << 15) end), "bad code in binary string")
+
+-- A loaded chunk runs without upvalues, so a dumped function that uses one is refused.
+local up = 1
+local withUpvalue = string.dump(function() return up end)
+expectFailure(withUpvalue, "bad nupvalues in binary string: read 1; expected 0")

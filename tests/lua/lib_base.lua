@@ -93,3 +93,20 @@ collectgarbage(threshold)
 
 -- The registry names of the per-type event tables are there (seen through the string table).
 assert(_VERSION == "Lua 5.0.2" and _G._G == _G)
+
+-- Environments by level, of the running thread (level 0), and the refusals.
+local env = {print = print, assert = assert, getfenv = getfenv}
+local function f() setfenv(1, env) x = 5 return getfenv(1) end
+assert(f() == env and env.x == 5 and x == nil)
+local saved = getfenv(0)
+local g = {assert = assert, getfenv = getfenv, setfenv = setfenv}
+setfenv(0, g)
+assert(getfenv(0) == g)
+setfenv(0, saved)
+assert(getfenv(0) == saved)
+local ok, msg = pcall(setfenv, print, {})
+assert(not ok and string.find(msg, "cannot change environment of given function", 1, true), msg)
+ok, msg = pcall(getfenv, 50)
+assert(not ok and string.find(msg, "invalid level", 1, true), msg)
+ok, msg = pcall(getfenv, -1)
+assert(not ok and string.find(msg, "level must be non-negative", 1, true), msg)
