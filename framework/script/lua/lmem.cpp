@@ -8,6 +8,8 @@
 
 #define MINSIZEARRAY 4
 
+constexpr lu_mem kMaxBlockSize = 0xFFFFFFFDu;
+
 void *luaM_growaux(lua_State *L, void *block, int *size, int size_elems, int limit, const char *errormsg) {
   int newsize;
   if (*size >= limit / 2) {
@@ -32,7 +34,9 @@ void *luaM_realloc(lua_State *L, void *block, lu_mem oldsize, lu_mem size) {
     }
     return nullptr;
   }
-  if (size >= MAX_SIZET) luaG_runerror(L, "memory allocation error: block too big");
+  // Blocks are limited as on the 32-bit platform the scripts were written for: a request of 2^32 - 3
+  // bytes or more is refused before the allocator sees it.
+  if (size >= kMaxBlockSize) luaG_runerror(L, "memory allocation error: block too big");
   void *newblock = g->frealloc(g->ud, block, oldsize, size, 0, L->growing);
   if (newblock == nullptr) luaD_throw(L, LUA_ERRMEM);
   g->nblocks -= oldsize;

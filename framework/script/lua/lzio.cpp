@@ -56,10 +56,15 @@ size_t luaZ_read(ZIO *z, void *b, size_t n) {
 char *luaZ_openspace(lua_State *L, Mbuffer *buff, size_t n) {
   if (n > buff->buffsize) {
     if (n < 32) n = 32;
-    lu_byte saved = L->growing;
+    // The allocator sees the flag set while the buffer grows; it is restored even when the
+    // allocation fails and the error unwinds.
+    struct GrowingFlag {
+      lua_State *L;
+      lu_byte saved;
+      ~GrowingFlag() { L->growing = saved; }
+    } flag{L, L->growing};
     L->growing = 1;
     luaZ_resizebuffer(L, buff, n);
-    L->growing = saved;
   }
   return buff->buffer;
 }

@@ -107,6 +107,17 @@ TEST_F(LuaLibs, HostDumpMatchesStringDumpAndReloads) {
   EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(units), lua_strlen(L, -1)), u"hello");
 }
 
+int hugeUserdata(lua_State* L) {
+  lua_newuserdata(L, 0xFFFFFFFFu);
+  return 1;
+}
+
+TEST_F(LuaLibs, BlocksOfFourGigabytesAreRefusedBeforeTheAllocatorSeesThem) {
+  lua_pushcfunction(L, hugeUserdata);
+  ASSERT_EQ(lua_pcall(L, 0, 1, 0), LUA_ERRRUN);
+  EXPECT_NE(std::string(lua_tostring(L, -1)).find("memory allocation error: block too big"), std::string::npos);
+}
+
 // The loader's code checker must accept whatever the compiler produces: every test script, dumped
 // and loaded back.
 TEST_F(LuaLibs, EveryCompiledScriptPassesTheCodeChecker) {
