@@ -228,6 +228,16 @@ TEST_F(LuaApi, LineHookSeesEachNewLine) {
   EXPECT_EQ(hookLines, (std::vector<int>{1, 2, 3}));
 }
 
+int hugeUserdata(lua_State *L) {
+  lua_newuserdata(L, static_cast<size_t>(5) << 30);
+  return 0;
+}
+
+TEST_F(LuaApi, BlocksBeyondThirtyTwoBitsAreRefused) {
+  EXPECT_EQ(lua_cpcall(L, hugeUserdata, nullptr), LUA_ERRRUN);
+  EXPECT_STREQ(lua_tostring(L, -1), "memory allocation error: block too big");
+}
+
 int failingHandler(lua_State *L) { return lua_error(L); }
 
 TEST_F(LuaApi, ErrorInTheHandlerIsErrorCodeFive) {
