@@ -1,11 +1,14 @@
-// Compiles arbitrary source and runs it with no libraries, under an instruction and memory budget
-// enforced by a count hook, so the virtual machine, tables, closures and the collector see
-// whatever the parser accepts.
+// Compiles arbitrary source and runs it with the standard libraries, under an instruction and
+// memory budget enforced by a count hook, so the virtual machine, tables, closures, coroutines and
+// the collector see whatever the parser accepts. Functions that reach files or print, or that
+// allocate a huge block in one step, are removed.
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 
 #include "framework/script/lua/lauxlib.h"
 #include "framework/script/lua/lua.h"
+#include "framework/script/lua/lualib.h"
 
 namespace {
 
@@ -24,6 +27,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
   if (size > 0 && data[0] == 0x1B) return 0;
   lua_State *L = lua_open();
   if (L == nullptr) return 0;
+  luaopen_base(L);
+  luaopen_string(L);
+  luaopen_table(L);
+  lua_settop(L, 0);
+  for (const char *name : {"dofile", "loadfile", "require", "print"}) {
+    lua_pushnil(L);
+    lua_setglobal(L, name);
+  }
+  luaL_loadbuffer(L, "string.rep = nil", 16, "=setup");
+  lua_pcall(L, 0, 0, 0);
   if (luaL_loadbuffer(L, reinterpret_cast<const char *>(data), size, "=fuzz") == 0) {
     instructionsLeft = 20000;
     lua_sethook(L, budget, LUA_MASKCOUNT, 1);
