@@ -225,3 +225,33 @@ for i = 1, table.getn(snippets) do
   local got = {reloaded()}
   assert(expected[1] == got[1] and got[1] ~= nil, "snippet " .. i .. " runs the same")
 end
+
+-- Runtime errors in a loaded chunk name the same lines and variables as in its source.
+local named = [[
+local cases = {
+  function() return undefinedGlobal() end,
+  function() local s = nil return s.x end,
+  function() local s = {} return s.a.b end,
+  function() local s = {} return s:m() end,
+  function() return 1 + {} end,
+}
+local out = {}
+for i = 1, table.getn(cases) do
+  local ok, m = pcall(cases[i])
+  out[i] = m
+end
+return out
+]]
+local fromSourceMessages = assert(loadstring(named, "=names"))()
+local fromChunkMessages = assert(loadstring(string.dump(assert(loadstring(named, "=names")))))()
+local expectedMessages = {
+  "names:2: attempt to call global `undefinedGlobal' (a nil value)",
+  "names:3: attempt to index local `s' (a nil value)",
+  "names:4: attempt to index field `a' (a nil value)",
+  "names:5: attempt to call method `m' (a nil value)",
+  "names:6: attempt to perform arithmetic on a table value",
+}
+for i = 1, table.getn(expectedMessages) do
+  assert(fromSourceMessages[i] == expectedMessages[i], "from source: " .. tostring(fromSourceMessages[i]))
+  assert(fromChunkMessages[i] == expectedMessages[i], "from the chunk: " .. tostring(fromChunkMessages[i]))
+end
