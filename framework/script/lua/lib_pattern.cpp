@@ -26,7 +26,6 @@ public:
     Matcher(lua_State* L, const char* subject, size_t subjectLength, const char* pattern)
         : L_(L), srcInit_(subject), srcEnd_(subject + subjectLength), patEnd_(pattern + std::strlen(pattern)) {}
 
-    const char* subjectStart() const { return srcInit_; }
     const char* subjectEnd() const { return srcEnd_; }
 
     const char* run(const char* s, const char* p) {
@@ -57,8 +56,6 @@ public:
         for (int i = 0; i < count; ++i) pushCapture(i, s, e);
         return count;
     }
-
-    int captureCount() const { return level_; }
 
 private:
     struct DepthGuard {
