@@ -110,3 +110,9 @@ ok, msg = pcall(getfenv, 50)
 assert(not ok and string.find(msg, "invalid level", 1, true), msg)
 ok, msg = pcall(getfenv, -1)
 assert(not ok and string.find(msg, "level must be non-negative", 1, true), msg)
+
+-- Numbers get the position as strings do; a wide message is raised unchanged.
+ok, message = pcall(function() error(42) end)
+assert(not ok and string.find(message, ":%d+: 42$"), tostring(message))
+ok, message = pcall(function() error(L"wide") end)
+assert(not ok and message == L"wide")

@@ -14,7 +14,8 @@ namespace {
 int base_error(lua_State* L) {
     int level = lib_optint(L, 2, 1);
     lua_settop(L, 1);
-    if (lua_type(L, 1) == LUA_TSTRING && level > 0) {
+    // A wide message is raised as it is: prefixing the narrow position would be a mixed concatenation.
+    if ((lua_type(L, 1) == LUA_TSTRING || lua_type(L, 1) == LUA_TNUMBER) && level > 0) {
         luaL_where(L, level);
         lua_pushvalue(L, 1);
         lua_concat(L, 2);

@@ -45,7 +45,7 @@ int coro_wrapped_call(lua_State* L) {
     lua_State* co = lua_tothread(L, lua_upvalueindex(1));
     int results = resume_with(L, co, lua_gettop(L));
     if (results < 0) {
-        if (lua_type(L, -1) == LUA_TSTRING) {
+        if (lua_type(L, -1) == LUA_TSTRING || lua_type(L, -1) == LUA_TNUMBER) {
             luaL_where(L, 1);
             lua_insert(L, -2);
             lua_concat(L, 2);
