@@ -84,6 +84,8 @@ LUA_API int lua_gettop(lua_State *L) { return static_cast<int>(L->top - L->base)
 
 LUA_API void lua_settop(lua_State *L, int idx) {
   if (idx >= 0) {
+    ptrdiff_t grow = (L->base + idx) - L->top;
+    if (grow > 0) luaD_checkstack(L, static_cast<int>(grow));
     while (L->top < L->base + idx) setnilvalue(L->top++);
     L->top = L->base + idx;
   } else {

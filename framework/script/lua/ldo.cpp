@@ -20,7 +20,7 @@
 
 void luaD_seterrorobj(lua_State *L, int errcode, StkId oldtop) {
   switch (errcode) {
-    case LUA_ERRMEM: setsvalue2s(oldtop, luaS_newliteral(L, MEMERRMSG)); break;
+    case LUA_ERRMEM: setsvalue2s(oldtop, G(L)->memerrmsg); break;  // made at start-up: no allocation now
     case LUA_ERRERR: setsvalue2s(oldtop, luaS_newliteral(L, "error in error handling")); break;
     case LUA_ERRSYNTAX:
     case LUA_ERRRUN: setobjs2s(oldtop, L->top - 1); break;
