@@ -61,3 +61,12 @@ pcall(table.sort, bad, function(a, b) return (a + b) & 1 == 1 end)
 for i = 1, 100 do assert(bad[i] ~= nil, "sort lost an element") end
 local okMixed, mixedError = pcall(table.sort, {1, "x", 2})
 assert(not okMixed and string.find(mixedError, "attempt to compare", 1, true))
+
+-- A recorded size at the top of the int range is handled without overflow.
+local huge = {1, 2, 3}
+table.setn(huge, 2147483647)
+assert(table.foreachi(huge, function(i) if i == 3 then return "stop" end end) == "stop")
+local okHugeSort, hugeSortError = pcall(table.sort, huge)
+assert(not okHugeSort and string.find(hugeSortError, "attempt to compare", 1, true), tostring(hugeSortError))
+local okHugeInsert, hugeInsertError = pcall(table.insert, huge, "x")
+assert(not okHugeInsert and string.find(hugeInsertError, "table overflow", 1, true), tostring(hugeInsertError))

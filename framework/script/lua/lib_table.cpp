@@ -1,5 +1,6 @@
 // The table library. Sizes come from luaL_getn/luaL_setn ("n" field, recorded size, or the run of
 // non-nil entries), and elements are read and written raw.
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -12,10 +13,10 @@ int tab_foreachi(lua_State* L) {
     luaL_checktype(L, 1, LUA_TTABLE);
     luaL_checktype(L, 2, LUA_TFUNCTION);
     int n = luaL_getn(L, 1);
-    for (int i = 1; i <= n; ++i) {
+    for (int64_t i = 1; i <= n; ++i) {
         lua_pushvalue(L, 2);
-        lua_pushnumber(L, i);
-        lua_rawgeti(L, 1, i);
+        lua_pushnumber(L, static_cast<lua_Number>(i));
+        lua_rawgeti(L, 1, static_cast<int>(i));
         lua_call(L, 2, 1);
         if (!lua_isnil(L, -1)) return 1;
         lua_pop(L, 1);
@@ -50,23 +51,25 @@ int tab_setn(lua_State* L) {
     return 0;
 }
 
+// Sizes and positions are ints, so the arithmetic around them runs in 64 bits.
 int tab_insert(lua_State* L) {
     luaL_checktype(L, 1, LUA_TTABLE);
     int argc = lua_gettop(L);
-    int n = luaL_getn(L, 1) + 1;
-    int pos = n;
+    int64_t n = int64_t{luaL_getn(L, 1)} + 1;
+    int64_t pos = n;
     if (argc != 2) {
         pos = lib_checkint(L, 2);
         if (pos > n) n = pos;
         argc = 3;
     }
-    luaL_setn(L, 1, n);
-    while (--n >= pos) {
-        lua_rawgeti(L, 1, n);
-        lua_rawseti(L, 1, n + 1);
+    if (n > INT32_MAX) luaL_error(L, "table overflow");
+    luaL_setn(L, 1, static_cast<int>(n));
+    for (int64_t i = n - 1; i >= pos; --i) {
+        lua_rawgeti(L, 1, static_cast<int>(i));
+        lua_rawseti(L, 1, static_cast<int>(i + 1));
     }
     lua_pushvalue(L, argc);
-    lua_rawseti(L, 1, pos);
+    lua_rawseti(L, 1, static_cast<int>(pos));
     return 0;
 }
 
@@ -115,10 +118,10 @@ public:
 
     void sort(int lo, int hi) {
         while (lo < hi) {
-            orderThree(lo, (lo + hi) / 2, hi);
+            orderThree(lo, lo + (hi - lo) / 2, hi);
             if (hi - lo <= 2) return;
             int pivotSlot = hi - 1;
-            swap((lo + hi) / 2, pivotSlot);
+            swap(lo + (hi - lo) / 2, pivotSlot);
             lua_rawgeti(L_, 1, pivotSlot);
             int pivot = lua_gettop(L_);
             int i = lo;
