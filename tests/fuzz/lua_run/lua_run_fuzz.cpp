@@ -1,7 +1,7 @@
 // Compiles arbitrary source and runs it with the standard libraries, under an instruction and
 // memory budget enforced by a count hook, so the virtual machine, tables, closures, coroutines and
 // the collector see whatever the parser accepts. Functions that reach files or print, or that
-// allocate a huge block in one step, are removed.
+// allocate a huge block in one step, are removed; coroutines run under the same budget.
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -21,6 +21,22 @@ void budget(lua_State *L, lua_Debug *) {
   }
 }
 
+// New threads do not inherit hooks, so coroutines are made through this wrapper of
+// coroutine.create, which gives each one the budget hook too.
+int createWithBudget(lua_State *L) {
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_insert(L, 1);
+  lua_call(L, lua_gettop(L) - 1, 1);
+  if (lua_State *co = lua_tothread(L, -1)) lua_sethook(co, budget, LUA_MASKCOUNT, 1);
+  return 1;
+}
+
+const char kWrapOverCreate[] =
+    "coroutine.wrap = function(f) local co = coroutine.create(f) return function(...) "
+    "local r = {coroutine.resume(co, unpack(arg))} if not r[1] then error(r[2], 2) end "
+    "table.remove(r, 1) return unpack(r) end end "
+    "string.rep = nil";
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
@@ -35,7 +51,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     lua_pushnil(L);
     lua_setglobal(L, name);
   }
-  luaL_loadbuffer(L, "string.rep = nil", 16, "=setup");
+  lua_getglobal(L, "coroutine");
+  lua_pushstring(L, "create");
+  lua_pushstring(L, "create");
+  lua_gettable(L, -3);
+  lua_pushcclosure(L, createWithBudget, 1);
+  lua_settable(L, -3);
+  lua_pop(L, 1);
+  luaL_loadbuffer(L, kWrapOverCreate, sizeof kWrapOverCreate - 1, "=setup");
   lua_pcall(L, 0, 0, 0);
   if (luaL_loadbuffer(L, reinterpret_cast<const char *>(data), size, "=fuzz") == 0) {
     instructionsLeft = 20000;
