@@ -44,7 +44,10 @@ GpuResult CDisplay::CreateFullScreen(SDL_Window* window, int width, int height, 
             continue;
         }
         if (result == GpuResult::OutOfVideoMemory && onOutOfVideoMemory_) onOutOfVideoMemory_();
-        if (Failed(result)) continue;
+        if (Failed(result)) {
+            DebugLog("Full-screen display failed (0x%08X): %s", unsigned(result), device_.LastError().c_str());
+            continue;
+        }
         DebugLog("Created screen at %d bpp.", chosenDepth);
         window_ = window;
         windowed_ = false;
@@ -65,7 +68,10 @@ GpuResult CDisplay::CreateWindowed(SDL_Window* window, int width, int height, ui
     request.hostedWindow = (flags & 2) != 0;
     const GpuResult result = device_.CreateDisplay(request);
     if (result == GpuResult::OutOfVideoMemory && onOutOfVideoMemory_) onOutOfVideoMemory_();
-    if (Failed(result)) return result;
+    if (Failed(result)) {
+        DebugLog("Windowed display failed (0x%08X): %s", unsigned(result), device_.LastError().c_str());
+        return result;
+    }
     if (!(flags & 2) && window) {
         // A window whose top-left corner lies above or left of the work area is moved onto it.
         const GpuRect work = device_.Desktop().workArea;

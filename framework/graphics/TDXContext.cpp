@@ -40,8 +40,15 @@ bool TDXContext::Create(SDL_Window* window, bool fullScreen, int width, int heig
     if (host_.HasOuterWindow()) tooLittleVideoMemory_ = false;
     Destroy();
     UpdateDesktopMode();
-    if (!host_.IsHosted() && !fullScreen && (desktopWidth_ <= width || desktopHeight_ <= height)) return false;
-    if (desktopColours_ != -1) return false;
+    if (!host_.IsHosted() && !fullScreen && (desktopWidth_ <= width || desktopHeight_ <= height)) {
+        DebugLog("TDXContext::Create: the desktop (%dx%d) is not larger than a %dx%d window", desktopWidth_,
+                 desktopHeight_, width, height);
+        return false;
+    }
+    if (desktopColours_ != -1) {
+        DebugLog("TDXContext::Create: the desktop has only %d colours", desktopColours_);
+        return false;
+    }
 
     if (!fullScreen && !tooLittleVideoMemory_) {
         const float scale = host_.IsHosted() ? host_.GetDisplayScale() : 1.0f;

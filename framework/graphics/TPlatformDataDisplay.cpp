@@ -276,8 +276,10 @@ void TPlatformData::Restore() {
         host_->Sleep(50);
         return;
     }
-    host_->ReleaseAssets();
     const int w = targetRect_.Width(), h = targetRect_.Height();
+    // Before the first set-up there is no display to bring back.
+    if (w <= 0 || h <= 0) return;
+    host_->ReleaseAssets();
     if (!device_->HasDisplay() || rebuildPending_) {
         DebugLog("TPlatformData::Restore: mDirectDraw NULL. Calling SetDisplay()");
         SetDisplay(w, h, fullScreen_, true, true, false);

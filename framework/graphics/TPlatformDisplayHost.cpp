@@ -34,12 +34,14 @@ void TPlatformDisplayHost::Sleep(uint32_t milliseconds) {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
+// A GL display, unlike an exclusive full-screen mode, can be made and restored whether or not
+// the window has the keyboard focus (desktops without a window manager never give it), so only
+// a minimised window counts as inactive here.
 bool TPlatformDisplayHost::IsActive() {
     TPlatformImpl* app = Application();
-    return app && app->IsActive();
+    return app && !IsMinimizedPaused();
 }
 
-// The desktop gives the keyboard focus to the window in front.
 bool TPlatformDisplayHost::IsForeground() { return IsActive(); }
 
 bool TPlatformDisplayHost::IsMinimizedPaused() {

@@ -1,6 +1,7 @@
 #include "framework/graphics/TRenderer.h"
 
 #include "framework/core/DebugLog.h"
+#include "framework/core/TPlatform.h"
 #include "framework/graphics/TPlatformData.h"
 #include "framework/graphics/TPlatformDisplayHost.h"
 #include "platform/gpu/GpuDevice.h"
@@ -14,9 +15,18 @@ TRenderer* gRenderer = nullptr;
 TRenderer::TRenderer(std::unique_ptr<GpuDevice> device, std::unique_ptr<TDisplayHost> host)
     : display_(std::make_unique<TPlatformData>(std::move(device), std::move(host))) {
     display_->SetRenderer(this);
+    // The platform reaches the display through its display-layer interface from now on.
+    if (TPlatform* platform = TPlatform::GetInstance()) {
+        display_->SetVSync(TPlatform::GetConfig("vsync", "0").ToInt() != 0);
+        platform->SetDisplayLayer(display_.get());
+    }
 }
 
-TRenderer::~TRenderer() { display_->SetRenderer(nullptr); }
+TRenderer::~TRenderer() {
+    TPlatform* platform = TPlatform::GetInstance();
+    if (platform && platform->GetDisplayLayer() == display_.get()) platform->SetDisplayLayer(nullptr);
+    display_->SetRenderer(nullptr);
+}
 
 TRenderer* TRenderer::CreateInstance(std::unique_ptr<GpuDevice> device, std::unique_ptr<TDisplayHost> host) {
     DestroyInstance();

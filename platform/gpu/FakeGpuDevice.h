@@ -42,6 +42,7 @@ class FakeGpuDevice final : public GpuDevice {
   GpuResult CreateDisplay(const GpuDisplayRequest& request) override;
   void DestroyDisplay() override;
   bool HasDisplay() const override { return backBuffer_ != 0; }
+  std::string LastError() const override { return "scripted failure"; }
   GpuResult TestCooperativeLevel() override;
   GpuResult SetExclusive() override { return Next("SetExclusive"); }
   GpuResult RestoreAllSurfaces() override;

@@ -100,11 +100,12 @@ bool GlDevice::EnsureContext(SDL_Window* window) {
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   context_ = SDL_GL_CreateContext(window);
   if (!context_) {
-    SDL_Log("GPU: no OpenGL 3.3 context: %s", SDL_GetError());
+    error_ = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
     return false;
   }
   window_ = window;
   if (!program_.Build()) {
+    error_ = "the drawing shader did not build";
     DestroyContext();
     return false;
   }
@@ -144,10 +145,17 @@ void GlDevice::DestroyContext() {
 GpuResult GlDevice::CreateDisplay(const GpuDisplayRequest& request) {
   DestroyDisplay();
   auto* window = static_cast<SDL_Window*>(request.window);
-  if (!window || request.width <= 0 || request.height <= 0) return GpuResult::InvalidArgument;
+  error_.clear();
+  if (!window || request.width <= 0 || request.height <= 0) {
+    error_ = "no window or an empty size";
+    return GpuResult::InvalidArgument;
+  }
   if (!request.hostedWindow) {
     if (request.fullScreen) {
-      if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return GpuResult::WrongMode;
+      if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        error_ = std::string("full screen refused: ") + SDL_GetError();
+        return GpuResult::WrongMode;
+      }
     } else {
       SDL_SetWindowFullscreen(window, 0);
       SDL_SetWindowSize(window, request.width, request.height);

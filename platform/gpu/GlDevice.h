@@ -21,6 +21,7 @@ class GlDevice final : public GpuDevice {
   GpuResult CreateDisplay(const GpuDisplayRequest& request) override;
   void DestroyDisplay() override;
   bool HasDisplay() const override { return backBuffer_ != 0; }
+  std::string LastError() const override { return error_; }
   GpuResult TestCooperativeLevel() override;
   GpuResult SetExclusive() override { return GpuResult::Ok; }
   GpuResult RestoreAllSurfaces() override { return GpuResult::Ok; }
@@ -81,6 +82,7 @@ class GlDevice final : public GpuDevice {
   bool ClampToSurface(const Surface& surface, GpuRect* rect) const;
 
   bool videoStarted_ = false;
+  std::string error_;
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
   GlProgram program_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/gpu/GpuTypes.h"
@@ -20,6 +21,8 @@ class GpuDevice {
   virtual GpuResult CreateDisplay(const GpuDisplayRequest& request) = 0;
   virtual void DestroyDisplay() = 0;
   virtual bool HasDisplay() const = 0;
+  // Why the last display creation failed, for the log.
+  virtual std::string LastError() const = 0;
   virtual GpuResult TestCooperativeLevel() = 0;
   virtual GpuResult SetExclusive() = 0;
   virtual GpuResult RestoreAllSurfaces() = 0;

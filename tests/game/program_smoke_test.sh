@@ -27,6 +27,11 @@ for _ in $(seq 200); do
 done
 grep -q 'Boutique Rush, version 1.0.0.0.' "$log" || fail "no start-up line in the log"
 grep -q 'Setting "cheatmode" from settings.xml refused' "$log" || fail "the fixture's settings were not read"
+for _ in $(seq 100); do
+    grep -q 'Device identifier' "$log" 2>/dev/null && break
+    sleep 0.05
+done
+grep -q 'Device identifier' "$log" || fail "no display was made"
 
 start=$(date +%s)
 timeout 20 "$work/bin/boutique"

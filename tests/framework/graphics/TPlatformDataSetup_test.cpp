@@ -235,3 +235,15 @@ TEST_F(DisplaySetupTest, ThrottledRestoreRequestsAreSpacedOut) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DisplaySetupTest, RestoreBeforeAnySetUpMakesNoDisplay) {
+    EXPECT_FALSE(data->IsDeviceValid());
+    data->Restore();
+    EXPECT_EQ(device->CountCalls("CreateDisplay"), 0);
+    EXPECT_TRUE(host->messages.empty());
+    EXPECT_FALSE(data->IsFatal());
+}
+
+}  // namespace
