@@ -11,11 +11,11 @@
 namespace {
 
 constexpr char kFlags[] = "-+ #0";
-constexpr size_t kMaxSpec = sizeof(kFlags) + 2 + 2 + 2;  // '%', flags, width, '.', precision
+constexpr size_t kMaxConversion = sizeof(kFlags) + 2 + 2 + 2;  // '%', flags, width, '.', precision
 
-// Reads flags, width and precision after the '%' into spec (with the '%'), returning the
+// Reads flags, width and precision after the '%' into `conversion` (with the '%'), returning the
 // conversion letter's position.
-const char* read_spec(lua_State* L, const char* p, char* spec) {
+const char* read_conversion(lua_State* L, const char* p, char* conversion) {
     const char* start = p;
     while (*p != '\0' && std::strchr(kFlags, *p) != nullptr) ++p;
     if (static_cast<size_t>(p - start) >= sizeof(kFlags)) luaL_error(L, "invalid format (repeated flags)");
@@ -27,31 +27,26 @@ const char* read_spec(lua_State* L, const char* p, char* spec) {
         if (std::isdigit(static_cast<unsigned char>(*p))) ++p;
     }
     if (std::isdigit(static_cast<unsigned char>(*p))) luaL_error(L, "invalid format (width or precision too long)");
-    spec[0] = '%';
-    std::memcpy(spec + 1, start, static_cast<size_t>(p - start));
-    spec[p - start + 1] = '\0';
+    conversion[0] = '%';
+    std::memcpy(conversion + 1, start, static_cast<size_t>(p - start));
+    conversion[p - start + 1] = '\0';
     return p;
 }
 
-// spec with `length` inserted before the conversion letter c.
-std::string spec_with(const char* spec, const char* length, char c) {
-    std::string full(spec);
-    full += length;
-    full += c;
-    return full;
-}
+// The C format for one conversion: its flags, width and precision, then the letter c.
+std::string with_letter(const char* conversion, char c) { return std::string(conversion) + c; }
 
 template <typename... Args>
-void append_formatted(std::string& out, const std::string& spec, Args... args) {
+void append_formatted(std::string& out, const std::string& format, Args... args) {
     char buffer[512];
-    int n = std::snprintf(buffer, sizeof buffer, spec.c_str(), args...);
+    int n = std::snprintf(buffer, sizeof buffer, format.c_str(), args...);
     if (n < 0) return;
     if (static_cast<size_t>(n) < sizeof buffer) {
         out.append(buffer, static_cast<size_t>(n));
         return;
     }
     std::string big(static_cast<size_t>(n) + 1, '\0');
-    std::snprintf(big.data(), big.size(), spec.c_str(), args...);
+    std::snprintf(big.data(), big.size(), format.c_str(), args...);
     out.append(big.data(), static_cast<size_t>(n));
 }
 
@@ -178,32 +173,32 @@ int str_format(lua_State* L) {
         if (std::isdigit(static_cast<unsigned char>(*p)) && p[1] == '$')
             luaL_error(L, "obsolete option (d$) to `format'");
         ++arg;
-        char spec[kMaxSpec + 1];
-        p = read_spec(L, p, spec);
+        char conversion[kMaxConversion + 1];
+        p = read_conversion(L, p, conversion);
         char c = *p;
         if (p < end) ++p;
         switch (c) {
             case 'c':
-                append_formatted(out, spec_with(spec, "", 'c'),
+                append_formatted(out, with_letter(conversion, 'c'),
                                  static_cast<int>(static_cast<unsigned char>(lib_truncate64(luaL_checknumber(L, arg)))));
                 break;
             case 'd':
             case 'i':
-                append_formatted(out, spec_with(spec, "", c),
+                append_formatted(out, with_letter(conversion, c),
                                  static_cast<int>(static_cast<int32_t>(lib_truncate64(luaL_checknumber(L, arg)))));
                 break;
             case 'o':
             case 'u':
             case 'x':
             case 'X':
-                append_formatted(out, spec_with(spec, "", c), static_cast<unsigned>(lib_low32(luaL_checknumber(L, arg))));
+                append_formatted(out, with_letter(conversion, c), static_cast<unsigned>(lib_low32(luaL_checknumber(L, arg))));
                 break;
             case 'e':
             case 'E':
             case 'f':
             case 'g':
             case 'G':
-                append_formatted(out, spec_with(spec, "", c), static_cast<double>(luaL_checknumber(L, arg)));
+                append_formatted(out, with_letter(conversion, c), static_cast<double>(luaL_checknumber(L, arg)));
                 break;
             case 'q':
                 append_quoted(L, out, arg);
@@ -226,11 +221,11 @@ int str_format(lua_State* L) {
             case 's': {
                 size_t length = 0;
                 const char* s = luaL_checklstring(L, arg, &length);
-                if (std::strchr(spec, '.') == nullptr && length >= 100) {
+                if (std::strchr(conversion, '.') == nullptr && length >= 100) {
                     out.append(s, length);
                 } else {
                     std::string copy(s, length);
-                    append_formatted(out, spec_with(spec, "", 's'), copy.c_str());
+                    append_formatted(out, with_letter(conversion, 's'), copy.c_str());
                 }
                 break;
             }
