@@ -562,3 +562,16 @@ LUA_API void lua_concat(lua_State *L, int n) {
     api_incr_top(L);
   }
 }
+
+LUA_API int lua_pushupvalues(lua_State *L) {
+  TObject *func = L->ci->func;
+  if (!ttisfunction(func) || !clvalue(func)->c.isC) return 0;
+  Closure *cl = clvalue(func);
+  int n = cl->c.nupvalues;
+  luaD_checkstack(L, n);
+  for (int i = 0; i < n; i++) {
+    setobj2s(L->top, &cl->c.upvalue[i]);
+    L->top++;
+  }
+  return n;
+}

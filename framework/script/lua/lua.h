@@ -153,6 +153,8 @@ LUA_API const char *lua_version(void);
 LUA_API int lua_error(lua_State *L);
 LUA_API int lua_next(lua_State *L, int idx);
 LUA_API void lua_concat(lua_State *L, int n);
+// Pushes every upvalue of the running host closure; returns how many.
+LUA_API int lua_pushupvalues(lua_State *L);
 
 // Convenience macros.
 #define lua_boxpointer(L, u) (*(void **)(lua_newuserdata(L, sizeof(void *))) = (u))

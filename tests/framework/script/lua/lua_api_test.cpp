@@ -403,6 +403,21 @@ TEST_F(LuaApi, CheckwstringNamesTheWideType) {
   EXPECT_EQ(run("needwide(L\"x\") return 'ok'"), "ok");
 }
 
+int upvalueCount(lua_State *L) {
+  int n = lua_pushupvalues(L);
+  lua_pushnumber(L, n);
+  lua_insert(L, 1);
+  return n + 1;
+}
+
+TEST_F(LuaApi, PushupvaluesGivesTheClosureUpvalues) {
+  lua_pushstring(L, "a");
+  lua_pushstring(L, "b");
+  lua_pushcclosure(L, upvalueCount, 2);
+  lua_setglobal(L, "ups");
+  EXPECT_EQ(run("local n, a, b = ups() return n .. a .. b"), "2ab");
+}
+
 TEST_F(LuaApi, SettopAndStackManipulation) {
   lua_settop(L, 3);
   EXPECT_EQ(lua_gettop(L), 3);
