@@ -165,7 +165,7 @@ StkId luaD_precall(lua_State *L, StkId func, int nresults) {
     ci->top = base + p->maxstacksize;
     ci->savedpc = p->code;
     ci->tailcalls = 0;
-    ci->state = CI_SAVEDPC;
+    ci->state = 0;
     ci->nresults = nresults;
     ci->lasthookpc = -1;
     StkId firstFree = base + p->numparams + (p->is_vararg ? 1 : 0);

@@ -325,4 +325,3 @@ void luaC_collectgarbage(lua_State *L) {
   luaC_callGCTM(L);
 }
 
-void luaC_fullgc(lua_State *L) { luaC_collectgarbage(L); }

@@ -18,7 +18,6 @@ void luaC_separateudata(lua_State *L);
 void luaC_callGCTM(lua_State *L);
 void luaC_sweep(lua_State *L, int all);
 void luaC_collectgarbage(lua_State *L);
-void luaC_fullgc(lua_State *L);
 void luaC_link(lua_State *L, GCObject *o, lu_byte tt);
 
 #endif

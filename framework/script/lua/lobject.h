@@ -211,7 +211,6 @@ struct Table : GCObject {
 #define setobj2n setobj
 #define setsvalue2n setsvalue
 
-#define setttype(obj, tt) (ttype(obj) = (tt))
 
 #define iscollectable(o) (ttype(o) >= LUA_TSTRING)
 

@@ -54,7 +54,6 @@ enum OpMode { iABC, iABx, iAsBx };
 #define MAXSTACK 250
 #define ISK(x) ((x) >= MAXSTACK)
 #define INDEXK(x) ((x) - MAXSTACK)
-#define RKASK(x) ((x) + MAXSTACK)
 
 // Invalid register that fits in 8 bits.
 #define NO_REG MAXARG_A

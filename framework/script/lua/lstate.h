@@ -23,11 +23,8 @@ struct stringtable {
 
 // Flags of a call record.
 #define CI_C (1 << 0)        // a host function
-#define CI_HASFRAME (1 << 1) // a script function running in this luaV_execute
-#define CI_CALLING (1 << 2)  // a script function calling another one
-#define CI_SAVEDPC (1 << 3)  // savedpc is current
-#define CI_YIELD (1 << 4)    // a host function that yielded
-#define CI_FRESH (1 << 5)    // the first script frame of one luaV_execute
+#define CI_YIELD (1 << 1)    // a host function that yielded
+#define CI_FRESH (1 << 2)    // the first script frame of one luaV_execute
 
 struct CallInfo {
   StkId base;  // first argument / register 0

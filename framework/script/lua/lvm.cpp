@@ -623,7 +623,7 @@ newframe:
           oldci->top = dst + (newci->top - src);
           oldci->savedpc = newci->savedpc;
           oldci->tailcalls++;
-          oldci->state = CI_SAVEDPC | (oldci->state & CI_FRESH);
+          oldci->state = oldci->state & CI_FRESH;
           L->ci = oldci;
           L->base = oldci->base;
           L->top = oldci->top;
