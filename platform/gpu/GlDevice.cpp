@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 namespace {
 
@@ -120,6 +121,12 @@ bool GlDevice::EnsureContext(SDL_Window* window) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glEnable(GL_SCISSOR_TEST);
   ApplySampler();
+  blend_.reset();
+  stage_.reset();
+  factor_.reset();
+  alphaReference_.reset();
+  cull_.reset();
+  depth_.reset();
   return true;
 }
 
@@ -179,6 +186,7 @@ GpuResult GlDevice::CreateDisplay(const GpuDisplayRequest& request) {
 }
 
 void GlDevice::DestroyDisplay() {
+  Flush();
   if (backBuffer_) ReleaseSurface(backBuffer_);
   backBuffer_ = 0;
   target_ = 0;
@@ -187,6 +195,25 @@ void GlDevice::DestroyDisplay() {
 
 GpuResult GlDevice::TestCooperativeLevel() {
   return HasDisplay() ? GpuResult::Ok : GpuResult::SurfaceLost;
+}
+
+// The cursor is drawn with states of its own; the scene's come back for the next frame.
+void GlDevice::ReapplyStates() {
+  const auto blend = blend_;
+  const auto stage = stage_;
+  const auto alpha = alphaReference_;
+  const auto cull = cull_;
+  const auto depth = depth_;
+  blend_.reset();
+  stage_.reset();
+  alphaReference_.reset();
+  cull_.reset();
+  depth_.reset();
+  if (blend) SetBlend(blend->enabled, blend->source, blend->destination);
+  if (stage) SetStage(*stage);
+  if (alpha) SetAlphaTest(*alpha >= 0, *alpha);
+  if (cull) SetCull(*cull);
+  if (depth) SetDepth(depth->first, depth->second);
 }
 
 void GlDevice::SetVSync(bool on) {
@@ -209,6 +236,7 @@ GpuRect GlDevice::PresentedArea() {
 }
 
 GpuResult GlDevice::Present(const GpuCursorOverlay* cursor) {
+  Flush();
   Surface* back = Find(backBuffer_);
   if (!back || !context_) return GpuResult::NullPointer;
   int w = 0, h = 0;
@@ -259,8 +287,7 @@ GpuResult GlDevice::Present(const GpuCursorOverlay* cursor) {
       glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
       program_.SetColourKey(false, 0);
       glBindSampler(0, sampler_);
-      // The draw states of the scene are re-sent on the next draw.
-      texture_ = 0;
+      ReapplyStates();
     }
   }
   SDL_GL_SwapWindow(window_);
@@ -271,6 +298,7 @@ GpuResult GlDevice::Present(const GpuCursorOverlay* cursor) {
 }
 
 GpuResult GlDevice::SetRenderTarget(GpuSurface surface) {
+  Flush();
   Surface* s = Find(surface);
   if (!s || !s->desc.renderTarget) return GpuResult::InvalidRenderTarget;
   target_ = surface;
@@ -290,6 +318,7 @@ GpuResult GlDevice::BeginScene() {
 }
 
 GpuResult GlDevice::EndScene() {
+  Flush();
   if (!inScene_) return GpuResult::SceneEndFailed;
   inScene_ = false;
   glFlush();
@@ -301,6 +330,8 @@ GpuResult GlDevice::SetViewport(const GpuViewport& viewport) {
   if (!s || viewport.width <= 0 || viewport.height <= 0 || viewport.x < 0 || viewport.y < 0 ||
       viewport.x + viewport.width > s->desc.width || viewport.y + viewport.height > s->desc.height)
     return GpuResult::InvalidArgument;
+  if (std::memcmp(&viewport, &viewport_, sizeof viewport) == 0) return GpuResult::Ok;
+  Flush();
   viewport_ = viewport;
   ApplyViewport();
   return GpuResult::Ok;
@@ -315,6 +346,8 @@ void GlDevice::ApplyViewport() {
 
 GpuResult GlDevice::ClearDepth() {
   if (!HasDisplay()) return GpuResult::SurfaceLost;
+  Flush();
+  depth_.reset();
   glDepthMask(GL_TRUE);
   glClearDepth(1.0);
   glClear(GL_DEPTH_BUFFER_BIT);
@@ -322,6 +355,10 @@ GpuResult GlDevice::ClearDepth() {
 }
 
 void GlDevice::SetTransform(GpuTransform which, const GpuMatrix& matrix) {
+  const GpuMatrix& current =
+      which == GpuTransform::World ? world_ : which == GpuTransform::View ? view_ : projection_;
+  if (std::memcmp(&current, &matrix, sizeof matrix) == 0) return;
+  Flush();
   switch (which) {
     case GpuTransform::World: world_ = matrix; break;
     case GpuTransform::View: view_ = matrix; break;
@@ -331,6 +368,10 @@ void GlDevice::SetTransform(GpuTransform which, const GpuMatrix& matrix) {
 
 void GlDevice::SetBlend(bool enabled, GpuBlendFactor source, GpuBlendFactor destination) {
   if (!context_) return;
+  const Blend wanted{enabled, source, destination};
+  if (blend_ == wanted || (blend_ && !enabled && !blend_->enabled)) return;
+  Flush();
+  blend_ = wanted;
   if (!enabled) {
     glDisable(GL_BLEND);
     return;
@@ -340,27 +381,41 @@ void GlDevice::SetBlend(bool enabled, GpuBlendFactor source, GpuBlendFactor dest
 }
 
 void GlDevice::SetStage(const GpuStageSetup& setup) {
-  if (!context_) return;
+  if (!context_ || stage_ == setup) return;
+  Flush();
+  stage_ = setup;
   program_.Use();
   program_.SetStage(setup);
 }
 
 void GlDevice::SetTextureFactor(uint32_t argb) {
-  if (!context_) return;
+  if (!context_ || factor_ == argb) return;
+  Flush();
+  factor_ = argb;
   program_.Use();
   program_.SetTextureFactor(argb);
 }
 
-void GlDevice::SetTexture(GpuSurface surface) { texture_ = Find(surface) ? surface : 0; }
+void GlDevice::SetTexture(GpuSurface surface) {
+  const GpuSurface wanted = Find(surface) ? surface : 0;
+  if (wanted == texture_) return;
+  Flush();
+  texture_ = wanted;
+}
 
 void GlDevice::SetAlphaTest(bool enabled, int reference) {
-  if (!context_) return;
+  const int wanted = enabled ? reference : -1;
+  if (!context_ || alphaReference_ == wanted) return;
+  Flush();
+  alphaReference_ = wanted;
   program_.Use();
   program_.SetAlphaTest(enabled, reference);
 }
 
 void GlDevice::SetCull(GpuCull cull) {
-  if (!context_) return;
+  if (!context_ || cull_ == cull) return;
+  Flush();
+  cull_ = cull;
   if (cull == GpuCull::None) {
     glDisable(GL_CULL_FACE);
     return;
@@ -373,11 +428,15 @@ void GlDevice::SetCull(GpuCull cull) {
 }
 
 void GlDevice::SetFilter(GpuFilter filter) {
+  if (filter == filter_) return;
+  Flush();
   filter_ = filter;
   ApplySampler();
 }
 
 void GlDevice::SetAddress(GpuAddress u, GpuAddress v) {
+  if (u == addressU_ && v == addressV_) return;
+  Flush();
   addressU_ = u;
   addressV_ = v;
   ApplySampler();
@@ -394,7 +453,9 @@ void GlDevice::ApplySampler() {
 }
 
 void GlDevice::SetDepth(bool test, bool write) {
-  if (!context_) return;
+  if (!context_ || depth_ == std::make_pair(test, write)) return;
+  Flush();
+  depth_ = std::make_pair(test, write);
   if (test) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -404,9 +465,21 @@ void GlDevice::SetDepth(bool test, bool write) {
   glDepthMask(write ? GL_TRUE : GL_FALSE);
 }
 
-void GlDevice::SetAmbient(uint32_t argb) { ambient_ = argb; }
+void GlDevice::SetLighting(bool on) {
+  if (on == lighting_) return;
+  Flush();
+  lighting_ = on;
+}
 
-void GlDevice::SetMaterial(const GpuMaterial& material) { material_ = material; }
+void GlDevice::SetAmbient(uint32_t argb) {
+  Flush();
+  ambient_ = argb;
+}
+
+void GlDevice::SetMaterial(const GpuMaterial& material) {
+  Flush();
+  material_ = material;
+}
 
 void GlDevice::UpdateMaterialColour() {
   // With no lights the lit colour is the ambient light times the material's ambient plus its
@@ -430,6 +503,34 @@ GpuResult GlDevice::DrawPrimitive(GpuPrimitive type, GpuVertexFormat format, con
                                   int count) {
   if (!HasDisplay() || !context_) return GpuResult::SurfaceLost;
   if (!vertices || count <= 0) return GpuResult::InvalidArgument;
+  const bool batchable = format == GpuVertexFormat::Lit &&
+                         (type == GpuPrimitive::TriangleFan || (type == GpuPrimitive::TriangleList && count % 3 == 0));
+  if (!batchable) {
+    Flush();
+    return IssueDraw(PrimitiveMode(type), format, vertices, count);
+  }
+  const auto* v = static_cast<const GpuColouredVertex*>(vertices);
+  if (type == GpuPrimitive::TriangleList) {
+    pending_.insert(pending_.end(), v, v + count);
+  } else {
+    for (int i = 1; i + 1 < count; ++i) {
+      pending_.push_back(v[0]);
+      pending_.push_back(v[i]);
+      pending_.push_back(v[i + 1]);
+    }
+  }
+  // A bounded batch keeps the upload small.
+  if (pending_.size() >= 6 * 4096) Flush();
+  return GpuResult::Ok;
+}
+
+void GlDevice::Flush() {
+  if (pending_.empty()) return;
+  IssueDraw(GL_TRIANGLES, GpuVertexFormat::Lit, pending_.data(), int(pending_.size()));
+  pending_.clear();
+}
+
+GpuResult GlDevice::IssueDraw(GLenum mode, GpuVertexFormat format, const void* vertices, int count) {
   program_.Use();
   Surface* texture = Find(texture_);
   program_.SetTextured(texture != nullptr);
@@ -457,6 +558,6 @@ GpuResult GlDevice::DrawPrimitive(GpuPrimitive type, GpuVertexFormat format, con
     if (lit) UpdateMaterialColour();
     program_.SetVertexPath(lit ? GlProgram::VertexPath::Material : GlProgram::VertexPath::Transform);
   }
-  glDrawArrays(PrimitiveMode(type), 0, count);
+  glDrawArrays(mode, 0, count);
   return glGetError() == GL_OUT_OF_MEMORY ? GpuResult::OutOfVideoMemory : GpuResult::Ok;
 }

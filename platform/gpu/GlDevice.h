@@ -2,7 +2,9 @@
 
 #include <SDL2/SDL.h>
 
+#include <optional>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/gpu/GlProgram.h"
 #include "platform/gpu/GpuDevice.h"
@@ -56,7 +58,7 @@ class GlDevice final : public GpuDevice {
   void SetFilter(GpuFilter filter) override;
   void SetAddress(GpuAddress u, GpuAddress v) override;
   void SetDepth(bool test, bool write) override;
-  void SetLighting(bool on) override { lighting_ = on; }
+  void SetLighting(bool on) override;
   void SetAmbient(uint32_t argb) override;
   void SetMaterial(const GpuMaterial& material) override;
   GpuResult DrawPrimitive(GpuPrimitive type, GpuVertexFormat format, const void* vertices,
@@ -70,6 +72,11 @@ class GlDevice final : public GpuDevice {
     GLuint depth = 0;
   };
 
+  // Consecutive triangle fans and lists drawn with the same states are sent as one triangle
+  // list; every state change and every surface operation sends what has gathered first.
+  void Flush();
+  void ReapplyStates();
+  GpuResult IssueDraw(GLenum mode, GpuVertexFormat format, const void* vertices, int count);
   bool EnsureContext(SDL_Window* window);
   void DestroyContext();
   Surface* Find(GpuSurface surface);
@@ -98,6 +105,19 @@ class GlDevice final : public GpuDevice {
   bool fullScreen_ = false;
   bool vsync_ = false;
   bool inScene_ = false;
+
+  std::vector<GpuColouredVertex> pending_;
+  struct Blend {
+    bool enabled;
+    GpuBlendFactor source, destination;
+    bool operator==(const Blend&) const = default;
+  };
+  std::optional<Blend> blend_;
+  std::optional<GpuStageSetup> stage_;
+  std::optional<uint32_t> factor_;
+  std::optional<int> alphaReference_;
+  std::optional<GpuCull> cull_;
+  std::optional<std::pair<bool, bool>> depth_;
 
   GpuViewport viewport_;
   GpuMatrix world_, view_, projection_;

@@ -22,6 +22,7 @@ GLuint GlDevice::FramebufferOf(Surface& surface) {
 }
 
 GpuResult GlDevice::CreateSurface(const GpuSurfaceDesc& desc, GpuSurface* out) {
+  Flush();
   if (!out) return GpuResult::InvalidArgument;
   *out = 0;
   if (!context_) return GpuResult::NullPointer;
@@ -63,6 +64,7 @@ GpuResult GlDevice::CreateSurface(const GpuSurfaceDesc& desc, GpuSurface* out) {
 }
 
 void GlDevice::ReleaseSurface(GpuSurface id) {
+  Flush();
   Surface* surface = Find(id);
   if (!surface) return;
   if (context_) {
@@ -94,6 +96,7 @@ bool GlDevice::ClampToSurface(const Surface& surface, GpuRect* rect) const {
 }
 
 GpuResult GlDevice::WritePixels(GpuSurface id, const uint32_t* pixels, int stridePixels) {
+  Flush();
   Surface* surface = Find(id);
   if (!surface || !pixels || stridePixels < surface->desc.width) return GpuResult::InvalidArgument;
   glBindTexture(GL_TEXTURE_2D, surface->texture);
@@ -106,6 +109,7 @@ GpuResult GlDevice::WritePixels(GpuSurface id, const uint32_t* pixels, int strid
 }
 
 GpuResult GlDevice::ReadPixels(GpuSurface id, const GpuRect& rect, uint32_t* out) {
+  Flush();
   Surface* surface = Find(id);
   GpuRect clamped = rect;
   if (!surface || !out || !ClampToSurface(*surface, &clamped) || !(clamped == rect))
@@ -117,6 +121,7 @@ GpuResult GlDevice::ReadPixels(GpuSurface id, const GpuRect& rect, uint32_t* out
 }
 
 GpuResult GlDevice::ColourFill(GpuSurface id, const GpuRect& rect, uint32_t argb) {
+  Flush();
   Surface* surface = Find(id);
   if (!surface) return GpuResult::InvalidArgument;
   GpuRect r = rect;
@@ -134,6 +139,7 @@ GpuResult GlDevice::ColourFill(GpuSurface id, const GpuRect& rect, uint32_t argb
 }
 
 GpuResult GlDevice::FillAlpha(GpuSurface id, const GpuRect& rect) {
+  Flush();
   Surface* surface = Find(id);
   if (!surface) return GpuResult::InvalidArgument;
   GpuRect r = rect;
@@ -150,6 +156,7 @@ GpuResult GlDevice::FillAlpha(GpuSurface id, const GpuRect& rect) {
 }
 
 GpuResult GlDevice::CopyRect(GpuSurface fromId, const GpuRect& rect, GpuSurface toId, int x, int y) {
+  Flush();
   Surface* from = Find(fromId);
   Surface* to = Find(toId);
   if (!from || !to) return GpuResult::InvalidArgument;

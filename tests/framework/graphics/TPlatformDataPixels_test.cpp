@@ -319,3 +319,29 @@ TEST_F(DisplayPixelsTest, SoftwareCursorIsNeverLeftInTheBackBuffer) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DisplayPixelsTest, DesktopFullScreenLetterboxesTheGameAndMapsTheMouseBack) {
+    display->SetDisplay(640, 400, true, true, false, false);
+    ASSERT_TRUE(device->HasDisplay());
+    ASSERT_TRUE(display->IsFullScreen());
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window, &w, &h);
+    ASSERT_GT(w, 0);
+    // The game keeps its aspect: scaled to the limiting side, centred on the other.
+    const double scale = std::min(double(w) / 640, double(h) / 400);
+    const GpuRect area = device->PresentedArea();
+    EXPECT_NEAR(area.Width(), 640 * scale, 1);
+    EXPECT_NEAR(area.Height(), 400 * scale, 1);
+    EXPECT_NEAR(area.left, (w - area.Width()) / 2, 1);
+    EXPECT_NEAR(area.top, (h - area.Height()) / 2, 1);
+    int32_t x = 0, y = 0;
+    display->GetCursorPos(area.left + area.Width() / 2, area.top, x, y);
+    EXPECT_NEAR(x, 320, 1);
+    EXPECT_EQ(y, 0);
+    ASSERT_TRUE(renderer->BeginDraw(true));
+    renderer->EndDraw(true);
+}
+
+}  // namespace

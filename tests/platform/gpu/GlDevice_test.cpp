@@ -201,6 +201,26 @@ TEST_F(GlDeviceTest, PresentingWithCursorLeavesBackBufferUntouched) {
   ASSERT_EQ(device->Present(&overlay), GpuResult::Ok);
   EXPECT_EQ(Pixel(device->BackBuffer(), 6, 6), 0xFF204060u);
   EXPECT_EQ(device->PresentedArea(), (GpuRect{0, 0, kWidth, kHeight}));
+  // The scene's states survive the cursor's own: the alpha test still keeps alpha 0 out.
+  device->SetTexture(Texture(1, 1, {0x00FF0000}));
+  Quad(0, 0, 1, 1, 0xFFFFFFFF);
+  EXPECT_EQ(Pixel(device->BackBuffer(), 0, 0), 0xFF204060u);
+}
+
+TEST_F(GlDeviceTest, BatchedQuadsKeepTheirOrderAndStateChangesSplitThem) {
+  GpuSurface red = Texture(1, 1, {0xFFFF0000});
+  GpuSurface blue = Texture(1, 1, {0xFF0000FF});
+  device->SetTexture(red);
+  Quad(0, 0, 4, 4, 0xFFFFFFFF);
+  Quad(2, 2, 4, 4, 0xFFFFFFFF);
+  device->SetTexture(blue);
+  Quad(3, 3, 4, 4, 0xFFFFFFFF);
+  device->SetBlend(true, GpuBlendFactor::Zero, GpuBlendFactor::One);  // draws nothing visible
+  Quad(0, 0, 8, 8, 0xFFFFFFFF);
+  EXPECT_EQ(Pixel(device->BackBuffer(), 1, 1), 0xFFFF0000u);
+  EXPECT_EQ(Pixel(device->BackBuffer(), 2, 2), 0xFFFF0000u);
+  EXPECT_EQ(Pixel(device->BackBuffer(), 4, 4), 0xFF0000FFu);
+  EXPECT_EQ(Pixel(device->BackBuffer(), 7, 7), 0xFF000000u);
 }
 
 TEST_F(GlDeviceTest, LineListDrawsLines) {
