@@ -360,6 +360,18 @@ void luaV_concat(lua_State *L, int total, int last) {
 
 // The interpreter loop ----------------------------------------------------------------------
 
+namespace {
+
+// The array slot for a number key, or null when the key is not in the array part.
+inline TObject *arraySlot(Table *h, const TObject *key) {
+  lua_Number n = nvalue(key);
+  int k = static_cast<int>(n);
+  if (static_cast<lua_Number>(k) != n || static_cast<unsigned>(k - 1) >= static_cast<unsigned>(h->sizearray)) return nullptr;
+  return &h->array[k - 1];
+}
+
+}  // namespace
+
 #define RA(i) (base + GETARG_A(i))
 #define RB(i) (base + GETARG_B(i))
 #define RKB(i) (ISK(GETARG_B(i)) ? k + INDEXK(GETARG_B(i)) : base + GETARG_B(i))
@@ -454,7 +466,10 @@ newframe:
         StkId rb = RB(i);
         TObject *rc = RKC(i);
         if (ttistable(rb)) {
-          const TObject *v = luaH_get(hvalue(rb), rc);
+          const TObject *v = nullptr;
+          if (ttisnumber(rc)) v = arraySlot(hvalue(rb), rc);
+          else if (ttisstring(rc)) v = luaH_getstr(hvalue(rb), tsvalue(rc));
+          if (v == nullptr) v = luaH_get(hvalue(rb), rc);
           if (!ttisnil(v)) {
             setobj2s(ra, v);
             break;
@@ -469,7 +484,20 @@ newframe:
         setobj(uv->v, ra);
         break;
       }
-      case OP_SETTABLE: Protect(luaV_settable(L, ra, RKB(i), RKC(i))); break;
+      case OP_SETTABLE: {
+        TObject *rb = RKB(i), *rc = RKC(i);
+        if (ttistable(ra) && ttisnumber(rb)) {
+          Table *h = hvalue(ra);
+          TObject *slot = arraySlot(h, rb);
+          // An empty slot may still have a __newindex handler to consult.
+          if (slot && (!ttisnil(slot) || h->metatable == nullptr || fasttm(L, h->metatable, TM_NEWINDEX) == nullptr)) {
+            setobj2t(slot, rc);
+            break;
+          }
+        }
+        Protect(luaV_settable(L, ra, rb, rc));
+        break;
+      }
       case OP_NEWTABLE: {
         int b = GETARG_B(i);
         b = fb2int(b);
