@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "framework/graphics/TPlatformData.h"
+#include "platform/gpu/FakeGpuDevice.h"
+#include "tests/framework/graphics/DisplayTestSupport.h"
+
+namespace {
+
+class CursorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto d = std::make_unique<FakeGpuDevice>();
+        auto h = std::make_unique<FakeDisplayHost>();
+        device = d.get();
+        host = h.get();
+        data = std::make_unique<TPlatformData>(std::move(d), std::move(h));
+        data->SetDisplay(800, 600, false, false, false, false);
+        GpuSurfaceDesc desc;
+        desc.width = desc.height = 32;
+        desc.alpha = true;
+        ASSERT_EQ(device->CreateSurface(desc, &image), GpuResult::Ok);
+        ASSERT_TRUE(data->SetCursorImage(image, 32, 32, 2, 2, false));
+    }
+    TDXContext& Context() { return data->GetContext(); }
+
+    LogCapture log;
+    FakeGpuDevice* device = nullptr;
+    FakeDisplayHost* host = nullptr;
+    std::unique_ptr<TPlatformData> data;
+    GpuSurface image = 0;
+};
+
+TEST_F(CursorTest, PositionsAreRecordedAndThePresentDrawsThem) {
+    EXPECT_EQ(Context().UpdateCursor(-1, -1, false), (TPoint{-1, -1})) << "not active before a first position";
+    const int before = host->invalidations;
+    EXPECT_EQ(Context().UpdateCursor(100, 120, false), (TPoint{100, 120}));
+    EXPECT_GT(host->invalidations, before) << "a moved cursor asks for a frame";
+    host->now += 5;
+    EXPECT_EQ(Context().UpdateCursor(-1, -1, false), (TPoint{100, 120}));
+    // A cursor that would leave the desktop is not moved there.
+    EXPECT_EQ(Context().UpdateCursor(1020, 10, false), (TPoint{100, 120}));
+    EXPECT_TRUE(data->RedrawCursor());
+
+    ASSERT_TRUE(data->BeginDraw(true));
+    data->EndDraw(true);
+    EXPECT_TRUE(device->cursorPresented);
+    data->EraseCursor();
+    ASSERT_TRUE(data->BeginDraw(true));
+    data->EndDraw(true);
+    EXPECT_FALSE(device->cursorPresented);
+}
+
+TEST_F(CursorTest, HardwareCursorInAWindowLeavesTheSoftwareCursorAlone) {
+    Context().UpdateCursor(50, 50, false);
+    data->UseHardwareCursor(true);
+    EXPECT_EQ(Context().UpdateCursor(60, 60, false), (TPoint{50, 50}));
+    ASSERT_TRUE(data->BeginDraw(true));
+    data->EndDraw(true);
+    EXPECT_FALSE(device->cursorPresented);
+    data->UseHardwareCursor(false);
+    EXPECT_EQ(Context().UpdateCursor(60, 60, false), (TPoint{60, 60}));
+}
+
+TEST_F(CursorTest, MouseMovesInWindowPixelsBecomeGamePixels) {
+    data->MouseMoved(30, 40);
+    EXPECT_EQ(Context().GetCursorPos(), (TPoint{30, 40}));
+    int32_t x = 0, y = 0;
+    data->GetCursorPos(799, 599, x, y);
+    EXPECT_EQ(x, 799);
+    EXPECT_EQ(y, 599);
+}
+
+TEST_F(CursorTest, NoCursorImageWithoutADisplay) {
+    FakeGpuDevice* d = new FakeGpuDevice;
+    TPlatformData none(std::unique_ptr<GpuDevice>(d), std::make_unique<FakeDisplayHost>());
+    EXPECT_FALSE(none.SetCursorImage(1, 8, 8, 0, 0, false));
+}
+
+}  // namespace
