@@ -79,3 +79,17 @@ assert(not pcall(setmetatable, locked, {}))
 -- __tostring
 local named = setmetatable({}, {__tostring = function() return "named" end})
 assert(tostring(named) == "named")
+
+-- array slots: an empty slot still consults __newindex and __index, a filled one does not
+local calls = 0
+local arr = setmetatable({1, 2, 3}, {
+  __newindex = function(t, k, v) calls = calls + 1 rawset(t, k, v * 10) end,
+  __index = function(t, k) return "missing " .. k end,
+})
+arr[2] = 20
+assert(arr[2] == 20 and calls == 0)
+arr[2] = nil
+arr[2] = 5
+assert(calls == 1 and arr[2] == 50)
+arr[3] = nil
+assert(arr[3] == "missing 3")
