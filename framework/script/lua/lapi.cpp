@@ -30,7 +30,10 @@ TObject *index2adr(lua_State *L, int idx) {
     TObject *o = L->base + (idx - 1);
     return (o >= L->top) ? nullptr : o;
   }
-  if (idx > LUA_REGISTRYINDEX) return L->top + idx;
+  if (idx > LUA_REGISTRYINDEX) {
+    TObject *o = L->top + idx;
+    return (idx == 0 || o < L->base) ? nullptr : o;  // 0 and depths below the frame name nothing
+  }
   if (idx <= LUA_REFINDEXBASE) {
     // Reading a registry reference by its integer key, without metamethods.
     return const_cast<TObject *>(luaH_getnum(hvalue(registry(L)), LUA_REFINDEXBASE - idx));

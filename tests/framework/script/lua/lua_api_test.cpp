@@ -431,6 +431,9 @@ TEST_F(LuaApi, SettopAndStackManipulation) {
   lua_replace(L, 1);
   EXPECT_EQ(lua_tonumber(L, 1), 1);
   EXPECT_EQ(lua_type(L, 10), LUA_TNONE);
+  EXPECT_EQ(lua_type(L, -10), LUA_TNONE);
+  EXPECT_EQ(lua_type(L, 0), LUA_TNONE);
+  EXPECT_EQ(lua_tostring(L, -10), nullptr);
 }
 
 }  // namespace
