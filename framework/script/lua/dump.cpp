@@ -41,7 +41,7 @@ private:
     }
     void number(lua_Number n) { block(&n, sizeof n); }
 
-    void string(const TString* s) {
+    void string(const LuaString* s) {
         if (s == nullptr) {
             size32(0);
             return;
@@ -85,7 +85,7 @@ private:
     }
 
     // A nested function that shares its parent's source writes none.
-    void writeFunction(const Proto* f, const TString* parentSource) {
+    void writeFunction(const Proto* f, const LuaString* parentSource) {
         string(f->source == parentSource ? nullptr : f->source);
         int32(f->lineDefined);
         byte(f->nups);

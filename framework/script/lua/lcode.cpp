@@ -316,7 +316,7 @@ void luaK_reserveregs(FuncState *fs, int n) {
   fs->freereg += n;
 }
 
-int luaK_stringK(FuncState *fs, TString *s) {
+int luaK_stringK(FuncState *fs, LuaString *s) {
   TObject o;
   setsvalue(&o, s);
   return addk(fs, &o, &o);

@@ -46,7 +46,7 @@ void luaK_fixline(FuncState *fs, int line);
 void luaK_nil(FuncState *fs, int from, int n);
 void luaK_reserveregs(FuncState *fs, int n);
 void luaK_checkstack(FuncState *fs, int n);
-int luaK_stringK(FuncState *fs, TString *s);
+int luaK_stringK(FuncState *fs, LuaString *s);
 int luaK_wstringK(FuncState *fs, TWString *s);
 int luaK_numberK(FuncState *fs, lua_Number r);
 void luaK_dischargevars(FuncState *fs, expdesc *e);

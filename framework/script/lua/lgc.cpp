@@ -175,7 +175,7 @@ void freeobj(lua_State *L, GCObject *o) {
     case LUA_TUPVAL: luaM_freelem(L, static_cast<UpVal *>(o)); break;
     case LUA_TTABLE: luaH_free(L, static_cast<Table *>(o)); break;
     case LUA_TTHREAD: luaE_freethread(L, static_cast<lua_State *>(o)); break;
-    case LUA_TSTRING: luaM_free(L, o, sizestring(static_cast<TString *>(o)->len)); break;
+    case LUA_TSTRING: luaM_free(L, o, sizestring(static_cast<LuaString *>(o)->len)); break;
     case LUA_TWSTRING: luaM_free(L, o, sizewstring(static_cast<TWString *>(o)->len)); break;
     case LUA_TUSERDATA: {
       Udata *u = static_cast<Udata *>(o);

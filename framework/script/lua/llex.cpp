@@ -233,7 +233,7 @@ void read_numeral(LexState *ls, bool comma, SemInfo *seminfo) {
 
 void luaX_init(lua_State *L) {
   for (int i = 0; i < NUM_RESERVED; i++) {
-    TString *ts = luaS_new(L, token2string[i]);
+    LuaString *ts = luaS_new(L, token2string[i]);
     luaS_fix(ts);
     ts->reserved = cast(lu_byte, i + 1);
   }
@@ -272,7 +272,7 @@ const char *luaX_token2str(LexState *ls, int token) {
   return token2string[token - FIRST_RESERVED];
 }
 
-void luaX_setinput(lua_State *L, LexState *ls, ZIO *z, TString *source) {
+void luaX_setinput(lua_State *L, LexState *ls, ZIO *z, LuaString *source) {
   ls->L = L;
   ls->lookahead.token = TK_EOS;
   ls->z = z;
@@ -374,7 +374,7 @@ int luaX_lex(LexState *ls, SemInfo *seminfo) {
             read_string(ls, '"', seminfo, true);
             return TK_WSTRING;
           }
-          TString *ts = luaS_newlstr(ls->L, luaZ_buffer(ls->buff), b.n);
+          LuaString *ts = luaS_newlstr(ls->L, luaZ_buffer(ls->buff), b.n);
           if (ts->reserved > 0) return ts->reserved - 1 + FIRST_RESERVED;
           seminfo->ts = ts;
           return TK_NAME;

@@ -53,7 +53,7 @@ enum RESERVED {
 
 struct SemInfo {
   lua_Number r;
-  TString *ts;
+  LuaString *ts;
   TWString *tws;
 };
 
@@ -74,12 +74,12 @@ struct LexState {
   lua_State *L;
   ZIO *z;
   Mbuffer *buff;  // token text being collected (2 bytes per unit for wide literals)
-  TString *source;
+  LuaString *source;
   int nestlevel;
 };
 
 void luaX_init(lua_State *L);
-void luaX_setinput(lua_State *L, LexState *ls, ZIO *z, TString *source);
+void luaX_setinput(lua_State *L, LexState *ls, ZIO *z, LuaString *source);
 int luaX_lex(LexState *ls, SemInfo *seminfo);
 void luaX_checklimit(LexState *ls, int val, int limit, const char *msg);
 [[noreturn]] void luaX_syntaxerror(LexState *ls, const char *s);

@@ -22,7 +22,7 @@ typedef lua_WChar lu_wchar;
 #define NUM_TAGS 11  // tags that have a per-type event table slot (0 to 10)
 
 struct GCObject;
-struct TString;
+struct LuaString;
 struct TWString;
 struct Table;
 struct Udata;
@@ -52,7 +52,9 @@ struct GCObject {
   lu_byte marked;
 };
 
-struct TString : GCObject {
+// Not called TString: the framework has a string class of that name, and one program cannot hold
+// two classes of one name.
+struct LuaString : GCObject {
   lu_byte reserved;  // index of a reserved word + 1, or 0
   lu_hash hash;
   size_t len;
@@ -77,7 +79,7 @@ struct alignas(16) Udata : GCObject {
 };
 
 struct LocVar {
-  TString *varname;
+  LuaString *varname;
   int startpc;  // first point where the variable is active
   int endpc;    // first point where the variable is dead
 };
@@ -89,8 +91,8 @@ struct Proto : GCObject {
   Proto **p;  // functions defined inside
   int *lineinfo;  // line of each instruction
   LocVar *locvars;
-  TString **upvalues;  // upvalue names
-  TString *source;
+  LuaString **upvalues;  // upvalue names
+  LuaString *source;
   int sizeupvalues;
   int sizek;
   int sizecode;
@@ -172,7 +174,7 @@ struct Table : GCObject {
 #define gcvalue(o) ((o)->value.gc)
 #define pvalue(o) ((o)->value.p)
 #define nvalue(o) ((o)->value.n)
-#define tsvalue(o) (static_cast<TString *>((o)->value.gc))
+#define tsvalue(o) (static_cast<LuaString *>((o)->value.gc))
 #define twsvalue(o) (static_cast<TWString *>((o)->value.gc))
 #define uvalue(o) (static_cast<Udata *>((o)->value.gc))
 #define clvalue(o) (reinterpret_cast<Closure *>((o)->value.gc))

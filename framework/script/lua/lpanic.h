@@ -1,5 +1,5 @@
 // Records an unprotected script error in the program's debug log. Kept apart from the object
-// headers because the framework's TString and the interpreter's string object share a name.
+// headers so that the interpreter's core files need none of the framework's headers.
 #ifndef LPANIC_H
 #define LPANIC_H
 

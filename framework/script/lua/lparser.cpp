@@ -72,9 +72,9 @@ void check_match(LexState *ls, int what, int who, int where) {
                                         luaX_token2str(ls, who), where));
 }
 
-TString *str_checkname(LexState *ls) {
+LuaString *str_checkname(LexState *ls) {
   check_condition(ls, ls->t.token == TK_NAME, "<name> expected");
-  TString *ts = ls->t.seminfo.ts;
+  LuaString *ts = ls->t.seminfo.ts;
   next(ls);
   return ts;
 }
@@ -86,11 +86,11 @@ void init_exp(expdesc *e, expkind k, int i) {
   e->aux = 0;
 }
 
-void codestring(LexState *ls, expdesc *e, TString *s) { init_exp(e, VK, luaK_stringK(ls->fs, s)); }
+void codestring(LexState *ls, expdesc *e, LuaString *s) { init_exp(e, VK, luaK_stringK(ls->fs, s)); }
 
 void checkname(LexState *ls, expdesc *e) { codestring(ls, e, str_checkname(ls)); }
 
-int registerlocalvar(LexState *ls, TString *varname) {
+int registerlocalvar(LexState *ls, LuaString *varname) {
   FuncState *fs = ls->fs;
   Proto *f = fs->f;
   int oldsize = f->sizelocvars;
@@ -100,7 +100,7 @@ int registerlocalvar(LexState *ls, TString *varname) {
   return fs->nlocvars++;
 }
 
-void new_localvar(LexState *ls, TString *name, int n) {
+void new_localvar(LexState *ls, LuaString *name, int n) {
   FuncState *fs = ls->fs;
   luaX_checklimit(ls, fs->nactvar + n + 1, MAXVARS, "local variables");
   fs->actvar[fs->nactvar + n] = registerlocalvar(ls, name);
@@ -119,14 +119,14 @@ void removevars(LexState *ls, int tolevel) {
   while (fs->nactvar > tolevel) getlocvar(fs, --fs->nactvar).endpc = fs->pc;
 }
 
-int indexupvalue(FuncState *fs, TString *name, expdesc *v) {
+int indexupvalue(FuncState *fs, LuaString *name, expdesc *v) {
   Proto *f = fs->f;
   for (int i = 0; i < f->nups; i++) {
     if (fs->upvalues[i].k == v->k && fs->upvalues[i].info == v->info) return i;
   }
   luaX_checklimit(fs->ls, f->nups + 1, MAXUPVALUES, "upvalues");
   int oldsize = f->sizeupvalues;
-  luaM_growvector(fs->L, f->upvalues, f->nups, f->sizeupvalues, TString *, MAX_INT, "");
+  luaM_growvector(fs->L, f->upvalues, f->nups, f->sizeupvalues, LuaString *, MAX_INT, "");
   for (int i = oldsize; i < f->sizeupvalues; i++) f->upvalues[i] = nullptr;
   f->upvalues[f->nups] = name;
   fs->upvalues[f->nups].k = v->k;
@@ -134,7 +134,7 @@ int indexupvalue(FuncState *fs, TString *name, expdesc *v) {
   return f->nups++;
 }
 
-int searchvar(FuncState *fs, TString *n) {
+int searchvar(FuncState *fs, LuaString *n) {
   for (int i = fs->nactvar - 1; i >= 0; i--) {
     if (n == getlocvar(fs, i).varname) return i;
   }
@@ -147,7 +147,7 @@ void markupval(FuncState *fs, int level) {
   if (bl) bl->upval = 1;
 }
 
-void singlevaraux(FuncState *fs, TString *n, expdesc *var, int base) {
+void singlevaraux(FuncState *fs, LuaString *n, expdesc *var, int base) {
   if (fs == nullptr) {
     init_exp(var, VGLOBAL, NO_REG);
     return;
@@ -168,7 +168,7 @@ void singlevaraux(FuncState *fs, TString *n, expdesc *var, int base) {
 }
 
 void singlevar(LexState *ls, expdesc *var, int base) {
-  TString *varname = str_checkname(ls);
+  LuaString *varname = str_checkname(ls);
   singlevaraux(ls->fs, varname, var, base);
   if (var->k == VGLOBAL && var->info == NO_REG) var->info = luaK_stringK(ls->fs, varname);
 }
@@ -281,7 +281,7 @@ void close_func(LexState *ls) {
   f->sizep = fs->np;
   luaM_reallocvector(L, f->locvars, f->sizelocvars, fs->nlocvars, LocVar);
   f->sizelocvars = fs->nlocvars;
-  luaM_reallocvector(L, f->upvalues, f->sizeupvalues, f->nups, TString *);
+  luaM_reallocvector(L, f->upvalues, f->sizeupvalues, f->nups, LuaString *);
   f->sizeupvalues = f->nups;
   ls->fs = fs->prev;
   L->top -= 2;
@@ -766,7 +766,7 @@ void exp1(LexState *ls) {
 
 // Numeric for: hidden index, limit and step in base..base+2; the visible variable is a copy in
 // base+3, fresh for every iteration.
-void fornum(LexState *ls, TString *varname, int line) {
+void fornum(LexState *ls, LuaString *varname, int line) {
   FuncState *fs = ls->fs;
   int base = fs->freereg;
   new_localvarstr(ls, "(for index)", 0);
@@ -804,7 +804,7 @@ void fornum(LexState *ls, TString *varname, int line) {
 }
 
 // Generic for: generator and state in base, base+1; the variables from base+2.
-void forlist(LexState *ls, TString *indexname) {
+void forlist(LexState *ls, LuaString *indexname) {
   FuncState *fs = ls->fs;
   expdesc e;
   int nvars = 0;
@@ -841,7 +841,7 @@ void forstat(LexState *ls, int line) {
   BlockCnt bl;
   enterblock(fs, &bl, false);  // scope of the hidden variables
   next(ls);
-  TString *varname = str_checkname(ls);
+  LuaString *varname = str_checkname(ls);
   switch (ls->t.token) {
     case '=': fornum(ls, varname, line); break;
     case ',':

@@ -55,8 +55,8 @@ struct global_State {
   TObject _defaultmeta;
   TObject _typemeta[NUM_TAGS];  // one event table per type tag
   lua_State *mainthread;
-  TString *tmname[TM_N];
-  TString *memerrmsg;
+  LuaString *tmname[TM_N];
+  LuaString *memerrmsg;
   int cdepth;  // nested host calls and resumes over all threads: bounds the C stack
   GCObject *grayhead;  // objects marked but not yet traversed
   GCObject *weakhead;  // weak tables found while marking

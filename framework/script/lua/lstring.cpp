@@ -19,7 +19,7 @@ void luaS_resize(lua_State *L, int newsize) {
     GCObject *p = tb->hash[i];
     while (p) {
       GCObject *next = p->next;
-      lu_hash h = (p->tt == LUA_TSTRING) ? static_cast<TString *>(p)->hash : static_cast<TWString *>(p)->hash;
+      lu_hash h = (p->tt == LUA_TSTRING) ? static_cast<LuaString *>(p)->hash : static_cast<TWString *>(p)->hash;
       int h1 = lmod(h, newsize);
       p->next = newhash[h1];
       newhash[h1] = p;
@@ -51,14 +51,14 @@ void linkIntoTable(lua_State *L, GCObject *o, lu_hash h) {
 }
 }  // namespace
 
-TString *luaS_newlstr(lua_State *L, const char *str, size_t l) {
+LuaString *luaS_newlstr(lua_State *L, const char *str, size_t l) {
   lu_hash h = hashUnits(reinterpret_cast<const unsigned char *>(str), l);
   for (GCObject *o = G(L)->strt.hash[lmod(h, G(L)->strt.size)]; o != nullptr; o = o->next) {
     if (o->tt != LUA_TSTRING) continue;
-    TString *ts = static_cast<TString *>(o);
+    LuaString *ts = static_cast<LuaString *>(o);
     if (ts->len == l && (l == 0 || memcmp(str, getstr(ts), l) == 0)) return ts;
   }
-  TString *ts = cast(TString *, luaM_malloc(L, sizestring(l)));
+  LuaString *ts = cast(LuaString *, luaM_malloc(L, sizestring(l)));
   ts->tt = LUA_TSTRING;
   ts->marked = 0;
   ts->reserved = 0;

@@ -5,7 +5,7 @@
 #include "framework/script/lua/lobject.h"
 #include "framework/script/lua/lstate.h"
 
-#define sizestring(l) (sizeof(TString) + (cast(lu_mem, l) + 1) * sizeof(char))
+#define sizestring(l) (sizeof(LuaString) + (cast(lu_mem, l) + 1) * sizeof(char))
 #define sizewstring(l) (sizeof(TWString) + (cast(lu_mem, l) + 1) * sizeof(lu_wchar))
 #define sizeudata(l) (sizeof(Udata) + (l))
 
@@ -17,7 +17,7 @@ void luaS_resize(lua_State *L, int newsize);
 Udata *luaS_newudata(lua_State *L, size_t s);
 Udata *luaS_newboxed(lua_State *L, void *p);
 void luaS_freeall(lua_State *L);
-TString *luaS_newlstr(lua_State *L, const char *str, size_t l);
+LuaString *luaS_newlstr(lua_State *L, const char *str, size_t l);
 TWString *luaS_newlwstr(lua_State *L, const lu_wchar *str, size_t l);
 size_t luaS_wstrlen(const lu_wchar *s);
 void *luaS_udataptr(Udata *u);  // what lua_touserdata reports: the box's pointer or the data

@@ -10,7 +10,7 @@
 
 const TObject *luaH_getnum(Table *t, int key);
 TObject *luaH_setnum(lua_State *L, Table *t, int key);
-const TObject *luaH_getstr(Table *t, TString *key);
+const TObject *luaH_getstr(Table *t, LuaString *key);
 const TObject *luaH_getwstr(Table *t, TWString *key);
 const TObject *luaH_get(Table *t, const TObject *key);
 TObject *luaH_set(lua_State *L, Table *t, const TObject *key);

@@ -28,7 +28,7 @@ typedef enum {
   (((et)->flags & (1u << (e))) ? nullptr : luaT_gettm(et, e, (g)->tmname[e]))
 #define fasttm(l, et, e) gfasttm(G(l), et, e)
 
-const TObject *luaT_gettm(Table *events, TMS event, TString *ename);
+const TObject *luaT_gettm(Table *events, TMS event, LuaString *ename);
 const TObject *luaT_gettmbyobj(lua_State *L, const TObject *o, TMS event);
 Table *luaT_metatableof(lua_State *L, const TObject *o);
 void luaT_init(lua_State *L);

@@ -185,7 +185,7 @@ int call_orderTM(lua_State *L, const TObject *p1, const TObject *p2, TMS event) 
 }
 
 // Compares with strcoll, piece by piece, so embedded zeros count.
-int l_strcmp(const TString *ls, const TString *rs) {
+int l_strcmp(const LuaString *ls, const LuaString *rs) {
   const char *l = getstr(ls);
   size_t ll = ls->len;
   const char *r = getstr(rs);

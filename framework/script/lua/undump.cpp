@@ -117,7 +117,7 @@ private:
         return n;
     }
 
-    TString* readString() {
+    LuaString* readString() {
         size_t n = readSize();
         if (n == 0) return nullptr;
         const unsigned char* p = take(n);
@@ -125,8 +125,8 @@ private:
     }
 
     // Names of locals and upvalues are shown in messages; a missing one reads as the empty name.
-    TString* readName() {
-        TString* s = readString();
+    LuaString* readName() {
+        LuaString* s = readString();
         return s != nullptr ? s : luaS_newlstr(L_, "", 0);
     }
 
@@ -199,7 +199,7 @@ private:
     void readUpvalueNames(Proto* f) {
         int n = readCount(kMinStringBytes);
         if (n != 0 && n != f->nups) fail("bad nupvalues in %s: read %d; expected %d", name_, n, f->nups);
-        f->upvalues = luaM_newvector(L_, n, TString*);
+        f->upvalues = luaM_newvector(L_, n, LuaString*);
         for (int i = 0; i < n; ++i) f->upvalues[i] = nullptr;
         f->sizeupvalues = n;
         for (int i = 0; i < n; ++i) f->upvalues[i] = readName();
@@ -221,7 +221,7 @@ private:
                     setnvalue(o, readNumber());
                     break;
                 case LUA_TSTRING:
-                    if (TString* s = readString()) setsvalue(o, s);
+                    if (LuaString* s = readString()) setsvalue(o, s);
                     break;
                 case LUA_TWSTRING:
                     if (TWString* s = readWideString()) setwsvalue(o, s);
@@ -248,7 +248,7 @@ private:
     }
 
     // A nested function whose source equals its parent's is written without one.
-    Proto* readFunction(TString* parentSource, int depth) {
+    Proto* readFunction(LuaString* parentSource, int depth) {
         if (depth > kMaxNestedFunctions) fail("too many nested functions in %s", name_);
         Proto* f = luaF_newproto(L_);
         f->source = readString();
@@ -270,7 +270,7 @@ private:
 
     lua_State* L_;
     const char* name_;
-    TString* chunkSource_;
+    LuaString* chunkSource_;
     std::vector<unsigned char> bytes_;
     size_t pos_ = 0;
     bool littleEndian_ = true;  // the writer's byte order
