@@ -113,7 +113,8 @@ void TPlatformData::FillRect(int left, int top, int right, int bottom, const TCo
     if (!target && inScene_) {
         const bool was2d = renderer_ && renderer_->IsIn2d();
         const bool was3d = renderer_ && renderer_->IsIn3d();
-        const GpuSurface texture = boundTexture_;
+        // Leaving the 2-D set-up drops the facade's texture; it is the one handed back afterwards.
+        const GpuSurface texture = renderer_ ? renderer_->GetTexture() : boundTexture_;
         if (!was2d) Begin2d();
         SetTexture(0);
         SetBlendMode(0);
@@ -132,7 +133,8 @@ void TPlatformData::FillRect(int left, int top, int right, int bottom, const TCo
             End2d();
             if (was3d) Begin3d();
         }
-        SetTexture(texture);
+        if (renderer_) renderer_->SetTexture(texture);
+        else SetTexture(texture);
         return;
     }
     TRect r(left, top, right, bottom);

@@ -177,6 +177,38 @@ TEST_F(RendererTest, ScreenQuadsGetTheTwoDimensionalProjectionVectorSetsDoNot) {
     renderer->EndDraw(false);
 }
 
+TEST_F(RendererTest, FillInsideAFrameGivesTheCurrentTextureBackInEveryMode) {
+    GpuSurfaceDesc desc;
+    desc.width = desc.height = 8;
+    GpuSurface texture = 0;
+    ASSERT_EQ(device->CreateSurface(desc, &texture), GpuResult::Ok);
+    struct Case {
+        const char* mode;
+        std::function<bool()> begin;
+        std::function<void()> end;
+    };
+    const Case cases[] = {
+        {"no mode", [] { return true; }, [] {}},
+        {"2-D", [&] { return renderer->Begin2d(); }, [&] { renderer->End2d(); }},
+        {"3-D", [&] { return renderer->Begin3d(); }, [&] { renderer->End3d(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        ASSERT_TRUE(renderer->BeginDraw(false));
+        ASSERT_TRUE(c.begin());
+        const State before = Now();
+        renderer->SetTexture(texture);
+        device->ClearCalls();
+        renderer->FillRect(TRect(0, 0, 10, 10), TColor(1, 0, 0, 1));
+        EXPECT_EQ(device->CountCalls("DrawPrimitive 6 4"), 1);
+        EXPECT_EQ(renderer->GetTexture(), texture);
+        EXPECT_EQ(device->texture, texture);
+        EXPECT_TRUE(Now() == before);
+        c.end();
+        renderer->EndDraw(false);
+    }
+}
+
 TEST_F(RendererTest, FrameRateIsMeasuredOverFourteenIntervalsAndNeverDividesByZero) {
     for (int i = 0; i < 15; ++i) {
         renderer->BeginDraw(false);
