@@ -60,7 +60,6 @@ void TRenderer::MeasureFrameRate() {
     const uint32_t now = display_->GetHost().GetTime();
     frameTimes_[frameIndex_] = now;
     frameIndex_ = (frameIndex_ + 1) % frameTimes_.size();
-    if (framesMeasured_ < frameTimes_.size()) ++framesMeasured_;
     if (frameIndex_ != 0) return;
     // The oldest of the 15 times is 14 intervals behind this frame's; an elapsed time of zero
     // leaves the last figure standing.

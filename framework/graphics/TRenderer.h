@@ -74,7 +74,6 @@ private:
     uint32_t frameIndex_ = 0;
     float framesPerSecond_ = 0.0f;
     std::array<uint32_t, 15> frameTimes_{};
-    uint32_t framesMeasured_ = 0;
     bool showFrameRate_ = false;
     GpuSurface texture_ = 0;
     std::vector<TRect> clipStack_;
