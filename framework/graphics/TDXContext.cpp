@@ -45,7 +45,9 @@ bool TDXContext::Create(SDL_Window* window, bool fullScreen, int width, int heig
                  desktopHeight_, width, height);
         return false;
     }
-    if (desktopColours_ != -1) {
+    // A few colours rule out any display; a palette of more still allows full screen, which sets
+    // its own mode.
+    if (desktopColours_ != -1 && (IsPalettized() || !fullScreen)) {
         DebugLog("TDXContext::Create: the desktop has only %d colours", desktopColours_);
         return false;
     }

@@ -152,6 +152,52 @@ TEST_F(DisplaySetupTest, PalettizedDesktopRefusesAWindow) {
     EXPECT_FALSE(data->SetFullScreen(false));
 }
 
+TEST_F(DisplaySetupTest, FewColourDesktopTable) {
+    struct Case {
+        const char* name;
+        int bitsPerPixel;
+        bool outerWindow;
+        const char* message;  // prefix of the one box shown, "" for none
+        bool exits;
+        const char* display;  // the display made, "" for none
+    };
+    const Case cases[] = {
+        {"256 colours: full screen instead of a window", 8, false, "", false, "CreateDisplay full 800x600x32"},
+        {"256 colours in an outer window: the 8-bit box", 8, true,
+         "Error: You cannot run this application when your video mode is 8 bits or less.", true, ""},
+        {"16 colours: nothing can run", 4, false, "Error: DirectX requires that you have your screen set to 256 color",
+         true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Make();
+        device->desktop.bitsPerPixel = c.bitsPerPixel;
+        host->outerWindow = c.outerWindow;
+        data->UpdateDesktopMode();
+        data->SetDisplay(800, 600, false, false, false, false);
+        ASSERT_EQ(host->messages.size(), *c.message ? 1u : 0u);
+        if (*c.message) {
+            EXPECT_EQ(host->messages[0].rfind(c.message, 0), 0u) << host->messages[0];
+        }
+        EXPECT_EQ(host->exits, c.exits ? std::vector<int>{-1} : std::vector<int>{});
+        EXPECT_TRUE(host->quits.empty());
+        EXPECT_EQ(device->HasDisplay(), *c.display != 0);
+        if (*c.display) {
+            EXPECT_EQ(device->CountCalls(c.display), 1);
+        }
+    }
+    // A window stays refused and the full-screen display is left as it is.
+    Make();
+    device->desktop.bitsPerPixel = 8;
+    data->UpdateDesktopMode();
+    data->SetDisplay(800, 600, true, false, false, false);
+    device->ClearCalls();
+    EXPECT_FALSE(data->SetFullScreen(false));
+    EXPECT_TRUE(data->IsFullScreen());
+    EXPECT_EQ(device->CountCalls("CreateDisplay"), 0);
+    EXPECT_TRUE(device->HasDisplay());
+}
+
 TEST_F(DisplaySetupTest, OutOfVideoMemoryIsRecordedAndRebuildsAtSixteenBits) {
     data->SetDisplay(800, 600, false, false, false, false);
     ASSERT_TRUE(data->BeginDraw(false));
