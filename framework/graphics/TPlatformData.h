@@ -119,6 +119,7 @@ private:
     void Fail(const char* caption, const char* text);
     bool HandleSetDisplayFailure(int width, int height, bool fullScreen, bool quiet);
     void FinishSetDisplay(bool fullScreen, bool hostedWindow);
+    void ShowMainWindow(bool fullScreen);
     void ApplyFixedStates();
     void ApplyStageSetup();
     void ApplyViewport();

@@ -2,6 +2,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include <SDL.h>
+
 #include "framework/core/DebugLog.h"
 #include "framework/core/TXmlNode.h"
 #include "framework/graphics/TPlatformData.h"
@@ -214,7 +216,7 @@ bool TPlatformData::HandleSetDisplayFailure(int width, int height, bool fullScre
 }
 
 void TPlatformData::FinishSetDisplay(bool fullScreen, bool hostedWindow) {
-    (void)hostedWindow;
+    if (!hostedWindow) ShowMainWindow(fullScreen);
     const GpuCaps caps = device_->Caps();
     separateTextureMemories_ = caps.separateTextureMemories;
     noSpecularGouraud_ = !caps.specularGouraud;
@@ -235,6 +237,26 @@ void TPlatformData::FinishSetDisplay(bool fullScreen, bool hostedWindow) {
         host_->InvalidateWindows();
         if (fullScreen) fullScreenSucceeded_ = true;
     }
+}
+
+void TPlatformData::ShowMainWindow(bool fullScreen) {
+    SDL_Window* window = host_->GetMainWindow();
+    if (!window) return;
+    if (!fullScreen) {
+        // A window nobody has placed yet sits at the screen's corner; it opens in the middle of
+        // its monitor instead (the whole monitor, not the work area).
+        int x = 0, y = 0;
+        SDL_GetWindowPosition(window, &x, &y);
+        SDL_Rect monitor;
+        const int index = SDL_GetWindowDisplayIndex(window);
+        if (x == 0 && y == 0 && index >= 0 && SDL_GetDisplayBounds(index, &monitor) == 0) {
+            int w = 0, h = 0;
+            SDL_GetWindowSize(window, &w, &h);
+            SDL_SetWindowPosition(window, monitor.x + (monitor.w - w) / 2, monitor.y + (monitor.h - h) / 2);
+        }
+    }
+    SDL_ShowWindow(window);
+    if (fullScreen) SDL_RaiseWindow(window);
 }
 
 bool TPlatformData::SetFullScreen(bool fullScreen) {

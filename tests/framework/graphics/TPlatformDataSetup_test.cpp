@@ -1,3 +1,4 @@
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,6 +8,7 @@
 #include "framework/graphics/TPlatformData.h"
 #include "platform/gpu/FakeGpuDevice.h"
 #include "tests/framework/graphics/DisplayTestSupport.h"
+#include "tests/platform/gpu/GlTestSupport.h"
 
 namespace {
 
@@ -196,6 +198,45 @@ TEST_F(DisplaySetupTest, FewColourDesktopTable) {
     EXPECT_TRUE(data->IsFullScreen());
     EXPECT_EQ(device->CountCalls("CreateDisplay"), 0);
     EXPECT_TRUE(device->HasDisplay());
+}
+
+TEST_F(DisplaySetupTest, MainWindowIsPlacedAndShownUnlessHosted) {
+    SDL_Rect monitor;
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &monitor), 0) << SDL_GetError();
+    const SDL_Point centred{monitor.x + (monitor.w - 800) / 2, monitor.y + (monitor.h - 600) / 2};
+    struct Case {
+        const char* name;
+        bool fullScreen, hostedWindow;
+        SDL_Point start;
+        int workAreaTop;
+        SDL_Point end;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"unplaced window: centred on its monitor", false, false, {0, 0}, 0, centred, true},
+        {"placed window stays", false, false, {30, 50}, 0, {30, 50}, true},
+        {"window above the work area moves down to it", false, false, {30, 10}, 40, {30, 40}, true},
+        {"window left of the screen moves onto it", false, false, {-20, 60}, 0, {0, 60}, true},
+        {"hosted window is left alone", false, true, {0, 0}, 0, {0, 0}, false},
+        {"full screen is shown where it is", true, false, {0, 0}, 0, {0, 0}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Make();
+        SDL_Window* window = SDL_CreateWindow("placement", c.start.x, c.start.y, 800, 600, SDL_WINDOW_HIDDEN);
+        ASSERT_NE(window, nullptr) << SDL_GetError();
+        host->window = window;
+        device->desktop.workArea.top = c.workAreaTop;
+        data->SetDisplay(800, 600, c.fullScreen, false, false, c.hostedWindow);
+        ASSERT_TRUE(device->HasDisplay());
+        SDL_Point at;
+        SDL_GetWindowPosition(window, &at.x, &at.y);
+        EXPECT_EQ(at.x, c.end.x);
+        EXPECT_EQ(at.y, c.end.y);
+        EXPECT_EQ((SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) != 0, c.shown);
+        data.reset();
+        SDL_DestroyWindow(window);
+    }
 }
 
 TEST_F(DisplaySetupTest, OutOfVideoMemoryIsRecordedAndRebuildsAtSixteenBits) {
