@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -101,6 +102,36 @@ TEST(TCipher, DamagedDataIsAnErrorNotAWrongLength) {
     EXPECT_EQ(wrongKey.Decrypt(good.data(), static_cast<int>(good.size()), out, sizeof out, false), -1);
     EXPECT_EQ(cipher.DecryptToString("not base64 of anything!"), TString(""));
     EXPECT_EQ(cipher.DecryptToString(""), TString(""));
+}
+
+// Ciphertexts made by a separate Blowfish (the 9 key bytes from the key text, ECB, pad bytes of the
+// pad count): data saved by earlier runs holds exactly these bytes and must keep decrypting.
+TEST(TCipher, MatchesCiphertextsOfStoredData) {
+    const struct {
+        const char* keyText;
+        const char* plain;
+        const char* hex;
+        const char* base64;
+    } cases[] = {
+        {"Test4Key9QzA", "player one", "914da0f980c1531f5e311e09295a09cc", "kU2g+YDBUx9eMR4JKVoJzA=="},
+        {"Test4Key9AAA", "exactly8", "66b3de1dcf7815fed1f0a54a246012ce", nullptr},
+        {"", "abc", "52b2d7365c9c84fe", nullptr},
+    };
+    for (const auto& c : cases) {
+        TCipher cipher(c.keyText);
+        std::string hex;
+        for (std::uint8_t byte : EncryptBinary(cipher, c.plain)) {
+            char two[3];
+            std::snprintf(two, sizeof two, "%02x", byte);
+            hex += two;
+        }
+        EXPECT_EQ(hex, c.hex) << c.keyText;
+        if (!c.base64) continue;
+        char text[64];
+        ASSERT_EQ(cipher.Encrypt(c.plain, static_cast<int>(std::strlen(c.plain)), text, sizeof text, true), 0);
+        EXPECT_STREQ(text, c.base64);
+        EXPECT_EQ(cipher.DecryptToString(c.base64), TString(c.plain));
+    }
 }
 
 }  // namespace
