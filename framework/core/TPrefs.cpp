@@ -7,6 +7,7 @@
 
 #include "framework/core/DebugLog.h"
 #include "framework/core/FileFunctions.h"
+#include "framework/core/FileNames.h"
 #include "framework/core/SafeFileSave.h"
 #include "framework/core/TSettingsMap.h"
 #include "framework/core/TXmlNode.h"
@@ -17,6 +18,7 @@ constexpr std::uint32_t kMaxChunkLength = 4194304;
 constexpr unsigned kMaxUserIndex = 1024;
 constexpr std::size_t kMaxKeyLength = 0xFFFF;
 constexpr int kInstallFileMaxBytes = 4096;
+constexpr int kDamagedCopyNames = 10;
 
 std::uint32_t ReadU32(const std::uint8_t* p) {
     return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
@@ -94,21 +96,37 @@ void TPrefs::Load() {
     if (!file) return;
     char start[2] = {};
     const bool xmlForm = FileRead(file, start, 2) == 2 && start[0] == '<' && start[1] == '>';
-    if (xmlForm) {
-        FileClose(file);
-        LoadXml(adoptInstallKey);
-        Save();
-        return;
-    }
     FileSeek(file, 0, kSeekFromStart);
-    LoadChunks(*file, adoptInstallKey);
+    const bool whole = xmlForm ? LoadXml(adoptInstallKey) : LoadChunks(*file, adoptInstallKey);
+    if (!whole) KeepDamagedCopy(*file);
     FileClose(file);
+    if (xmlForm) Save();
 }
 
-void TPrefs::LoadChunks(TFile& file, bool adoptInstallKey) {
+// The next save would replace what could not be read; it may be sound data under another key, so
+// the file is kept as it was, in the first free of a few names so an earlier copy is never lost.
+void TPrefs::KeepDamagedCopy(TFile& file) {
+    if (!savingEnabled_) return;
+    std::string bytes(file.GetLength(), '\0');
+    FileSeek(&file, 0, kSeekFromStart);
+    bytes.resize(FileRead(&file, bytes.data(), static_cast<unsigned>(bytes.size())));
+    for (int n = 1; n <= kDamagedCopyNames; ++n) {
+        const TString copy = n == 1 ? fileName_ + ".damaged" : TString::Format("%s.damaged.%d", fileName_.CStr(), n);
+        if (FileExists(copy)) continue;
+        DebugLog("%s could not be read whole; it is kept as %s", fileName_.CStr(), copy.CStr());
+        SaveFileSafely(copy, bytes.data(), bytes.size());
+        return;
+    }
+    DebugLog("%s could not be read whole, and no name is free to keep a copy", fileName_.CStr());
+}
+
+bool TPrefs::LoadChunks(TFile& file, bool adoptInstallKey) {
+    bool atEnd = false;
     auto readChunk = [&]() -> std::optional<Chunk> {
         std::uint8_t header[8];
-        if (file.Read(header, 8) != 8) return std::nullopt;
+        const unsigned got = file.Read(header, 8);
+        atEnd = got == 0;
+        if (got != 8) return std::nullopt;
         const std::uint32_t length = ReadU32(header + 4);
         if (length == 0 || length > kMaxChunkLength) return std::nullopt;
         Chunk chunk{std::string(reinterpret_cast<const char*>(header), 4), std::string(length, '\0')};
@@ -124,48 +142,60 @@ void TPrefs::LoadChunks(TFile& file, bool adoptInstallKey) {
     };
 
     std::optional<Chunk> chunk = readChunk();
-    if (!chunk || chunk->tag != "IKEY") return;
+    if (!chunk) return atEnd;
+    if (chunk->tag != "IKEY") return false;
     TString readerKey = Lower(TextOf(chunk->payload));
     if (adoptInstallKey) UseInstallKey(readerKey);
 
     // The user that "KVPR" chunks belong to, per install key: the last "USER" read for it.
     std::map<TString, unsigned> lastUser;
-    while ((chunk = readChunk())) {
+    bool damaged = false;
+    while (!damaged && (chunk = readChunk())) {
         if (chunk->tag == "IKEY") {
             readerKey = Lower(TextOf(chunk->payload));
         } else if (chunk->tag == "USER") {
-            if (chunk->payload.size() < 2) break;
+            if (chunk->payload.size() < 2) {
+                damaged = true;
+                continue;
+            }
             const unsigned index = std::uint8_t(chunk->payload[0]) | (unsigned(std::uint8_t(chunk->payload[1])) << 8);
-            if (index > kMaxUserIndex) break;
+            if (index > kMaxUserIndex) {
+                damaged = true;
+                continue;
+            }
             Users& users = installs_[readerKey];
             if (users.size() < index + 1) users.resize(index + 1);
             lastUser[readerKey] = index;
         } else if (chunk->tag == "KVPR") {
             const std::string& payload = chunk->payload;
-            if (payload.size() < 2) break;
-            const std::size_t keyLength = std::uint8_t(payload[0]) | (std::size_t(std::uint8_t(payload[1])) << 8);
-            if (keyLength + 2 > payload.size()) break;
+            const std::size_t keyLength =
+                payload.size() < 2 ? 0 : std::uint8_t(payload[0]) | (std::size_t(std::uint8_t(payload[1])) << 8);
+            if (payload.size() < 2 || keyLength + 2 > payload.size()) {
+                damaged = true;
+                continue;
+            }
             const auto user = lastUser.find(readerKey);
             if (user == lastUser.end()) continue;
             const TString key(std::string(payload, 2, keyLength).c_str());
             installs_[readerKey][user->second][key] = payload.substr(2 + keyLength);
         } else {
-            break;
+            damaged = true;
         }
     }
     currentUsers_ = &installs_[installKey_];
+    return !damaged && atEnd;
 }
 
-void TPrefs::LoadXml(bool adoptInstallKey) {
+bool TPrefs::LoadXml(bool adoptInstallKey) {
     TXmlNode document;
     TXmlNode file;
     if (keyText_.Length() > 0) {
         file.Load(fileName_.CStr());
         const TXmlNode* data1 = file.FindChild("data1");
         const TXmlNode* data2 = file.FindChild("data2");
-        if (!data1 || !data2) return;
+        if (!data1 || !data2) return false;
         const TString inner = cipher_.DecryptToString(data1->GetAttribute("data"));
-        if (XmlChecksum(inner.CStr()) != ParseClampedInt32(data2->GetAttribute("data"))) return;
+        if (XmlChecksum(inner.CStr()) != ParseClampedInt32(data2->GetAttribute("data"))) return false;
         document.LoadFromString(inner.CStr());
     } else {
         document.Load(fileName_.CStr());
@@ -199,6 +229,7 @@ void TPrefs::LoadXml(bool adoptInstallKey) {
         }
     }
     UseInstallKey(installKey_);
+    return true;
 }
 
 const TPrefs::ValueMap* TPrefs::FindUser(int user) const {

@@ -17,7 +17,8 @@
 // "installkey", else "unknown").
 //
 // Saving replaces the file through a temporary file, so a failed save keeps the old one. A damaged
-// file loads what was read before the damage.
+// file (or one enciphered with another key) loads what was read before the damage, and a copy of it
+// is kept as "user:prefs.dat.damaged" before any save can replace it.
 class TPrefs {
 public:
     explicit TPrefs(bool savingEnabled);
@@ -48,8 +49,10 @@ private:
     using Users = std::vector<ValueMap>;
 
     void Load();
-    void LoadChunks(class TFile& file, bool adoptInstallKey);
-    void LoadXml(bool adoptInstallKey);
+    // Each returns true when the whole file was read.
+    bool LoadChunks(class TFile& file, bool adoptInstallKey);
+    bool LoadXml(bool adoptInstallKey);
+    void KeepDamagedCopy(TFile& file);
     // Reads "install.txt": true when it exists and is empty (the install key then comes from the file).
     bool ReadInstallFile();
     void UseInstallKey(TString key);

@@ -277,4 +277,58 @@ TEST_F(PrefsTest, OlderXmlFormIsReadAndRewrittenAsChunks) {
     EXPECT_EQ(Get(wrongSum, "curuser", -1), TString("<none>"));
 }
 
+TEST_F(PrefsTest, UnreadableFilesAreKeptBeforeASaveReplacesThem) {
+    std::string otherKey;
+    {
+        TSettingsMap::Set("encryptionkey", "An0therKey99");
+        TPrefs prefs(true);
+        ASSERT_TRUE(prefs.SetString("player", "from another key", 0, true));
+        otherKey = PrefsFile();
+        TSettingsMap::Set("encryptionkey", kKeyText);
+    }
+    const std::string ikey = Chunk("IKEY", Key("/games/boutique"));
+    std::string truncated = ikey + User(0) + Pair("a", Key("1")) + Pair("b", Key("2"));
+    truncated.resize(truncated.size() - 3);
+    const struct {
+        const char* label;
+        std::string file;
+        bool kept;
+    } cases[] = {
+        {"enciphered with another key", otherKey, true},
+        {"cut short", truncated, true},
+        {"user index above 1024", ikey + User(1025) + Pair("b", Key("2")), true},
+        {"older form with a wrong checksum", "<><data1 data=\"abcd\"/><data2 data=\"12\"/>", true},
+        {"sound", ikey + User(0) + Pair("a", Key("1")), false},
+        {"empty", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::filesystem::remove(files_.Path("user/prefs.dat.damaged"));
+        files_.Write("user/prefs.dat", c.file);
+        {
+            TPrefs prefs(true);
+            ASSERT_TRUE(prefs.SetString("new", "value", -1, true));
+        }
+        EXPECT_EQ(std::filesystem::exists(files_.Path("user/prefs.dat.damaged")), c.kept);
+        if (c.kept) {
+            EXPECT_EQ(files_.Read("user/prefs.dat.damaged"), c.file);
+        }
+    }
+
+    // A later unreadable file never replaces an earlier copy.
+    files_.Write("user/prefs.dat", otherKey);
+    { TPrefs first(true); }
+    { TPrefs second(true); }
+    EXPECT_EQ(files_.Read("user/prefs.dat.damaged"), otherKey);
+    EXPECT_EQ(files_.Read("user/prefs.dat.damaged.2"), otherKey);
+    EXPECT_NE(files_.Log().find("user:prefs.dat could not be read whole; it is kept as user:prefs.dat.damaged.2"),
+              std::string::npos);
+
+    TSettingsMap::Set("encryptionkey", "An0therKey99");
+    std::filesystem::copy_file(files_.Path("user/prefs.dat.damaged"), files_.Path("user/prefs.dat"),
+                               std::filesystem::copy_options::overwrite_existing);
+    TPrefs recovered(false);
+    EXPECT_EQ(Get(recovered, "player", 0), TString("from another key"));
+}
+
 }  // namespace
