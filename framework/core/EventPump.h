@@ -26,6 +26,9 @@ public:
     void Pump(TPlatformEvent& out);
 
     bool IsActive() const { return active_; }
+    // Whether the game counts as active to the display layer: the active flag, and while an
+    // activation event waits to be reported, also the state that event will report.
+    bool CountsAsActive() const { return active_ && (!activationEventPending_ || lastReportedActive_); }
     bool IsMinimizedPaused() const { return minimizedPaused_; }
 
 private:

@@ -177,6 +177,8 @@ void TPlatformImpl::PostQuit() { eventSource_.PostQuit(); }
 
 bool TPlatformImpl::IsActive() const { return window_ && window_->HasFocus(); }
 
+bool TPlatformImpl::CountsAsActive() const { return !pump_ || pump_->CountsAsActive(); }
+
 bool TPlatformImpl::IsFullScreen() {
     if (IsPqHost()) return hostFullScreen_.value_or(false);
     if (DisplayLayer* display = display_.load()) return display->IsFullScreen();

@@ -62,7 +62,11 @@ public:
 
     void PumpEvents(TPlatformEvent& out);
     void PostQuit();
+    // The main window has the keyboard focus: the desktop's foreground window.
     bool IsActive() const;
+    // The event pump's notion of activity, which focus changes and minimising move (true before
+    // the window exists). The display layer rebuilds its device only while this holds.
+    bool CountsAsActive() const;
     bool IsFullScreen();
     bool SetFullScreen(bool fullScreen);
     void SetDisplay(int width, int height, bool fullScreen);

@@ -34,12 +34,11 @@ void TPlatformDisplayHost::Sleep(uint32_t milliseconds) {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
-// A GL display, unlike an exclusive full-screen mode, can be made and restored whether or not
-// the window has the keyboard focus (desktops without a window manager never give it), so only
-// a minimised window counts as inactive here.
+// Activity is the event pump's flag, not the keyboard focus: desktops without a window manager
+// never give the focus, and a GL display can be made and restored without it anyway.
 bool TPlatformDisplayHost::IsActive() {
     TPlatformImpl* app = Application();
-    return app && !IsMinimizedPaused();
+    return app && app->CountsAsActive() && !IsMinimizedPaused();
 }
 
 bool TPlatformDisplayHost::IsForeground() { return IsActive(); }

@@ -248,6 +248,30 @@ TEST(EventPump, ActivationSwitchesSoundAndResetsTheDeviceCount) {
     EXPECT_FALSE(f.pump.IsActive());
 }
 
+// The display layer's activity follows focus and minimising as the pump sees them, whatever
+// the desktop's keyboard focus says.
+TEST(EventPump, ActivityForTheDisplayFollowsFocusAndMinimising) {
+    struct Case {
+        const char* name;
+        std::vector<NativeEventType> events;
+        bool active;
+    } cases[] = {
+        {"nothing happened yet", {}, true},
+        {"focus lost", {NativeEventType::FocusLost}, false},
+        {"focus lost and regained", {NativeEventType::FocusLost, NativeEventType::FocusGained}, true},
+        {"minimised", {NativeEventType::Minimized}, false},
+        {"minimised and restored", {NativeEventType::Minimized, NativeEventType::Restored}, true},
+    };
+    for (const Case& c : cases) {
+        PumpFixture f;
+        for (NativeEventType type : c.events) f.source.Push(NativeEvent::Of(type));
+        // Pass until the queue and the pending activation events are all used up.
+        for (int pass = 0; pass < 10 && f.Pass().type != kEventTick; ++pass) {
+        }
+        EXPECT_EQ(f.pump.CountsAsActive(), c.active) << c.name;
+    }
+}
+
 TEST(EventPump, FullScreenKeepsActivationButReportsTheAppEvent) {
     PumpFixture f;
     f.host.fullScreen = true;
