@@ -38,7 +38,6 @@ int GameMain(TPlatform* platform, const char*) {
             DrawFrame(renderer);
         }
     } while (event.type != kEventQuit);
-    TRenderer::DestroyInstance();
     return 0;
 }
 

@@ -8,6 +8,7 @@
 #include "framework/core/DebugLog.h"
 #include "framework/core/InstallKey.h"
 #include "framework/core/PlatformTime.h"
+#include "framework/core/RendererLifetime.h"
 #include "framework/core/TPlatform.h"
 #include "framework/core/TPlatformImpl.h"
 #include "framework/core/TestHook.h"
@@ -64,6 +65,7 @@ int RunApplication(int argc, const char* const* argv, ApplicationMain main, bool
     }
     if (activeXTest) app->SetHosted(true);
     platform->InitSound();
+    CreateRenderer();
 
     TPlatform::SetConfig("installkey", MakeInstallKey(app->GetProgramFolder().c_str()));
     TPlatform::SetConfig("startupdir", app->GetStartupDirectory().c_str());

@@ -14,6 +14,7 @@
 #include "framework/core/Guid.h"
 #include "framework/core/MachineIdentity.h"
 #include "framework/core/PlatformTime.h"
+#include "framework/core/RendererLifetime.h"
 #include "framework/core/TPlatformImpl.h"
 #include "framework/core/TFolderWalker.h"
 #include "framework/core/TSettingsMap.h"
@@ -194,6 +195,7 @@ void TPlatform::Shutdown() {
     application_->StopHelperThread();
     application_->GetTaskList().DeleteAllTasks();
     application_->DeleteSoundManager();
+    DestroyRenderer();
     SetPlatformTimeSource(nullptr);
     instance = nullptr;
     TAssetManager::SetInstance(nullptr);

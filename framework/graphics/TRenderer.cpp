@@ -1,6 +1,7 @@
 #include "framework/graphics/TRenderer.h"
 
 #include "framework/core/DebugLog.h"
+#include "framework/core/RendererLifetime.h"
 #include "framework/core/TPlatform.h"
 #include "framework/graphics/TPlatformData.h"
 #include "framework/graphics/TPlatformDisplayHost.h"
@@ -9,6 +10,10 @@
 namespace {
 
 TRenderer* gRenderer = nullptr;
+
+// The run makes the renderer at start-up and ends it at shut-down in its place among the others.
+[[maybe_unused]] const bool kLifetimeHandedOver =
+    (SetRendererLifetime([] { TRenderer::GetInstance(); }, TRenderer::DestroyInstance), true);
 
 }  // namespace
 

@@ -10,10 +10,12 @@
 
 #include "framework/audio/TSoundManager.h"
 #include "framework/core/CommandLine.h"
+#include "framework/core/RendererLifetime.h"
 #include "framework/core/TCipher.h"
 #include "framework/core/TPlatformImpl.h"
 #include "framework/core/TSettingsMap.h"
 #include "framework/core/TStringTable.h"
+#include "framework/core/TTask.h"
 #include "platform/os/Clock.h"
 #include "platform/os/TemporaryFolder.h"
 
@@ -142,6 +144,44 @@ TEST_F(PlatformTest, SoundManagerIsMadeOnceAndInitialisedOnEveryCall) {
     ASSERT_NE(manager, nullptr);
     platform->InitSound();
     EXPECT_EQ(platform->GetSoundManager(), manager);
+}
+
+// What shut-down had done, and what still stood, when it ended the renderer.
+struct RendererEnd {
+    int calls = 0;
+    bool platformStood = false;
+    bool soundGone = false;
+    bool tasksGone = false;
+};
+RendererEnd rendererEnd;
+bool mainTaskDeleted = false;
+
+class NotesItsDeletion : public TTask {
+public:
+    ~NotesItsDeletion() override { mainTaskDeleted = true; }
+    bool DoTask() override { return true; }
+};
+
+TEST_F(PlatformTest, ShutDownEndsTheRendererAfterTasksAndSoundWhileThePlatformStands) {
+    Start();
+    platform->InitSound();
+    platform->AddTask(new NotesItsDeletion);
+    rendererEnd = {};
+    mainTaskDeleted = false;
+    SetRendererLifetime(nullptr, [] {
+        TPlatform* current = TPlatform::GetInstance();
+        ++rendererEnd.calls;
+        rendererEnd.platformStood = current && current->GetApplication();
+        rendererEnd.soundGone = current && !current->GetSoundManager();
+        rendererEnd.tasksGone = mainTaskDeleted;
+    });
+    platform->Shutdown();
+    SetRendererLifetime(nullptr, nullptr);
+    EXPECT_EQ(rendererEnd.calls, 1);
+    EXPECT_TRUE(rendererEnd.platformStood);
+    EXPECT_TRUE(rendererEnd.soundGone);
+    EXPECT_TRUE(rendererEnd.tasksGone);
+    EXPECT_EQ(TPlatform::GetInstance(), nullptr);
 }
 
 TEST(PlatformSettings, UnsetKeyVersusEmptyValue) {
