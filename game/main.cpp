@@ -27,7 +27,6 @@ int GameMain(TPlatform* platform, const char*) {
     platform->SetWindowTitle(platform->GetStringTable()->GetString("windowtitle").CStr());
     TRenderer* renderer = TRenderer::GetInstance();
     platform->SetDisplay(kGameWidth, kGameHeight, false);
-    renderer->GetDisplay().CalibratePixelOffset();
     uint32_t lastFrame = platform->GetTime();
     TPlatformEvent event;
     do {

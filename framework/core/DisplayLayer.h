@@ -17,6 +17,10 @@ public:
     virtual bool SetFullScreen(bool fullScreen) = 0;
     // Opens the display mode; hostedWindow when the game lives inside a portal's window.
     virtual void SetDisplay(int width, int height, bool fullScreen, bool hostedWindow) = 0;
+    // Measures, once a display exists, the offset that puts texels on pixels.
+    virtual void CalibratePixelOffset() = 0;
+    // The renderer's top clip rectangle becomes the whole game area; its bottom entry stays.
+    virtual void ClipToGameArea(int width, int height) = 0;
     virtual void SetVSync(bool waitForVerticalBlank) = 0;
     virtual bool IsFlipDone() = 0;
     virtual void OutOfVideoMemory() = 0;

@@ -121,7 +121,10 @@ bool TPlatform::IsFullScreen() { return application_->IsFullScreen(); }
 
 bool TPlatform::SetFullScreen(bool fullScreen) { return application_->SetFullScreen(fullScreen); }
 
-void TPlatform::SetDisplay(int width, int height, bool fullScreen) { application_->SetDisplay(width, height, fullScreen); }
+void TPlatform::SetDisplay(int width, int height, bool fullScreen) {
+    application_->SetDisplay(width, height, fullScreen);
+    if (DisplayLayer* display = GetDisplayLayer()) display->ClipToGameArea(width, height);
+}
 
 bool TPlatform::GetDisplayScale(float* scale) const { return application_->GetDisplayScale(*scale); }
 

@@ -204,7 +204,10 @@ void TPlatformImpl::SetDisplay(int width, int height, bool fullScreen) {
     }
     // A portal's window cannot be hosted here, so the game is never scaled into one.
     displayScale_ = 1.0f;
-    if (DisplayLayer* display = display_.load()) display->SetDisplay(width, height, fullScreen, hosted_);
+    if (DisplayLayer* display = display_.load()) {
+        display->SetDisplay(width, height, fullScreen, hosted_);
+        display->CalibratePixelOffset();
+    }
 }
 
 bool TPlatformImpl::GetDisplayScale(float& scale) const {

@@ -107,7 +107,8 @@ public:
     bool BeginRenderTarget(GpuSurface target, int flags);
     void EndRenderTarget();
     bool SwitchRenderTarget(GpuSurface from, GpuSurface to);
-    void CalibratePixelOffset();
+    void CalibratePixelOffset() override;
+    void ClipToGameArea(int width, int height) override;
     float GetPixelOffset() const { return pixelOffset_; }
 
     void SetRenderer(TRenderer* renderer) { renderer_ = renderer; }

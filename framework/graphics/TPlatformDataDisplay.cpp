@@ -382,6 +382,12 @@ void TPlatformData::ToggleFps() {
     if (renderer_) renderer_->ToggleFps();
 }
 
+void TPlatformData::ClipToGameArea(int width, int height) {
+    if (!renderer_) return;
+    renderer_->PopClipRect();
+    renderer_->PushClipRect(TRect(0, 0, width, height));
+}
+
 void TPlatformData::GetCursorPos(int32_t windowX, int32_t windowY, int32_t& x, int32_t& y) {
     const TPoint p = context_.WindowToGame(windowX, windowY);
     x = p.x;

@@ -24,12 +24,20 @@ namespace {
 class RecordingDisplay : public DisplayLayer {
 public:
     std::vector<bool> vsync;
+    std::vector<std::string> calls;
     bool IsDeviceValid() override { return true; }
     void Restore() override {}
     void ResetWorkingCount() override {}
     bool IsFullScreen() override { return false; }
     bool SetFullScreen(bool) override { return false; }
-    void SetDisplay(int, int, bool, bool) override {}
+    void SetDisplay(int width, int height, bool fullScreen, bool) override {
+        calls.push_back("open " + std::to_string(width) + "x" + std::to_string(height) +
+                        (fullScreen ? " full screen" : " windowed"));
+    }
+    void CalibratePixelOffset() override { calls.push_back("calibrate"); }
+    void ClipToGameArea(int width, int height) override {
+        calls.push_back("clip " + std::to_string(width) + "x" + std::to_string(height));
+    }
     void SetVSync(bool on) override { vsync.push_back(on); }
     bool IsFlipDone() override { return true; }
     void OutOfVideoMemory() override {}
@@ -116,6 +124,25 @@ TEST_F(PlatformTest, VsyncReachesTheDisplayOnlyOnceThePlatformHasOne) {
     TPlatform::SetConfig("vsync", "2");
     platform->SetDisplayLayer(nullptr);
     EXPECT_EQ(display.vsync, (std::vector<bool>{false, true}));
+}
+
+// Setting the display opens the mode, then measures the pixel offset on it, then clips drawing
+// to the game area; a "-pq=" portal gets the full-screen wish and the game stays in a window.
+TEST_F(PlatformTest, SetDisplayOpensCalibratesThenClips) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"", "open 640x480 full screen"},
+        {"-pq=1", "open 640x480 windowed"},
+    };
+    for (const auto& [line, opened] : cases) {
+        Start(line);
+        RecordingDisplay display;
+        platform->SetDisplayLayer(&display);
+        platform->SetDisplay(640, 480, true);
+        platform->SetDisplayLayer(nullptr);
+        EXPECT_EQ(display.calls, (std::vector<std::string>{opened, "calibrate", "clip 640x480"})) << line;
+        platform->Shutdown();
+        platform.reset();
+    }
 }
 
 TEST_F(PlatformTest, CheatModeNeedsBothKeysAndThisMachine) {

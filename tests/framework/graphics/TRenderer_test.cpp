@@ -132,6 +132,22 @@ TEST_F(RendererTest, ClipStackKeepsItsBottomEntry) {
     EXPECT_EQ(device->viewport.width, 800);
 }
 
+// Each display set-up replaces the top clip rectangle with the game area; the first one ever
+// pushed stays at the bottom.
+TEST_F(RendererTest, DisplaySetUpClipsToTheGameArea) {
+    TPlatformData& display = renderer->GetDisplay();
+    display.ClipToGameArea(800, 600);
+    EXPECT_EQ(renderer->GetClipRect(), TRect(0, 0, 800, 600));
+    display.ClipToGameArea(640, 480);
+    EXPECT_EQ(renderer->GetClipRect(), TRect(0, 0, 640, 480));
+    renderer->PushClipRect(TRect(5, 5, 10, 10));
+    display.ClipToGameArea(1024, 768);
+    EXPECT_EQ(renderer->GetClipRect(), TRect(0, 0, 1024, 768));
+    renderer->PopClipRect();
+    renderer->PopClipRect();
+    EXPECT_EQ(renderer->GetClipRect(), TRect(0, 0, 800, 600));
+}
+
 TEST_F(RendererTest, TwoDimensionalAndThreeDimensionalStates) {
     ASSERT_TRUE(renderer->Begin2d());
     EXPECT_FALSE(device->depthTest);
