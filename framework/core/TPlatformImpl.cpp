@@ -21,14 +21,6 @@ constexpr int kInitialHeight = 360;
 constexpr const char* kInitialTitle = "Northgale";
 constexpr const char* kDefaultTitle = "Kindling Application";
 
-// The lock name comes from the program's path as the mutex name did: lower case, separators gone.
-std::string InstanceName(const std::string& programPath) {
-    std::string name;
-    for (char c : programPath)
-        if (c != '/' && c != ':') name += char(std::tolower(static_cast<unsigned char>(c)));
-    return name + "_MUTEX";
-}
-
 std::string TrimLeadingSpace(const std::string& text) {
     size_t start = 0;
     while (start < text.size() && std::isspace(static_cast<unsigned char>(text[start]))) ++start;
@@ -54,11 +46,18 @@ std::string DesktopFolder() {
 
 }  // namespace
 
+std::string TPlatformImpl::InstanceLockName(const std::string& programPath) {
+    std::string name;
+    for (char c : programPath)
+        if (c != '/' && c != ':') name += char(std::tolower(static_cast<unsigned char>(c)));
+    return name + "_MUTEX";
+}
+
 std::unique_ptr<TPlatformImpl> TPlatformImpl::Create(const TString& commandLine, bool allowMultipleInstances,
                                                      const VersionBlock& version) {
     std::unique_ptr<TPlatformImpl> application(new TPlatformImpl(commandLine, version));
     if (!allowMultipleInstances) {
-        auto lock = std::make_unique<os::SingleInstanceLock>(InstanceName(application->programPath_));
+        auto lock = std::make_unique<os::SingleInstanceLock>(InstanceLockName(application->programPath_));
         if (lock->HeldElsewhere()) {
             lock->AskHolderToComeForward();
             return nullptr;

@@ -33,6 +33,9 @@ public:
     // single-instance lock: that copy has been asked to come forward.
     static std::unique_ptr<TPlatformImpl> Create(const TString& commandLine, bool allowMultipleInstances,
                                                  const VersionBlock& version);
+    // The single-instance lock is named from the program's path as the mutex once was: lower case,
+    // with every "/" and ":" removed, then "_MUTEX".
+    static std::string InstanceLockName(const std::string& programPath);
     ~TPlatformImpl() override;
     TPlatformImpl(const TPlatformImpl&) = delete;
     TPlatformImpl& operator=(const TPlatformImpl&) = delete;

@@ -85,6 +85,39 @@ TEST_F(PlatformTest, SettingsFileLaterDuplicateWinsAndDerivedKeysAreRefused) {
     EXPECT_TRUE(TPlatform::IsLegacyLineWrap());
 }
 
+// Only a settings file whose root element is "settings" gives settings; a missing one gives none.
+TEST_F(PlatformTest, SettingsComeOnlyFromASettingsRoot) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"no settings file", nullptr},
+        {"another root", "<config><music>1</music></config>"},
+        {"settings below another root", "<config><settings><music>1</music></settings></config>"},
+        {"a settings root", "<settings><music>1</music></settings>"},
+    };
+    for (const auto& [name, document] : cases) {
+        os::TemporaryFolder game;
+        std::filesystem::create_directories(game.Path() + "/assets");
+        if (document) std::ofstream(game.Path() + "/assets/settings.xml") << document;
+        TSettingsMap::Clear();
+        auto application =
+            TPlatformImpl::Create(("-wd=\"" + game.Path() + "\"").c_str(), true, VersionBlock{"Shop", "shop", {1, 0, 0, 0}});
+        ASSERT_NE(application, nullptr);
+        application->SetupFolders();
+        platform = std::make_unique<TPlatform>(std::move(application));
+        EXPECT_EQ(Config("music"), std::string(name) == "a settings root" ? "1" : "<unset>") << name;
+        platform->Shutdown();
+        platform.reset();
+    }
+}
+
+TEST(PlatformInstance, LockNameFromTheProgramPath) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"/GAMES/SHOP.EXE", "gamesshop.exe_MUTEX"},
+        {"/opt/My Shop/Boutique", "optmy shopboutique_MUTEX"},
+        {"/mnt/c:/Games/shop", "mntcgamesshop_MUTEX"},
+    };
+    for (const auto& [path, name] : cases) EXPECT_EQ(TPlatformImpl::InstanceLockName(path), name) << path;
+}
+
 TEST_F(PlatformTest, StringTablesFromAssetsThenTheUsersFolder) {
     const std::string userFolder = scratch.Path() + "/Northgale/Shop Test";
     std::filesystem::create_directories(userFolder);
