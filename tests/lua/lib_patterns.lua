@@ -29,7 +29,9 @@ local findCases = {
   {"x = 10 + 20", "%d+", 8, {10, 11}},
   {"abc", "b", -1, {}},
   {"abc", "b", -2, {2, 2}},
-  {"abc", "", 10, {4, 3}},
+  {"abc", "", 4, {4, 3}},
+  {"abc", "c", -1, {3, 3}},
+  {"abc", "a", -3, {1, 1}},
   {"a.b", ".", 1, {1, 1}},
   {"a.b", ".", 1, {2, 2}, true},
   {"key = value", "(%w+)%s*=%s*(%w+)", nil, {1, 11, "key", "value"}},
@@ -70,6 +72,9 @@ local gsubCases = {
   {"hello world", "%w+", "x", 1, {"x world", 1}},
   {"hello hello", "^hello", "bye", nil, {"bye hello", 1}},
   {"abc", "b", "%x", nil, {"axc", 1}},
+  {"abc", "b", "%", nil, {"a\0c", 1}},
+  {"abc", "(b)", "%1%1", nil, {"abbc", 1}},
+  {"abc", "()b", "%1", nil, {"a2c", 1}},
 }
 for i = 1, table.getn(gsubCases) do
   local c = gsubCases[i]
@@ -90,13 +95,20 @@ local errorCases = {
   {function() return string.find("a", ".)") end, "invalid pattern capture"},
   {function() return string.find("a", "%1") end, "invalid capture index"},
   {function() return string.find("a", "(a") end, "unfinished capture"},
-  {function() return string.find("aa", "()%1") end, "invalid capture index"},
+  {function() return string.gsub("abc", "b", "%1") end, "invalid capture index"},
+  {function() return string.gsub("abc", "(b)", "%2") end, "invalid capture index"},
+  {function() return string.find("abc", "b", 5) end, "bad argument #3 to `find' (out of range)"},
+  {function() return string.find("abc", "b", 0) end, "bad argument #3 to `find' (out of range)"},
+  {function() return string.find("abc", "b", -5, true) end, "bad argument #3 to `find' (out of range)"},
   {function() return string.gsub("abc", "b", "%0") end, "invalid capture index"},
   {function() return string.gsub("abc", "b", "%2") end, "invalid capture index"},
   {function() return string.gsub("abc", "b", {}) end, "string or function expected"},
   {function() return string.find(string.rep("a", 40), string.rep("(a)", 33)) end, "too many captures"},
   {function() return string.find("a", string.rep("a-", 5000)) end, "pattern too complex"},
 }
+-- A back reference to a position capture has no text, so it matches nothing.
+assert(string.find("aa", "()%1") == nil)
+
 for i = 1, table.getn(errorCases) do
   local ok, message = pcall(errorCases[i][1])
   assert(not ok, "error case " .. i .. " did not fail")

@@ -49,6 +49,14 @@ public:
             lua_pushlstring(L_, captures_[i].init, static_cast<size_t>(length));
     }
 
+    // The capture named by a digit in a pattern or a replacement string: it must exist and be closed.
+    int checkedCaptureIndex(char digit) {
+        int i = digit - '1';
+        if (i < 0 || i >= level_ || captures_[i].length == kCaptureUnfinished)
+            luaL_error(L_, "invalid capture index");
+        return i;
+    }
+
     // Pushes every capture; with none, the whole match when s is given. Returns the count pushed.
     int pushCaptures(const char* s, const char* e) {
         int count = (level_ == 0 && s != nullptr) ? 1 : level_;
@@ -194,11 +202,10 @@ private:
         return r;
     }
 
-    // A back reference to a position capture has no text to compare, so it is refused like an
-    // unfinished one.
+    // A back reference to a position capture has no text to compare, so it never matches.
     const char* matchBackReference(const char* s, char digit) {
-        int i = digit - '1';
-        if (i < 0 || i >= level_ || captures_[i].length < 0) luaL_error(L_, "invalid capture index");
+        int i = checkedCaptureIndex(digit);
+        if (captures_[i].length < 0) return nullptr;
         size_t length = static_cast<size_t>(captures_[i].length);
         if (static_cast<size_t>(srcEnd_ - s) >= length && std::memcmp(captures_[i].init, s, length) == 0)
             return s + length;
@@ -270,13 +277,12 @@ private:
     Capture captures_[kMaxCaptures] = {};
 };
 
+// The zero-based start of a search; a negative position counts from the end. The result may lie
+// outside the subject: the caller refuses that.
 long start_offset(lua_State* L, int arg, size_t length) {
     long pos = lib_optint(L, arg, 1);
-    if (pos < 0) pos = (static_cast<size_t>(-pos) > length) ? 0 : static_cast<long>(length) + pos + 1;
-    long offset = pos - 1;
-    if (offset < 0) return 0;
-    if (static_cast<size_t>(offset) > length) return static_cast<long>(length);
-    return offset;
+    if (pos < 0) pos += static_cast<long>(length) + 1;
+    return pos - 1;
 }
 
 const char* find_plain(const char* s, size_t length, const char* needle, size_t needleLength) {
@@ -324,14 +330,14 @@ void append_replacement(lua_State* L, Matcher& m, std::string& out, const char* 
             out += repl[i];
             continue;
         }
-        if (++i >= length) break;
-        char c = repl[i];
+        // A '%' that ends the replacement takes the string's terminating zero byte as its character.
+        char c = (++i < length) ? repl[i] : '\0';
         if (!std::isdigit(static_cast<unsigned char>(c))) {
             out += c;
             continue;
         }
-        if (c == '0') luaL_error(L, "invalid capture index");
-        m.pushCapture(c - '1', s, e);
+        // Only explicit captures are numbered here: "%1" without captures is no name for the match.
+        m.pushCapture(m.checkedCaptureIndex(c), s, e);
         out.append(lua_tostring(L, -1), lua_strlen(L, -1));
         lua_pop(L, 1);
     }
@@ -345,6 +351,7 @@ int str_find(lua_State* L) {
     const char* s = luaL_checklstring(L, 1, &length);
     const char* p = luaL_checklstring(L, 2, &patternLength);
     long init = start_offset(L, 3, length);
+    luaL_argcheck(L, 0 <= init && static_cast<size_t>(init) <= length, 3, "out of range");
     if (lua_toboolean(L, 4) || std::strpbrk(p, kSpecials) == nullptr) {
         if (const char* found = find_plain(s + init, length - static_cast<size_t>(init), p, patternLength)) {
             lua_pushnumber(L, static_cast<lua_Number>(found - s + 1));
