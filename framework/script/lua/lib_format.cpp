@@ -36,18 +36,19 @@ const char* read_conversion(lua_State* L, const char* p, char* conversion) {
 // The C format for one conversion: its flags, width and precision, then the letter c.
 std::string with_letter(const char* conversion, char c) { return std::string(conversion) + c; }
 
+// The item ends at its first zero byte, as a C string does: "%c" of 0 adds nothing.
 template <typename... Args>
 void append_formatted(std::string& out, const std::string& format, Args... args) {
     char buffer[512];
     int n = std::snprintf(buffer, sizeof buffer, format.c_str(), args...);
     if (n < 0) return;
     if (static_cast<size_t>(n) < sizeof buffer) {
-        out.append(buffer, static_cast<size_t>(n));
+        out.append(buffer, std::strlen(buffer));
         return;
     }
     std::string big(static_cast<size_t>(n) + 1, '\0');
     std::snprintf(big.data(), big.size(), format.c_str(), args...);
-    out.append(big.data(), static_cast<size_t>(n));
+    out.append(big.c_str());
 }
 
 void append_quoted(lua_State* L, std::string& out, int arg) {
