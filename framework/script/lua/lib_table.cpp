@@ -96,7 +96,9 @@ int tab_concat(lua_State* L) {
     luaL_checktype(L, 1, LUA_TTABLE);
     const char* separator = luaL_optlstring(L, 2, "", &separatorLength);
     int first = lib_optint(L, 3, 1);
-    int last = lua_isnoneornil(L, 4) ? luaL_getn(L, 1) : lib_checkint(L, 4);
+    // A last index of 0 (the default) stands for the table's size.
+    int last = lib_optint(L, 4, 0);
+    if (last == 0) last = luaL_getn(L, 1);
     std::string out;
     for (int i = first; i <= last; ++i) {
         lua_rawgeti(L, 1, i);
