@@ -13,6 +13,7 @@ namespace {
 
 int base_error(lua_State* L) {
     int level = lib_optint(L, 2, 1);
+    luaL_checkany(L, 1);
     lua_settop(L, 1);
     // A wide message is raised as it is: prefixing the narrow position would be a mixed concatenation.
     if ((lua_type(L, 1) == LUA_TSTRING || lua_type(L, 1) == LUA_TNUMBER) && level > 0) {
@@ -291,31 +292,28 @@ int base_type(lua_State* L) {
     return 1;
 }
 
+// Each argument goes through the global tostring (a wide string through the global towstring,
+// written as UTF-8); a result that is neither a string nor a number stops the printing.
 int base_print(lua_State* L) {
     int n = lua_gettop(L);
     for (int i = 1; i <= n; ++i) {
+        bool wide = lua_type(L, i) == LUA_TWSTRING;
+        lua_pushstring(L, wide ? "towstring" : "tostring");
+        lua_gettable(L, LUA_GLOBALSINDEX);
+        lua_pushvalue(L, i);
+        lua_call(L, 1, 1);
+        int t = lua_type(L, -1);
+        if (t != LUA_TSTRING && t != LUA_TNUMBER && t != LUA_TWSTRING)
+            luaL_error(L, "`tostring' must return a string to `print'");
         if (i > 1) std::fputs("\t", stdout);
-        if (lua_type(L, i) == LUA_TWSTRING) {
-            lua_pushstring(L, "towstring");
-            lua_rawget(L, LUA_GLOBALSINDEX);
-            lua_pushvalue(L, i);
-            lua_call(L, 1, 1);
-            if (lua_type(L, -1) == LUA_TWSTRING) {
-                size_t count = 0;
-                const uint16_t* units = lib_wide_units(L, -1, &count);
-                std::string text = lib_utf8_from_units(units, count);
-                std::fwrite(text.data(), 1, text.size(), stdout);
-                lua_pop(L, 1);
-                continue;
-            }
+        if (t == LUA_TWSTRING) {
+            size_t count = 0;
+            const uint16_t* units = lib_wide_units(L, -1, &count);
+            std::string text = lib_utf8_from_units(units, count);
+            std::fwrite(text.data(), 1, text.size(), stdout);
         } else {
-            lua_pushstring(L, "tostring");
-            lua_rawget(L, LUA_GLOBALSINDEX);
-            lua_pushvalue(L, i);
-            lua_call(L, 1, 1);
+            std::fwrite(lua_tostring(L, -1), 1, lua_strlen(L, -1), stdout);
         }
-        if (lua_type(L, -1) != LUA_TSTRING) luaL_error(L, "`tostring' must return a string to `print'");
-        std::fwrite(lua_tostring(L, -1), 1, lua_strlen(L, -1), stdout);
         lua_pop(L, 1);
     }
     std::fputs("\n", stdout);

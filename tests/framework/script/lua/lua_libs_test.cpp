@@ -79,6 +79,17 @@ TEST_F(LuaLibs, PrintUsesTheGlobalTowstringForWideValues) {
   EXPECT_EQ(printed("towstring = function() return L\"swapped\" end print(L\"x\")"), "swapped\n");
 }
 
+TEST_F(LuaLibs, PrintTakesNumbersFromTostringAndWritesNothingOfAFailingArgument) {
+  openAll();
+  EXPECT_EQ(printed("local real = tostring tostring = function(v) return 7 end print('a', 'b') tostring = real"), "7\t7\n");
+  EXPECT_EQ(printed("local real = tostring tostring = function(v) if v == 2 then return {} end return real(v) end "
+                    "local ok, e = pcall(print, 1, 2) tostring = real print(ok, e)"),
+            "1false\t`tostring' must return a string to `print'\n");
+  EXPECT_EQ(printed("setmetatable(_G, {__index = function(_, k) if k == 'tostring' then return "
+                    "function() return 'via index' end end end}) tostring = nil print(1)"),
+            "via index\n");
+}
+
 int appendChunk(lua_State*, const void* p, size_t size, void* data) {
   static_cast<std::string*>(data)->append(static_cast<const char*>(p), size);
   return 0;
