@@ -11,6 +11,19 @@ namespace {
 constexpr uint32_t kDisplayDrivers = 1;
 constexpr uint32_t kLowVideoMemory = 16u * 1024 * 1024;
 
+// Among the modes of exactly the game's size with at least 15 bits per pixel, the depth asked
+// for wins; failing that a 16-bit mode, failing that the first one found. No such mode: the
+// depth asked for.
+int ChooseModeDepth(const std::vector<GpuDisplayMode>& modes, int width, int height, int depth) {
+    int chosen = 0;
+    for (const GpuDisplayMode& mode : modes) {
+        if (mode.width != width || mode.height != height || mode.bitsPerPixel < 15) continue;
+        if (mode.bitsPerPixel == depth) return depth;
+        if (chosen == 0 || mode.bitsPerPixel == 16) chosen = mode.bitsPerPixel;
+    }
+    return chosen != 0 ? chosen : depth;
+}
+
 }  // namespace
 
 GpuResult CDisplay::CreateFullScreen(SDL_Window* window, int width, int height, int depth,
@@ -36,7 +49,7 @@ GpuResult CDisplay::CreateFullScreen(SDL_Window* window, int width, int height, 
         request.fullScreen = true;
         request.width = width;
         request.height = height;
-        request.depth = chosenDepth;
+        request.depth = ChooseModeDepth(device_.DisplayModes(), width, height, chosenDepth);
         request.hostedWindow = (flags & 2) != 0;
         const GpuResult result = device_.CreateDisplay(request);
         if (result == GpuResult::WrongMode) {

@@ -23,6 +23,7 @@ class FakeGpuDevice final : public GpuDevice {
 
   GpuDesktop desktop{1024, 768, 32, {0, 0, 1024, 740}};
   GpuCaps caps{2048, 2048, true, false, true, false, 64u << 20};
+  std::vector<GpuDisplayMode> modes;
   GpuDisplayRequest lastDisplay;
   GpuBlendFactor blendSource = GpuBlendFactor::One, blendDestination = GpuBlendFactor::Zero;
   bool blendEnabled = false;
@@ -39,6 +40,7 @@ class FakeGpuDevice final : public GpuDevice {
 
   GpuDesktop Desktop() override { return desktop; }
   GpuCaps Caps() override { return caps; }
+  std::vector<GpuDisplayMode> DisplayModes() override { return modes; }
   GpuResult CreateDisplay(const GpuDisplayRequest& request) override;
   void DestroyDisplay() override;
   bool HasDisplay() const override { return backBuffer_ != 0; }

@@ -91,6 +91,17 @@ GpuCaps GlDevice::Caps() {
   return caps;
 }
 
+std::vector<GpuDisplayMode> GlDevice::DisplayModes() {
+  std::vector<GpuDisplayMode> modes;
+  const int count = SDL_GetNumDisplayModes(0);
+  for (int i = 0; i < count; ++i) {
+    SDL_DisplayMode mode;
+    if (SDL_GetDisplayMode(0, i, &mode) == 0)
+      modes.push_back({mode.w, mode.h, int(SDL_BITSPERPIXEL(mode.format))});
+  }
+  return modes;
+}
+
 bool GlDevice::EnsureContext(SDL_Window* window) {
   if (context_ && window == window_) return true;
   DestroyContext();

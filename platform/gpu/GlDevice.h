@@ -19,6 +19,7 @@ class GlDevice final : public GpuDevice {
 
   GpuDesktop Desktop() override;
   GpuCaps Caps() override;
+  std::vector<GpuDisplayMode> DisplayModes() override;
 
   GpuResult CreateDisplay(const GpuDisplayRequest& request) override;
   void DestroyDisplay() override;

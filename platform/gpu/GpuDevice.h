@@ -16,6 +16,8 @@ class GpuDevice {
   // Desktop and capabilities.
   virtual GpuDesktop Desktop() = 0;
   virtual GpuCaps Caps() = 0;
+  // The full-screen modes the screen offers.
+  virtual std::vector<GpuDisplayMode> DisplayModes() = 0;
 
   // The display: presenting surfaces and the game-size back buffer.
   virtual GpuResult CreateDisplay(const GpuDisplayRequest& request) = 0;

@@ -120,6 +120,12 @@ struct GpuDesktop {
   GpuRect workArea;
 };
 
+struct GpuDisplayMode {
+  int width = 0;
+  int height = 0;
+  int bitsPerPixel = 32;
+};
+
 struct GpuCaps {
   int maxTextureWidth = 0;
   int maxTextureHeight = 0;
