@@ -113,7 +113,7 @@ TPoint TDXContext::UpdateCursor(int x, int y, bool force) {
     std::unique_lock<std::recursive_timed_mutex> hold(mouseLock_, std::defer_lock);
     // Mouse moves wait for the lock; the helper thread's periodic call gives up after 5 ms.
     if (x == -1) {
-        if (!hold.try_lock_for(kHelperLockWait)) return lastPosition_;
+        if (!hold.try_lock_for(kHelperLockWait)) return publishedPosition_.load();
     } else {
         hold.lock();
     }
@@ -136,6 +136,7 @@ TPoint TDXContext::UpdateCursor(int x, int y, bool force) {
     if (x == -1) return lastPosition_;
     const bool moved = x != lastPosition_.x || y != lastPosition_.y || !cursorShown_;
     lastPosition_ = {x, y};
+    publishedPosition_ = lastPosition_;
     lastUpdateTime_ = now;
     cursorShown_ = true;
     // The GL context belongs to the main thread: the next present draws the cursor.
@@ -159,6 +160,7 @@ void TDXContext::EraseCursor() {
 void TDXContext::ResetCursor() {
     std::lock_guard<std::recursive_timed_mutex> hold(mouseLock_);
     lastPosition_ = {-1, -1};
+    publishedPosition_ = lastPosition_;
     cursorShown_ = false;
 }
 

@@ -3,7 +3,9 @@
 // the helper thread only records where it is and asks for a redraw.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -83,6 +85,8 @@ private:
     int cursorHeight_ = 0;
     TPoint hotSpot_;
     TPoint lastPosition_{-1, -1};
+    // The same position for a caller that gave up waiting for the lock.
+    std::atomic<TPoint> publishedPosition_{TPoint{-1, -1}};
     bool cursorShown_ = false;
     bool softwareCursorActive_ = false;
     bool hardwareCursorOn_ = false;

@@ -44,7 +44,11 @@ public:
         if (onRelease) onRelease();
     }
     void RestoreAssets() override { ++restores; }
-    void InvalidateWindows() override { ++invalidations; }
+    std::function<void()> onInvalidate;
+    void InvalidateWindows() override {
+        ++invalidations;
+        if (onInvalidate) onInvalidate();
+    }
     bool IsDrawingSuspended() override { return drawingSuspended; }
     void SetModeChangePending() override { ++modeChanges; }
     TString ReadDisplaySettings() override { return TString(settings.c_str()); }

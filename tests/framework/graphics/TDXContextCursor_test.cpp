@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <future>
 #include <memory>
+#include <thread>
 
 #include "framework/graphics/TPlatformData.h"
 #include "platform/gpu/FakeGpuDevice.h"
@@ -50,6 +52,25 @@ TEST_F(CursorTest, PositionsAreRecordedAndThePresentDrawsThem) {
     ASSERT_TRUE(data->BeginDraw(true));
     data->EndDraw(true);
     EXPECT_FALSE(device->cursorPresented);
+}
+
+TEST_F(CursorTest, PeriodicUpdateGivesUpWhileAnotherThreadHoldsTheCursor) {
+    Context().UpdateCursor(100, 120, false);
+    std::promise<void> inside, release;
+    std::shared_future<void> released = release.get_future().share();
+    // The mouse move below holds the cursor lock while it asks for a frame.
+    host->onInvalidate = [&] {
+        inside.set_value();
+        released.wait();
+    };
+    std::thread mover([&] { Context().UpdateCursor(200, 220, false); });
+    inside.get_future().wait();
+    EXPECT_EQ(Context().UpdateCursor(-1, -1, false), (TPoint{200, 220})) << "the last position, without waiting";
+    EXPECT_FALSE(data->RedrawCursor());
+    release.set_value();
+    mover.join();
+    host->onInvalidate = nullptr;
+    EXPECT_TRUE(data->RedrawCursor());
 }
 
 TEST_F(CursorTest, HardwareCursorInAWindowLeavesTheSoftwareCursorAlone) {
