@@ -295,6 +295,45 @@ TEST_F(DisplaySetupTest, RestoreNeedsThreeGoodFramesElseRebuilds) {
     }
 }
 
+TEST_F(DisplaySetupTest, RestoreWhileTheCooperativeLevelFailsTable) {
+    struct Case {
+        const char* name;
+        GpuResult test;
+        std::vector<GpuResult> exclusive;  // results of the exclusive-mode requests
+        bool active;
+        int rebuilds;
+        uint32_t slept;
+        bool stillRequested;
+    };
+    const GpuResult noExclusive = GpuResult::NoExclusiveMode;
+    const std::vector<Case> cases = {
+        {"wrong mode rebuilds at once", GpuResult::WrongMode, {}, true, 1, 0, false},
+        {"inactive waits for the pump", noExclusive, {}, false, 0, 0, true},
+        {"another program holds the screen", GpuResult::ExclusiveModeAlreadySet, {}, true, 0, 100, true},
+        {"exclusive mode regained rebuilds", noExclusive, {GpuResult::Ok}, true, 1, 100, false},
+        {"five refusals give up", noExclusive, std::vector<GpuResult>(6, noExclusive), true, 0, 500, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture caseLog;
+        Make();
+        data->SetDisplay(800, 600, true, false, false, false);
+        Frames(3);
+        device->ClearCalls();
+        device->FailNext("TestCooperativeLevel", c.test);
+        for (GpuResult r : c.exclusive) device->FailNext("SetExclusive", r);
+        host->active = c.active;
+        data->RequestRestore();
+        const uint32_t before = host->now;
+        data->Restore();
+        EXPECT_EQ(device->CountCalls("CreateDisplay"), c.rebuilds);
+        EXPECT_EQ(host->now - before, c.slept);
+        EXPECT_EQ(data->IsRestoreRequested(), c.stillRequested);
+        EXPECT_EQ(caseLog.Has("Restore: Test Cooperative level failed. Calling SetDisplay"),
+                  c.test == noExclusive && c.rebuilds == 1);
+    }
+}
+
 TEST_F(DisplaySetupTest, LostSurfaceOnBeginSceneRestoresOrSkipsTheFrame) {
     data->SetDisplay(800, 600, false, false, false, false);
     Frames(3);
