@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <functional>
 #include <map>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -98,6 +100,41 @@ TEST(TTaskList, DeleteAllTasksMidPassDeletesEveryTaskOnceAfterThePass) {
         EXPECT_EQ(journal, expected) << "caller returns " << callerKeepsGoing;
         EXPECT_EQ(list.Size(), 0u);
     }
+}
+
+namespace {
+
+// Every SlotTask lives in the same storage, so a new one takes the address of the last one deleted.
+alignas(std::max_align_t) unsigned char slotStorage[256];
+
+class SlotTask : public ScriptedTask {
+public:
+    using ScriptedTask::ScriptedTask;
+    static void* operator new(size_t size) {
+        if (size > sizeof slotStorage) throw std::bad_alloc();
+        return slotStorage;
+    }
+    static void operator delete(void*) {}
+};
+
+}  // namespace
+
+TEST(TTaskList, ATaskDeletedMidPassLeavesNoRemovalForItsSuccessorAtTheSameAddress) {
+    Journal journal;
+    TTaskList list;
+    auto* quitter = new SlotTask("quitter", journal);
+    quitter->SetWork([&] { return !list.RemoveTask(quitter); });
+    TTask* newcomer = nullptr;
+    list.AddTask(quitter);
+    list.AddTask(new ScriptedTask("adder", journal, [&] {
+        if (!newcomer) list.AddTask(newcomer = new SlotTask("newcomer", journal));
+        return true;
+    }));
+    list.RunTasks(0);
+    ASSERT_EQ(static_cast<void*>(newcomer), static_cast<void*>(slotStorage));
+    EXPECT_EQ(journal, (Journal{"quitter", "~quitter", "adder", "newcomer"}));
+    EXPECT_TRUE(list.Contains(newcomer)) << "the removal asked for by the deleted task is gone with it";
+    EXPECT_EQ(list.Size(), 2u);
 }
 
 TEST(TTaskList, TasksAddedDuringAPassRunInThatPass) {
