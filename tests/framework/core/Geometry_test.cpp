@@ -81,6 +81,22 @@ TEST(TMat3, MultiplyLinearKeepsTranslationAndZeroesTheThirdColumn) {
               TMat3(30, 24, 18, 84, 69, 54, 138, 114, 90));
 }
 
+// Each product is rounded to a float before it is added: p = 1 + 2^-12 squares to 1 + 2^-11 + 2^-24,
+// which rounds to 1 + 2^-11, so p*p - p*p is exactly 0. A fused multiply-add would leave 2^-24.
+TEST(TMat3, EveryProductIsRoundedBeforeItIsAdded) {
+    const float p = 1.0f + std::ldexp(1.0f, -12);
+    const TMat3 cancelling(p, p, 0, -p, -p, 0, 0, 0, 1);
+    const TVec2 mapped = TVec2(p, p) * cancelling;
+    EXPECT_EQ(mapped.x, 0.0f);
+    EXPECT_EQ(mapped.y, 0.0f);
+    const TMat3 product = TMat3(p, p, 0, p, p, 0, 0, 0, 1) * cancelling;
+    EXPECT_EQ(product.m[0][0], 0.0f);
+    EXPECT_EQ(product.m[1][1], 0.0f);
+    TMat3 linear;
+    TMat3::MultiplyLinear(linear, TMat3(p, p, 0, p, p, 0, 0, 0, 1), cancelling);
+    EXPECT_EQ(linear.m[0][0], 0.0f);
+}
+
 TEST(TMat4, SetPerspectiveFollowsItsFormula) {
     const float fov = kHalfPi;  // yScale = cot(pi/4) = 1
     const struct {
@@ -114,6 +130,8 @@ TEST(TColor32, PacksAlphaRedGreenBlue) {
         {TColor32(TColor(1, 0.5f, 0, 1)), 0xFFFF7F00},  // 127.5 truncates
         {TColor32(TColor(0.999f, 0.004f, 1, 0)), 0x00FE01FF},
         {TColor32(0xAABBCCDDu), 0xAABBCCDD},
+        {TColor32(TColor(-1, 0, 0, 1)), 0xFF010000},                      // not clamped: the low byte of -255
+        {TColor32(TColor(NAN, INFINITY, 2, 1e30f)), 0x000000FE},         // no number, or too large: 0
     };
     for (const auto& c : cases) EXPECT_EQ(c.color.value, c.word) << std::hex << c.word;
 
