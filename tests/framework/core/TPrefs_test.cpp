@@ -331,4 +331,23 @@ TEST_F(PrefsTest, UnreadableFilesAreKeptBeforeASaveReplacesThem) {
     EXPECT_EQ(Get(recovered, "player", 0), TString("from another key"));
 }
 
+// Earlier runs read back exactly this layout: the current key alone, then every key in order with
+// its users from the shared values (index 0) up, each user's pairs in key order.
+TEST_F(PrefsTest, SavedFileHasTheChunkLayoutEarlierRunsRead) {
+    files_.Write("user/prefs.dat", Chunk("IKEY", Key("/a/first")) + Chunk("IKEY", Key("/a/first")) + User(0) +
+                                       Pair("k", Key("v")));
+    {
+        TPrefs prefs(true);
+        prefs.SetString("b", "2", -1, false);
+        prefs.SetString("a", "1", -1, false);
+        const std::uint8_t blob[] = {7, 0, 9};
+        ASSERT_TRUE(prefs.SetData("x", blob, sizeof blob, 0, true));
+    }
+    const std::string expected = Chunk("IKEY", Key("/games/boutique")) + Chunk("IKEY", Key("/a/first")) + User(0) +
+                                 Pair("k", Key("v")) + Chunk("IKEY", Key("/games/boutique")) + User(0) +
+                                 Pair("a", Key("1")) + Pair("b", Key("2")) + User(1) +
+                                 Pair("x", std::string("\x07\x00\x09", 3));
+    EXPECT_EQ(PrefsFile(), expected);
+}
+
 }  // namespace
