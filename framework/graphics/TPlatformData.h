@@ -166,7 +166,6 @@ private:
     float farPlane_ = 1000.0f;
     bool calibrationDone_ = false;
     float pixelOffset_ = -0.5f;
-    bool cursorSetOnce_ = false;
     GpuSurface boundTexture_ = 0;
     bool depthTest_ = false;
     bool depthWrite_ = false;

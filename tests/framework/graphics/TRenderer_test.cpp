@@ -239,6 +239,21 @@ TEST_F(RendererTest, FrameRateIsMeasuredOverFourteenIntervalsAndNeverDividesByZe
     EXPECT_FLOAT_EQ(renderer->GetFramesPerSecond(), 100.0f);
 }
 
+TEST_F(RendererTest, FrameRateIsFirstMeasuredAtTheFifteenthFrameThenEveryFifteen) {
+    // The figure seen during each round of 15 frames: none yet, then the one of the round before.
+    const float seen[] = {0.0f, 100.0f, 100.0f};
+    int frame = 0;
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 15; ++i, ++frame) {
+            EXPECT_FLOAT_EQ(renderer->GetFramesPerSecond(), seen[round]) << frame;
+            host->now += round < 2 ? 10 : 20;
+            renderer->BeginDraw(false);
+            renderer->EndDraw(false);
+        }
+    }
+    EXPECT_FLOAT_EQ(renderer->GetFramesPerSecond(), 50.0f);
+}
+
 TEST_F(RendererTest, ToggleFpsReturnsThePreviousFlagAndDrawsThePanel) {
     EXPECT_FALSE(renderer->ToggleFps());
     ASSERT_TRUE(renderer->BeginDraw(false));
