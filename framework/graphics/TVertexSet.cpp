@@ -1,12 +1,14 @@
 #include "framework/graphics/TVertexSet.h"
 
-#include <algorithm>
+#include "framework/core/TColor32.h"
 
 void BuildQuadVertices(TScreenVertex out[4], const TVec2& origin, const TVec2 corners[4], const TVec2& uv0,
                        const TVec2& uv1, const TMat3& matrix, float alpha, const TColor& colour) {
-    const uint32_t a = uint32_t(std::clamp(int(alpha * 255.0f), 0, 255));
-    const uint32_t diffuse = a << 24 | (uint32_t(colour.r * 255.0f) & 0xFF) << 16 |
-                             (uint32_t(colour.g * 255.0f) & 0xFF) << 8 | (uint32_t(colour.b * 255.0f) & 0xFF);
+    // Alpha is clamped, the colour channels packed as every colour word is (out-of-range values
+    // keep their low byte).
+    const float scaledAlpha = alpha * 255.0f;
+    const uint32_t a = scaledAlpha >= 255.0f ? 255u : scaledAlpha > 0.0f ? uint32_t(scaledAlpha) : 0u;
+    const uint32_t diffuse = a << 24 | (TColor32(colour).value & 0x00FFFFFF);
     const TVec2 uvs[4] = {{uv0.x, uv0.y}, {uv1.x, uv0.y}, {uv1.x, uv1.y}, {uv0.x, uv1.y}};
     for (int i = 0; i < 4; ++i) {
         const TVec2 p = corners[i] * matrix;
