@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/core/DebugLog.h"
@@ -78,8 +80,22 @@ const SpecialPrefix kSpecialPrefixes[] = {
     {"desktop:", &FileNameState::desktopFolder},
 };
 
-void IndexFolderUnder(const std::string& realFolder, const std::string& logicalPrefix, bool mountPacks) {
+// The identity of a folder on disk, whatever links lead to it.
+using FolderIdentity = std::pair<dev_t, ino_t>;
+
+// `ancestors` holds the folders on the way down: a link back to one of them (a loop the user may
+// have made in their own folder) would otherwise be walked without end.
+void IndexFolderUnder(const std::string& realFolder, const std::string& logicalPrefix, bool mountPacks,
+                      std::vector<FolderIdentity>& ancestors) {
     FileNameState& state = State();
+    struct stat info {};
+    if (stat(realFolder.c_str(), &info) != 0) return;
+    const FolderIdentity identity{info.st_dev, info.st_ino};
+    if (std::find(ancestors.begin(), ancestors.end(), identity) != ancestors.end()) {
+        DebugLog("Folder %s leads back into itself; not indexed again", realFolder.c_str());
+        return;
+    }
+    ancestors.push_back(identity);
     if (mountPacks) MountPacks(realFolder.c_str());
     TFolderWalker walker(realFolder.c_str());
     TString entry;
@@ -90,11 +106,12 @@ void IndexFolderUnder(const std::string& realFolder, const std::string& logicalP
         if (state.exclusions.count(logical)) continue;
         const std::string realPath = realFolder + "/" + realName;
         if (isFolder) {
-            IndexFolderUnder(realPath, logicalPrefix + ToLower(realName) + "/", mountPacks);
+            IndexFolderUnder(realPath, logicalPrefix + ToLower(realName) + "/", mountPacks, ancestors);
         } else {
             state.index[logical] = realPath.c_str();
         }
     }
+    ancestors.pop_back();
 }
 
 }  // namespace
@@ -200,7 +217,8 @@ void IndexFolder(TString folder, TString prefix) {
         if (!logical.empty()) logical += '/';
     }
     // Packs are mounted only from the shipped assets tree; the user's own folders cannot add assets.
-    IndexFolderUnder(real, logical, assetTree);
+    std::vector<FolderIdentity> ancestors;
+    IndexFolderUnder(real, logical, assetTree, ancestors);
 }
 
 bool FindNextFileName(TString folder, TString& name, bool recurse) {

@@ -164,4 +164,21 @@ TEST(FileNames, WorkingDirectoryNamesKeepTheirCase) {
     EXPECT_EQ(FileOpen("::missing.txt", kFileModeWriteBinary), nullptr);
 }
 
+TEST(FileNames, LinksThatLeadBackIntoTheirFolderAreIndexedOnce) {
+    ScratchFileSystem files;
+    files.Write("user/saves/slot1.dat", "slot");
+    std::filesystem::create_directory_symlink(files.Path("user"), files.Path("user/saves/up"));
+    std::filesystem::create_directory_symlink(".", files.Path("user/saves/here"));
+    files.Write("run/assets/data/items.xml", "items");
+    std::filesystem::create_directory_symlink("..", files.Path("run/assets/data/parent"));
+    BuildNameIndex();
+    EXPECT_EQ(ReadWhole("user:saves/slot1.dat"), "slot");
+    EXPECT_EQ(ReadWhole("data/items.xml"), "items");
+    std::vector<std::string> names;
+    TString name;
+    while (FindNextFileName("user:", name, true)) names.push_back(name.CStr());
+    EXPECT_EQ(names, (std::vector<std::string>{"user:saves/slot1.dat"}));
+    EXPECT_NE(files.Log().find("leads back into itself"), std::string::npos);
+}
+
 }  // namespace
