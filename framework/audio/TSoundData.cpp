@@ -20,6 +20,9 @@ constexpr int kSigned = 1;
 // Far above 2 seconds of any real sound (8 channels at 192 kHz need about 6 MB).
 constexpr double kMaxDecodedBytes = 64.0 * 1024 * 1024;
 
+// Holes one read may skip before a badly damaged file counts as ended.
+constexpr int kMaxHolesPerRead = 16;
+
 }  // namespace
 
 void TSoundData::DecoderDeleter::operator()(OggVorbis_File* decoder) const {
@@ -86,15 +89,10 @@ bool TSoundData::DecodeInAdvance() {
     // A few spare zero bytes past the end, as readers may round up to whole frames.
     pcm_.assign(static_cast<size_t>(capacity) + 4, 0);
     int decoded = 0;
-    int section = 0;
+    int holes = 0;
     while (decoded < capacity) {
-        const long got = ov_read(decoder_.get(), reinterpret_cast<char*>(pcm_.data()) + decoded, capacity - decoded,
-                                 kLittleEndian, kWordBytes, kSigned, &section);
-        if (got == 0) {
-            break;
-        }
-        if (got < 0) {
-            DebugLog("OGG decode error %ld in %s", got, name_.CStr());
+        const long got = ReadPcm(reinterpret_cast<char*>(pcm_.data()) + decoded, capacity - decoded, holes);
+        if (got <= 0) {
             break;
         }
         decoded += static_cast<int>(got);
@@ -103,6 +101,22 @@ bool TSoundData::DecodeInAdvance() {
     decodedInAdvance_ = true;
     decoder_.reset();
     return true;
+}
+
+long TSoundData::ReadPcm(char* dest, int bytes, int& holes) {
+    for (;;) {
+        int section = 0;
+        const long got = ov_read(decoder_.get(), dest, bytes, kLittleEndian, kWordBytes, kSigned, &section);
+        if (got >= 0) {
+            return got;
+        }
+        DebugLog("OGG decode error %ld in %s", got, name_.CStr());
+        // A hole is a damaged or missing page: the decoder picks up again after it, so the sound
+        // goes on with a short gap instead of ending there. Other errors end the data.
+        if (got != OV_HOLE || ++holes > kMaxHolesPerRead) {
+            return got;
+        }
+    }
 }
 
 int TSoundData::DecodeAt(std::int64_t& position, std::uint8_t* dest, int bytes, bool& ended) {
@@ -116,16 +130,10 @@ int TSoundData::DecodeAt(std::int64_t& position, std::uint8_t* dest, int bytes, 
         return 0;
     }
     int filled = 0;
-    int section = 0;
+    int holes = 0;
     while (filled < bytes) {
-        const long got = ov_read(decoder_.get(), reinterpret_cast<char*>(dest) + filled, bytes - filled, kLittleEndian,
-                                 kWordBytes, kSigned, &section);
-        if (got == 0) {
-            ended = true;
-            break;
-        }
-        if (got < 0) {
-            DebugLog("OGG decode error %ld in %s", got, name_.CStr());
+        const long got = ReadPcm(reinterpret_cast<char*>(dest) + filled, bytes - filled, holes);
+        if (got <= 0) {
             ended = true;
             break;
         }

@@ -37,7 +37,8 @@ public:
     bool OpenSource(void* source, const ov_callbacks& callbacks, void (*closeRefused)(void*));
 
     // Reads up to bytes of PCM from the shared decoder at a spooler's sample position and moves
-    // the position on; ended is set when the source has no more. A decoding error ends the read.
+    // the position on; ended is set when the source has no more. A damaged page leaves a short gap;
+    // any other decoding error ends the read.
     int DecodeAt(std::int64_t& position, std::uint8_t* dest, int bytes, bool& ended);
     // The decoder's sample position after a time seek; 0 without a decoder.
     std::int64_t SeekDecoderTime(double seconds);
@@ -70,6 +71,9 @@ private:
 
     bool ReadInfo();
     bool DecodeInAdvance();
+    // One decoder read: PCM bytes, 0 at the end of the stream, or below 0 on an error that ends
+    // the data. Holes are logged and skipped, up to a limit counted in holes.
+    long ReadPcm(char* dest, int bytes, int& holes);
 
     std::map<TSoundInstance*, std::shared_ptr<TSoundInstance>> instances_;
     int group_ = 0;

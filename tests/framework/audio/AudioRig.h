@@ -86,3 +86,26 @@ private:
     TString name_;
     std::vector<std::uint8_t> bytes_;
 };
+
+#include "framework/core/DebugLog.h"
+#include "platform/os/TemporaryFolder.h"
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+// The debug log of one test, in a scratch folder.
+class CapturedLog {
+public:
+    CapturedLog() { InitDebugLog(folder_.Path().c_str()); }
+    ~CapturedLog() { InitDebugLog(nullptr); }
+    std::string Text() const {
+        std::ifstream in(GetDebugLogPath().CStr());
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+private:
+    os::TemporaryFolder folder_;
+};

@@ -3,6 +3,7 @@
 
 #include <vorbis/vorbisenc.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -17,8 +18,10 @@ inline void appendPage(std::vector<std::uint8_t>& out, const ogg_page& page) {
     out.insert(out.end(), page.body, page.body + page.body_len);
 }
 
-// A sine tone of the given length; 0 seconds gives a valid stream with no samples.
-inline std::vector<std::uint8_t> encodeTone(double seconds, int channels, int rate, double hz, double amplitude) {
+// A sine tone of the given length; 0 seconds gives a valid stream with no samples. With
+// pagePerPacket every audio packet gets a page of its own, so damage to one page is a short hole.
+inline std::vector<std::uint8_t> encodeTone(double seconds, int channels, int rate, double hz, double amplitude,
+                                            bool pagePerPacket = false) {
     vorbis_info info;
     vorbis_info_init(&info);
     vorbis_encode_init_vbr(&info, channels, rate, 0.1f);
@@ -49,7 +52,7 @@ inline std::vector<std::uint8_t> encodeTone(double seconds, int channels, int ra
             ogg_packet packet;
             while (vorbis_bitrate_flushpacket(&dsp, &packet) != 0) {
                 ogg_stream_packetin(&stream, &packet);
-                while (ogg_stream_pageout(&stream, &page) != 0) {
+                while ((pagePerPacket ? ogg_stream_flush(&stream, &page) : ogg_stream_pageout(&stream, &page)) != 0) {
                     appendPage(out, page);
                 }
             }
@@ -94,6 +97,22 @@ inline const std::vector<std::uint8_t>& tone(double seconds, int channels, int r
         it = cache.emplace(key, encodeTone(seconds, channels, rate, hz, amplitude)).first;
     }
     return it->second;
+}
+
+// Start offsets of the pages of an Ogg stream.
+inline std::vector<std::size_t> pageOffsets(const std::vector<std::uint8_t>& bytes) {
+    std::vector<std::size_t> offsets;
+    std::size_t at = 0;
+    while (at + 27 <= bytes.size() && std::equal(bytes.begin() + at, bytes.begin() + at + 4, "OggS")) {
+        const std::size_t segments = bytes[at + 26];
+        std::size_t length = 27 + segments;
+        for (std::size_t i = 0; i < segments && at + 27 + i < bytes.size(); ++i) {
+            length += bytes[at + 27 + i];
+        }
+        offsets.push_back(at);
+        at += length;
+    }
+    return offsets;
 }
 
 }  // namespace oggfixture

@@ -75,6 +75,33 @@ TEST(TSoundDataTest, DamagedDataIsRefusedOrCutShortWithoutHarm) {
     }
 }
 
+TEST(TSoundDataTest, ADamagedPageLeavesAGapAndTheSoundGoesOn) {
+    CapturedLog log;
+    struct Case {
+        double seconds;
+        bool decodedInAdvance;
+    };
+    const Case cases[] = {{1.5, true}, {3.0, false}};
+    for (const Case& c : cases) {
+        auto bytes = oggfixture::encodeTone(c.seconds, 2, 44100, 441.0, 0.5, true);
+        const auto pages = oggfixture::pageOffsets(bytes);
+        ASSERT_GT(pages.size(), 20u);
+        bytes[pages[pages.size() / 2 + 1] - 1] ^= 0x55;  // the checksum of the middle page fails
+        auto data = std::make_shared<TSoundData>();
+        ASSERT_TRUE(data->OpenBytes(bytes)) << c.seconds;
+        EXPECT_EQ(data->IsDecodedInAdvance(), c.decodedInAdvance);
+        TMemSpooler spooler(data);
+        const int total = static_cast<int>(std::lround(c.seconds * 44100)) * 4;
+        std::vector<std::uint8_t> out(static_cast<std::size_t>(total) + 4000);
+        int written = 0;
+        EXPECT_FALSE(spooler.Read(out.data(), static_cast<int>(out.size()), &written, false));
+        EXPECT_EQ(written % 4, 0) << c.seconds << " s: whole frames only, no error code counted as data";
+        EXPECT_LT(written, total) << c.seconds << " s: the damaged page's sound is missing";
+        EXPECT_GT(written, total * 9 / 10) << c.seconds << " s: the sound went on after the gap";
+    }
+    EXPECT_NE(log.Text().find("OGG decode error -3"), std::string::npos) << log.Text();
+}
+
 TEST(TSoundDataTest, OpensFromAFileInMemoryOrKeepsTheFileForTheDecoder) {
     struct Case {
         double seconds;

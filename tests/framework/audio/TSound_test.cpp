@@ -1,32 +1,11 @@
 #include "framework/audio/TSound.h"
-#include "framework/core/DebugLog.h"
 #include "framework/core/TAssetManager.h"
 #include "framework/core/TAssetMap.h"
-#include "platform/os/TemporaryFolder.h"
 #include "tests/framework/audio/AudioRig.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 namespace {
-
-// The debug log of one test, in a scratch folder.
-class CapturedLog {
-public:
-    CapturedLog() { InitDebugLog(folder_.Path().c_str()); }
-    ~CapturedLog() { InitDebugLog(nullptr); }
-    std::string Text() const {
-        std::ifstream in(GetDebugLogPath().CStr());
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
-private:
-    os::TemporaryFolder folder_;
-};
 
 // Every test here has an asset manager, as the platform object provides one for the run.
 class TSoundTest : public ::testing::Test {
