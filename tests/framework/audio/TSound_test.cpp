@@ -192,6 +192,40 @@ TEST_F(TSoundTest, UnpausingDoesNotRestartAFinishedPlay) {
     EXPECT_EQ(rms(rig.render(0.5)), 0.0);
 }
 
+TEST_F(TSoundTest, HandOverToAQueuedSourceTellsTheInstanceOnceThenForgetsIt) {
+    struct Recorder : TSoundInstance::Callback {
+        void SoundHandedOver(TSound* sound, TSoundInstance* instance) override { calls.emplace_back(sound, instance); }
+        std::vector<std::pair<TSound*, TSoundInstance*>> calls;
+    };
+    AudioRig rig;
+    RegisteredFile file("sfx/chime.ogg", oggfixture::tone(0.1, 2, 44100));
+    auto sound = TSound::Get("sfx/chime", true, 1000);
+    ASSERT_TRUE(sound);
+    auto instance = sound->Play(false);
+    ASSERT_TRUE(instance);
+    auto recorder = std::make_shared<Recorder>();
+    instance->SetCallback(recorder);
+    const auto& stream = instance->GetStream();
+    const auto follower = openTone(0.1, 2, 44100);
+
+    // The next source carries the sound's data as its listener, so a second hand-over reaches it.
+    stream->QueueNext(std::make_unique<TMemSpooler>(follower), sound->GetData());
+    rig.render(0.3);  // the second half is free
+    ASSERT_TRUE(stream->Service(false));
+    rig.manager->NotifyListeners();
+    rig.manager->NotifyListeners();
+    const std::vector<std::pair<TSound*, TSoundInstance*>> once{{sound.get(), instance.get()}};
+    EXPECT_EQ(recorder->calls, once) << "told once per hand-over";
+    EXPECT_EQ(sound->GetInstanceCount(), 1u);
+
+    stream->QueueNext(std::make_unique<TMemSpooler>(follower), {});
+    rig.render(1.0);  // the first half is free
+    ASSERT_TRUE(stream->Service(false));
+    rig.manager->NotifyListeners();
+    EXPECT_EQ(recorder->calls, once) << "the instance was already handed over";
+    EXPECT_EQ(sound->GetInstanceCount(), 0u) << "so it leaves the sound's table";
+}
+
 TEST_F(TSoundTest, AssetMapsLoadSoundsWhileThereIsASoundManager) {
     RegisteredFile file("sfx/ding.ogg", oggfixture::tone(0.1, 1, 22050));
     {
