@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -17,6 +18,15 @@ bool allZero(const std::uint8_t* bytes, std::size_t count) {
         }
     }
     return true;
+}
+
+// One read of the whole source with room to spare: whether it goes on, and the bytes written.
+std::pair<bool, int> readWhole(const std::shared_ptr<TSoundData>& data, int totalBytes) {
+    TMemSpooler spooler(data);
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(totalBytes) + 4000);
+    int written = 0;
+    const bool goesOn = spooler.Read(out.data(), static_cast<int>(out.size()), &written, false);
+    return {goesOn, written};
 }
 
 TEST(TSoundDataTest, ShortSoundsInMemoryAreDecodedInAdvance) {
@@ -90,11 +100,9 @@ TEST(TSoundDataTest, ADamagedPageLeavesAGapAndTheSoundGoesOn) {
         auto data = std::make_shared<TSoundData>();
         ASSERT_TRUE(data->OpenBytes(bytes)) << c.seconds;
         EXPECT_EQ(data->IsDecodedInAdvance(), c.decodedInAdvance);
-        TMemSpooler spooler(data);
         const int total = static_cast<int>(std::lround(c.seconds * 44100)) * 4;
-        std::vector<std::uint8_t> out(static_cast<std::size_t>(total) + 4000);
-        int written = 0;
-        EXPECT_FALSE(spooler.Read(out.data(), static_cast<int>(out.size()), &written, false));
+        const auto [goesOn, written] = readWhole(data, total);
+        EXPECT_FALSE(goesOn);
         EXPECT_EQ(written % 4, 0) << c.seconds << " s: whole frames only, no error code counted as data";
         EXPECT_LT(written, total) << c.seconds << " s: the damaged page's sound is missing";
         EXPECT_GT(written, total * 9 / 10) << c.seconds << " s: the sound went on after the gap";
@@ -114,11 +122,9 @@ TEST(TSoundDataTest, OpensFromAFileInMemoryOrKeepsTheFileForTheDecoder) {
         auto data = std::make_shared<TSoundData>();
         ASSERT_TRUE(data->Open(FileOpen("audio/tone.ogg", 0), c.fromFile));
         EXPECT_EQ(data->IsDecodedInAdvance(), c.decodedInAdvance);
-        TMemSpooler spooler(data);
         const int total = static_cast<int>(std::lround(c.seconds * 44100)) * 4;
-        std::vector<std::uint8_t> out(static_cast<std::size_t>(total) + 4000);
-        int written = 0;
-        EXPECT_FALSE(spooler.Read(out.data(), static_cast<int>(out.size()), &written, false));
+        const auto [goesOn, written] = readWhole(data, total);
+        EXPECT_FALSE(goesOn);
         EXPECT_EQ(written, total) << c.seconds << " s, from file " << c.fromFile;
     }
 }
