@@ -273,6 +273,39 @@ TEST_F(DisplaySetupTest, OutOfVideoMemoryIsRecordedAndRebuildsAtSixteenBits) {
     EXPECT_EQ(device->CountCalls("CreateDisplay full 800x600x16"), 1);
 }
 
+TEST_F(DisplaySetupTest, DisplaySettingsFileTable) {
+    struct Case {
+        const char* text;
+        bool lowMemory;
+    };
+    const Case cases[] = {
+        {"<Settings LowMemoryVideo=\"1\"/>", true},
+        {"<Settings LowMemoryVideo=\"7\"/>", true},
+        {"<Settings LowMemoryVideo=\"-1\"/>", true},
+        {"<Settings LowMemoryVideo=\"0\"/>", false},
+        {"<Settings/>", false},
+        {"<Other LowMemoryVideo=\"1\"/>", false},
+        {"\x01\xff garbage", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        nextSettings = c.text;
+        Make();
+        EXPECT_EQ(data->IsLowMemoryVideo(), c.lowMemory);
+        data->SetDisplay(800, 600, false, false, false, false);
+        EXPECT_EQ(device->lastDisplay.depth, c.lowMemory ? 16 : 32);
+        EXPECT_EQ(data->IsFullScreen(), c.lowMemory);
+    }
+    // Under the "-pq=" host the file is not read.
+    nextSettings = cases[0].text;
+    auto d = std::make_unique<FakeGpuDevice>();
+    auto h = std::make_unique<FakeDisplayHost>();
+    h->pqHost = true;
+    h->settings = nextSettings;
+    TPlatformData hosted(std::move(d), std::move(h));
+    EXPECT_FALSE(hosted.IsLowMemoryVideo());
+}
+
 TEST_F(DisplaySetupTest, RestoreNeedsThreeGoodFramesElseRebuilds) {
     for (int frames : {2, 3}) {
         SCOPED_TRACE(frames);
