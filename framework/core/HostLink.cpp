@@ -18,7 +18,10 @@ uint32_t HostLink::GetHostPausedTime() const {
 }
 
 void HostLink::SendToHost(std::string_view text, bool pause) {
-    if (pqHost_) {
+    // The "-pq=" portal listens elsewhere, and without a portal window nobody listens at all: a
+    // hold waiting for an answer would then freeze the game for good, unable even to close, and
+    // its sound would wait for the unmute as long. Nothing is sent and nothing waits.
+    if (pqHost_ || !transport_.HasHostWindow()) {
         readyToUnmute_ = true;
         return;
     }

@@ -39,6 +39,7 @@ public:
     bool IsHostPaused() const { return IsActive() && paused_; }
     // Milliseconds the portal has held the game, counting a hold still in progress.
     uint32_t GetHostPausedTime() const;
+    // Posts the text to the portal window; nothing when there is none (or under "-pq=").
     void SendToHost(std::string_view text, bool pause);
     void PauseByHost();
     void ResumeFromHost();

@@ -57,6 +57,14 @@ wait $hooked
 [ $? = 0 ] || fail "the hooked copy did not end with 0"
 [ -f "$work/quit-mark" ] || fail "the hook was not told of the quit"
 
+# A portal switch with no portal window to answer neither holds the game nor keeps it from closing.
+timeout 20 "$work/bin/boutique" -msn --multiple &
+portal=$!
+sleep 1
+kill -TERM $portal
+wait $portal
+[ $? = 0 ] || fail "a copy started with -msn did not end with 0 on a close request"
+
 kill -TERM $first
 wait $first
 code=$?

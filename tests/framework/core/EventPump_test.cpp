@@ -187,6 +187,7 @@ public:
         : link(transport, Services()),
           pump(source, host, link, transport, [this] { return now; }) {
         source.OnWait([this](uint32_t ms) { now += ms; });
+        transport.SetHostWindow(true, true);
     }
     HostLink::Services Services() {
         HostLink::Services services;

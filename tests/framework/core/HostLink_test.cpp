@@ -10,7 +10,7 @@
 namespace {
 
 struct LinkFixture {
-    LinkFixture() : link(transport, Services()) {}
+    LinkFixture() : link(transport, Services()) { transport.SetHostWindow(true, true); }
     HostLink::Services Services() {
         HostLink::Services services;
         services.tickCount = [this] { return now; };
@@ -98,6 +98,25 @@ TEST(HostLink, PqSendsNothingAndIsReadyToUnmute) {
     EXPECT_FALSE(f.link.IsHostPaused());
     f.link.OnHostEvent(1, 0);
     EXPECT_FALSE(f.link.IsSoundMutedByLink());
+}
+
+// A portal switch with no portal window to answer: the game neither waits nor stays silent.
+TEST(HostLink, WithoutAPortalWindowNothingIsSentAndNothingWaits) {
+    for (const bool zylom : {false, true}) {
+        LinkFixture f;
+        f.transport.SetHostWindow(false, false);
+        f.link.SetMsnHost();
+        if (zylom) f.link.SetZylomHost();
+        f.link.AnnounceSession();
+        EXPECT_TRUE(f.transport.Posted().empty()) << zylom;
+        EXPECT_FALSE(f.link.IsHostPaused()) << zylom;
+        f.link.OnHostEvent(1, 0);
+        EXPECT_FALSE(f.link.IsSoundMutedByLink()) << zylom;
+        EXPECT_FLOAT_EQ(f.volume, 0.8f) << zylom;
+        // A portal's own events still work the same way.
+        f.link.OnHostEvent(2, 0);
+        EXPECT_FLOAT_EQ(f.volume, 0.0f) << zylom;
+    }
 }
 
 TEST(HostLink, HostMuteSavesAndRestoresTheVolume) {
