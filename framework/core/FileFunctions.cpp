@@ -41,6 +41,8 @@ int FileGetChar(TFile* file) {
 }
 
 char* FileGetLine(TFile* file, char* buffer, int size) {
+    // No room even for the terminator: nothing can be stored, not even an empty line.
+    if (!buffer || size < 1) return nullptr;
     int stored = 0;
     while (file && stored < size - 1) {
         unsigned char byte = 0;

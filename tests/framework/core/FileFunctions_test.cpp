@@ -156,6 +156,20 @@ TEST(FileFunctions, GetLineStopsAtTheBufferSize) {
     FileClose(file);
 }
 
+TEST(FileFunctions, GetLineWithNoRoomWritesNothing) {
+    Streams streams("abc\n");
+    TFile* file = streams.Open(StreamKind::kDisk, kFileModeReadBinary);
+    char guard[2] = {'x', 'y'};
+    EXPECT_EQ(FileGetLine(file, guard, 0), nullptr);
+    EXPECT_EQ(FileGetLine(file, guard, -5), nullptr);
+    EXPECT_EQ(guard[0], 'x');
+    EXPECT_EQ(guard[1], 'y');
+    char buffer[8];
+    ASSERT_NE(FileGetLine(file, buffer, sizeof buffer), nullptr);
+    EXPECT_STREQ(buffer, "abc\n");
+    FileClose(file);
+}
+
 TEST(FileFunctions, DiskUngetPushesBackOnlyOneByte) {
     Streams streams("xyz");
     TFile* file = streams.Open(StreamKind::kDisk, kFileModeReadBinary);
