@@ -238,6 +238,16 @@ TEST(EventPump, TickDoesTheFrameWorkAndWaitsOneMillisecond) {
     EXPECT_EQ(f.host.ticksOfWork, 1);
 }
 
+TEST(EventPump, AltF1TogglesTheFrameRateOverlayOnlyWithAlt) {
+    PumpFixture f;
+    f.source.Push(Key(NativeEventType::KeyDown, 112, platform::kModifierAlt));
+    EXPECT_EQ(f.Pass().type, kEventNothing);
+    EXPECT_EQ(f.host.fpsToggles, 1);
+    f.source.Push(Key(NativeEventType::KeyDown, 112));
+    EXPECT_EQ(f.Pass().type, kEventKeyDown);
+    EXPECT_EQ(f.host.fpsToggles, 1);
+}
+
 TEST(EventPump, ActivationSwitchesSoundAndResetsTheDeviceCount) {
     PumpFixture f;
     f.source.Push(NativeEvent::Of(NativeEventType::FocusLost));
