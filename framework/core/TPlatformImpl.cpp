@@ -246,7 +246,7 @@ void TPlatformImpl::SetDisplayLayer(DisplayLayer* display) {
 
 void TPlatformImpl::StopHelperThread() {
     stopHelper_.store(true);
-    if (helper_.joinable()) helper_.join();
+    if (helper_.joinable() && helper_.get_id() != std::this_thread::get_id()) helper_.join();
 }
 
 void TPlatformImpl::HelperThread() {

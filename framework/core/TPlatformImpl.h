@@ -91,7 +91,9 @@ public:
     DisplayLayer* GetDisplayLayer() const { return display_.load(); }
     void SetDisplayLayer(DisplayLayer* display);
 
+    // Stops the helper thread and waits for it; from the helper thread itself only asks it to stop.
     void StopHelperThread();
+    bool IsHelperThreadRunning() const { return helper_.joinable(); }
 
 private:
     TPlatformImpl(const TString& commandLine, const VersionBlock& version);

@@ -122,4 +122,9 @@ void TPlatformDisplayHost::PostQuit(int exitCode) {
     if (TPlatform* platform = TPlatform::GetInstance()) platform->PostQuit(exitCode);
 }
 
-void TPlatformDisplayHost::ExitProcess(int exitCode) { std::exit(exitCode); }
+// Ending the process runs its static destructors; the helper thread, which reads the display,
+// must not run on among them.
+void TPlatformDisplayHost::ExitProcess(int exitCode) {
+    if (TPlatformImpl* app = Application()) app->StopHelperThread();
+    std::exit(exitCode);
+}
