@@ -7,13 +7,6 @@
 
 namespace {
 
-int host_byte_order() {
-    const uint16_t probe = 1;
-    unsigned char first;
-    std::memcpy(&first, &probe, 1);
-    return first;
-}
-
 class ChunkWriter {
 public:
     ChunkWriter(lua_State* L, lua_Chunkwriter writer, void* data) : L_(L), writer_(writer), data_(data) {}
@@ -58,7 +51,7 @@ private:
     void writeHeader() {
         block(LUA_SIGNATURE, std::strlen(LUA_SIGNATURE));
         byte(VERSION);
-        byte(host_byte_order());
+        byte(chunk_host_byte_order());
         byte(4);  // int
         byte(4);  // size_t as stored in chunks
         byte(static_cast<int>(sizeof(Instruction)));

@@ -26,6 +26,31 @@ struct FormatCursor {
         return (!any || count == 0) ? 1 : static_cast<int>(count);
     }
 
+    // Blanks, commas and byte-order marks, applied here; true when `code` was one of them.
+    static bool applyLayout(char code, bool* bigEndian) {
+        switch (code) {
+            case ' ':
+            case ',':
+                return true;
+            case '<':
+            case '=':
+                *bigEndian = false;
+                return true;
+            case '>':
+                *bigEndian = true;
+                return true;
+            default:
+                return false;
+        }
+    }
+
+    // The code itself after an optional "w", which asks for the wide form of a string code.
+    char takeWidePrefix(char code, bool* wide) {
+        *wide = (code == 'w');
+        if (*wide) code = atEnd() ? '\0' : *p++;
+        return code;
+    }
+
     long readNumber() {
         long value = 0;
         while (p < end && *p >= '0' && *p <= '9') {
@@ -97,6 +122,23 @@ struct PaddedField {
     size_t start = 0;
     size_t size = 0;
     char fill = 0;
+
+    // An "@" just read: with a size after it, it opens a field; alone, it closes the open one.
+    void mark(FormatCursor& cursor, std::string& out) {
+        if (!cursor.atEnd() && is_digit(*cursor.p)) {
+            open = true;
+            start = out.size();
+            size = static_cast<size_t>(cursor.readNumber());
+            fill = 0;
+            if (!cursor.atEnd() && *cursor.p == ':' && cursor.p + 1 < cursor.end && is_digit(cursor.p[1])) {
+                ++cursor.p;
+                fill = static_cast<char>(cursor.readNumber() & 0xFF);
+            }
+        } else if (open) {
+            if (out.size() - start < size) out.append(size - (out.size() - start), fill);
+            open = false;
+        }
+    }
 };
 
 }  // namespace
@@ -111,40 +153,13 @@ int str_pack(lua_State* L) {
     int arg = 1;
     while (!cursor.atEnd()) {
         char code = *cursor.p++;
-        switch (code) {
-            case ' ':
-            case ',':
-                continue;
-            case '<':
-            case '=':
-                bigEndian = false;
-                continue;
-            case '>':
-                bigEndian = true;
-                continue;
-            case '@':
-                if (!cursor.atEnd() && is_digit(*cursor.p)) {
-                    padded.open = true;
-                    padded.start = out.size();
-                    padded.size = static_cast<size_t>(cursor.readNumber());
-                    padded.fill = 0;
-                    if (!cursor.atEnd() && *cursor.p == ':' && cursor.p + 1 < cursor.end && is_digit(cursor.p[1])) {
-                        ++cursor.p;
-                        padded.fill = static_cast<char>(cursor.readNumber() & 0xFF);
-                    }
-                } else if (padded.open) {
-                    if (out.size() - padded.start < padded.size) out.append(padded.size - (out.size() - padded.start), padded.fill);
-                    padded.open = false;
-                }
-                continue;
-            default:
-                break;
+        if (FormatCursor::applyLayout(code, &bigEndian)) continue;
+        if (code == '@') {
+            padded.mark(cursor, out);
+            continue;
         }
         bool wide = false;
-        if (code == 'w') {
-            wide = true;
-            code = cursor.atEnd() ? '\0' : *cursor.p++;
-        }
+        code = cursor.takeWidePrefix(code, &wide);
         int count = cursor.readCount();
         for (int i = 0; i < count; ++i) {
             ++arg;
@@ -365,25 +380,9 @@ int str_unpack(lua_State* L) {
     bool stopped = false;
     while (!stopped && !cursor.atEnd()) {
         char code = *cursor.p++;
-        switch (code) {
-            case ' ':
-            case ',':
-                continue;
-            case '<':
-            case '=':
-                bigEndian = false;
-                continue;
-            case '>':
-                bigEndian = true;
-                continue;
-            default:
-                break;
-        }
+        if (FormatCursor::applyLayout(code, &bigEndian)) continue;
         bool wide = false;
-        if (code == 'w') {
-            wide = true;
-            code = cursor.atEnd() ? '\0' : *cursor.p++;
-        }
+        code = cursor.takeWidePrefix(code, &wide);
         int count = cursor.readCount();
         if (code == 'A') {
             stopped = !unpack_field(L, in, code, wide, bigEndian, count);

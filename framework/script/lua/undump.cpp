@@ -24,13 +24,6 @@ constexpr size_t kMinLocalBytes = 4 + 4 + 4;
 constexpr size_t kMinStringBytes = 4;
 constexpr size_t kMinConstantBytes = 1;
 
-int host_byte_order() {
-    const uint16_t probe = 1;
-    unsigned char first;
-    std::memcpy(&first, &probe, 1);
-    return first;  // 1 on a little-endian machine
-}
-
 class ChunkLoader {
 public:
     ChunkLoader(lua_State* L, ZIO* z) : L_(L) {
@@ -164,8 +157,8 @@ private:
             fail("%s too old: read version %d.%d; expected at least %d.%d", name_, version >> 4, version & 15,
                  VERSION0 >> 4, VERSION0 & 15);
         // Any order byte other than the machine's means the writer's order was the other one.
-        bool swap = (readByte() != host_byte_order());
-        littleEndian_ = (host_byte_order() == 1) != swap;
+        bool swap = (readByte() != chunk_host_byte_order());
+        littleEndian_ = (chunk_host_byte_order() == 1) != swap;
         checkSize(4, "int");
         checkSize(4, "size_t");
         checkSize(4, "Instruction");
