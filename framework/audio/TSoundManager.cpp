@@ -88,10 +88,10 @@ void TSoundManager::StartThread() {
     serviceClock_.Reset();
     serviceClock_.Start();
     Unlock();
-    thread_ = std::thread(&TSoundManager::ThreadMain, this);
+    thread_ = std::thread(&TSoundManager::ThreadProc, this);
 }
 
-void TSoundManager::ThreadMain() {
+void TSoundManager::ThreadProc() {
     while (!quit_) {
         Lock();
         if (!quit_) {

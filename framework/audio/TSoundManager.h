@@ -74,7 +74,7 @@ public:
 
 private:
     void StartThread();
-    void ThreadMain();
+    void ThreadProc();
 
     std::recursive_mutex mutex_;
     int lockDepth_ = 0;
