@@ -216,7 +216,9 @@ bool TSoundStream::Service(bool initialFill) {
     buffer_->GetCurrentPosition(play, write);
     const Region region = ChooseHalf(initialFill, play, write, half);
     if (region == kNone || region == lastRegion_) {
-        if (oneShot_ && play >= write) {
+        // A stopped one-shot buffer has played out, unless it was stopped to pause it: a paused
+        // effect waits for its resume.
+        if (oneShot_ && !paused_ && play >= write) {
             Finish();
             return false;
         }

@@ -110,6 +110,41 @@ TEST(TSoundStreamTest, OneShotFinishesWhenItsBufferHasPlayedOut) {
     EXPECT_LE(services, 10);
 }
 
+TEST(TSoundStreamTest, APausedOneShotWaitsForItsResume) {
+    enum Hold { kPausedByGame, kSuspended, kStartedWhileDisabled };
+    for (Hold hold : {kPausedByGame, kSuspended, kStartedWhileDisabled}) {
+        AudioRig rig;
+        auto data = openTone(1.5, 2, 44100);
+        if (hold == kStartedWhileDisabled) {
+            rig.manager->SetEnabled(false);
+        }
+        auto stream = startStream(data, false, true);
+        ASSERT_TRUE(stream->IsOneShot());
+        rig.render(0.2);
+        if (hold == kPausedByGame) {
+            stream->SetPaused(true);
+        } else if (hold == kSuspended) {
+            rig.manager->SetEnabled(false);
+        }
+        for (int pass = 0; pass < 8; ++pass) {
+            rig.render(0.5);
+            EXPECT_TRUE(stream->Service(false)) << "hold " << hold << ", pass " << pass;
+        }
+        if (hold == kPausedByGame) {
+            stream->SetPaused(false);
+        } else {
+            rig.manager->SetEnabled(true);
+        }
+        EXPECT_GT(rms(rig.render(0.3)), 1000.0) << "hold " << hold << ": the effect goes on";
+        int passes = 0;
+        while (stream->Service(false) && passes < 10) {
+            rig.render(0.5);
+            ++passes;
+        }
+        EXPECT_TRUE(stream->IsFinished()) << "hold " << hold << ": and finishes once played out";
+    }
+}
+
 TEST(TSoundStreamTest, UnpausingAFinishedStreamDoesNotPlayItAgain) {
     AudioRig rig;
     auto data = openTone(0.1, 2, 44100);
