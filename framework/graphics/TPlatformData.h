@@ -84,6 +84,8 @@ public:
     void SetTextureAddress(int u, int v);
     void SetZEnable(bool on);
     void SetZWrite(bool on);
+    // 2 Gouraud, anything else flat.
+    void SetShadeMode(int mode);
     void SetAmbient(const TColor& colour);
     void SetMaterial(const GpuMaterial& material);
     void SetWorld(const TMat4& matrix);

@@ -42,6 +42,7 @@ void TPlatformData::ApplyFixedStates() {
     d.SetTextureFactor(0xFFFFFFFF);
     // Pixels with alpha 0 are never written.
     d.SetAlphaTest(true, 1);
+    d.SetShadeMode(true);
     blendMode_ = -1;
 }
 
@@ -202,6 +203,8 @@ void TPlatformData::SetZWrite(bool on) {
     depthWrite_ = on;
     device_->SetDepth(depthTest_, depthWrite_);
 }
+
+void TPlatformData::SetShadeMode(int mode) { device_->SetShadeMode(mode == 2); }
 
 void TPlatformData::SetAmbient(const TColor& colour) { device_->SetAmbient(TColor32(colour).value); }
 

@@ -34,7 +34,7 @@ class FakeGpuDevice final : public GpuDevice {
   GpuViewport viewport;
   GpuMatrix projection;
   GpuSurface texture = 0;
-  bool depthTest = false, depthWrite = false, lighting = false;
+  bool depthTest = false, depthWrite = false, lighting = false, gouraud = false;
   int presents = 0;
   bool cursorPresented = false;
 
@@ -80,6 +80,7 @@ class FakeGpuDevice final : public GpuDevice {
   void SetAddress(GpuAddress u, GpuAddress v) override;
   void SetDepth(bool test, bool write) override;
   void SetLighting(bool on) override { lighting = on; }
+  void SetShadeMode(bool on) override { gouraud = on; }
   void SetAmbient(uint32_t) override {}
   void SetMaterial(const GpuMaterial&) override {}
   GpuResult DrawPrimitive(GpuPrimitive type, GpuVertexFormat format, const void* vertices,

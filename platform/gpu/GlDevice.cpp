@@ -131,7 +131,10 @@ bool GlDevice::EnsureContext(SDL_Window* window) {
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glEnable(GL_SCISSOR_TEST);
+  // A flat triangle takes the colour of its first vertex.
+  glProvokingVertex(GL_FIRST_VERTEX_CONVENTION);
   ApplySampler();
+  gouraud_ = true;
   blend_.reset();
   stage_.reset();
   factor_.reset();
@@ -482,6 +485,14 @@ void GlDevice::SetLighting(bool on) {
   lighting_ = on;
 }
 
+void GlDevice::SetShadeMode(bool gouraud) {
+  if (!context_ || gouraud == gouraud_) return;
+  Flush();
+  gouraud_ = gouraud;
+  program_.Use();
+  program_.SetFlatShading(!gouraud);
+}
+
 void GlDevice::SetAmbient(uint32_t argb) {
   Flush();
   ambient_ = argb;
@@ -524,10 +535,12 @@ GpuResult GlDevice::DrawPrimitive(GpuPrimitive type, GpuVertexFormat format, con
   if (type == GpuPrimitive::TriangleList) {
     pending_.insert(pending_.end(), v, v + count);
   } else {
+    // Each fan triangle starts at the vertex a fan would colour a flat triangle by; the order
+    // is a rotation, so the winding stays.
     for (int i = 1; i + 1 < count; ++i) {
-      pending_.push_back(v[0]);
       pending_.push_back(v[i]);
       pending_.push_back(v[i + 1]);
+      pending_.push_back(v[0]);
     }
   }
   // A bounded batch keeps the upload small.

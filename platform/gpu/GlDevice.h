@@ -60,6 +60,7 @@ class GlDevice final : public GpuDevice {
   void SetAddress(GpuAddress u, GpuAddress v) override;
   void SetDepth(bool test, bool write) override;
   void SetLighting(bool on) override;
+  void SetShadeMode(bool gouraud) override;
   void SetAmbient(uint32_t argb) override;
   void SetMaterial(const GpuMaterial& material) override;
   GpuResult DrawPrimitive(GpuPrimitive type, GpuVertexFormat format, const void* vertices,
@@ -123,6 +124,7 @@ class GlDevice final : public GpuDevice {
   GpuViewport viewport_;
   GpuMatrix world_, view_, projection_;
   bool lighting_ = false;
+  bool gouraud_ = true;
   uint32_t ambient_ = 0xFFFFFFFF;
   GpuMaterial material_;
   GpuFilter filter_ = GpuFilter::Linear;

@@ -14,6 +14,7 @@ uniform vec4 uViewport;   // x, y, width, height in target pixels
 uniform vec3 uFlipShift;  // y sign, x shift, y shift (clip units)
 uniform vec4 uMaterial;
 out vec4 vColour;
+flat out vec4 vFlatColour;
 out vec2 vUv;
 void main() {
   vec4 clip;
@@ -25,6 +26,7 @@ void main() {
     clip = uMatrix * vec4(aPosition.xyz, 1.0);
   }
   vColour = (uPath == 2) ? uMaterial : aColour;
+  vFlatColour = vColour;
   vUv = aUv;
   gl_Position = vec4(clip.x + uFlipShift.y * clip.w,
                      uFlipShift.x * clip.y + uFlipShift.z * clip.w,
@@ -34,7 +36,9 @@ void main() {
 
 const char* kFragmentSource = R"(#version 330 core
 in vec4 vColour;
+flat in vec4 vFlatColour;
 in vec2 vUv;
+uniform bool uFlat;
 uniform sampler2D uTexture;
 uniform bool uTextured;
 uniform int uColourArg;  // 0 texture, 1 texture alpha replicated, 2 diffuse alpha replicated, 3 current, 4 factor
@@ -47,11 +51,13 @@ uniform bool uColourKeyOn;
 uniform vec3 uColourKey;
 out vec4 fragColour;
 
+vec4 Diffuse() { return uFlat ? vFlatColour : vColour; }
+
 vec4 Argument(int which, vec4 tex) {
   if (which == 0) return tex;
   if (which == 1) return vec4(tex.a);
-  if (which == 2) return vec4(vColour.a);
-  if (which == 3) return vColour;
+  if (which == 2) return vec4(Diffuse().a);
+  if (which == 3) return Diffuse();
   return uFactor;
 }
 
@@ -60,9 +66,9 @@ void main() {
   vec4 tex = uTextured ? texture(uTexture, vUv) : vec4(1.0);
   if (uColourKeyOn && all(equal(floor(tex.rgb * 255.0 + 0.5), uColourKey))) discard;
   vec3 colour = Argument(uColourArg, tex).rgb;
-  if (uColourOp == 0) colour *= vColour.rgb;
+  if (uColourOp == 0) colour *= Diffuse().rgb;
   float alpha = Argument(uAlphaArg, tex).a;
-  if (uAlphaOp == 0) alpha *= vColour.a;
+  if (uAlphaOp == 0) alpha *= Diffuse().a;
   if (uAlphaRef >= 0 && floor(alpha * 255.0 + 0.5) < float(uAlphaRef)) discard;
   fragColour = vec4(colour, alpha);
 }
@@ -142,6 +148,7 @@ bool GlProgram::Build() {
   colourKey_ = glGetUniformLocation(program_, "uColourKey");
   colourKeyOn_ = glGetUniformLocation(program_, "uColourKeyOn");
   sampler_ = glGetUniformLocation(program_, "uTexture");
+  flat_ = glGetUniformLocation(program_, "uFlat");
   Use();
   glUniform1i(sampler_, 0);
   return true;
@@ -190,6 +197,8 @@ void GlProgram::SetTextured(bool textured) const { glUniform1i(textured_, textur
 void GlProgram::SetAlphaTest(bool enabled, int reference) const {
   glUniform1i(alphaTest_, enabled ? reference : -1);
 }
+
+void GlProgram::SetFlatShading(bool flat) const { glUniform1i(flat_, flat ? 1 : 0); }
 
 void GlProgram::SetColourKey(bool enabled, uint32_t rgb) const {
   glUniform1i(colourKeyOn_, enabled ? 1 : 0);

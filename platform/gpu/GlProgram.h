@@ -29,10 +29,12 @@ class GlProgram {
   void SetTextured(bool textured) const;
   void SetAlphaTest(bool enabled, int reference) const;
   void SetColourKey(bool enabled, uint32_t rgb) const;
+  void SetFlatShading(bool flat) const;
 
  private:
   GLuint program_ = 0;
   GLint matrix_ = -1, path_ = -1, viewport_ = -1, flipShift_ = -1, material_ = -1;
   GLint colourArg_ = -1, colourOp_ = -1, alphaArg_ = -1, alphaOp_ = -1, factor_ = -1;
   GLint textured_ = -1, alphaTest_ = -1, colourKey_ = -1, colourKeyOn_ = -1, sampler_ = -1;
+  GLint flat_ = -1;
 };

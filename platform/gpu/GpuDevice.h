@@ -67,6 +67,8 @@ class GpuDevice {
   virtual void SetAddress(GpuAddress u, GpuAddress v) = 0;
   virtual void SetDepth(bool test, bool write) = 0;
   virtual void SetLighting(bool on) = 0;
+  // Gouraud blends the vertex colours across a triangle; flat paints it in its first vertex's.
+  virtual void SetShadeMode(bool gouraud) = 0;
   virtual void SetAmbient(uint32_t argb) = 0;
   virtual void SetMaterial(const GpuMaterial& material) = 0;
   virtual GpuResult DrawPrimitive(GpuPrimitive type, GpuVertexFormat format, const void* vertices,

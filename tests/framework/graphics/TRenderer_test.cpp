@@ -179,6 +179,14 @@ TEST_F(RendererTest, TwoDimensionalAndThreeDimensionalStates) {
     renderer->End3d();
 }
 
+TEST_F(RendererTest, ShadeModeIsGouraudOnlyForTwo) {
+    EXPECT_TRUE(device->gouraud) << "a new display shades Gouraud";
+    for (int mode : {0, 1, 2, 3, 7}) {
+        renderer->GetDisplay().SetShadeMode(mode);
+        EXPECT_EQ(device->gouraud, mode == 2) << mode;
+    }
+}
+
 TEST_F(RendererTest, ScreenQuadsGetTheTwoDimensionalProjectionVectorSetsDoNot) {
     ASSERT_TRUE(renderer->BeginDraw(false));
     ASSERT_TRUE(renderer->Begin2d());

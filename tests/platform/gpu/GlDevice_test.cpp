@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/gpu/GpuDevice.h"
@@ -221,6 +222,30 @@ TEST_F(GlDeviceTest, BatchedQuadsKeepTheirOrderAndStateChangesSplitThem) {
   EXPECT_EQ(Pixel(device->BackBuffer(), 2, 2), 0xFFFF0000u);
   EXPECT_EQ(Pixel(device->BackBuffer(), 4, 4), 0xFF0000FFu);
   EXPECT_EQ(Pixel(device->BackBuffer(), 7, 7), 0xFF000000u);
+}
+
+TEST_F(GlDeviceTest, FlatShadingPaintsEachFanTriangleInItsFirstVertexColour) {
+  const uint32_t red = 0xFFFF0000, green = 0xFF00FF00, blue = 0xFF0000FF, white = 0xFFFFFFFF;
+  // Batched screen vertices and pre-transformed vertices drawn as they come must agree.
+  for (GpuVertexFormat format : {GpuVertexFormat::Lit, GpuVertexFormat::Transformed}) {
+    for (bool gouraud : {false, true}) {
+      SCOPED_TRACE(std::string(format == GpuVertexFormat::Lit ? "batched" : "direct") + (gouraud ? " gouraud" : " flat"));
+      device->ColourFill(device->BackBuffer(), {0, 0, kWidth, kHeight}, 0xFF000000);
+      device->SetShadeMode(gouraud);
+      GpuColouredVertex q[4] = {V(0, 0, red, 0, 0), V(16, 0, green, 1, 0), V(16, 16, blue, 1, 1),
+                                V(0, 16, white, 0, 1)};
+      ASSERT_EQ(device->DrawPrimitive(GpuPrimitive::TriangleFan, format, q, 4), GpuResult::Ok);
+      const uint32_t upperRight = Pixel(device->BackBuffer(), 14, 1);
+      const uint32_t lowerLeft = Pixel(device->BackBuffer(), 1, 14);
+      if (gouraud) {
+        EXPECT_NE(upperRight, green);
+        EXPECT_NE(lowerLeft, blue);
+      } else {
+        EXPECT_EQ(upperRight, green);
+        EXPECT_EQ(lowerLeft, blue);
+      }
+    }
+  }
 }
 
 TEST_F(GlDeviceTest, LineListDrawsLines) {
