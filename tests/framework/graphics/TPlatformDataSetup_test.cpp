@@ -123,6 +123,26 @@ TEST_F(DisplaySetupTest, DesktopNotLargerThanTheGameForcesFullScreen) {
     EXPECT_TRUE(log.Has("SetDisplay Forcing Fullscreen (SMALL)"));
 }
 
+TEST_F(DisplaySetupTest, NewDisplayIsShownOnceWhenThereIsSomethingToShow) {
+    struct Case {
+        int assets;
+        bool suspended;
+        int presents;
+    };
+    for (const Case c : {Case{0, false, 0}, Case{3, false, 1}, Case{3, true, 0}}) {
+        SCOPED_TRACE(std::to_string(c.assets) + (c.suspended ? " suspended" : ""));
+        Make();
+        host->assets = c.assets;
+        host->drawingSuspended = c.suspended;
+        data->SetDisplay(800, 600, false, false, false, false);
+        EXPECT_EQ(device->presents, c.presents);
+        EXPECT_EQ(host->releases, 1) << "assets are released before the display goes";
+        EXPECT_EQ(host->restores, 1) << "and restored once it is back";
+        EXPECT_EQ(host->modeChanges, 1);
+        EXPECT_TRUE(data->IsDeviceValid());
+    }
+}
+
 TEST_F(DisplaySetupTest, UnchangedDisplayIsLeftAloneUnlessForced) {
     data->SetDisplay(800, 600, false, false, false, false);
     data->SetDisplay(800, 600, false, false, false, false);
