@@ -115,8 +115,11 @@ endloop:
 }
 
 // Reads "..." or '...' (narrow: one byte per character) or L"..." (one unit per character).
+// A narrow string keeps its opening delimiter in the buffer: an error inside it shows the text
+// read so far as it stands in the source.
 void read_string(LexState *ls, int del, SemInfo *seminfo, bool wide) {
   TextBuffer b{ls};
+  if (!wide) b.put(static_cast<char>(del));
   auto store = [&](int c) {
     if (wide) b.putUnit(static_cast<lu_wchar>(c));
     else b.put(static_cast<char>(c & 0xFF));
@@ -186,7 +189,7 @@ void read_string(LexState *ls, int del, SemInfo *seminfo, bool wide) {
     seminfo->tws = luaS_newlwstr(ls->L, tmp, units);
     luaM_freearray(ls->L, tmp, units + 1, lu_wchar);
   } else {
-    seminfo->ts = luaS_newlstr(ls->L, luaZ_buffer(ls->buff), b.n);
+    seminfo->ts = luaS_newlstr(ls->L, luaZ_buffer(ls->buff) + 1, b.n - 1);
   }
 }
 
