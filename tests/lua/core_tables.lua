@@ -68,5 +68,7 @@ assert(table.getn({n = 7}) == 7)
 -- an absurd size hint is refused instead of exhausting memory
 local okHuge, msgHuge = pcall(loadstring("return {&0 &222222214}"))
 assert(not okHuge and string.find(msgHuge, "table overflow", 1, true))
+local okMax, msgMax = pcall(loadstring("return {&0 &1e10}"))
+assert(not okMax and string.find(msgMax, "table overflow", 1, true))
 local okHash, msgHash = pcall(loadstring("return {&222222214}"))
 assert(not okHash and string.find(msgHash, "table overflow", 1, true))

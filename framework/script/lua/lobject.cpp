@@ -15,13 +15,14 @@
 const TObject luaO_nilobject = {LUA_TNIL, {nullptr}};
 
 int luaO_int2fb(unsigned int x) {
+  // Halve, rounding up, until the mantissa fits in three bits: the size decoded by fb2int
+  // (mantissa times two to the exponent) is never below x.
   int e = 0;
-  while (x >= 16) {
+  while (x >= 8) {
     x = (x + 1) >> 1;
     e++;
   }
-  if (x < 8) return static_cast<int>(x);
-  return ((e + 1) << 3) | (static_cast<int>(x) - 8);
+  return (e << 3) | static_cast<int>(x);
 }
 
 int luaO_log2(unsigned int x) {

@@ -222,8 +222,10 @@ struct Table : GCObject {
 #define getwstr(ts) ((ts)->data())
 #define wsvalue(o) getwstr(twsvalue(o))
 
-// Size hints of table constructors are stored as "floating bytes": eeeeexxx = (1xxx) * 2^(eeeee-1).
-#define fb2int(x) (((x) & 7) << ((x) >> 3))
+// Size hints of table constructors are stored as "floating bytes": eeeeexxx = xxx * 2^eeeee.
+// Exponents of 28 and more (possible in a loaded chunk) saturate instead of overflowing; the
+// table then refuses the size.
+#define fb2int(x) (((x) >> 3) >= 28 ? MAX_INT : ((x) & 7) << ((x) >> 3))
 
 extern const TObject luaO_nilobject;
 
