@@ -27,6 +27,15 @@ assert(L"12  " + 0 == 12)
 for _, bad in ipairs({L" 12", L"0x1p4", L"12a"}) do
   assert(not pcall(function() return bad + 0 end))
 end
+-- exponents beyond a double's range: infinity or zero, never a slow or overflowing reading
+local inf = 1 / 0
+local extremes = {
+  {L"1e99999999999", inf}, {L"-1e99999999999", -inf}, {L"1e-99999999999", 0},
+  {L"0e99999999999", 0}, {L"0x1.8p99999999999", inf}, {L"1e22", 1e22},
+}
+for _, c in ipairs(extremes) do
+  assert(c[1] + 0 == c[2], tostring(c[1]))
+end
 
 -- escapes: \x takes up to 4 digits in wide literals, 2 in narrow ones
 assert("\x41" == "A")

@@ -89,6 +89,20 @@ int hexDigit(lu_wchar c) {
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
 }
+
+// Reads an exponent's optional sign and decimal digits. Past any exponent a double can use the
+// value stops growing, so a long run of digits neither overflows nor makes the scaling slow.
+const lu_wchar *readExponent(const lu_wchar *p, int *exponent) {
+  constexpr int kLargest = 100000;
+  bool negative = false;
+  if (*p == '+' || *p == '-') negative = (*p++ == '-');
+  int e = 0;
+  for (; *p >= '0' && *p <= '9'; p++) {
+    if (e < kLargest) e = e * 10 + (*p - '0');
+  }
+  *exponent = negative ? -e : e;
+  return p;
+}
 }  // namespace
 
 int luaO_wstr2d(const lu_wchar *s, lua_Number *result) {
@@ -105,13 +119,7 @@ int luaO_wstr2d(const lu_wchar *s, lua_Number *result) {
       p++;
       lua_Number scale = 1.0 / 16;
       for (int d; (d = hexDigit(*p)) >= 0; p++, scale /= 16) value += d * scale;
-      if (*p == 'p' || *p == 'P') {
-        p++;
-        bool expNegative = false;
-        if (*p == '+' || *p == '-') expNegative = (*p++ == '-');
-        while (*p >= '0' && *p <= '9') exponent = exponent * 10 + (*p++ - '0');
-        if (expNegative) exponent = -exponent;
-      }
+      if (*p == 'p' || *p == 'P') p = readExponent(p + 1, &exponent);
     }
   } else {
     if (*p == '+' || *p == '-') negative = (*p++ == '-');
@@ -121,20 +129,16 @@ int luaO_wstr2d(const lu_wchar *s, lua_Number *result) {
       lua_Number scale = 0.1;
       for (; *p >= '0' && *p <= '9'; p++, scale /= 10) value += (*p - '0') * scale;
     }
-    if (*p == 'e' || *p == 'E') {
-      p++;
-      bool expNegative = false;
-      if (*p == '+' || *p == '-') expNegative = (*p++ == '-');
-      while (*p >= '0' && *p <= '9') exponent = exponent * 10 + (*p++ - '0');
-      if (expNegative) exponent = -exponent;
-    }
+    if (*p == 'e' || *p == 'E') p = readExponent(p + 1, &exponent);
   }
   if (p == s) return 0;
   while (*p < 256 && isWideBlank(*p)) p++;
   if (*p != 0) return 0;
-  lua_Number scale = 1;
-  for (int i = exponent < 0 ? -exponent : exponent; i > 0; i--) scale *= base;
-  value = exponent < 0 ? value / scale : value * scale;
+  if (value != 0) {  // zero stays zero, even where base^exponent overflows
+    lua_Number scale = 1;
+    for (int i = exponent < 0 ? -exponent : exponent; i > 0 && !std::isinf(scale); i--) scale *= base;
+    value = exponent < 0 ? value / scale : value * scale;
+  }
   *result = negative ? -value : value;
   return 1;
 }
