@@ -255,3 +255,14 @@ for i = 1, table.getn(expectedMessages) do
   assert(fromSourceMessages[i] == expectedMessages[i], "from source: " .. tostring(fromSourceMessages[i]))
   assert(fromChunkMessages[i] == expectedMessages[i], "from the chunk: " .. tostring(fromChunkMessages[i]))
 end
+
+-- A nested function's upvalue names are either absent or one per upvalue; any other count is refused.
+local withInner = assert(loadstring("local a, b = 1, 2 return function() return a + b end", "=upvalues"))
+local records = decode(string.dump(withInner), "<")
+assert(records.p[1].nups == 2 and table.getn(records.p[1].upvalues) == 2, "the inner function names both upvalues")
+records.p[1].upvalues = {}
+local unnamed = assert(loadstring(encode(records, "<")), "a chunk without upvalue names loads")
+assert(unnamed()() == 3)
+records.p[1].upvalues = {"a"}
+local refused, why = loadstring(encode(records, "<"))
+assert(refused == nil and why == "bad nupvalues in binary string: read 1; expected 2", tostring(why))
