@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <thread>
 
 namespace {
@@ -159,6 +160,28 @@ TEST(TSoundManagerTest, InitWithoutADeviceRunsSilentAndStartsOneThread) {
         EXPECT_EQ(manager.CreateBuffer(platform::audio::PcmFormat{}, 1000), nullptr);
     }
     EXPECT_EQ(threadCount(), before);
+}
+
+TEST(TSoundManagerTest, WithoutAUsableSoundOutputInitFailsAndTheThreadStillServes) {
+    const char* driver = std::getenv("SDL_AUDIODRIVER");
+    const std::string savedDriver = driver ? driver : "";
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    CapturedLog log;
+    os::FakeClock clock;
+    const std::size_t before = threadCount();
+    {
+        TSoundManager manager;
+        EXPECT_FALSE(manager.Init());
+        EXPECT_FALSE(manager.IsInitialised());
+        EXPECT_EQ(threadCount(), before + 1);
+    }
+    if (driver) {
+        setenv("SDL_AUDIODRIVER", savedDriver.c_str(), 1);
+    } else {
+        unsetenv("SDL_AUDIODRIVER");
+    }
+    EXPECT_EQ(threadCount(), before);
+    EXPECT_NE(log.Text().find("Sound device could not be opened"), std::string::npos) << log.Text();
 }
 
 TEST(TSoundManagerTest, ShutDownWithStreamsPlayingJoinsTheThread) {
