@@ -188,9 +188,13 @@ bool TDXContext::SetCursorImage(GpuSurface image, int width, int height, int hot
     std::lock_guard<std::recursive_timed_mutex> hold(mouseLock_);
     EraseCursor();
     if (hardware) {
-        std::vector<uint32_t> pixels(size_t(width) * height);
-        if (width <= 0 || height <= 0 || Failed(device_.ReadPixels(image, {0, 0, width, height}, pixels.data())))
+        // The size given must fit the surface before anything is allocated for it.
+        GpuSurfaceDesc desc;
+        if (!device_.DescribeSurface(image, &desc) || width <= 0 || height <= 0 || width > desc.width ||
+            height > desc.height)
             return false;
+        std::vector<uint32_t> pixels(size_t(width) * size_t(height));
+        if (Failed(device_.ReadPixels(image, {0, 0, width, height}, pixels.data()))) return false;
         // The desktop draws pure white as white; the software cursor's key means transparent.
         for (uint32_t& p : pixels)
             if ((p & kCursorColourKey) == kCursorColourKey) p = 0;

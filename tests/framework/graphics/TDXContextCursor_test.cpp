@@ -2,6 +2,7 @@
 
 #include <future>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "framework/graphics/TPlatformData.h"
@@ -91,6 +92,18 @@ TEST_F(CursorTest, MouseMovesInWindowPixelsBecomeGamePixels) {
     data->GetCursorPos(799, 599, x, y);
     EXPECT_EQ(x, 799);
     EXPECT_EQ(y, 599);
+}
+
+TEST_F(CursorTest, HardwareCursorRefusesSizesItsImageDoesNotHave) {
+    struct Case {
+        GpuSurface surface;
+        int width, height;
+    };
+    const Case cases[] = {{image, -1, 32}, {image, 32, 0}, {image, 33, 32}, {image, 32, 1 << 30}, {999, 8, 8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        EXPECT_FALSE(data->SetCursorImage(c.surface, c.width, c.height, 0, 0, true));
+    }
 }
 
 TEST_F(CursorTest, NoCursorImageWithoutADisplay) {
