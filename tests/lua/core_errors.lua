@@ -63,3 +63,19 @@ assert(not okx and string.find(handled, "handled: ", 1, true))
 -- errors in the handler are reported as such
 local oke, me = xpcall(function() error("x") end, function() error("again") end)
 assert(not oke)
+
+-- overflows are reported the same way every time, whether the call records or the stack run out
+local function endless() endless() end
+local function wide()
+  local a1, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11, a12, a13, a14, a15, a16, a17, a18, a19, a20,
+    a21, a22, a23, a24, a25, a26, a27, a28, a29, a30, a31, a32, a33, a34, a35, a36, a37, a38, a39, a40 = 1
+  wide()
+end
+for round = 1, 3 do
+  for _, f in ipairs({endless, wide}) do
+    local okOverflow, overflowMsg = pcall(f)
+    assert(not okOverflow and string.find(overflowMsg, "stack overflow", 1, true), round .. ": " .. overflowMsg)
+  end
+end
+local okHandled, handledMsg = xpcall(wide, function(m) return "handled: " .. m end)
+assert(not okHandled and string.find(handledMsg, "handled: ", 1, true) and string.find(handledMsg, "stack overflow", 1, true))

@@ -97,11 +97,19 @@ void luaD_reallocCI(lua_State *L, int newsize) {
 }
 
 void luaD_growstack(lua_State *L, int n) {
-  bool overflowing = L->stacksize > LUAI_MAXSTACK;
-  if (n <= L->stacksize) luaD_reallocstack(L, 2 * L->stacksize);
-  else luaD_reallocstack(L, L->stacksize + n + EXTRA_STACK);
-  if (overflowing && L->stacksize > LUAI_MAXSTACK + 2 * LUA_MINSTACK + n) luaD_throw(L, LUA_ERRERR);
-  if (overflowing) luaG_runerror(L, "stack overflow");
+  // Already past the limit: the stack overflowed again while an overflow was being reported.
+  if (L->stacksize > LUAI_MAXSTACK) luaD_throw(L, LUA_ERRERR);
+  int used = static_cast<int>(L->top - L->stack);
+  int wanted = (n <= L->stacksize) ? 2 * L->stacksize : L->stacksize + n + EXTRA_STACK;
+  int largest = LUAI_MAXSTACK - 1 - EXTRA_STACK;  // the size that keeps the stack within its limit
+  if (wanted > largest) wanted = largest;
+  if (wanted - used > n) {
+    luaD_reallocstack(L, wanted);
+    return;
+  }
+  // Beyond the limit: room for this request and for reporting the error, then the error.
+  luaD_reallocstack(L, used + n + 2 * LUA_MINSTACK);
+  luaG_runerror(L, "stack overflow");
 }
 
 namespace {
@@ -237,6 +245,22 @@ void luaD_call(lua_State *L, StkId func, int nResults) {
   luaC_checkGC(L);
 }
 
+namespace {
+
+// Reporting an overflow lets the stack and the call records grow past their limits. Once the
+// error has unwound they go back to the limits, so the next overflow is reported the same way
+// instead of as an error in error handling.
+void restorelimits(lua_State *L) {
+  if (L->size_ci > LUA_MAXCALLS && L->ci - L->base_ci + 1 < LUA_MAXCALLS) luaD_reallocCI(L, LUA_MAXCALLS);
+  if (L->stacksize > LUAI_MAXSTACK) {
+    StkId highest = L->top > L->ci->top ? L->top : L->ci->top;
+    int limit = LUAI_MAXSTACK - 1 - EXTRA_STACK;
+    if (highest - L->stack < limit) luaD_reallocstack(L, limit);
+  }
+}
+
+}  // namespace
+
 int luaD_pcall(lua_State *L, Pfunc func, void *u, ptrdiff_t old_top, ptrdiff_t ef) {
   unsigned short oldnCcalls = L->nCcalls;
   ptrdiff_t old_ci = saveci(L, L->ci);
@@ -252,6 +276,7 @@ int luaD_pcall(lua_State *L, Pfunc func, void *u, ptrdiff_t old_top, ptrdiff_t e
     L->ci = restoreci(L, old_ci);
     L->base = L->ci->base;
     L->allowhook = old_allowhooks;
+    restorelimits(L);
   }
   L->errfunc = old_errfunc;
   return status;
@@ -335,6 +360,7 @@ LUA_API int lua_resume(lua_State *L, int nargs) {
     }
     L->nCcalls = 0;
     L->allowhook = old_allowhooks;
+    restorelimits(L);
   } else {
     L->nCcalls--;
   }
