@@ -75,8 +75,9 @@ bool TDXContext::Create(SDL_Window* window, bool fullScreen, int width, int heig
         return false;
     }
     device_.SetVSync(vsync_);
-    DebugLog("Device identifier:  \n  Driver: '%s'\n  Description: '%s'\n  Max texture: %dx%d\n", "OpenGL 3.3 core",
-             hardwareDevice_ ? "hardware" : "software", caps.maxTextureWidth, caps.maxTextureHeight);
+    DebugLog("Device identifier:  \n  Driver: '%s'\n  Description: '%s'\n  Version: '%s'\n  Max texture: %dx%d\n",
+             caps.driver.c_str(), caps.description.c_str(), caps.version.c_str(), caps.maxTextureWidth,
+             caps.maxTextureHeight);
     return true;
 }
 

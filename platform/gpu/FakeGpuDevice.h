@@ -22,7 +22,7 @@ class FakeGpuDevice final : public GpuDevice {
   void ClearCalls() { calls_.clear(); }
 
   GpuDesktop desktop{1024, 768, 32, {0, 0, 1024, 740}};
-  GpuCaps caps{2048, 2048, true, false, true, false, 64u << 20};
+  GpuCaps caps{2048, 2048, true, false, true, false, 64u << 20, "Fake driver", "Scripted device", "1.0"};
   std::vector<GpuDisplayMode> modes;
   GpuDisplayRequest lastDisplay;
   GpuBlendFactor blendSource = GpuBlendFactor::One, blendDestination = GpuBlendFactor::Zero;

@@ -81,12 +81,24 @@ GpuDesktop GlDevice::Desktop() {
   return desktop;
 }
 
+namespace {
+
+std::string GlString(GLenum name) {
+  const GLubyte* text = glGetString(name);
+  return text ? reinterpret_cast<const char*>(text) : "";
+}
+
+}  // namespace
+
 GpuCaps GlDevice::Caps() {
   GpuCaps caps;
   if (context_) {
     GLint size = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
     caps.maxTextureWidth = caps.maxTextureHeight = size;
+    caps.driver = GlString(GL_VENDOR);
+    caps.description = GlString(GL_RENDERER);
+    caps.version = GlString(GL_VERSION);
   }
   return caps;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // Result codes keep the numbers of the Direct3D 7 results the display layer branches on,
 // so log lines and the loss/restore logic read the same as the design they come from.
@@ -134,6 +135,10 @@ struct GpuCaps {
   bool specularGouraud = true;
   bool squareTexturesOnly = false;
   uint32_t freeVideoMemory = 0;  // bytes, 0 when unknown
+  // What the driver says of itself, for the log.
+  std::string driver;
+  std::string description;
+  std::string version;
 };
 
 // What the display is made of: the window to present into and the game-size back buffer.

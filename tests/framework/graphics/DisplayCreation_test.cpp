@@ -84,6 +84,9 @@ TEST(TDXContextTest, DeviceWithoutTextures1024WideIsRefused) {
         EXPECT_EQ(context.Create(nullptr, true, 800, 600, 32, 1), c.made);
         EXPECT_EQ(device.HasDisplay(), c.made);
         EXPECT_EQ(log.Has("TDXContext::Create - context does not support 1024x1024 textures! Failing!"), !c.made);
+        EXPECT_EQ(log.Has("Device identifier:  \n  Driver: 'Fake driver'\n  Description: 'Scripted device'\n"
+                          "  Version: '1.0'\n"),
+                  c.made);
     }
 }
 
