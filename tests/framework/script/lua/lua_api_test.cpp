@@ -99,6 +99,36 @@ TEST_F(LuaApi, NumbersHaveTheirTypeEventTable) {
   EXPECT_EQ(lua_getmetatable(L, -1), 0);
 }
 
+// A userdata without an __index handler reads its fields from its metatable itself; a new one's
+// metatable is the userdata type's event table. Writing has no such fall-back.
+TEST_F(LuaApi, UserdataFieldsAreReadFromItsMetatable) {
+  lua_gettypemetatable(L, LUA_TUSERDATA);
+  lua_pushstring(L, "kind");
+  lua_pushstring(L, "any userdata");
+  lua_rawset(L, -3);
+  lua_pop(L, 1);
+  lua_newuserdata(L, 4);
+  lua_setglobal(L, "plain");
+  lua_newuserdata(L, 4);
+  lua_newtable(L);
+  lua_pushstring(L, "name");
+  lua_pushstring(L, "own");
+  lua_rawset(L, -3);
+  lua_setmetatable(L, -2);
+  lua_setglobal(L, "named");
+  const struct {
+    const char *source;
+    const char *result;
+  } cases[] = {
+      {"return plain.kind", "any userdata"},
+      {"return named.name", "own"},
+      {"return named.kind", "nil"},
+      {"return plain.missing", "nil"},
+      {"plain.x = 1", "error: test:1: attempt to index global `plain' (a userdata value)"},
+  };
+  for (const auto &c : cases) EXPECT_EQ(run(c.source), c.result) << c.source;
+}
+
 TEST_F(LuaApi, SetTypeMetatableAcceptsOnlyTables) {
   lua_gettypemetatable(L, LUA_TBOOLEAN);
   lua_pushnumber(L, 5);
@@ -110,6 +140,7 @@ TEST_F(LuaApi, SetTypeMetatableAcceptsOnlyTables) {
   lua_pushstring(L, "yes");
   lua_rawset(L, -3);
   lua_settypemetatable(L, LUA_TBOOLEAN);
+  lua_setgcthreshold(L, 0);  // the event tables are roots: nothing else holds this one
   EXPECT_EQ(run("return (true).flag"), "yes");
 }
 
