@@ -111,12 +111,13 @@ void read_long_string(LexState *ls, SemInfo *seminfo) {
   }
 endloop:
   saveAndNext(ls, b);  // the second ']'
+  b.terminate();
   if (seminfo) seminfo->ts = luaS_newlstr(ls->L, luaZ_buffer(ls->buff) + 2, b.n - 4);
 }
 
 // Reads "..." or '...' (narrow: one byte per character) or L"..." (one unit per character).
-// A narrow string keeps its opening delimiter in the buffer: an error inside it shows the text
-// read so far as it stands in the source.
+// A narrow string keeps its delimiters in the buffer: an error inside it or at it shows its text
+// as it stands in the source.
 void read_string(LexState *ls, int del, SemInfo *seminfo, bool wide) {
   TextBuffer b{ls};
   if (!wide) b.put(static_cast<char>(del));
@@ -181,6 +182,8 @@ void read_string(LexState *ls, int del, SemInfo *seminfo, bool wide) {
         next(ls);
     }
   }
+  if (!wide) b.put(static_cast<char>(del));
+  b.terminate();  // the token's text, shown when a syntax error is reported at it
   next(ls);  // skip the closing delimiter
   if (wide) {
     size_t units = b.n / 2;
@@ -189,7 +192,7 @@ void read_string(LexState *ls, int del, SemInfo *seminfo, bool wide) {
     seminfo->tws = luaS_newlwstr(ls->L, tmp, units);
     luaM_freearray(ls->L, tmp, units + 1, lu_wchar);
   } else {
-    seminfo->ts = luaS_newlstr(ls->L, luaZ_buffer(ls->buff) + 1, b.n - 1);
+    seminfo->ts = luaS_newlstr(ls->L, luaZ_buffer(ls->buff) + 1, b.n - 2);
   }
 }
 
@@ -210,6 +213,7 @@ void read_numeral(LexState *ls, bool comma, SemInfo *seminfo) {
         if (ls->current != EOZ) saveAndNext(ls, b);
         lexerror(ls, b, "malformed number", TK_NUMBER);
       }
+      b.terminate();
       seminfo->r = static_cast<lua_Number>(value);
       return;
     }
@@ -260,8 +264,8 @@ void luaX_syntaxerror(LexState *ls, const char *msg) {
   const char *lasttoken;
   switch (ls->t.token) {
     case TK_NAME: lasttoken = getstr(ls->t.seminfo.ts); break;
-    case TK_STRING: lasttoken = getstr(ls->t.seminfo.ts); break;
-    case TK_NUMBER: lasttoken = luaO_pushfstring(ls->L, "%f", ls->t.seminfo.r); break;
+    case TK_STRING:
+    case TK_NUMBER: lasttoken = luaZ_buffer(ls->buff); break;  // the text the token was read from
     default: lasttoken = luaX_token2str(ls, ls->t.token); break;
   }
   luaX_errorline(ls, msg, lasttoken, ls->linenumber);
