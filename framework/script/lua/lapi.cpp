@@ -120,6 +120,9 @@ LUA_API void lua_pushvalue(lua_State *L, int idx) { pushobject(L, index2adrOrNil
 
 LUA_API int lua_checkstack(lua_State *L, int size) {
   if ((L->top - L->base + size) > LUAI_MAXSTACK) return 0;
+  // Growing the stack past its limit raises the overflow error; the host is told no instead.
+  bool room = L->stack_last - L->top > size;
+  if (!room && (L->top - L->stack) + size >= LUAI_MAXSTACK - 1 - EXTRA_STACK) return 0;
   luaD_checkstack(L, size);
   if (L->ci->top < L->top + size) L->ci->top = L->top + size;
   return 1;

@@ -449,6 +449,28 @@ TEST_F(LuaApi, PushupvaluesGivesTheClosureUpvalues) {
   EXPECT_EQ(run("local n, a, b = ups() return n .. a .. b"), "2ab");
 }
 
+int askForRoom(lua_State *L) {
+  int size = static_cast<int>(lua_tonumber(L, 1));
+  lua_pushboolean(L, lua_checkstack(L, size));
+  return 1;
+}
+
+// Deep in a recursion the stack is near its limit: a request that would pass the limit is
+// answered no, a small one yes, and neither raises the overflow error.
+TEST_F(LuaApi, CheckstackNearTheLimitAnswersInsteadOfRaising) {
+  lua_register(L, "room", askForRoom);
+  const char *deep =
+      "local function deep(n, size)\n"
+      "  local a1, a2, a3, a4, a5, a6, a7, a8, a9, a10, a11, a12, a13, a14, a15, a16, a17, a18, a19, a20,\n"
+      "    a21, a22, a23, a24, a25, a26, a27, a28, a29, a30, a31, a32, a33, a34, a35, a36, a37, a38 = 1\n"
+      "  if n == 0 then return tostring(room(size)) end\n"
+      "  return (deep(n - 1, size))\n"
+      "end\n";
+  EXPECT_EQ(run(std::string(deep) + "return deep(2200, 20000)"), "false");
+  EXPECT_EQ(run(std::string(deep) + "return deep(2200, 100)"), "true");
+  EXPECT_EQ(run("return tostring(room(20000))"), "true");
+}
+
 TEST_F(LuaApi, SettopAndStackManipulation) {
   lua_settop(L, 3);
   EXPECT_EQ(lua_gettop(L), 3);
