@@ -13,8 +13,9 @@ local g, msg = loadstring("x = \200")
 assert(g == nil and string.find(msg, "unexpected symbol near `\200'", 1, true))
 -- inside strings and comments they are plain bytes
 assert(string.byte("\200") == 200)
--- \200 in a comment is skipped
-assert(true)
+-- in comments they are skipped, also a byte of 255 that would be refused outside them
+assert(loadstring("-- \200 \255\nreturn 5")() == 5)
+assert(loadstring("--[[ \200\n\255 ]] return 6")() == 6)
 
 -- control characters outside strings are refused
 local h, msg2 = loadstring("x = 1 \0")

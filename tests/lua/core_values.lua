@@ -41,4 +41,5 @@ a [[nested]] b]]
 assert(long == "a [[nested]] b")
 -- comments --[[ nest ]] too
 --[[ a [[ nested ]] comment ]]
-assert(true)
+assert(loadstring("--[[ a [[ b ]] c ]] return 7")() == 7)
+assert(loadstring("--[[ a [[ b ]] return 7") == nil)  -- the inner ]] closes only the inner level
