@@ -471,6 +471,32 @@ TEST_F(LuaApi, CheckstackNearTheLimitAnswersInsteadOfRaising) {
   EXPECT_EQ(run("return tostring(room(20000))"), "true");
 }
 
+std::string alerted;
+int recordAlert(lua_State *L) {
+  alerted = lua_tostring(L, 1);
+  return 0;
+}
+
+// lua_dostring and lua_dobuffer hand a failure's message to the global _ALERT when it is a
+// function, and otherwise write it and a newline to the standard error stream.
+TEST_F(LuaApi, DoStringReportsErrorsThroughAlertOrStandardError) {
+  alerted.clear();
+  EXPECT_EQ(lua_dostring(L, "shared = 40 + 2"), 0);
+  EXPECT_EQ(run("return shared"), "42");
+  lua_register(L, "_ALERT", recordAlert);
+  EXPECT_EQ(lua_dostring(L, "error('to the alert')"), LUA_ERRRUN);
+  EXPECT_EQ(alerted, "[string \"error('to the alert')\"]:1: to the alert");
+  EXPECT_EQ(lua_dobuffer(L, "x = = 1", 7, "=buffer"), LUA_ERRSYNTAX);
+  EXPECT_EQ(alerted, "buffer:1: unexpected symbol near `='");
+  lua_pushnil(L);
+  lua_setglobal(L, "_ALERT");
+  int top = lua_gettop(L);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(lua_dostring(L, "error('to stderr', 0)"), LUA_ERRRUN);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "to stderr\n");
+  EXPECT_EQ(lua_gettop(L), top);  // the message does not stay behind
+}
+
 TEST_F(LuaApi, SettopAndStackManipulation) {
   lua_settop(L, 3);
   EXPECT_EQ(lua_gettop(L), 3);
