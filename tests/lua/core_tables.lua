@@ -72,3 +72,14 @@ local okMax, msgMax = pcall(loadstring("return {&0 &1e10}"))
 assert(not okMax and string.find(msgMax, "table overflow", 1, true))
 local okHash, msgHash = pcall(loadstring("return {&222222214}"))
 assert(not okHash and string.find(msgHash, "table overflow", 1, true))
+
+-- number keys far outside any array index live in the hash part and read back exactly
+do
+  local t = {1, 2, 3}
+  local keys = {1e111, -1e111, 2147483648, -2147483649, 4294967297, 0.5, -1}
+  for i = 1, table.getn(keys) do t[keys[i]] = i end
+  for i = 1, table.getn(keys) do assert(t[keys[i]] == i) end
+  assert(t[1] == 1 and t[3] == 3 and t[4] == nil)
+  assert(t[0/0] == nil)
+  assert(not pcall(function() t[0/0] = 1 end))
+end

@@ -365,8 +365,10 @@ namespace {
 // The array slot for a number key, or null when the key is not in the array part.
 inline TObject *arraySlot(Table *h, const TObject *key) {
   lua_Number n = nvalue(key);
+  // The range comes first: a number outside int's range has no defined conversion.
+  if (!(n >= 1 && n <= h->sizearray)) return nullptr;
   int k = static_cast<int>(n);
-  if (static_cast<lua_Number>(k) != n || static_cast<unsigned>(k - 1) >= static_cast<unsigned>(h->sizearray)) return nullptr;
+  if (static_cast<lua_Number>(k) != n) return nullptr;
   return &h->array[k - 1];
 }
 
