@@ -1,6 +1,7 @@
 #include "framework/graphics/TDXContext.h"
 
 #include <chrono>
+#include <cmath>
 #include <vector>
 
 #include "framework/core/DebugLog.h"
@@ -93,10 +94,10 @@ void TDXContext::SetVSync(bool on) {
 
 GpuResult TDXContext::Present() {
     std::lock_guard<std::recursive_timed_mutex> hold(mouseLock_);
-    display_.UpdateClientRect();
+    UpdateCursorPlacement();
     GpuCursorOverlay overlay;
-    const bool drawCursor = cursorShown_ && softwareCursorActive_ && !hardwareCursorOn_ && cursorImage_ &&
-                            lastPosition_.x >= 0;
+    // A position left of or above the picture is real: the window's letterbox bars lie there.
+    const bool drawCursor = cursorShown_ && softwareCursorActive_ && !hardwareCursorOn_ && cursorImage_;
     if (drawCursor) {
         overlay.image = cursorImage_;
         overlay.x = lastPosition_.x - hotSpot_.x;
@@ -106,8 +107,29 @@ GpuResult TDXContext::Present() {
     return display_.Present(drawCursor ? &overlay : nullptr);
 }
 
-bool TDXContext::CursorVisibleInside(int x, int y) const {
-    return x >= 0 && y >= 0 && x + cursorWidth_ <= desktopWidth_ && y + cursorHeight_ <= desktopHeight_;
+void TDXContext::UpdateCursorPlacement() {
+    display_.UpdateClientRect();
+    GpuSurfaceDesc back;
+    if (!device_.HasDisplay() || !device_.DescribeSurface(device_.BackBuffer(), &back)) {
+        pictureArea_ = {};
+        gameWidth_ = gameHeight_ = 0;
+        return;
+    }
+    pictureArea_ = device_.PresentedArea();
+    gameWidth_ = back.width;
+    gameHeight_ = back.height;
+}
+
+TRect TDXContext::CursorRectInClient(int x, int y) const {
+    const int left = x - hotSpot_.x, top = y - hotSpot_.y;
+    if (gameWidth_ <= 0 || gameHeight_ <= 0 || pictureArea_.Width() <= 0 || pictureArea_.Height() <= 0)
+        return {left, top, left + cursorWidth_, top + cursorHeight_};
+    // The cursor is drawn over the picture and scaled with it.
+    const double sx = double(pictureArea_.Width()) / gameWidth_;
+    const double sy = double(pictureArea_.Height()) / gameHeight_;
+    auto along = [](int origin, double scale, int game) { return int32_t(std::floor(origin + game * scale)); };
+    return {along(pictureArea_.left, sx, left), along(pictureArea_.top, sy, top),
+            along(pictureArea_.left, sx, left + cursorWidth_), along(pictureArea_.top, sy, top + cursorHeight_)};
 }
 
 TPoint TDXContext::UpdateCursor(int x, int y, bool force) {
@@ -131,10 +153,29 @@ TPoint TDXContext::UpdateCursor(int x, int y, bool force) {
             x = lastPosition_.x;
             y = lastPosition_.y;
         }
-        if (!CursorVisibleInside(x - hotSpot_.x, y - hotSpot_.y) && !(x == lastPosition_.x && y == lastPosition_.y))
-            return lastPosition_;
     }
     if (x == -1) return lastPosition_;
+    const TRect inClient = CursorRectInClient(x, y);
+    const TRect& client = display_.GetClientRect();
+    if (!force) {
+        // The client rectangle is in desktop pixels (full screen: the whole desktop).
+        const TRect onDesktop{client.left + inClient.left, client.top + inClient.top, client.left + inClient.right,
+                              client.top + inClient.bottom};
+        const bool onTheDesktop = onDesktop.left >= 0 && onDesktop.top >= 0 && onDesktop.right <= desktopWidth_ &&
+                                  onDesktop.bottom <= desktopHeight_;
+        if (!onTheDesktop && !(x == lastPosition_.x && y == lastPosition_.y)) return lastPosition_;
+    }
+    if (display_.IsWindowed() && (inClient.left < 0 || inClient.top < 0 || inClient.right > client.Width() ||
+                                  inClient.bottom > client.Height())) {
+        // Erased rather than cut at the window's edge. The position is kept so that the periodic
+        // redraw does not bring the cursor back where the mouse no longer is.
+        if (cursorShown_) host_.InvalidateWindows();
+        cursorShown_ = false;
+        lastPosition_ = {x, y};
+        publishedPosition_ = lastPosition_;
+        lastUpdateTime_ = now;
+        return lastPosition_;
+    }
     const bool moved = x != lastPosition_.x || y != lastPosition_.y || !cursorShown_;
     lastPosition_ = {x, y};
     publishedPosition_ = lastPosition_;
@@ -163,11 +204,12 @@ void TDXContext::ResetCursor() {
     lastPosition_ = {-1, -1};
     publishedPosition_ = lastPosition_;
     cursorShown_ = false;
+    UpdateCursorPlacement();
 }
 
 void TDXContext::UpdateWindowRect() {
     std::lock_guard<std::recursive_timed_mutex> hold(mouseLock_);
-    display_.UpdateClientRect();
+    UpdateCursorPlacement();
 }
 
 TPoint TDXContext::GetCursorPos() {
@@ -209,7 +251,7 @@ bool TDXContext::SetCursorImage(GpuSurface image, int width, int height, int hot
     cursorWidth_ = width;
     cursorHeight_ = height;
     hotSpot_ = {hotX, hotY};
-    display_.UpdateClientRect();
+    UpdateCursorPlacement();
     return true;
 }
 

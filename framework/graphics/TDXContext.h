@@ -63,7 +63,12 @@ public:
     void SetOutOfVideoMemoryHandler(std::function<void()> handler);
 
 private:
-    bool CursorVisibleInside(int x, int y) const;
+    // Re-reads where the window sits and where the picture lies in it (main thread only: the
+    // helper thread's redraws use what was read here).
+    void UpdateCursorPlacement();
+    // The cursor's rectangle, drawn with its hot spot at game position x, y, as it appears in
+    // the window's client area (the picture may be scaled and letterboxed there).
+    TRect CursorRectInClient(int x, int y) const;
 
     GpuDevice& device_;
     TDisplayHost& host_;
@@ -84,7 +89,13 @@ private:
     int cursorWidth_ = 0;
     int cursorHeight_ = 0;
     TPoint hotSpot_;
+    // Game pixels: where the presenter draws the cursor over the picture.
     TPoint lastPosition_{-1, -1};
+    // The picture's place in the client area and the game's size, for the checks in window and
+    // desktop pixels.
+    GpuRect pictureArea_;
+    int gameWidth_ = 0;
+    int gameHeight_ = 0;
     // The same position for a caller that gave up waiting for the lock.
     std::atomic<TPoint> publishedPosition_{TPoint{-1, -1}};
     bool cursorShown_ = false;

@@ -68,7 +68,10 @@ GpuResult FakeGpuDevice::Present(const GpuCursorOverlay* cursor) {
   return r;
 }
 
-GpuRect FakeGpuDevice::PresentedArea() { return {0, 0, lastDisplay.width, lastDisplay.height}; }
+GpuRect FakeGpuDevice::PresentedArea() {
+  if (presentedArea.Width() > 0 && presentedArea.Height() > 0) return presentedArea;
+  return {0, 0, lastDisplay.width, lastDisplay.height};
+}
 
 GpuResult FakeGpuDevice::CreateSurface(const GpuSurfaceDesc& desc, GpuSurface* out) {
   if (!out) return GpuResult::InvalidArgument;

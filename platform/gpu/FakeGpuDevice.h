@@ -25,6 +25,8 @@ class FakeGpuDevice final : public GpuDevice {
   GpuCaps caps{2048, 2048, true, false, true, false, 64u << 20, "Fake driver", "Scripted device", "1.0"};
   std::vector<GpuDisplayMode> modes;
   GpuDisplayRequest lastDisplay;
+  // Where the picture lies in the window; empty: the display's own size at the corner.
+  GpuRect presentedArea;
   GpuBlendFactor blendSource = GpuBlendFactor::One, blendDestination = GpuBlendFactor::Zero;
   bool blendEnabled = false;
   GpuStageSetup stage;

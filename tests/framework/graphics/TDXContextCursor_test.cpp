@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <future>
@@ -92,6 +93,80 @@ TEST_F(CursorTest, MouseMovesInWindowPixelsBecomeGamePixels) {
     data->GetCursorPos(799, 599, x, y);
     EXPECT_EQ(x, 799);
     EXPECT_EQ(y, 599);
+}
+
+// Positions are game pixels; the picture may be scaled or letterboxed in the window, and the
+// window may hang off the desktop. A cursor off the desktop stays where it was; in a window, one
+// that leaves the client area is erased.
+TEST(CursorPlacementTest, CursorIsCheckedAgainstTheDesktopAndTheClientAreaWhereItAppears) {
+    struct Case {
+        const char* name;
+        bool fullScreen;
+        int gameWidth, gameHeight;
+        TRect window;  // desktop pixels: where the client area sits and its size
+        GpuRect picture;
+        TPoint to;
+        TPoint expected;
+        bool shown;
+    };
+    const TPoint start{300, 200};
+    const Case cases[] = {
+        {"inside the window", false, 800, 600, {100, 50, 900, 650}, {0, 0, 800, 600}, {400, 300}, {400, 300}, true},
+        {"past the window's right edge, on the desktop", false, 800, 600, {100, 50, 900, 650}, {0, 0, 800, 600},
+         {790, 300}, {790, 300}, false},
+        {"below the window's bottom edge, on the desktop", false, 800, 600, {100, 50, 900, 650}, {0, 0, 800, 600},
+         {400, 590}, {400, 590}, false},
+        {"in a window that hangs off the desktop, past its edge", false, 800, 600, {400, 50, 1200, 650},
+         {0, 0, 800, 600}, {700, 300}, start, true},
+        {"in the letterbox bar of a window", false, 800, 600, {10, 10, 1010, 610}, {100, 0, 900, 600}, {-80, 300},
+         {-80, 300}, true},
+        {"over the picture of a window scaled down", false, 800, 600, {300, 200, 940, 680}, {0, 0, 640, 480},
+         {760, 560}, {760, 560}, true},
+        {"past the edge of a window scaled up", false, 800, 600, {0, 0, 1000, 750}, {0, 0, 1000, 750}, {780, 300},
+         {780, 300}, false},
+        {"full screen scaled down to the desktop", true, 1280, 960, {0, 0, 1024, 768}, {0, 0, 1024, 768},
+         {1200, 900}, {1200, 900}, true},
+        {"full screen, the cursor past the desktop's edge", true, 1280, 960, {0, 0, 1024, 768}, {0, 0, 1024, 768},
+         {1275, 900}, start, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto d = std::make_unique<FakeGpuDevice>();
+        auto h = std::make_unique<FakeDisplayHost>();
+        FakeGpuDevice* device = d.get();
+        FakeDisplayHost* host = h.get();
+        device->modes = {{c.gameWidth, c.gameHeight, 32}};
+        SDL_Window* window = SDL_CreateWindow("cursor", c.window.left, c.window.top, c.window.Width(),
+                                              c.window.Height(), SDL_WINDOW_HIDDEN);
+        ASSERT_NE(window, nullptr) << SDL_GetError();
+        host->window = window;
+        {
+            TPlatformData data(std::move(d), std::move(h));
+            data.SetDisplay(c.gameWidth, c.gameHeight, c.fullScreen, false, false, false);
+            ASSERT_TRUE(device->HasDisplay());
+            SDL_SetWindowPosition(window, c.window.left, c.window.top);
+            SDL_SetWindowSize(window, c.window.Width(), c.window.Height());
+            device->presentedArea = c.picture;
+            GpuSurfaceDesc desc;
+            desc.width = desc.height = 32;
+            GpuSurface image = 0;
+            ASSERT_EQ(device->CreateSurface(desc, &image), GpuResult::Ok);
+            ASSERT_TRUE(data.SetCursorImage(image, 32, 32, 2, 2, false));
+            TDXContext& context = data.GetContext();
+            ASSERT_EQ(context.UpdateCursor(start.x, start.y, false), start);
+            EXPECT_EQ(context.UpdateCursor(c.to.x, c.to.y, false), c.expected);
+            ASSERT_TRUE(data.BeginDraw(true));
+            data.EndDraw(true);
+            EXPECT_EQ(device->cursorPresented, c.shown);
+            // The helper thread's redraw keeps to the same decision.
+            host->now += 100;
+            EXPECT_EQ(context.UpdateCursor(-1, -1, false), c.expected);
+            ASSERT_TRUE(data.BeginDraw(true));
+            data.EndDraw(true);
+            EXPECT_EQ(device->cursorPresented, c.shown);
+        }
+        SDL_DestroyWindow(window);
+    }
 }
 
 TEST_F(CursorTest, HardwareCursorRefusesSizesItsImageDoesNotHave) {
