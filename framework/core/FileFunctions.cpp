@@ -32,7 +32,7 @@ void FileUngetChar(TFile* file) {
 
 int FileEof(TFile* file) { return !file || file->Eof() ? 1 : 0; }
 
-int FileError(TFile* file) { return !file || !file->IsOpen() ? 1 : 0; }
+int FileError(TFile* file) { return !file || file->Error() ? 1 : 0; }
 
 int FileGetChar(TFile* file) {
     if (FileEof(file)) return -1;

@@ -14,7 +14,7 @@ unsigned FileRead(TFile* file, void* buffer, unsigned size);
 unsigned FileWrite(TFile* file, const void* buffer, unsigned size);
 void FileUngetChar(TFile* file);
 int FileEof(TFile* file);
-// 1 for a closed handle; an open handle never reports a read error.
+// 1 for a closed handle or once a read or write on the file has failed.
 int FileError(TFile* file);
 // The next byte as 0..255, or -1 at the end.
 int FileGetChar(TFile* file);

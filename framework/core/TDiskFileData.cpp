@@ -87,3 +87,5 @@ unsigned TDiskFileData::Write(const void* buffer, unsigned size) {
 }
 
 bool TDiskFileData::Eof() { return !handle_ || std::feof(handle_) != 0; }
+
+bool TDiskFileData::Error() { return !handle_ || std::ferror(handle_) != 0; }

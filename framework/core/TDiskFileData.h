@@ -24,6 +24,7 @@ public:
     unsigned Read(void* buffer, unsigned size) override;
     unsigned Write(const void* buffer, unsigned size) override;
     bool Eof() override;
+    bool Error() override;
 
 private:
     unsigned ReadText(unsigned char* out, unsigned size);

@@ -19,6 +19,8 @@ public:
     bool IsOpen() const { return data_ != nullptr; }
     void Close() { data_.reset(); }
     bool Eof() { return data_ ? data_->Eof() : true; }
+    // A closed handle counts as failed, so a reader never mistakes it for a short file.
+    bool Error() { return data_ ? data_->Error() : true; }
     void Seek(long offset, int whence) {
         if (data_) data_->Seek(offset, whence);
     }

@@ -35,4 +35,6 @@ public:
     virtual unsigned Read(void* buffer, unsigned size) = 0;
     virtual unsigned Write(const void* buffer, unsigned size) = 0;
     virtual bool Eof() = 0;
+    // True once a read or write has failed. Memory blocks and pack entries cannot fail.
+    virtual bool Error() { return false; }
 };

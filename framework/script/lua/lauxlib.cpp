@@ -424,17 +424,24 @@ namespace {
 
 struct LoadF {
   TFile file;
+  int readError = 0;  // errno of the first failed read; the loader sees a failed read as the end
   char buff[LUAL_BUFFERSIZE];
+
+  unsigned read(void *buffer, unsigned size) {
+    unsigned count = file.Read(buffer, size);
+    if (readError == 0 && file.Error()) readError = errno ? errno : EIO;
+    return count;
+  }
 };
 
 const char *getF(lua_State *, void *ud, size_t *size) {
   LoadF *lf = static_cast<LoadF *>(ud);
-  *size = lf->file.Read(lf->buff, LUAL_BUFFERSIZE);
+  *size = lf->read(lf->buff, LUAL_BUFFERSIZE);
   return (*size > 0) ? lf->buff : nullptr;
 }
 
-int errfile(lua_State *L, const char *filename, int fnameindex) {
-  lua_pushfstring(L, "cannot read %s: %s", filename, strerror(errno ? errno : ENOENT));
+int errfile(lua_State *L, const char *filename, int fnameindex, int error) {
+  lua_pushfstring(L, "cannot read %s: %s", filename, strerror(error ? error : ENOENT));
   lua_remove(L, fnameindex);
   return LUA_ERRFILE;
 }
@@ -458,23 +465,28 @@ const char *getS(lua_State *, void *ud, size_t *size) {
 LUALIB_API int luaL_loadfile(lua_State *L, const char *filename) {
   int fnameindex = lua_gettop(L) + 1;
   if (filename == nullptr) {
-    errno = EINVAL;
     lua_pushliteral(L, "");
-    return errfile(L, "(null)", fnameindex);
+    return errfile(L, "(null)", fnameindex, EINVAL);
   }
   lua_pushfstring(L, "@%s", filename);
   LoadF lf;
   errno = 0;
-  if (!lf.file.Open(filename, kFileModeReadText)) return errfile(L, filename, fnameindex);
+  if (!lf.file.Open(filename, kFileModeReadText)) return errfile(L, filename, fnameindex, errno);
   unsigned char first = 0;
-  if (lf.file.Read(&first, 1) == 1 && !isspace(first) && !isprint(first)) {
+  if (lf.read(&first, 1) == 1 && !isspace(first) && !isprint(first)) {
     // A precompiled chunk or a UTF-16 text: its bytes must reach the loader unchanged.
     lf.file.Close();
-    if (!lf.file.Open(filename, kFileModeReadBinary)) return errfile(L, filename, fnameindex);
+    errno = 0;
+    if (!lf.file.Open(filename, kFileModeReadBinary)) return errfile(L, filename, fnameindex, errno);
   } else {
     lf.file.Seek(0, kSeekFromStart);
   }
   int status = lua_load(L, getF, &lf, lua_tostring(L, -1));
+  if (lf.readError != 0) {
+    // The chunk stopped where the read failed: whatever it compiled to is not the file.
+    lua_settop(L, fnameindex);
+    return errfile(L, filename, fnameindex, lf.readError);
+  }
   lua_remove(L, fnameindex);
   return status;
 }

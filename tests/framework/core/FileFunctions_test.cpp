@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -87,6 +88,7 @@ TEST(FileFunctions, EveryStreamKindReadsSeeksAndRefusesWritesAlike) {
         FileSeek(file, -2, kSeekFromEnd);
         EXPECT_EQ(ReadAll(file), "89");
         EXPECT_EQ(FileEof(file), 1);
+        EXPECT_EQ(FileError(file), 0) << "the end of a file is not a failure";
         EXPECT_EQ(FileGetChar(file), -1);
         FileSeek(file, 1, kSeekFromStart);
         EXPECT_EQ(FileEof(file), 0);
@@ -96,6 +98,22 @@ TEST(FileFunctions, EveryStreamKindReadsSeeksAndRefusesWritesAlike) {
         if (kind != StreamKind::kDisk) {
             EXPECT_EQ(FileWrite(file, "x", 1), 0u);
         }
+        FileClose(file);
+    }
+}
+
+TEST(FileFunctions, FailedDiskReadIsReportedApartFromTheEnd) {
+    ScratchFileSystem files;
+    std::filesystem::create_directories(files.Path("run/folder"));
+    for (int mode : {kFileModeReadBinary, kFileModeReadText}) {
+        SCOPED_TRACE(mode);
+        // A folder opens as a stream on this system, but every read of it fails.
+        TFile* file = FileOpen("::folder", mode);
+        ASSERT_NE(file, nullptr);
+        EXPECT_EQ(FileError(file), 0);
+        char buffer[4];
+        EXPECT_EQ(FileRead(file, buffer, sizeof buffer), 0u);
+        EXPECT_EQ(FileError(file), 1);
         FileClose(file);
     }
 }

@@ -39,6 +39,19 @@ TEST(LuaHostFiles, LoadfileReadsEntriesOfPackFiles) {
   lua_close(L);
 }
 
+TEST(LuaHostFiles, LoadfileReportsAFailedReadAsAFileError) {
+  ScratchFileSystem files;
+  files.Write("run/scripts/ok.lua", "return 'read'");
+  lua_State *L = lua_open();
+  lua_pushliteral(L, "below the load");
+  // A folder opens as a disk stream whose reads fail; without the check it loads as an empty chunk.
+  EXPECT_EQ(runFile(L, "::scripts"), "error 2: cannot read ::scripts: Is a directory");
+  EXPECT_EQ(runFile(L, "::scripts/ok.lua"), "read");
+  EXPECT_EQ(lua_gettop(L), 1);
+  EXPECT_STREQ(lua_tostring(L, 1), "below the load");
+  lua_close(L);
+}
+
 int announcePanic(lua_State *) {
   fprintf(stderr, "panic function ran\n");
   return 0;
