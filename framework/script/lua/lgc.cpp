@@ -176,7 +176,7 @@ void freeobj(lua_State *L, GCObject *o) {
     case LUA_TTABLE: luaH_free(L, static_cast<Table *>(o)); break;
     case LUA_TTHREAD: luaE_freethread(L, static_cast<lua_State *>(o)); break;
     case LUA_TSTRING: luaM_free(L, o, sizestring(static_cast<LuaString *>(o)->len)); break;
-    case LUA_TWSTRING: luaM_free(L, o, sizewstring(static_cast<TWString *>(o)->len)); break;
+    case LUA_TWSTRING: luaS_freewstr(L, static_cast<TWString *>(o)); break;
     case LUA_TUSERDATA: {
       Udata *u = static_cast<Udata *>(o);
       luaM_free(L, o, sizeudata((u->len & 1) ? sizeof(void *) : u->len));

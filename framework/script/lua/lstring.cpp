@@ -78,6 +78,7 @@ TWString *luaS_newlwstr(lua_State *L, const lu_wchar *str, size_t l) {
     if (ts->len == l && (l == 0 || memcmp(str, getwstr(ts), l * sizeof(lu_wchar)) == 0)) return ts;
   }
   TWString *ts = cast(TWString *, luaM_malloc(L, sizewstring(l)));
+  G(L)->nblocks -= sizewstring(l) - wstringcost(l);
   ts->tt = LUA_TWSTRING;
   ts->marked = 0;
   ts->reserved = 0;
@@ -87,6 +88,14 @@ TWString *luaS_newlwstr(lua_State *L, const lu_wchar *str, size_t l) {
   ts->data()[l] = 0;
   linkIntoTable(L, ts, h);
   return ts;
+}
+
+static_assert(sizeof(TWString) >= 16, "a wide string's block must not be counted above its size");
+
+void luaS_freewstr(lua_State *L, TWString *ts) {
+  // The allocator gets the block's real size; the count gives back what creation counted.
+  G(L)->nblocks += sizewstring(ts->len) - wstringcost(ts->len);
+  luaM_free(L, ts, sizewstring(ts->len));
 }
 
 size_t luaS_wstrlen(const lu_wchar *s) {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "framework/script/lua/lauxlib.h"
 #include "framework/script/lua/lstate.h"
@@ -74,6 +75,29 @@ TEST_F(LuaMemory, RefusedGrowthRaisesTheMemoryErrorAndRestoresTheFlag) {
   lua_settop(L, 0);
   recorder.refuseGrowing = false;
   EXPECT_EQ(run("local s = string.rep('y', 9000) assert(string.len(s .. s) == 18000)"), 0) << lua_tostring(L, -1);
+}
+
+// The string table's slots are counted too; growing it is not part of the string.
+lu_mem countWithoutStringSlots(lua_State *L) {
+  return G(L)->nblocks - static_cast<lu_mem>(G(L)->strt.size) * sizeof(GCObject *);
+}
+
+TEST_F(LuaMemory, WideStringsCountSixteenBytesOfHeaderAndTwoPerUnitWithTheEnd) {
+  lua_setgcthreshold(L, 0);        // a full collection first
+  lua_setgcthreshold(L, 1 << 20);  // then none while counting
+  const lu_mem start = countWithoutStringSlots(L);
+  for (size_t length : {0u, 1u, 7u, 300u}) {
+    SCOPED_TRACE(length);
+    const std::vector<lua_WChar> units(length, 0x263A);
+    const lu_mem before = countWithoutStringSlots(L);
+    lua_pushlwstring(L, units.data(), length);
+    EXPECT_EQ(countWithoutStringSlots(L) - before, 16 + 2 * (length + 1));
+    lua_pushlwstring(L, units.data(), length);
+    EXPECT_EQ(countWithoutStringSlots(L) - before, 16 + 2 * (length + 1)) << "the same text is not counted twice";
+  }
+  lua_settop(L, 0);
+  lua_setgcthreshold(L, 0);
+  EXPECT_EQ(countWithoutStringSlots(L), start) << "freeing gives back exactly what was counted";
 }
 
 }  // namespace
