@@ -23,6 +23,8 @@ public:
     virtual void ClipToGameArea(int width, int height) = 0;
     virtual void SetVSync(bool waitForVerticalBlank) = 0;
     virtual bool IsFlipDone() = 0;
+    // Reads the desktop's size and colour depth again.
+    virtual void UpdateDesktopMode() = 0;
     virtual void OutOfVideoMemory() = 0;
     // The renderer's frame-rate overlay (Alt+F1).
     virtual void ToggleFps() = 0;

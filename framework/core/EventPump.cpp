@@ -226,6 +226,10 @@ void EventPump::Dispatch(const NativeEvent& event) {
         OnActivateApp(true);
         break;
     case NativeEventType::FocusLost: OnActivateApp(false); break;
+    case NativeEventType::DisplayChanged:
+        // While the game is active a change is its own full-screen mode, not the desktop's.
+        if (!active_) host_.UpdateDesktopMode();
+        break;
     case NativeEventType::Minimized:
         ChangeActivation(false, true);
         minimizedPaused_ = true;

@@ -18,6 +18,8 @@ public:
     // The display layer's tracked cursor, for a mouse event at window position x, y.
     virtual void GetCursorPos(int32_t windowX, int32_t windowY, int32_t& x, int32_t& y) = 0;
     virtual bool IsDrawingSuspended() = 0;
+    // The desktop's mode may have changed: the display layer reads it again.
+    virtual void UpdateDesktopMode() = 0;
 
     virtual void SetSoundEnabled(bool enabled) = 0;
     // The sound manager's main-thread service pass, when there is a sound manager.

@@ -318,6 +318,10 @@ void TPlatformImpl::MouseMoved(int32_t windowX, int32_t windowY) {
     if (DisplayLayer* display = display_.load()) display->MouseMoved(windowX, windowY);
 }
 
+void TPlatformImpl::UpdateDesktopMode() {
+    if (DisplayLayer* display = display_.load()) display->UpdateDesktopMode();
+}
+
 void TPlatformImpl::MouseLeft() {
     if (DisplayLayer* display = display_.load()) display->EraseCursor();
 }

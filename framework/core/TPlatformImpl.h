@@ -107,6 +107,7 @@ private:
     void ToggleFps() override;
     void GetCursorPos(int32_t windowX, int32_t windowY, int32_t& x, int32_t& y) override;
     bool IsDrawingSuspended() override;
+    void UpdateDesktopMode() override;
     void SetSoundEnabled(bool enabled) override;
     void ServiceSound() override;
     void RunMainTasks() override;

@@ -44,7 +44,7 @@ public:
     void OutOfVideoMemory() override;
     void ResetWorkingCount() override { workingCount_ = 0; }
     uint32_t GetWorkingCount() const { return workingCount_; }
-    void UpdateDesktopMode() { context_.UpdateDesktopMode(); }
+    void UpdateDesktopMode() override { context_.UpdateDesktopMode(); }
     void SetVSync(bool on) override { context_.SetVSync(on); }
     bool IsFlipDone() override;
     bool RequiresSquareTextures() const { return squareTexturesRequired_; }

@@ -21,6 +21,8 @@ enum class NativeEventType : uint8_t {
     Minimized,
     Restored,
     Exposed,
+    // A screen's mode changed, a screen came or went, or the window moved to another screen.
+    DisplayChanged,
     Other,
 };
 

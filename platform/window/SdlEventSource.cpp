@@ -63,6 +63,9 @@ void SdlEventSource::Translate(const SDL_Event& event) {
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED: pending_.push_back(NativeEvent::Of(NativeEventType::Restored)); return;
         case SDL_WINDOWEVENT_EXPOSED: pending_.push_back(NativeEvent::Of(NativeEventType::Exposed)); return;
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+            pending_.push_back(NativeEvent::Of(NativeEventType::DisplayChanged));
+            return;
         case SDL_WINDOWEVENT_ENTER:
             mouseInside_ = true;
             pending_.push_back(NativeEvent::Of(NativeEventType::Other));
@@ -74,6 +77,11 @@ void SdlEventSource::Translate(const SDL_Event& event) {
             return;
         default: pending_.push_back(NativeEvent::Of(NativeEventType::Other)); return;
         }
+    case SDL_DISPLAYEVENT:
+        pending_.push_back(NativeEvent::Of(event.display.event == SDL_DISPLAYEVENT_NONE
+                                               ? NativeEventType::Other
+                                               : NativeEventType::DisplayChanged));
+        return;
     case SDL_MOUSEMOTION:
         // Motion is only reported over the window (or while it holds the capture).
         mouseInside_ = true;

@@ -25,6 +25,7 @@ public:
     int ticksOfWork = 0;
     int invalidations = 0;
     int focusRequests = 0;
+    int desktopModeReads = 0;
     std::vector<bool> soundEnabled;
     std::vector<bool> captures;
 
@@ -39,6 +40,7 @@ public:
         y = windowY;
     }
     bool IsDrawingSuspended() override { return drawingSuspended; }
+    void UpdateDesktopMode() override { ++desktopModeReads; }
     void SetSoundEnabled(bool enabled) override { soundEnabled.push_back(enabled); }
     void ServiceSound() override {}
     void RunMainTasks() override { ++ticksOfWork; }
@@ -176,6 +178,9 @@ std::vector<PumpCase> Cases() {
           {0, {Of(T::Exposed)}, {kEventPaint}},
           {0, {}, {kEventPaint}},
           {0, {}, {kEventTick}}}},
+        {"a display change is no event of its own",
+         {{0, {Of(T::DisplayChanged)}, {kEventNothing}},
+          {0, {}, {kEventTick}}}},
         {"a posted quit ends the loop",
          {{0, {Of(T::Quit)}, {kEventQuit}}}},
     };
@@ -280,6 +285,35 @@ TEST(EventPump, ActivityForTheDisplayFollowsFocusAndMinimising) {
         for (int pass = 0; pass < 10 && f.Pass().type != kEventTick; ++pass) {
         }
         EXPECT_EQ(f.pump.CountsAsActive(), c.active) << c.name;
+    }
+}
+
+TEST(EventPump, DesktopModeIsReadAgainOnlyWhileTheGameIsInactive) {
+    using T = NativeEventType;
+    struct Case {
+        const char* name;
+        bool fullScreen;
+        std::vector<T> before;
+        int reads;
+    };
+    const Case cases[] = {
+        {"active window", false, {}, 0},
+        {"active full screen: the game's own mode", true, {}, 0},
+        {"focus lost", false, {T::FocusLost}, 1},
+        {"full screen, focus lost", true, {T::FocusLost}, 1},
+        {"minimised", false, {T::Minimized}, 1},
+        {"focus lost and regained", false, {T::FocusLost, T::FocusGained}, 0},
+        {"minimised and restored", false, {T::Minimized, T::Restored}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PumpFixture f;
+        f.host.fullScreen = c.fullScreen;
+        for (T type : c.before) f.source.Push(NativeEvent::Of(type));
+        f.source.Push(NativeEvent::Of(T::DisplayChanged));
+        while (f.Pass().type != kEventTick) {
+        }
+        EXPECT_EQ(f.host.desktopModeReads, c.reads);
     }
 }
 

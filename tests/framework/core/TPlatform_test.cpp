@@ -40,6 +40,7 @@ public:
     }
     void SetVSync(bool on) override { vsync.push_back(on); }
     bool IsFlipDone() override { return true; }
+    void UpdateDesktopMode() override {}
     void OutOfVideoMemory() override {}
     void ToggleFps() override {}
     void GetCursorPos(int32_t wx, int32_t wy, int32_t& x, int32_t& y) override { x = wx, y = wy; }

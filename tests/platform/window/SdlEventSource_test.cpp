@@ -104,6 +104,7 @@ TEST(SdlEventSource, WindowEventsAndTheDesktopQuit) {
         {SDL_WINDOWEVENT_EXPOSED, NativeEventType::Exposed},
         {SDL_WINDOWEVENT_LEAVE, NativeEventType::MouseLeave},
         {SDL_WINDOWEVENT_MOVED, NativeEventType::Other},
+        {SDL_WINDOWEVENT_DISPLAY_CHANGED, NativeEventType::DisplayChanged},
     };
     for (auto [windowEvent, type] : cases) {
         SdlEventSource source;
@@ -121,6 +122,25 @@ TEST(SdlEventSource, WindowEventsAndTheDesktopQuit) {
     quit.type = SDL_QUIT;
     source.Translate(quit);
     EXPECT_EQ(Drain(source).at(0).type, NativeEventType::CloseRequest);
+}
+
+TEST(SdlEventSource, ScreenChangesAreDisplayChanges) {
+    const std::pair<Uint8, NativeEventType> cases[] = {
+        {SDL_DISPLAYEVENT_ORIENTATION, NativeEventType::DisplayChanged},
+        {SDL_DISPLAYEVENT_CONNECTED, NativeEventType::DisplayChanged},
+        {SDL_DISPLAYEVENT_DISCONNECTED, NativeEventType::DisplayChanged},
+        {SDL_DISPLAYEVENT_NONE, NativeEventType::Other},
+    };
+    for (auto [displayEvent, type] : cases) {
+        SdlEventSource source;
+        SDL_Event event{};
+        event.type = SDL_DISPLAYEVENT;
+        event.display.event = displayEvent;
+        source.Translate(event);
+        auto events = Drain(source);
+        ASSERT_EQ(events.size(), 1u);
+        EXPECT_EQ(events[0].type, type) << int(displayEvent);
+    }
 }
 
 TEST(SdlEventSource, PostedQuitComesAfterWaitingEventsOrIsTakenEarly) {
