@@ -3,6 +3,8 @@
 
 #include <cstdarg>
 #include <cstring>
+#include <new>
+#include <vector>
 
 #include "framework/script/lua/ldo.h"
 #include "framework/script/lua/lfunc.h"
@@ -25,46 +27,123 @@ int currentline(const CallInfo *ci) {
   return (pc < p->sizelineinfo) ? getline(p, pc) : 0;
 }
 
-// The last instruction before lastpc that wrote register reg, or 0 when none (or unknown).
-Instruction findsetreg(const Proto *p, int lastpc, int reg) {
-  Instruction last = 0;
-  for (int pc = 0; pc < lastpc; pc++) {
-    Instruction i = p->code[pc];
+// Which instruction last wrote a register on the way to an instruction. Every path the code can
+// take is followed (jumps, skipped instructions, loops), so an instruction on a branch that cannot
+// lead to the failing one is never taken for the writer. Where paths disagree (a value that came
+// through `and', `or' or a branch) there is no single writer, and a message names nothing rather
+// than a variable the value may not have come from.
+class WriterSearch {
+public:
+  static constexpr int kUnreached = -2;
+  static constexpr int kNoWriter = -1;  // the value on entry, an unnamed write, or disagreeing paths
+
+  WriterSearch(const Proto *p, int reg) : p_(p), reg_(reg), in_(static_cast<size_t>(p->sizecode), kUnreached) {}
+
+  // The pc of the writer seen on entry to lastpc, or kNoWriter.
+  int writerAt(int lastpc) {
+    if (lastpc < 0 || lastpc >= p_->sizecode) return kNoWriter;
+    reach(0, kNoWriter);
+    while (!pending_.empty()) {
+      int pc = pending_.back();
+      pending_.pop_back();
+      step(pc);
+    }
+    return in_[static_cast<size_t>(lastpc)] == kUnreached ? kNoWriter : in_[static_cast<size_t>(lastpc)];
+  }
+
+private:
+  void reach(int pc, int writer) {
+    if (pc < 0 || pc >= p_->sizecode) return;
+    int &known = in_[static_cast<size_t>(pc)];
+    int merged = (known == kUnreached || known == writer) ? writer : kNoWriter;
+    if (merged == known) return;
+    known = merged;
+    pending_.push_back(pc);
+  }
+
+  // Applies the instruction at pc to the register and passes the result to its successors.
+  void step(int pc) {
+    Instruction i = p_->code[pc];
     OpCode op = GET_OPCODE(i);
     int a = GETARG_A(i);
+    int writer = in_[static_cast<size_t>(pc)];
     switch (op) {
+      case OP_JMP: reach(pc + 1 + GETARG_sBx(i), writer); return;
+      case OP_RETURN: return;
+      case OP_EQ:
+      case OP_LT:
+      case OP_LE:
+        reach(pc + 1, writer);
+        reach(pc + 2, writer);
+        return;
+      case OP_TEST:
+        // The copy into A happens only when the jump that follows is taken.
+        reach(pc + 1, (reg_ == a && a != GETARG_B(i)) ? pc : writer);
+        reach(pc + 2, writer);
+        return;
+      case OP_LOADBOOL:
+        reach(GETARG_C(i) ? pc + 2 : pc + 1, reg_ == a ? pc : writer);
+        return;
       case OP_LOADNIL:
-        if (a <= reg && reg <= GETARG_B(i)) last = 0;
-        break;
+        reach(pc + 1, (a <= reg_ && reg_ <= GETARG_B(i)) ? kNoWriter : writer);
+        return;
       case OP_CALL:
       case OP_TAILCALL:
-      case OP_TFORLOOP:
-        if (reg >= a) last = 0;
-        break;
+        reach(pc + 1, reg_ >= a ? kNoWriter : writer);
+        return;
+      case OP_TFORLOOP: {
+        int after = reg_ >= a ? kNoWriter : writer;
+        reach(pc + 1, after);
+        reach(pc + 2, after);
+        return;
+      }
+      case OP_TFORPREP:
+        reach(pc + 1 + GETARG_sBx(i), (reg_ == a || reg_ == a + 1) ? kNoWriter : writer);
+        return;
+      case OP_FORLOOP: {
+        int after = reg_ == a ? pc : writer;
+        reach(pc + 1, after);
+        reach(pc + 1 + GETARG_sBx(i), after);
+        return;
+      }
       case OP_SELF:
-        if (reg == a) last = i;
-        else if (reg == a + 1) last = 0;
-        break;
-      case OP_CLOSURE:
-        if (reg == a) last = 0;
-        pc += p->p[GETARG_Bx(i)]->nups;  // skip the upvalue pseudo-instructions
-        break;
+        reach(pc + 1, reg_ == a ? pc : reg_ == a + 1 ? kNoWriter : writer);
+        return;
+      case OP_CLOSURE: {
+        // The upvalue pseudo-instructions that follow are data, not code.
+        int bx = GETARG_Bx(i);
+        int nups = bx < p_->sizep ? p_->p[bx]->nups : 0;
+        reach(pc + 1 + nups, reg_ == a ? kNoWriter : writer);
+        return;
+      }
       default:
-        if (testOpMode(op, OpModesetA) && reg == a) last = i;
-        break;
+        reach(pc + 1, (testOpMode(op, OpModesetA) && reg_ == a) ? pc : writer);
+        return;
     }
   }
-  return last;
+
+  const Proto *p_;
+  int reg_;
+  std::vector<int> in_;
+  std::vector<int> pending_;
+};
+
+int findwriter(const Proto *p, int lastpc, int reg) {
+  try {
+    return WriterSearch(p, reg).writerAt(lastpc);
+  } catch (const std::bad_alloc &) {
+    return WriterSearch::kNoWriter;  // a message without a name beats no message
+  }
 }
 
-const char *getobjname(const CallInfo *ci, int stackpos, const char **name) {
-  if (!isLua(ci)) return nullptr;
-  const Proto *p = ci_func(ci)->l.p;
-  int pc = currentpc(ci);
-  *name = luaF_getlocalname(p, stackpos + 1, pc);
+// What the value in register reg was when the instruction at pc ran: a local, a global, a field
+// or a method, with its name; null when that cannot be told.
+const char *getobjname(const Proto *p, int pc, int reg, const char **name) {
+  *name = luaF_getlocalname(p, reg + 1, pc);
   if (*name) return "local";
-  Instruction i = findsetreg(p, pc, stackpos);
-  if (i == 0) return nullptr;
+  int writer = findwriter(p, pc, reg);
+  if (writer < 0) return nullptr;
+  Instruction i = p->code[writer];
   switch (GET_OPCODE(i)) {
     case OP_GETGLOBAL: {
       int g = GETARG_Bx(i);
@@ -75,8 +154,9 @@ const char *getobjname(const CallInfo *ci, int stackpos, const char **name) {
       break;
     }
     case OP_MOVE: {
+      // A copy is named after its source as it stood when copied.
       int a = GETARG_A(i), b = GETARG_B(i);
-      if (b < a) return getobjname(ci, b, name);
+      if (b < a) return getobjname(p, writer, b, name);
       break;
     }
     case OP_GETTABLE:
@@ -91,6 +171,11 @@ const char *getobjname(const CallInfo *ci, int stackpos, const char **name) {
     default: break;
   }
   return nullptr;
+}
+
+const char *getobjname(const CallInfo *ci, int stackpos, const char **name) {
+  if (!isLua(ci)) return nullptr;
+  return getobjname(ci_func(ci)->l.p, currentpc(ci), stackpos, name);
 }
 
 // How the function running in ci was reached, read from its caller's call instruction.
