@@ -124,7 +124,7 @@ void CDisplay::UpdateClientRect() {
         return;
     }
     const GpuDesktop desktop = device_.Desktop();
-    clientRect_ = {0, 0, desktop.width, desktop.height};
+    clientRect_ = {desktop.left, desktop.top, desktop.left + desktop.width, desktop.top + desktop.height};
 }
 
 TPoint CDisplay::GetWindowOrigin() {

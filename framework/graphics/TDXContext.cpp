@@ -33,6 +33,7 @@ void TDXContext::UpdateDesktopMode() {
     const GpuDesktop desktop = device_.Desktop();
     desktopWidth_ = desktop.width;
     desktopHeight_ = desktop.height;
+    desktopOrigin_ = {desktop.left, desktop.top};
     // As the desktop reports it: a colour count only for palettized modes, -1 above 8 bits.
     desktopColours_ = desktop.bitsPerPixel > 8 ? -1 : (1 << desktop.bitsPerPixel);
 }
@@ -158,11 +159,12 @@ TPoint TDXContext::UpdateCursor(int x, int y, bool force) {
     const TRect inClient = CursorRectInClient(x, y);
     const TRect& client = display_.GetClientRect();
     if (!force) {
-        // The client rectangle is in desktop pixels (full screen: the whole desktop).
+        // The client rectangle is in desktop pixels (full screen: the whole screen).
         const TRect onDesktop{client.left + inClient.left, client.top + inClient.top, client.left + inClient.right,
                               client.top + inClient.bottom};
-        const bool onTheDesktop = onDesktop.left >= 0 && onDesktop.top >= 0 && onDesktop.right <= desktopWidth_ &&
-                                  onDesktop.bottom <= desktopHeight_;
+        const bool onTheDesktop = onDesktop.left >= desktopOrigin_.x && onDesktop.top >= desktopOrigin_.y &&
+                                  onDesktop.right <= desktopOrigin_.x + desktopWidth_ &&
+                                  onDesktop.bottom <= desktopOrigin_.y + desktopHeight_;
         if (!onTheDesktop && !(x == lastPosition_.x && y == lastPosition_.y)) return lastPosition_;
     }
     if (display_.IsWindowed() && (inClient.left < 0 || inClient.top < 0 || inClient.right > client.Width() ||

@@ -81,6 +81,7 @@ private:
     int desktopColours_ = -1;
     int desktopWidth_ = 0;
     int desktopHeight_ = 0;
+    TPoint desktopOrigin_;
     bool vsync_ = false;
 
     // Guarded by mouseLock_: the helper thread and the main thread both move the cursor.

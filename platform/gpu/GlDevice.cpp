@@ -63,21 +63,33 @@ GlDevice::~GlDevice() {
   if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+int GlDevice::DisplayIndex() const {
+  SDL_Window* window = windowId_ ? SDL_GetWindowFromID(windowId_) : nullptr;
+  const int index = window ? SDL_GetWindowDisplayIndex(window) : 0;
+  return index >= 0 ? index : 0;
+}
+
 GpuDesktop GlDevice::Desktop() {
   GpuDesktop desktop;
+  const int display = DisplayIndex();
   SDL_DisplayMode mode;
-  if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+  if (SDL_GetDesktopDisplayMode(display, &mode) == 0) {
     desktop.width = mode.w;
     desktop.height = mode.h;
     int bits = SDL_BITSPERPIXEL(mode.format);
     // Drivers without a real screen report no format; they draw in true colour.
     desktop.bitsPerPixel = bits >= 8 ? bits : 32;
   }
+  SDL_Rect bounds;
+  if (SDL_GetDisplayBounds(display, &bounds) == 0) {
+    desktop.left = bounds.x;
+    desktop.top = bounds.y;
+  }
   SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
+  if (SDL_GetDisplayUsableBounds(display, &usable) == 0)
     desktop.workArea = {usable.x, usable.y, usable.x + usable.w, usable.y + usable.h};
   else
-    desktop.workArea = {0, 0, desktop.width, desktop.height};
+    desktop.workArea = {desktop.left, desktop.top, desktop.left + desktop.width, desktop.top + desktop.height};
   return desktop;
 }
 
@@ -105,10 +117,11 @@ GpuCaps GlDevice::Caps() {
 
 std::vector<GpuDisplayMode> GlDevice::DisplayModes() {
   std::vector<GpuDisplayMode> modes;
-  const int count = SDL_GetNumDisplayModes(0);
+  const int display = DisplayIndex();
+  const int count = SDL_GetNumDisplayModes(display);
   for (int i = 0; i < count; ++i) {
     SDL_DisplayMode mode;
-    if (SDL_GetDisplayMode(0, i, &mode) == 0)
+    if (SDL_GetDisplayMode(display, i, &mode) == 0)
       modes.push_back({mode.w, mode.h, int(SDL_BITSPERPIXEL(mode.format))});
   }
   return modes;
@@ -128,6 +141,7 @@ bool GlDevice::EnsureContext(SDL_Window* window) {
     return false;
   }
   window_ = window;
+  windowId_ = SDL_GetWindowID(window);
   if (!program_.Build()) {
     error_ = "the drawing shader did not build";
     DestroyContext();
@@ -173,6 +187,7 @@ void GlDevice::DestroyContext() {
   SDL_GL_DeleteContext(context_);
   context_ = nullptr;
   window_ = nullptr;
+  windowId_ = 0;
 }
 
 GpuResult GlDevice::CreateDisplay(const GpuDisplayRequest& request) {

@@ -89,10 +89,14 @@ class GlDevice final : public GpuDevice {
   void UpdateMatrix();
   void UpdateMaterialColour();
   bool ClampToSurface(const Surface& surface, GpuRect* rect) const;
+  // The screen the window is on; full screen opens there.
+  int DisplayIndex() const;
 
   bool videoStarted_ = false;
   std::string error_;
   SDL_Window* window_ = nullptr;
+  // The window by its identifier: asking SDL for it is safe after the window has gone.
+  uint32_t windowId_ = 0;
   SDL_GLContext context_ = nullptr;
   GlProgram program_;
   GLuint vertexArray_ = 0;

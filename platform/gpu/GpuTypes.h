@@ -114,11 +114,15 @@ struct GpuSurfaceDesc {
   int bitsPerPixel = 32;
 };
 
+// The screen the game's window is on (the first screen before there is a window).
 struct GpuDesktop {
   int width = 0;
   int height = 0;
   int bitsPerPixel = 32;
   GpuRect workArea;
+  // Where the screen's top-left corner lies among all screens, as window positions are given.
+  int left = 0;
+  int top = 0;
 };
 
 struct GpuDisplayMode {

@@ -108,6 +108,7 @@ TEST(CursorPlacementTest, CursorIsCheckedAgainstTheDesktopAndTheClientAreaWhereI
         TPoint to;
         TPoint expected;
         bool shown;
+        TRect screen{0, 0, 1024, 768};  // the screen the window is on
     };
     const TPoint start{300, 200};
     const Case cases[] = {
@@ -124,6 +125,10 @@ TEST(CursorPlacementTest, CursorIsCheckedAgainstTheDesktopAndTheClientAreaWhereI
          {760, 560}, {760, 560}, true},
         {"past the edge of a window scaled up", false, 800, 600, {0, 0, 1000, 750}, {0, 0, 1000, 750}, {780, 300},
          {780, 300}, false},
+        {"in a window on a second screen", false, 800, 600, {1100, 50, 1900, 650}, {0, 0, 800, 600}, {700, 500},
+         {700, 500}, true, {1024, 0, 2048, 768}},
+        {"in a window on a second screen, past that screen's edge", false, 800, 600, {1600, 50, 2400, 650},
+         {0, 0, 800, 600}, {700, 500}, start, true, {1024, 0, 2048, 768}},
         {"full screen scaled down to the desktop", true, 1280, 960, {0, 0, 1024, 768}, {0, 0, 1024, 768},
          {1200, 900}, {1200, 900}, true},
         {"full screen, the cursor past the desktop's edge", true, 1280, 960, {0, 0, 1024, 768}, {0, 0, 1024, 768},
@@ -136,6 +141,11 @@ TEST(CursorPlacementTest, CursorIsCheckedAgainstTheDesktopAndTheClientAreaWhereI
         FakeGpuDevice* device = d.get();
         FakeDisplayHost* host = h.get();
         device->modes = {{c.gameWidth, c.gameHeight, 32}};
+        device->desktop.width = c.screen.Width();
+        device->desktop.height = c.screen.Height();
+        device->desktop.left = c.screen.left;
+        device->desktop.top = c.screen.top;
+        device->desktop.workArea = {c.screen.left, c.screen.top, c.screen.right, c.screen.bottom};
         SDL_Window* window = SDL_CreateWindow("cursor", c.window.left, c.window.top, c.window.Width(),
                                               c.window.Height(), SDL_WINDOW_HIDDEN);
         ASSERT_NE(window, nullptr) << SDL_GetError();
