@@ -230,6 +230,10 @@ void EventPump::Dispatch(const NativeEvent& event) {
         // While the game is active a change is its own full-screen mode, not the desktop's.
         if (!active_) host_.UpdateDesktopMode();
         break;
+    case NativeEventType::MovedToDisplay:
+        // The desktop is the screen the window is on: a new screen is a new desktop.
+        host_.UpdateDesktopMode();
+        break;
     case NativeEventType::Minimized:
         ChangeActivation(false, true);
         minimizedPaused_ = true;

@@ -21,8 +21,10 @@ enum class NativeEventType : uint8_t {
     Minimized,
     Restored,
     Exposed,
-    // A screen's mode changed, a screen came or went, or the window moved to another screen.
+    // A screen turned, or a screen came or went.
     DisplayChanged,
+    // The window now lies on another screen.
+    MovedToDisplay,
     Other,
 };
 

@@ -64,7 +64,7 @@ void SdlEventSource::Translate(const SDL_Event& event) {
         case SDL_WINDOWEVENT_MAXIMIZED: pending_.push_back(NativeEvent::Of(NativeEventType::Restored)); return;
         case SDL_WINDOWEVENT_EXPOSED: pending_.push_back(NativeEvent::Of(NativeEventType::Exposed)); return;
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:
-            pending_.push_back(NativeEvent::Of(NativeEventType::DisplayChanged));
+            pending_.push_back(NativeEvent::Of(NativeEventType::MovedToDisplay));
             return;
         case SDL_WINDOWEVENT_ENTER:
             mouseInside_ = true;

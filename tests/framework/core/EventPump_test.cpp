@@ -180,6 +180,7 @@ std::vector<PumpCase> Cases() {
           {0, {}, {kEventTick}}}},
         {"a display change is no event of its own",
          {{0, {Of(T::DisplayChanged)}, {kEventNothing}},
+          {0, {Of(T::MovedToDisplay)}, {kEventNothing}},
           {0, {}, {kEventTick}}}},
         {"a posted quit ends the loop",
          {{0, {Of(T::Quit)}, {kEventQuit}}}},
@@ -288,29 +289,32 @@ TEST(EventPump, ActivityForTheDisplayFollowsFocusAndMinimising) {
     }
 }
 
-TEST(EventPump, DesktopModeIsReadAgainOnlyWhileTheGameIsInactive) {
+TEST(EventPump, DesktopModeIsReadAgainWhileInactiveOrOnAnotherScreen) {
     using T = NativeEventType;
     struct Case {
         const char* name;
         bool fullScreen;
         std::vector<T> before;
+        T change;
         int reads;
     };
     const Case cases[] = {
-        {"active window", false, {}, 0},
-        {"active full screen: the game's own mode", true, {}, 0},
-        {"focus lost", false, {T::FocusLost}, 1},
-        {"full screen, focus lost", true, {T::FocusLost}, 1},
-        {"minimised", false, {T::Minimized}, 1},
-        {"focus lost and regained", false, {T::FocusLost, T::FocusGained}, 0},
-        {"minimised and restored", false, {T::Minimized, T::Restored}, 0},
+        {"active window", false, {}, T::DisplayChanged, 0},
+        {"active full screen: the game's own mode", true, {}, T::DisplayChanged, 0},
+        {"focus lost", false, {T::FocusLost}, T::DisplayChanged, 1},
+        {"full screen, focus lost", true, {T::FocusLost}, T::DisplayChanged, 1},
+        {"minimised", false, {T::Minimized}, T::DisplayChanged, 1},
+        {"focus lost and regained", false, {T::FocusLost, T::FocusGained}, T::DisplayChanged, 0},
+        {"minimised and restored", false, {T::Minimized, T::Restored}, T::DisplayChanged, 0},
+        {"active window moved to another screen", false, {}, T::MovedToDisplay, 1},
+        {"inactive window moved to another screen", false, {T::FocusLost}, T::MovedToDisplay, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PumpFixture f;
         f.host.fullScreen = c.fullScreen;
         for (T type : c.before) f.source.Push(NativeEvent::Of(type));
-        f.source.Push(NativeEvent::Of(T::DisplayChanged));
+        f.source.Push(NativeEvent::Of(c.change));
         while (f.Pass().type != kEventTick) {
         }
         EXPECT_EQ(f.host.desktopModeReads, c.reads);

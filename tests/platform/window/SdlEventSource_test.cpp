@@ -104,7 +104,7 @@ TEST(SdlEventSource, WindowEventsAndTheDesktopQuit) {
         {SDL_WINDOWEVENT_EXPOSED, NativeEventType::Exposed},
         {SDL_WINDOWEVENT_LEAVE, NativeEventType::MouseLeave},
         {SDL_WINDOWEVENT_MOVED, NativeEventType::Other},
-        {SDL_WINDOWEVENT_DISPLAY_CHANGED, NativeEventType::DisplayChanged},
+        {SDL_WINDOWEVENT_DISPLAY_CHANGED, NativeEventType::MovedToDisplay},
     };
     for (auto [windowEvent, type] : cases) {
         SdlEventSource source;
