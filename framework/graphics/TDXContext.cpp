@@ -110,6 +110,8 @@ GpuResult TDXContext::Present() {
 
 void TDXContext::UpdateCursorPlacement() {
     display_.UpdateClientRect();
+    clientRect_ = display_.GetClientRect();
+    windowed_ = display_.IsWindowed();
     GpuSurfaceDesc back;
     if (!device_.HasDisplay() || !device_.DescribeSurface(device_.BackBuffer(), &back)) {
         pictureArea_ = {};
@@ -141,7 +143,7 @@ TPoint TDXContext::UpdateCursor(int x, int y, bool force) {
     } else {
         hold.lock();
     }
-    if (hardwareCursorOn_ && display_.IsWindowed()) return lastPosition_;
+    if (hardwareCursorOn_ && windowed_) return lastPosition_;
     if (host_.IsMinimizedPaused()) return lastPosition_;
     const uint32_t now = host_.GetTime();
     if (!force) {
@@ -157,7 +159,7 @@ TPoint TDXContext::UpdateCursor(int x, int y, bool force) {
     }
     if (x == -1) return lastPosition_;
     const TRect inClient = CursorRectInClient(x, y);
-    const TRect& client = display_.GetClientRect();
+    const TRect& client = clientRect_;
     if (!force) {
         // The client rectangle is in desktop pixels (full screen: the whole screen).
         const TRect onDesktop{client.left + inClient.left, client.top + inClient.top, client.left + inClient.right,
@@ -167,8 +169,8 @@ TPoint TDXContext::UpdateCursor(int x, int y, bool force) {
                                   onDesktop.bottom <= desktopOrigin_.y + desktopHeight_;
         if (!onTheDesktop && !(x == lastPosition_.x && y == lastPosition_.y)) return lastPosition_;
     }
-    if (display_.IsWindowed() && (inClient.left < 0 || inClient.top < 0 || inClient.right > client.Width() ||
-                                  inClient.bottom > client.Height())) {
+    if (windowed_ && (inClient.left < 0 || inClient.top < 0 || inClient.right > client.Width() ||
+                      inClient.bottom > client.Height())) {
         // Erased rather than cut at the window's edge. The position is kept so that the periodic
         // redraw does not bring the cursor back where the mouse no longer is.
         if (cursorShown_) host_.InvalidateWindows();

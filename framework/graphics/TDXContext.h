@@ -92,8 +92,11 @@ private:
     TPoint hotSpot_;
     // Game pixels: where the presenter draws the cursor over the picture.
     TPoint lastPosition_{-1, -1};
-    // The picture's place in the client area and the game's size, for the checks in window and
-    // desktop pixels.
+    // Where the client area lies on the desktop, the picture's place in it and the game's size,
+    // for the checks in window and desktop pixels. Copies, so the helper thread never reads the
+    // display while the main thread rebuilds it.
+    TRect clientRect_;
+    bool windowed_ = false;
     GpuRect pictureArea_;
     int gameWidth_ = 0;
     int gameHeight_ = 0;
