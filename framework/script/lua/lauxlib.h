@@ -2,11 +2,10 @@
 #ifndef LAUXLIB_H
 #define LAUXLIB_H
 
-#include <math.h>
-#include <stdint.h>
 #include <stdio.h>
 
 #include "framework/script/lua/lua.h"
+#include "framework/script/lua/ltruncate.h"
 
 #define LUALIB_API extern
 
@@ -52,18 +51,11 @@ LUALIB_API int luaL_loadbuffer(lua_State *L, const char *buff, size_t sz, const 
   if (!(cond)) luaL_argerror(L, numarg, extramsg)
 #define luaL_checkstring(L, n) (luaL_checklstring(L, (n), NULL))
 #define luaL_optstring(L, n, d) (luaL_optlstring(L, (n), (d), NULL))
-// Script numbers become host integers by truncation toward zero into 64 bits; NaN and magnitudes
-// of 2^63 or more give 0, so no script value reaches an undefined float-to-integer conversion.
-// The int and long forms keep the low bits.
-inline int64_t luaL_truncate64(lua_Number n) {
-  if (!(fabs(n) < 9223372036854775808.0)) return 0;
-  return (int64_t)n;
-}
-
-#define luaL_checkint(L, n) ((int)luaL_truncate64(luaL_checknumber(L, n)))
-#define luaL_checklong(L, n) ((long)luaL_truncate64(luaL_checknumber(L, n)))
-#define luaL_optint(L, n, d) ((int)luaL_truncate64(luaL_optnumber(L, n, (lua_Number)(d))))
-#define luaL_optlong(L, n, d) ((long)luaL_truncate64(luaL_optnumber(L, n, (lua_Number)(d))))
+// Integer arguments are truncated by the interpreter's one number-to-integer rule.
+#define luaL_checkint(L, n) ((int)luaI_truncate64(luaL_checknumber(L, n)))
+#define luaL_checklong(L, n) ((long)luaI_truncate64(luaL_checknumber(L, n)))
+#define luaL_optint(L, n, d) ((int)luaI_truncate64(luaL_optnumber(L, n, (lua_Number)(d))))
+#define luaL_optlong(L, n, d) ((long)luaI_truncate64(luaL_optnumber(L, n, (lua_Number)(d))))
 
 // String buffers. A buffer opened by luaL_wbuffinit collects 16-bit units and its pieces are
 // wide strings.

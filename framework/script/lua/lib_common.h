@@ -9,10 +9,8 @@
 #include "framework/script/lua/lauxlib.h"
 #include "framework/script/lua/lua.h"
 
-// Number to integer as the bit instructions do it: truncate toward zero into a signed 64-bit
-// integer; NaN and magnitudes of 2^63 or more give 0. Callers keep the low bits they need, so no
-// script value can reach an undefined float-to-int conversion.
-inline int64_t lib_truncate64(lua_Number n) { return luaL_truncate64(n); }
+// Number to integer as the bit instructions do it (see ltruncate.h).
+inline int64_t lib_truncate64(lua_Number n) { return luaI_truncate64(n); }
 
 inline uint32_t lib_low32(lua_Number n) { return static_cast<uint32_t>(lib_truncate64(n)); }
 

@@ -10,6 +10,7 @@
 #include "framework/script/lua/lgc.h"
 #include "framework/script/lua/lmem.h"
 #include "framework/script/lua/lstate.h"
+#include "framework/script/lua/ltruncate.h"
 #include "framework/script/lua/lstring.h"
 #include "framework/script/lua/ltable.h"
 #include "framework/script/lua/ltm.h"
@@ -215,11 +216,8 @@ int luaV_lessequal(lua_State *L, const TObject *l, const TObject *r) {
   luaG_ordererror(L, l, r);
 }
 
-// Bit operands: truncated toward zero to 64 bits, low 32 bits kept; NaN and huge values give 0.
-uint32_t toBits(lua_Number n) {
-  if (std::isnan(n) || n >= 9223372036854775808.0 || n <= -9223372036854775808.0) return 0;
-  return static_cast<uint32_t>(static_cast<int64_t>(n));
-}
+// Bit operands: the low 32 bits of the number truncated to an integer.
+uint32_t toBits(lua_Number n) { return static_cast<uint32_t>(luaI_truncate64(n)); }
 
 lua_Number bitOp(OpCode op, lua_Number b, lua_Number c) {
   uint32_t x = toBits(b), y = toBits(c);
