@@ -2,7 +2,6 @@
 #include "framework/ui/TWindow.h"
 
 #include <algorithm>
-#include <limits>
 #include <vector>
 
 #include "framework/core/DebugLog.h"
@@ -16,10 +15,6 @@ namespace {
 
 // Ids of all windows come from one counter, first 0.
 uint32_t nextWindowId = 0;
-
-int Saturate(int64_t v) {
-    return int(std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
 
 void InvalidateWindows() {
     if (TWindowManager* manager = TWindowManager::GetInstance()) manager->Invalidate();
@@ -112,19 +107,19 @@ TWindow* TWindow::FindChild(const TString& name, int depth) {
     return nullptr;
 }
 
-int TWindow::GetWidth() const { return Saturate(int64_t(rect_.right) - rect_.left); }
+int TWindow::GetWidth() const { return SaturateToInt(int64_t(rect_.right) - rect_.left); }
 
-int TWindow::GetHeight() const { return Saturate(int64_t(rect_.bottom) - rect_.top); }
+int TWindow::GetHeight() const { return SaturateToInt(int64_t(rect_.bottom) - rect_.top); }
 
 void TWindow::SetPosition(int x, int y) {
     const int64_t width = int64_t(rect_.right) - rect_.left, height = int64_t(rect_.bottom) - rect_.top;
-    rect_ = TRect(x, y, Saturate(x + width), Saturate(y + height));
+    rect_ = TRect(x, y, SaturateToInt(x + width), SaturateToInt(y + height));
     InvalidateWindows();
 }
 
 void TWindow::SetSize(int width, int height) {
-    rect_.right = Saturate(int64_t(rect_.left) + width);
-    rect_.bottom = Saturate(int64_t(rect_.top) + height);
+    rect_.right = SaturateToInt(int64_t(rect_.left) + width);
+    rect_.bottom = SaturateToInt(int64_t(rect_.top) + height);
     InvalidateWindows();
     TWindowManager* manager = TWindowManager::GetInstance();
     UpdateCovering(manager ? manager->GetScreen() : nullptr);
@@ -152,9 +147,9 @@ void TWindow::GetScreenRect(TRect* out) const {
     }
     TRect parentRect;
     parent_->GetScreenRect(&parentRect);
-    const int left = Saturate(int64_t(parentRect.left) + rect_.left);
-    const int top = Saturate(int64_t(parentRect.top) + rect_.top);
-    *out = TRect(left, top, Saturate(int64_t(left) + GetWidth()), Saturate(int64_t(top) + GetHeight()));
+    const int left = SaturateToInt(int64_t(parentRect.left) + rect_.left);
+    const int top = SaturateToInt(int64_t(parentRect.top) + rect_.top);
+    *out = TRect(left, top, SaturateToInt(int64_t(left) + GetWidth()), SaturateToInt(int64_t(top) + GetHeight()));
 }
 
 void TWindow::GetClientRect(TRect* out) const {

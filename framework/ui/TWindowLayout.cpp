@@ -5,11 +5,11 @@
 
 #include "framework/ui/TWindow.h"
 
-namespace {
-
-int Saturate(int64_t v) {
-    return int(std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+int SaturateToInt(int64_t value) {
+    return int(std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
+
+namespace {
 
 // Integer division that truncates towards zero, as the layout values always did.
 int64_t Half(int64_t v) { return v / 2; }
@@ -44,7 +44,7 @@ bool UsesEncoding(int position, int size) {
 TLayoutAxis ResolveLayoutValue(int position, int size, int parentExtent, const TLayoutAxisRule& rule) {
     int64_t p = position, s = size;
     const int64_t e = parentExtent;
-    auto result = [&] { return TLayoutAxis{Saturate(p), Saturate(s)}; };
+    auto result = [&] { return TLayoutAxis{SaturateToInt(p), SaturateToInt(s)}; };
 
     if (p < kLayoutEncoded || p > kLayoutCentredBandEnd) {
         if (rule.centreOnPosition) {

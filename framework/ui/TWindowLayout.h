@@ -40,6 +40,9 @@ struct TLayoutAxisRule {
     bool keepNegative = false;
 };
 
+// The value, or the nearest end of the range of int.
+int SaturateToInt(int64_t value);
+
 // Resolves one axis against the parent's extent on it. Computed in 64 bits; results beyond the
 // range of int saturate.
 TLayoutAxis ResolveLayoutValue(int position, int size, int parentExtent, const TLayoutAxisRule& rule);
