@@ -143,6 +143,9 @@ const DamageCase kDamageCases[] = {
     {"assets outgrow the budget", [](Damaged& d) { d.rules.budgetBytes = 1000; }, "over the budget of 1000"},
 };
 
+// Names the case when a test fails, instead of printing its bytes.
+void PrintTo(const DamageCase& c, std::ostream* out) { *out << c.name; }
+
 class DamagedContent : public ::testing::TestWithParam<DamageCase> {};
 
 TEST_P(DamagedContent, IsReported) {
