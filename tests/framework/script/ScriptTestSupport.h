@@ -6,14 +6,28 @@
 
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 
 #include "framework/core/TAssetManager.h"
 #include "framework/script/LuaValues.h"
 #include "framework/script/TLuaStackGuard.h"
 #include "framework/script/TScript.h"
+#include "framework/script/lua/lauxlib.h"
 #include "platform/os/Clock.h"
 #include "tests/framework/core/FileTestSupport.h"
+
+// Lets test failures show framework strings as text.
+inline void PrintTo(const TString& text, std::ostream* out) { *out << '"' << text.CStr() << '"'; }
+
+// Compiles and runs a Lua text through the script (no results); returns the status, -1 when the
+// text does not compile. The stack is left as it was.
+inline int RunChunk(TScript& script, const std::string& code) {
+    lua_State* state = script.GetState();
+    TLuaStackGuard guard(state);
+    if (luaL_loadbuffer(state, code.data(), code.size(), "test") != 0) return -1;
+    return script.RunFunction(0, 0);
+}
 
 class ScriptTest : public ::testing::Test {
 public:
