@@ -24,12 +24,14 @@ int LogScriptError(lua_State* state) {
 // "DebugOut": scripts may describe what they do; the release program keeps quiet about it.
 void DiscardDebugOutput(TString) {}
 
-// Runs one of the host's own Lua texts, protected.
+// Runs one of the host's own Lua texts, protected (run errors are logged by CallWithAlert).
 void RunHostText(lua_State* state, const char* source, const char* chunkName) {
     TLuaStackGuard guard(state);
-    if (luaL_loadbuffer(state, source, std::strlen(source), chunkName) != 0 || CallWithAlert(state, 0, 0) != 0) {
+    if (luaL_loadbuffer(state, source, std::strlen(source), chunkName) != 0) {
         DebugLog("Lua error: %s", GetLuaString(state, -1).CStr());
+        return;
     }
+    CallWithAlert(state, 0, 0);
 }
 
 std::shared_ptr<TScriptState> HostFor(lua_State* state) {
