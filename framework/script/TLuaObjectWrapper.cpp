@@ -32,7 +32,7 @@ int TLuaFunction::Call() const {
     TLuaStackGuard guard(hold.state);
     Push(hold.state);
     if (!lua_isfunction(hold.state, -1)) return 0;
-    TScriptState::RunScope run(hold.host.get(), nullptr);
+    TScriptState::RunScope run(hold.host.get());
     return CallWithAlert(hold.state, 0, 1);
 }
 

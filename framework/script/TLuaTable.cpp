@@ -3,7 +3,6 @@
 #include "framework/core/DebugLog.h"
 #include "framework/script/LuaValues.h"
 #include "framework/script/TLuaStackGuard.h"
-#include "framework/script/TScript.h"
 
 namespace {
 
@@ -26,9 +25,8 @@ TLuaTable* TLuaTable::CreateFromStack(lua_State* state, int index) {
 
 bool TLuaTable::AutoRelease(lua_State* caller) {
     const std::shared_ptr<TScriptState> host = TScriptState::Find(caller);
-    TScript* holder = host ? host->FindHolder(caller) : nullptr;
-    if (!holder) return false;
-    holder->AddPending(this);
+    if (!host) return false;
+    host->AddPending(this);
     return true;
 }
 
@@ -50,7 +48,7 @@ bool TLuaTable::pushField(PushKey pushKey) const {
     pushKey(state);
     int status;
     {
-        TScriptState::RunScope run(hold.host.get(), nullptr);
+        TScriptState::RunScope run(hold.host.get());
         status = lua_pcall(state, 2, 1, 0);
     }
     if (status != 0) {

@@ -12,11 +12,12 @@ public:
     // Takes (pops) the table on top of the stack.
     using TLuaObjectWrapper::TLuaObjectWrapper;
 
-    // Wraps the value at index for the bound function being called: the script running on that
-    // thread deletes the wrapper at its next outermost run or resume, so it is valid for the call.
-    // Null when no script of the host runs the state.
+    // Wraps the value at index for the bound function being called: the wrapper is deleted when
+    // the next outermost call into the state starts, so it is valid for the call and until the
+    // script runs again. Null when no script of the host runs the state.
     static TLuaTable* CreateFromStack(lua_State* state, int index);
-    // Hands the wrapper to the script that runs the calling thread; false when there is none.
+    // Hands the wrapper to the state the calling thread belongs to (not to whatever "_SCRIPT"
+    // names); false for a state without a script.
     bool AutoRelease(lua_State* caller);
 
     // Pushes t[key] onto the state's main thread and returns true, or pushes nothing and returns

@@ -45,31 +45,18 @@ std::shared_ptr<TScriptState> HostFor(lua_State* state) {
 TScript::TScript(lua_State* state) : TAnimTask(nullptr), host_(HostFor(state)) {
     state_ = state ? state : host_->GetMainThread();
     Stop();
-    host_->AddScript(this, state_);
     RegisterBaseFunctions();
 }
 
 TScript::TScript(std::shared_ptr<TScriptState> host, std::unique_ptr<TLuaThread> thread)
     : TAnimTask(nullptr), host_(std::move(host)), owningThread_(std::move(thread)), state_(owningThread_->GetThread()) {
     Stop();
-    host_->AddScript(this, state_);
     RegisterBaseFunctions();
 }
 
 TScript::~TScript() {
     bindings_.Clear();
-    // A bound function of another script may still use wrappers handed to this one.
-    TScript* heir = host_->IsRunning() ? host_->FindOtherScript(this) : nullptr;
-    for (TLuaObjectWrapper* wrapper : pending_) {
-        if (heir) {
-            heir->AddPending(wrapper);
-        } else {
-            delete wrapper;
-        }
-    }
-    pending_.clear();
     owningThread_.reset();
-    host_->RemoveScript(this);
 }
 
 TScript* TScript::NewThread() { return new TScript(host_, std::make_unique<TLuaThread>(state_)); }
@@ -94,18 +81,11 @@ bool TScript::IsYielded() const { return lua_isyielded(state_) != 0; }
 
 bool TScript::IsRunning() const { return !IsYielded() && CurrentLuaFrame(state_) != 0; }
 
-void TScript::AddPending(TLuaObjectWrapper* wrapper) { pending_.push_back(wrapper); }
-
-void TScript::ReleasePending() {
-    if (host_->IsRunning() || pending_.empty()) return;
-    std::vector<TLuaObjectWrapper*> done;
-    done.swap(pending_);
-    for (TLuaObjectWrapper* wrapper : done) delete wrapper;
-}
+void TScript::AddPending(TLuaObjectWrapper* wrapper) { host_->AddPending(wrapper); }
 
 int TScript::RunFunction(int nargs, int nresults) {
-    ReleasePending();
-    TScriptState::RunScope run(host_.get(), this);
+    host_->ReleasePending();
+    TScriptState::RunScope run(host_.get());
     if (IsYielded() && nresults <= 1) {
         bool taken = false;
         const int status = OfferToCoroutine(nargs, &taken);
@@ -175,7 +155,7 @@ void TScript::SettleStack(int keep) {
 }
 
 int TScript::Resume(int nargs) {
-    ReleasePending();
+    host_->ReleasePending();
     if (IsRunning()) {
         lua_pop(state_, nargs);
         DebugLog("TScript::Resume: the script is running; resume refused");
@@ -192,7 +172,7 @@ int TScript::Resume(int nargs) {
         }
         coroutineFloor_ = lua_gettop(state_) - nargs - 1;
     }
-    TScriptState::RunScope run(host_.get(), this);
+    TScriptState::RunScope run(host_.get());
     const int status = lua_resume(state_, nargs);
     if (status != 0) {
         DebugLog("lua_resume ERROR: %s", GetLuaString(state_, -1).CStr());
@@ -231,7 +211,7 @@ void TScript::DoLuaString(const TString& code, int length) {
     PushRawGlobal(state_, "LuaErrorMessage");
     if (lua_isnil(state_, -1)) return;
     PushLuaString(state_, text);
-    TScriptState::RunScope run(host_.get(), this);
+    TScriptState::RunScope run(host_.get());
     CallWithAlert(state_, 1, 0);
 }
 
@@ -242,7 +222,7 @@ bool TScript::RunScript(const TString& fileName) {
     const std::shared_ptr<TScriptCode> code = TScriptCode::Get(fileName, GetLuaPath(), &errorText);
     if (!code || luaL_loadbuffer(state_, code->GetCode().data(), code->GetLength(), fileName.CStr()) != 0) {
         const TString message = !errorText.IsEmpty() || !code ? errorText : GetLuaString(state_, -1);
-        TScriptState::RunScope run(host_.get(), this);
+        TScriptState::RunScope run(host_.get());
         AlertScriptError(state_, message);
         return false;
     }

@@ -8,11 +8,11 @@
 // returns a function starts that function as the coroutine, at once, up to its first yield.
 //
 // The host never resumes or starts a coroutine on a state that is running (from one of the
-// script's own bound calls): that is refused and logged.
+// script's own bound calls): that is refused and logged. A script must not be deleted from inside
+// one of its own runs.
 #pragma once
 
 #include <memory>
-#include <vector>
 
 #include "framework/core/TAnimTask.h"
 #include "framework/core/TColor.h"
@@ -66,7 +66,8 @@ public:
     // This version pops it and declines.
     virtual bool DeliverCommand();
 
-    // Hands a wrapper to the script, which deletes it at its next outermost run or resume.
+    // Hands over a wrapper that is deleted when the next call into the script's state starts while
+    // no other is in progress (never inside the bound call that holds it).
     void AddPending(TLuaObjectWrapper* wrapper);
 
     // Stack helpers on the script's state.
@@ -101,9 +102,6 @@ protected:
 private:
     TScript(std::shared_ptr<TScriptState> host, std::unique_ptr<TLuaThread> thread);
 
-    // Deletes the pending wrappers, unless a call into script code on the state is in progress
-    // (a bound function may still be using them).
-    void ReleasePending();
     // The running script wants at most one result from a call: hands it to the coroutine as a
     // closure. Leaves the closure on top when it was not taken.
     int OfferToCoroutine(int nargs, bool* taken);
@@ -117,7 +115,6 @@ private:
     std::shared_ptr<TScriptState> host_;
     std::unique_ptr<TLuaThread> owningThread_;
     lua_State* state_;
-    std::vector<TLuaObjectWrapper*> pending_;
     int waitState_ = 0;
     // The stack height below the coroutine's function when it was started.
     int coroutineFloor_ = 0;

@@ -1,7 +1,8 @@
 #include "framework/script/TScriptState.h"
 
-#include <algorithm>
 #include <new>
+
+#include "framework/script/TLuaObjectWrapper.h"
 
 namespace {
 
@@ -41,47 +42,27 @@ std::shared_ptr<TScriptState> TScriptState::Find(lua_State* state) {
 
 bool TScriptState::IsHosted(lua_State* state) { return LookUpHost(state) != nullptr; }
 
-TScriptState::~TScriptState() { lua_close(main_); }
-
-void TScriptState::AddScript(TScript* script, lua_State* thread) {
-    scripts_[thread] = script;
-    order_.push_back(script);
+TScriptState::~TScriptState() {
+    // The wrappers find their state closing and leave it alone.
+    for (TLuaObjectWrapper* wrapper : pending_) delete wrapper;
+    lua_close(main_);
 }
 
-void TScriptState::RemoveScript(TScript* script) {
-    for (auto it = scripts_.begin(); it != scripts_.end();) {
-        it = it->second == script ? scripts_.erase(it) : std::next(it);
-    }
-    order_.erase(std::remove(order_.begin(), order_.end(), script), order_.end());
-    std::replace(running_.begin(), running_.end(), script, static_cast<TScript*>(nullptr));
+void TScriptState::AddPending(TLuaObjectWrapper* wrapper) { pending_.push_back(wrapper); }
+
+void TScriptState::ReleasePending() {
+    if (IsRunning() || pending_.empty()) return;
+    std::vector<TLuaObjectWrapper*> done;
+    done.swap(pending_);
+    for (TLuaObjectWrapper* wrapper : done) delete wrapper;
 }
 
-TScript* TScriptState::FindScript(lua_State* thread) const {
-    const auto found = scripts_.find(thread);
-    return found == scripts_.end() ? nullptr : found->second;
-}
-
-TScript* TScriptState::FindHolder(lua_State* thread) const {
-    if (TScript* own = FindScript(thread)) return own;
-    for (auto it = running_.rbegin(); it != running_.rend(); ++it) {
-        if (*it) return *it;
-    }
-    return order_.empty() ? nullptr : order_.front();
-}
-
-TScript* TScriptState::FindOtherScript(const TScript* script) const {
-    for (TScript* other : order_) {
-        if (other != script) return other;
-    }
-    return nullptr;
-}
-
-TScriptState::RunScope::RunScope(TScriptState* state, TScript* script) : state_(state) {
-    if (state_) state_->running_.push_back(script);
+TScriptState::RunScope::RunScope(TScriptState* state) : state_(state) {
+    if (state_) state_->runDepth_++;
 }
 
 TScriptState::RunScope::~RunScope() {
-    if (state_) state_->running_.pop_back();
+    if (state_) state_->runDepth_--;
 }
 
 TScriptStateLink::TScriptStateLink(lua_State* state) : unhosted_(nullptr) {

@@ -4,18 +4,17 @@
 // the state's main thread rather than on whichever coroutine happened to make them (a coroutine
 // may be collected long before the state closes).
 //
-// It also keeps the host's books on the state: which script owns which thread, and which host
-// calls into script code are in progress (values handed to bound functions must live until the
-// outermost of them has returned).
+// It also keeps the wrappers handed to bound functions during calls into script code: they are
+// deleted when the next call starts while no other call on the state is in progress, never while
+// a bound function may still hold them.
 #pragma once
 
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "framework/script/lua/lua.h"
 
-class TScript;
+class TLuaObjectWrapper;
 
 class TScriptState : public std::enable_shared_from_this<TScriptState> {
 public:
@@ -33,25 +32,18 @@ public:
 
     lua_State* GetMainThread() const { return main_; }
 
-    void AddScript(TScript* script, lua_State* thread);
-    void RemoveScript(TScript* script);
-    // The script running on that thread, or null.
-    TScript* FindScript(lua_State* thread) const;
-    // Who keeps a wrapper made during a call on that thread: the thread's own script, else the
-    // innermost script the host is running (a coroutine made by the script itself), else the first
-    // live script of the state.
-    TScript* FindHolder(lua_State* thread) const;
-    // Another live script of the state than this one, or null.
-    TScript* FindOtherScript(const TScript* script) const;
+    // Takes ownership of a wrapper valid until the next outermost call.
+    void AddPending(TLuaObjectWrapper* wrapper);
+    // Deletes the pending wrappers unless a call into script code is in progress.
+    void ReleasePending();
 
     // True while the host is inside a call into script code on this state.
-    bool IsRunning() const { return !running_.empty(); }
+    bool IsRunning() const { return runDepth_ > 0; }
 
-    // Marks a host call into script code for its lifetime (script may be null for calls that do
-    // not belong to a script).
+    // Marks a host call into script code for its lifetime (null state: nothing to mark).
     class RunScope {
     public:
-        RunScope(TScriptState* state, TScript* script);
+        explicit RunScope(TScriptState* state);
         ~RunScope();
         RunScope(const RunScope&) = delete;
         RunScope& operator=(const RunScope&) = delete;
@@ -64,9 +56,8 @@ private:
     explicit TScriptState(lua_State* main) : main_(main) {}
 
     lua_State* main_;
-    std::unordered_map<lua_State*, TScript*> scripts_;
-    std::vector<TScript*> order_;
-    std::vector<TScript*> running_;
+    int runDepth_ = 0;
+    std::vector<TLuaObjectWrapper*> pending_;
 };
 
 // A weak hold on the state a wrapper or binding was made in.

@@ -135,7 +135,7 @@ TEST_F(ScriptTables, WrappersHandedToABindingLiveUntilTheNextOutermostRun) {
     EXPECT_EQ(Global(script, "released"), "true");
 }
 
-TEST_F(ScriptTables, WrappersMadeInsideScriptCoroutinesGoToTheRunningScript) {
+TEST_F(ScriptTables, WrappersFromScriptCoroutinesAndAfterAThreadWentStayValid) {
     TScript root;
     TableTaker taker(root);
     TLuaBindingSet bindings;
