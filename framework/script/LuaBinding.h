@@ -9,14 +9,19 @@
 // Use: give the owner of the bound members a TLuaBindingSet member and bind through it:
 //
 //     class CMapScreen : public TWindow {
-//         TLuaBindingSet bindings_;  // declared after everything the members use
-//         int  GetLevel();                          // -> number
+//         int  GetLevel();                           // -> number
 //         void LaunchLevel(int level, TString name); // numbers truncate toward zero; strings may be ""
 //         bool IsLocked(int level);                  // -> boolean
 //         int  Raw(lua_State* state);                // reads its own arguments, returns a result count
+//         TLuaBindingSet bindings_;                  // last member: it goes first
 //     };
+//     lua_State* state = script->GetState();        // the UI script's, an animation script's, ...
 //     bindings_.Bind(state, "GetLevel", this, &CMapScreen::GetLevel);
 //     bindings_.BindFunction(state, "Plain", &SomePlainFunction);
+//
+// A script's own bindings go in its set, TScript::GetBindings(). PushLuaBinding and
+// PushLuaFunction push a bound closure without naming a global (for metatables); bindings made
+// with RegisterLuaBinding are never cleared and suit only objects that outlive the state.
 //
 // When the set is destroyed (with its owner) every global it made is set to nil, unless a later
 // binding replaced it meanwhile; a script calling one afterwards gets the ordinary
