@@ -47,6 +47,21 @@ TEST_F(ScriptHost, InstallsOnlyTheFrameworkGlobals) {
     EXPECT_TRUE(script.IsStopped());
 }
 
+TEST_F(ScriptHost, AdoptsAStateItIsGivenAndClosesIt) {
+    lua_State* state = lua_open();
+    {
+        TScript script(state);
+        EXPECT_EQ(script.GetState(), state);
+        EXPECT_NE(Global(script, "DumpTable"), "nil");
+        // A thread of the adopted state joins it instead of adopting it again.
+        TLuaThread thread(state);
+        TScript joined(thread.GetThread());
+        joined.DoLuaString("fromThread = 1");
+        EXPECT_EQ(Global(script, "fromThread"), "1");
+    }
+    // Closed with the script: the sanitizers' leak check sees nothing left of it.
+}
+
 TEST_F(ScriptHost, DumpTableDescribesNestingAndStopsPastIndentTen) {
     TScript script;
     script.DoLuaString(
