@@ -17,12 +17,12 @@ namespace {
 
 TWindowManager* instance = nullptr;
 
+std::unique_ptr<WindowSystem> MakeWindowSystem() {
+    return std::make_unique<TWindowManager>(std::make_unique<PlatformWindowHost>());
+}
+
 // The application object makes the window manager at start-up and deletes it at shut-down.
-[[maybe_unused]] const bool kWindowSystemHandedOver = (SetWindowSystemFactory([]() -> std::unique_ptr<WindowSystem> {
-                                                            return std::make_unique<TWindowManager>(
-                                                                std::make_unique<PlatformWindowHost>());
-                                                        }),
-                                                        true);
+[[maybe_unused]] const bool kWindowSystemHandedOver = (SetWindowSystemFactory(MakeWindowSystem), true);
 
 // Every window of a tree, children before their parents.
 class TModalPoppedSpider final : public TWindowSpider {
@@ -181,7 +181,9 @@ void TWindowManager::SetCapture(TWindow* w) {
     if (w && !Holds(captures_, w)) captures_.push_back(w);
 }
 
-void TWindowManager::ReleaseCapture(TWindow* w) { captures_.erase(std::remove(captures_.begin(), captures_.end(), w), captures_.end()); }
+void TWindowManager::ReleaseCapture(TWindow* w) {
+    captures_.erase(std::remove(captures_.begin(), captures_.end(), w), captures_.end());
+}
 
 void TWindowManager::CloseWindow(TWindow* w) {
     if (!w || IsClosed(w)) return;

@@ -65,7 +65,8 @@ TEST_F(FramePassTest, AFrameHeldBackStaysPending) {
     };
     const Case cases[] = {
         {"windowed flip in progress", [&] { host->flipDone = false; }, [&] { host->flipDone = true; }},
-        {"drawing suspended", [&] { manager->SetDrawingSuspended(true); }, [&] { manager->SetDrawingSuspended(false); }},
+        {"drawing suspended", [&] { manager->SetDrawingSuspended(true); },
+         [&] { manager->SetDrawingSuspended(false); }},
     };
     for (const Case& c : cases) {
         c.holdBack();

@@ -118,7 +118,8 @@ TEST_F(WindowManagerTest, CloseMessageClosesTheModalsDownToTheNamedOne) {
     Tick();
     EXPECT_TRUE(journal.Has("second deleted"));
     EXPECT_TRUE(journal.Has("third deleted"));
-    const auto sixes = std::count_if(untargeted.begin(), untargeted.end(), [](const std::string& s) { return s[0] == '6'; });
+    const auto sixes =
+        std::count_if(untargeted.begin(), untargeted.end(), [](const std::string& s) { return s[0] == '6'; });
     EXPECT_EQ(sixes, 2);
     EXPECT_NE(std::find(untargeted.begin(), untargeted.end(), std::string("6 ") + secondId.CStr()), untargeted.end());
 }

@@ -45,7 +45,9 @@ protected:
         parent->AddChild(win, false);
         win->SetPosition(x, y);
         win->SetSize(w, h);
-        win->onDraw = [argb, win] { TRenderer::GetInstance()->FillRect(TRect(0, 0, win->GetWidth(), win->GetHeight()), Colour(argb)); };
+        win->onDraw = [argb, win] {
+            TRenderer::GetInstance()->FillRect(TRect(0, 0, win->GetWidth(), win->GetHeight()), Colour(argb));
+        };
         return win;
     }
     // Fills the picture with a colour no window uses, then draws a frame over it.
