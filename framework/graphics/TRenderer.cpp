@@ -44,6 +44,8 @@ TRenderer* TRenderer::GetInstance() {
     return gRenderer;
 }
 
+TRenderer* TRenderer::FindInstance() { return gRenderer; }
+
 void TRenderer::DestroyInstance() {
     delete gRenderer;
     gRenderer = nullptr;

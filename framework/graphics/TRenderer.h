@@ -21,6 +21,8 @@ class TRenderer {
 public:
     // Made on first use over the OpenGL device and the platform; tests make their own first.
     static TRenderer* GetInstance();
+    // The renderer if one exists, without making one.
+    static TRenderer* FindInstance();
     static void DestroyInstance();
     // Installs a renderer over the given device and host as the instance.
     static TRenderer* CreateInstance(std::unique_ptr<GpuDevice> device, std::unique_ptr<TDisplayHost> host);
