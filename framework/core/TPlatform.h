@@ -50,9 +50,9 @@ public:
     bool IsActive() const;
     bool IsFullScreen();
     bool SetFullScreen(bool fullScreen);
-    // Opens the display mode through the display layer, calibrates its pixel offset and clips the
-    // renderer to the game area. The root screen and the vector drawer that this also sets up
-    // belong to the window system and the vector layer, not yet built.
+    // Opens the display mode through the display layer, sets up the vector drawer the first time,
+    // calibrates the pixel offset and clips the renderer to the game area. The root screen that
+    // this also sets up belongs to the window system, not yet built.
     void SetDisplay(int width, int height, bool fullScreen);
     bool GetDisplayScale(float* scale) const;
     bool IsFlipDone();

@@ -205,6 +205,10 @@ void TPlatformImpl::SetDisplay(int width, int height, bool fullScreen) {
     displayScale_ = 1.0f;
     if (DisplayLayer* display = display_.load()) {
         display->SetDisplay(width, height, fullScreen, hosted_);
+        if (!vectorDrawerSetUp_) {
+            vectorDrawerSetUp_ = true;
+            display->SetUpVectorDrawer();
+        }
         display->CalibratePixelOffset();
     }
 }
