@@ -23,6 +23,18 @@ enum Op : uint8_t {
     kEnd = 8,
 };
 
+// One command with its operands decoded.
+struct Command {
+    uint8_t op = kEnd;      // any byte that ends the outline reads as kEnd
+    uint8_t style = 0;      // fill styles
+    int16_t x[2] = {0, 0};  // points: the end point last (a curve's control point first)
+    int16_t y[2] = {0, 0};
+    uint8_t rgb[3] = {0, 0, 0};  // colour definitions
+};
+
+// Reads the command at p and moves p past it; at an end p stays where it is.
+Command Read(const uint8_t*& p);
+
 // Bytes of operands behind a command; -1 for a byte that ends the outline.
 int OperandBytes(uint8_t op);
 

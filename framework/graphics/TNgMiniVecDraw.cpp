@@ -128,9 +128,9 @@ void TNgMiniVecDraw::InterpretOutline(const uint8_t* p, int xPhase, int yPhase, 
     struct Point {
         float x, y;
     };
-    const auto transform = [&](const uint8_t* at) {
-        float x = ReadCoordinate(at) / 128.0f * scaleX_;
-        float y = ReadCoordinate(at + 2) / 128.0f * scaleY_;
+    const auto transform = [&](int16_t rawX, int16_t rawY) {
+        float x = rawX / 128.0f * scaleX_;
+        float y = rawY / 128.0f * scaleY_;
         if (italic_) x -= y / 3.0f;
         if (rotated) {
             const float turnedX = x * rotCos_ - y * rotSin_;
@@ -149,58 +149,55 @@ void TNgMiniVecDraw::InterpretOutline(const uint8_t* p, int xPhase, int yPhase, 
     };
 
     Point pen{float(xPhase), float(yPhase)};
-    for (;;) {
-        const uint8_t op = *p;
-        switch (op) {
+    for (Command c = Read(p); c.op != kEnd; c = Read(p)) {
+        switch (c.op) {
             case kNewLayer:
                 layer = std::min(layer + 1, 255);
                 colourBase = colourCount;
                 leftStyle = rightStyle = 0;
                 break;
-            case kLeftFill: leftStyle = p[1]; break;
-            case kRightFill: rightStyle = p[1]; break;
-            case kMoveTo: pen = transform(p + 1); break;
+            case kLeftFill: leftStyle = c.style; break;
+            case kRightFill: rightStyle = c.style; break;
+            case kMoveTo: pen = transform(c.x[1], c.y[1]); break;
             case kLineTo: {
-                const Point to = transform(p + 1);
+                const Point to = transform(c.x[1], c.y[1]);
                 segment(pen, to);
                 pen = to;
                 break;
             }
             case kCurveTo: {
                 // Three chords at t = 1/3, 2/3 and 1.
-                const Point c = transform(p + 1), to = transform(p + 5);
+                const Point control = transform(c.x[0], c.y[0]), to = transform(c.x[1], c.y[1]);
                 for (int i = 1; i <= 3; ++i) {
                     const float t = float(i) / 3.0f, u = 1.0f - t;
-                    const Point at{u * u * pen.x + 2 * u * t * c.x + t * t * to.x,
-                                   u * u * pen.y + 2 * u * t * c.y + t * t * to.y};
-                    segment(pen, i == 3 ? to : at);
-                    pen = i == 3 ? to : at;
+                    const Point at = i == 3 ? to
+                                            : Point{u * u * pen.x + 2 * u * t * control.x + t * t * to.x,
+                                                    u * u * pen.y + 2 * u * t * control.y + t * t * to.y};
+                    segment(pen, at);
+                    pen = at;
                 }
                 break;
             }
             case kDefineColour:
-                if (colourCount + 1 < OutlineRasteriser::kSecondStrokeSlot) {
-                    ++colourCount;
-                    SetColor(colourCount, TColor(p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f, 1.0f), 1.0f);
-                    *definesColours = true;
-                }
+                if (DefineColour(&colourCount, c.rgb)) *definesColours = true;
                 break;
-            default: return;
+            default: break;
         }
-        p += 1 + OperandBytes(op);
     }
+}
+
+bool TNgMiniVecDraw::DefineColour(int* count, const uint8_t rgb[3]) {
+    if (*count + 1 >= OutlineRasteriser::kSecondStrokeSlot) return false;
+    ++*count;
+    SetColor(*count, TColor(rgb[0] / 255.0f, rgb[1] / 255.0f, rgb[2] / 255.0f, 1.0f), 1.0f);
+    return true;
 }
 
 void TNgMiniVecDraw::ApplyColourDefinitions(const uint8_t* p) {
     using namespace OutlineStream;
     int colourCount = 0;
-    for (int operands; (operands = OperandBytes(*p)) >= 0; p += 1 + operands) {
-        if (*p == kDefineColour && colourCount + 1 < OutlineRasteriser::kSecondStrokeSlot) {
-            ++colourCount;
-            SetColor(colourCount, TColor(p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f, 1.0f), 1.0f);
-        }
-        if (*p == kEnd) break;
-    }
+    for (Command c = Read(p); c.op != kEnd; c = Read(p))
+        if (c.op == kDefineColour) DefineColour(&colourCount, c.rgb);
 }
 
 void TNgMiniVecDraw::DrawRect(float x, float y, float width, float height, bool roundToPixels) {

@@ -93,6 +93,8 @@ private:
     };
     void InterpretOutline(const uint8_t* outline, int xPhase, int yPhase, bool* definesColours);
     void ApplyColourDefinitions(const uint8_t* outline);
+    // Puts the next colour an outline defines into its slot; false past the last free slot.
+    bool DefineColour(int* count, const uint8_t rgb[3]);
     void VisibleRows(int* first, int* end) const;
     void Emit(const VecSpan* spans, size_t count);
     void EmitToTarget(const VecSpan& span);

@@ -67,3 +67,62 @@ public:
 
     std::vector<uint8_t> bytes;
 };
+
+// A vector-font file image assembled from glyphs given in outline units (stored value / 128).
+class FontImageBuilder {
+public:
+    struct Glyph {
+        uint32_t code;
+        int xmin, xmax, ymin, ymax, advance;  // units
+        std::vector<uint8_t> outline;         // empty: just the end command
+    };
+
+    FontImageBuilder& Add(Glyph g) {
+        glyphs.push_back(std::move(g));
+        return *this;
+    }
+    // A glyph whose ink is a box of its advance's width from ymin to ymax.
+    FontImageBuilder& AddBox(uint32_t code, int advance, int ymin, int ymax) {
+        return Add({code, 0, advance, ymin, ymax, advance,
+                    OutlineBuilder().Fill(1).Rect(0, ymin * 128, advance * 128, ymax * 128).End().bytes});
+    }
+
+    std::vector<uint8_t> Build() const {
+        std::vector<uint8_t> file = {'M', 'V', 'C', '4', uint8_t(glyphs.size() & 0xFF), uint8_t(glyphs.size() >> 8)};
+        file.resize(12, 0);
+        uint32_t offset = uint32_t(12 + 18 * glyphs.size());
+        const auto put16 = [&file](int v) {
+            file.push_back(uint8_t(uint16_t(v) & 0xFF));
+            file.push_back(uint8_t(uint16_t(v) >> 8));
+        };
+        const auto put32 = [&file](uint32_t v) {
+            for (int s = 0; s < 32; s += 8) file.push_back(uint8_t(v >> s));
+        };
+        for (const Glyph& g : glyphs) {
+            put32(g.code);
+            for (int v : {g.xmin, g.xmax, g.ymin, g.ymax, g.advance}) put16(v * 128);
+            put32(offset);
+            offset += uint32_t(g.outline.empty() ? 1 : g.outline.size());
+        }
+        for (const Glyph& g : glyphs) {
+            if (g.outline.empty()) file.push_back(8);
+            file.insert(file.end(), g.outline.begin(), g.outline.end());
+        }
+        return file;
+    }
+
+    std::vector<Glyph> glyphs;
+};
+
+// A font with every printable ASCII character as a box 50 units wide (ink 80 above the baseline
+// and 20 below, so ascent + descent is 100): at size 25 each glyph advances 10 pixels.
+inline std::vector<uint8_t> MonospacedFontImage() {
+    FontImageBuilder font;
+    for (uint32_t c = 32; c < 127; ++c) {
+        if (c == ' ')
+            font.Add({c, 0, 0, 0, 0, 50, {}});
+        else
+            font.AddBox(c, 50, -80, 20);
+    }
+    return font.Build();
+}
