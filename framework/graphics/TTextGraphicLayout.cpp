@@ -245,6 +245,10 @@ void TextLayout::HandleCharacter() {
         break_.parserSaved = false;
     }
 
+    if (!Usable(run_.requestedFont ? run_.requestedFont : run_.font) && !reportedMissingFont_) {
+        DebugLog("ERROR: FONT missing in text when attempting to render string %s.", g_.text_.CStr());
+        reportedMissingFont_ = true;
+    }
     int glyph = Usable(run_.font) ? run_.font->FindGlyph(code) : -1;
     if (glyph < 0 && run_.font != fallback_ && !run_.requestedFont && fallback_ && fallback_->FindGlyph(code) >= 0) {
         TVectorFont* requested = run_.font;
@@ -257,11 +261,6 @@ void TextLayout::HandleCharacter() {
         OpenRun(at, requested, nullptr);
         glyph = requested->FindGlyph(code);
     }
-    if (!Usable(run_.font) && !reportedMissingFont_) {
-        DebugLog("ERROR: FONT missing in text when attempting to render string %s.", g_.text_.CStr());
-        reportedMissingFont_ = true;
-    }
-
     const float penBefore = pen_, pendingBefore = pending_, lastOutlineBefore = lastOutline_;
     const bool firstBefore = firstGlyphPlaced_;
     const float firstOutlineBefore = firstOutline_;
