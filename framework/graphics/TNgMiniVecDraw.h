@@ -81,6 +81,8 @@ public:
     std::array<float, 3> GetOffsets() const { return offsets_; }
     void SetOffsets(const std::array<float, 3>& offsets) { offsets_ = offsets; }
     int GetBatchSize() const { return batchSize_; }
+    // The pattern the last calibration chose; -1 when it fell back to default offsets.
+    int GetCalibrationPattern() const { return calibrationPattern_; }
 
     // Counts since the drawer was made, for benchmarks and tests.
     uint64_t GetSpansEmitted() const { return spansEmitted_; }
@@ -124,6 +126,7 @@ private:
     std::vector<VecSpan> spans_;
     GlyphSpanCache cache_;
     std::array<float, 3> offsets_{0.25f, 0.25f, 0.25f};
+    int calibrationPattern_ = -1;
 
     uint64_t spansEmitted_ = 0;
     uint64_t drawCalls_ = 0;

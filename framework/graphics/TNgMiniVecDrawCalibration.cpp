@@ -60,6 +60,7 @@ void TNgMiniVecDraw::Calibrate() {
     desc.alpha = true;
     desc.renderTarget = true;
     GpuSurface surface = 0;
+    calibrationPattern_ = -1;
     if (Failed(device.CreateSurface(desc, &surface))) {
         DebugLog("Vector drawer calibration: no render target; using default offsets");
         offsets_ = kFallbackOffsets;
@@ -68,6 +69,7 @@ void TNgMiniVecDraw::Calibrate() {
     for (int run = 0; run < 2; ++run) {
         CalibrationChoice choice;
         CalibrateOnce(*renderer, surface, &choice);
+        calibrationPattern_ = choice.pattern;
         if (choice.pattern >= 0) {
             offsets_ = PatternOffsets(choice.pattern);
             break;
