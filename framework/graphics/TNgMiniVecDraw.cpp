@@ -244,9 +244,10 @@ void TNgMiniVecDraw::EmitToTarget(const VecSpan& span) {
         if (writeThrough_) {
             p[0] = uint8_t(b), p[1] = uint8_t(g), p[2] = uint8_t(r), p[3] = uint8_t(a);
         } else {
-            p[0] = uint8_t((p[0] * (255 - a) + b * a) / 255);
-            p[1] = uint8_t((p[1] * (255 - a) + g * a) / 255);
-            p[2] = uint8_t((p[2] * (255 - a) + r * a) / 255);
+            // Rounded as the device's blending rounds, so text looks the same in both places.
+            p[0] = uint8_t((p[0] * (255 - a) + b * a + 127) / 255);
+            p[1] = uint8_t((p[1] * (255 - a) + g * a + 127) / 255);
+            p[2] = uint8_t((p[2] * (255 - a) + r * a + 127) / 255);
         }
     }
 }

@@ -30,7 +30,7 @@ std::array<float, 3> TNgMiniVecDraw::PatternOffsets(int pattern) {
 
 CalibrationChoice TNgMiniVecDraw::ChooseCalibration(const uint32_t* pixels, int width) {
     CalibrationChoice choice;
-    int best = -1;
+    std::array<int, kCalibrationPatterns> sums{};  // 0: not a candidate
     const auto at = [&](int x, int y) { return Brightness(pixels[size_t(y) * size_t(width) + size_t(x)]); };
     for (int u = 0; u < kCalibrationPatterns; ++u) {
         const int c = 4 * u;
@@ -40,10 +40,31 @@ CalibrationChoice TNgMiniVecDraw::ChooseCalibration(const uint32_t* pixels, int 
         bool darkAround = true;
         for (int d : dark) darkAround = darkAround && d == 0;
         if (!darkAround) continue;
-        if (lit[0] == 0 && lit[1] == 0) {
-            ++choice.blankPatterns;
-        } else if (lit[0] > 0 && lit[1] > 0 && lit[0] + lit[1] > best) {
-            best = lit[0] + lit[1];
+        if (lit[0] == 0 && lit[1] == 0) ++choice.blankPatterns;
+        if (lit[0] > 0 && lit[1] > 0) sums[size_t(u)] = lit[0] + lit[1];
+    }
+    // Patterns step each offset by a quarter pixel: u = 32 y + 8 start + end. Among equally bright
+    // candidates the one with the most candidate neighbours lies furthest from where the device's
+    // rounding flips, so it holds for render targets of every size.
+    const auto neighbours = [&sums](int u) {
+        const int y = u / 32, start = (u / 8) % 4, end = u % 8;
+        int n = 0;
+        if (end > 0) n += sums[size_t(u - 1)] > 0;
+        if (end < 7) n += sums[size_t(u + 1)] > 0;
+        if (start > 0) n += sums[size_t(u - 8)] > 0;
+        if (start < 3) n += sums[size_t(u + 8)] > 0;
+        if (y > 0) n += sums[size_t(u - 32)] > 0;
+        if (y < 3) n += sums[size_t(u + 32)] > 0;
+        return n;
+    };
+    int bestSum = 0, bestNeighbours = -1;
+    for (int u = 0; u < kCalibrationPatterns; ++u) {
+        const int sum = sums[size_t(u)];
+        if (sum == 0 || sum < bestSum) continue;
+        const int n = neighbours(u);
+        if (sum > bestSum || n > bestNeighbours) {
+            bestSum = sum;
+            bestNeighbours = n;
             choice.pattern = u;
         }
     }

@@ -125,7 +125,7 @@ TEST_F(DrawerTest, WriteThroughReplacesPixelsAndBlendingKeepsTheirAlpha) {
         uint32_t expected;
     } cases[] = {
         {true, 0x7FFF8000},
-        {false, 0x80874F18},
+        {false, 0x80875018},
     };
     for (const auto& c : cases) {
         drawer.SetWriteThrough(c.writeThrough);
