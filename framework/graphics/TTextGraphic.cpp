@@ -67,7 +67,7 @@ int TTextGraphic::FirstVisibleLine() const {
 int TTextGraphic::GetLinesThatFit(float lineScale, int extra) const {
     float sum = 0.0f;
     for (int i = int(lines_.size()) - 1; i >= 0; --i) {
-        sum += float(lines_[size_t(i)]->height + extra) * lineScale;
+        sum += (float(lines_[size_t(i)]->height) + float(extra)) * lineScale;
         if (sum > float(height_)) return i + 1;
     }
     return 0;
@@ -80,14 +80,14 @@ void TTextGraphic::GetTextRect(TRect* out) const {
     for (size_t i = size_t(FirstVisibleLine()); i < lines_.size(); ++i) {
         const TTextLine& line = *lines_[i];
         if (line.runs.empty()) continue;
-        const float l = float(line.x + line.runs.front().xStart) + line.xOffset;
-        const float r = float(line.x + line.runs.back().xEnd) + line.xOffset;
+        const float l = float(line.x) + float(line.runs.front().xStart) + line.xOffset;
+        const float r = float(line.x) + float(line.runs.back().xEnd) + line.xOffset;
         left = any ? std::min(left, l) : l;
         right = any ? std::max(right, r) : r;
         any = true;
     }
     const int top = Truncated(float(verticalOrigin_) + verticalOffset_);
-    *out = TRect(Truncated(left), top, Truncated(right), top + totalHeight_);
+    *out = TRect(Truncated(left), top, Truncated(right), Truncated(float(top) + float(totalHeight_)));
 }
 
 TString TTextGraphic::GetLinkAt(const TPoint& point, int lineSpacing) const {
