@@ -10,28 +10,12 @@
 
 namespace {
 
-// The table reading from files held in memory, counting every read by name.
 class FontTableTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        TFontTable::GetInstance().FreeAll();
-        TFontTable::GetInstance().SetFileReader([this](const TString& name, std::vector<uint8_t>* bytes) {
-            ++reads[name.CStr()];
-            const auto found = files.find(name.CStr());
-            if (found == files.end()) return false;
-            *bytes = found->second;
-            return true;
-        });
-    }
-    void TearDown() override {
-        TFontTable::GetInstance().SetFileReader(nullptr);
-        TFontTable::GetInstance().FreeAll();
-        TNgMiniVecDraw::DestroyInstance();
-    }
-
     LogCapture log;
-    std::map<std::string, std::vector<uint8_t>> files;
-    std::map<std::string, int> reads;
+    FontsInMemory fonts;
+    std::map<std::string, std::vector<uint8_t>>& files = fonts.files;
+    std::map<std::string, int>& reads = fonts.reads;
 };
 
 TEST_F(FontTableTest, AFontIsReadOnceAndKeptByName) {

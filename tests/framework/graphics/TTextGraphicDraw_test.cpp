@@ -15,19 +15,9 @@ namespace {
 
 class TextDrawTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        TFontTable::GetInstance().FreeAll();
-        TFontTable::GetInstance().SetFileReader([](const TString& name, std::vector<uint8_t>* bytes) {
-            if (name != TString("fonts/mono.mvec")) return false;
-            *bytes = MonospacedFontImage();
-            return true;
-        });
-    }
+    void SetUp() override { fonts.files["fonts/mono.mvec"] = MonospacedFontImage(); }
     void TearDown() override {
         for (TTextGraphic* t : made) TTextGraphic::Delete(t);
-        TFontTable::GetInstance().SetFileReader(nullptr);
-        TFontTable::GetInstance().FreeAll();
-        TNgMiniVecDraw::DestroyInstance();
     }
     TTextGraphic* Make(const char* text, int width = 200) {
         made.push_back(TTextGraphic::Create(text, width, 100, 0, "fonts/mono.mvec", 25, TColor(1, 1, 1, 1)));
@@ -40,6 +30,7 @@ protected:
         return target;
     }
 
+    FontsInMemory fonts;
     std::vector<TTextGraphic*> made;
 };
 

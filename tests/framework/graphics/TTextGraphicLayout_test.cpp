@@ -18,23 +18,13 @@ namespace {
 class TextLayoutTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        TFontTable::GetInstance().FreeAll();
         // The fallback font has only accented letters, 30 units wide.
         files["fonts/default.mvec"] = FontImageBuilder().AddBox('W', 50, -80, 20).AddBox(0xE9, 30, -80, 0).Build();
         files["fonts/mono.mvec"] = MonospacedFontImage();
         files["fonts/broken.mvec"] = {'N', 'O', 'P', 'E'};
-        TFontTable::GetInstance().SetFileReader([this](const TString& name, std::vector<uint8_t>* bytes) {
-            const auto found = files.find(name.CStr());
-            if (found == files.end()) return false;
-            *bytes = found->second;
-            return true;
-        });
     }
     void TearDown() override {
         for (TTextGraphic* t : made) TTextGraphic::Delete(t);
-        TFontTable::GetInstance().SetFileReader(nullptr);
-        TFontTable::GetInstance().FreeAll();
-        TNgMiniVecDraw::DestroyInstance();
     }
 
     TTextGraphic* Make(const char* text, int width = 100, uint32_t flags = 0, int height = 200) {
@@ -64,7 +54,8 @@ protected:
     }
 
     LogCapture log;
-    std::map<std::string, std::vector<uint8_t>> files;
+    FontsInMemory fonts;
+    std::map<std::string, std::vector<uint8_t>>& files = fonts.files;
     std::vector<TTextGraphic*> made;
 };
 

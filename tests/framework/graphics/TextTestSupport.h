@@ -2,9 +2,13 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "framework/graphics/PixelTarget.h"
+#include "framework/graphics/TFontTable.h"
+#include "framework/graphics/TNgMiniVecDraw.h"
 
 // Pixels in memory (blue, green, red, alpha), counting how often they are locked.
 class MemoryPixelTarget final : public PixelTarget {
@@ -126,3 +130,29 @@ inline std::vector<uint8_t> MonospacedFontImage() {
     }
     return font.Build();
 }
+
+// For the life of the object the font table reads files from `files` (counting reads by name)
+// instead of the file system; at its end the fonts and the drawer are freed.
+class FontsInMemory {
+public:
+    FontsInMemory() {
+        TFontTable::GetInstance().FreeAll();
+        TFontTable::GetInstance().SetFileReader([this](const TString& name, std::vector<uint8_t>* bytes) {
+            ++reads[name.CStr()];
+            const auto found = files.find(name.CStr());
+            if (found == files.end()) return false;
+            *bytes = found->second;
+            return true;
+        });
+    }
+    ~FontsInMemory() {
+        TFontTable::GetInstance().SetFileReader(nullptr);
+        TFontTable::GetInstance().FreeAll();
+        TNgMiniVecDraw::DestroyInstance();
+    }
+    FontsInMemory(const FontsInMemory&) = delete;
+    FontsInMemory& operator=(const FontsInMemory&) = delete;
+
+    std::map<std::string, std::vector<uint8_t>> files;
+    std::map<std::string, int> reads;
+};
