@@ -3,8 +3,10 @@
 
 #include <memory>
 
+#include "framework/graphics/GpuSurfacePixelTarget.h"
 #include "framework/graphics/OutlineStream.h"
 #include "framework/graphics/TNgMiniVecDraw.h"
+#include "platform/gpu/FakeGpuDevice.h"
 #include "tests/framework/graphics/TextTestSupport.h"
 
 namespace {
@@ -207,6 +209,37 @@ TEST_F(DrawerTest, TheTargetIsLockedForAPassAndUnlockedAtTheEnd) {
     drawer.DrawOutline(square.data());
     drawer.End();
     EXPECT_EQ(target->locks, 2);
+}
+
+TEST_F(DrawerTest, ADeviceSurfaceIsReadAtTheStartAndWrittenAtTheEnd) {
+    FakeGpuDevice device;
+    GpuSurfaceDesc desc;
+    desc.width = 8;
+    desc.height = 4;
+    desc.alpha = true;
+    GpuSurface surface = 0;
+    ASSERT_EQ(device.CreateSurface(desc, &surface), GpuResult::Ok);
+    const std::vector<uint32_t> before(32, 0xFF102030);
+    device.WritePixels(surface, before.data(), 8);
+
+    drawer.SetWriteThrough(false);
+    drawer.Begin(2.0f, 1.0f, std::make_shared<GpuSurfacePixelTarget>(device, surface));
+    drawer.DrawOutline(OutlineBuilder().Fill(1).Rect(0, 0, 256, 128).End().bytes.data());
+    std::vector<uint32_t> during(32);
+    device.ReadPixels(surface, {0, 0, 8, 4}, during.data());
+    EXPECT_EQ(during, before);  // nothing reaches the surface before the end
+    drawer.End();
+
+    std::vector<uint32_t> after(32);
+    device.ReadPixels(surface, {0, 0, 8, 4}, after.data());
+    EXPECT_EQ(after[1 * 8 + 2], 0xFFFEFEFEu);  // white over the old colour, its alpha kept
+    EXPECT_EQ(after[1 * 8 + 3], 0xFFFEFEFEu);
+    EXPECT_EQ(after[1 * 8 + 4], 0xFF102030u);
+    EXPECT_EQ(after[0], 0xFF102030u);
+    // A surface the device does not know cannot be locked: nothing is drawn and nothing breaks.
+    drawer.Begin(0.0f, 0.0f, std::make_shared<GpuSurfacePixelTarget>(device, surface + 100));
+    drawer.DrawOutline(OutlineBuilder().Fill(1).Rect(0, 0, 256, 128).End().bytes.data());
+    drawer.End();
 }
 
 TEST(GlyphSpanCacheTest, PassingItsBudgetEmptiesIt) {
