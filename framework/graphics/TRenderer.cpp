@@ -5,6 +5,7 @@
 #include "framework/core/TPlatform.h"
 #include "framework/graphics/TPlatformData.h"
 #include "framework/graphics/TPlatformDisplayHost.h"
+#include "framework/graphics/TTexture.h"
 #include "platform/gpu/GpuDevice.h"
 
 namespace {
@@ -44,6 +45,8 @@ TRenderer* TRenderer::GetInstance() {
     return gRenderer;
 }
 
+TRenderer* TRenderer::GetExisting() { return gRenderer; }
+
 void TRenderer::DestroyInstance() {
     delete gRenderer;
     gRenderer = nullptr;
@@ -75,7 +78,7 @@ void TRenderer::MeasureFrameRate() {
 // The overlay's text needs the text layout; until it exists the overlay is its black panel.
 void TRenderer::DrawOverlay() {
     const bool began = Begin2d();
-    FillRect(TRect(0, 0, 300, 40), TColor(0, 0, 0, 1));
+    FillRect(TRect(0, 0, 300, 40), TColor(0.0f, 0.0f, 0.0f, 1.0f));
     if (began) End2d();
 }
 
@@ -137,9 +140,11 @@ void TRenderer::DrawVertices(int primitiveType, const TVertexSet& vertices) {
     display_->DrawVertices(primitiveType, vertices);
 }
 
-void TRenderer::SetTexture(GpuSurface texture) {
-    texture_ = texture;
-    display_->SetTexture(texture);
+void TRenderer::SetTexture(std::shared_ptr<TTexture> texture) {
+    if (texture && texture->IsSlow()) texture.reset();
+    const GpuSurface surface = texture ? texture->GetSurface() : 0;
+    texture_ = std::move(texture);
+    display_->SetTexture(surface);
 }
 
 void TRenderer::SetBlendMode(int mode) { display_->SetBlendMode(mode); }
@@ -150,7 +155,9 @@ void TRenderer::SetFilterMode(int mode) { display_->SetFilterMode(mode); }
 
 bool TRenderer::RequiresSquareTextures() const { return display_->RequiresSquareTextures(); }
 
-void TRenderer::FillRect(const TRect& rect, const TColor& colour, GpuSurface target) {
+void TRenderer::FillRect(const TRect& rect, const TColor& colour, const std::shared_ptr<TTexture>& target) {
+    // A target whose surface is gone is not the screen.
+    if (target && !target->GetSurface()) return;
     TRect r = rect;
     if (!target) {
         const TRect& viewport = display_->GetViewportRect();
@@ -158,7 +165,7 @@ void TRenderer::FillRect(const TRect& rect, const TColor& colour, GpuSurface tar
                 .Intersect(viewport);
         if (r.Width() <= 0 || r.Height() <= 0) return;
     }
-    display_->FillRect(r.left, r.top, r.right, r.bottom, colour, target);
+    display_->FillRect(r.left, r.top, r.right, r.bottom, colour, target ? target->GetSurface() : 0);
 }
 
 void TRenderer::GetViewport(TRect* out) const {
@@ -182,9 +189,9 @@ void TRenderer::PopClipRect() {
 
 TRect TRenderer::GetClipRect() const { return clipStack_.empty() ? TRect() : clipStack_.back(); }
 
-bool TRenderer::BeginRenderTarget(GpuSurface target, int flags) {
-    if (inFrame_ || inRenderTarget_ || !target) return false;
-    inRenderTarget_ = inFrame_ = display_->BeginRenderTarget(target, flags);
+bool TRenderer::BeginRenderTarget(std::shared_ptr<TTexture> target, int flags) {
+    if (inFrame_ || inRenderTarget_ || !target || target->IsSlow()) return false;
+    inRenderTarget_ = inFrame_ = display_->BeginRenderTarget(std::move(target), flags);
     return inRenderTarget_;
 }
 

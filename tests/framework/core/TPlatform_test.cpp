@@ -49,6 +49,24 @@ public:
     void EraseCursor() override {}
     void ApplyHardwareCursor() override {}
     void UseHardwareCursor(bool) override {}
+    bool SetCursorImage(std::shared_ptr<TTexture> image, int hotX, int hotY, uint8_t flags) override {
+        cursors.push_back({image.get(), hotX, hotY, flags});
+        return true;
+    }
+    std::shared_ptr<TTexture> LoadBuiltInCursor() override {
+        ++builtInLoads;
+        return builtIn;
+    }
+
+    struct Cursor {
+        TTexture* image;
+        int hotX, hotY;
+        uint8_t flags;
+        bool operator==(const Cursor&) const = default;
+    };
+    std::vector<Cursor> cursors;
+    int builtInLoads = 0;
+    std::shared_ptr<TTexture> builtIn;
 };
 
 // A platform object on the fixture's assets, with the user's folders in a scratch folder.
