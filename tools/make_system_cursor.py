@@ -4,9 +4,11 @@ as a PNG inside framework/graphics/SystemCursorImage.cpp. Pure white is the curs
 colour, so the arrow's own white is drawn 254.
 
     make_system_cursor.py [--png FILE] [OUTPUT.cpp]
+    make_system_cursor.py --check OUTPUT.cpp
 
-Without an output file the source goes to standard output. The PNG is stored uncompressed, so the
-bytes do not depend on the zlib version and a rerun can be compared with the file."""
+Without an output file the source goes to standard output; --check compares instead of writing and
+fails when the file differs. The PNG is stored uncompressed, so the bytes do not depend on the zlib
+version."""
 
 import struct
 import sys
@@ -78,6 +80,11 @@ def source(data):
 
 
 def main(arguments):
+    if arguments[:1] == ["--check"]:
+        with open(arguments[1]) as existing:
+            if existing.read() != source(png(draw())):
+                sys.exit("%s differs from what tools/make_system_cursor.py makes" % arguments[1])
+        return
     png_path = None
     if arguments[:1] == ["--png"]:
         png_path, arguments = arguments[1], arguments[2:]

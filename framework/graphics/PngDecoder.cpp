@@ -154,6 +154,7 @@ bool DecodePng(const char* fileName, DecodedImage& out, const char* paletteFile,
     TFile* file = FileOpen(fileName, 0);
     if (!file) return false;
     if (!HasSignature(file)) {
+        DebugLog("LoadPng: %s is not a PNG file", fileName);
         FileClose(file);
         return false;
     }
