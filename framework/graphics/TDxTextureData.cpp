@@ -112,21 +112,24 @@ GpuResult TDxTextureData::CreateDirect(int width, int height, int depth) {
         if (r == GpuResult::OutOfVideoMemory) display_->OutOfVideoMemory();
         return r;
     };
+    // Each failure moves on to the next kind of surface; a lost device ends the search, since no
+    // kind of surface can be made until the display is restored.
+    auto keepLooking = [](GpuResult r) { return Failed(r) && r != GpuResult::SurfaceLost; };
     if (!Has(kAlpha)) {
         GpuResult result = attempt(desc);
-        if (Succeeded(result)) return result;
+        if (!keepLooking(result)) return result;
         desc.systemMemory = !desc.systemMemory;
         return attempt(desc);
     }
     desc.alpha = true;
     GpuResult result = attempt(desc);
-    if (Failed(result)) {
+    if (keepLooking(result)) {
         // A format built by hand, in video memory.
         desc.bitsPerPixel = depth == 16 ? 16 : 32;
         desc.systemMemory = plain;
         result = attempt(desc);
     }
-    if (Failed(result)) {
+    if (keepLooking(result)) {
         if (renderTarget) {
             desc.renderTarget = false;
         } else {
