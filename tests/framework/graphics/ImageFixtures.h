@@ -66,7 +66,7 @@ struct JpegErrors {
 inline void JumpOnError(j_common_ptr cinfo) { longjmp(reinterpret_cast<JpegErrors*>(cinfo->err)->jump, 1); }
 
 inline bool WriteJpeg(jpeg_compress_struct* cinfo, JpegErrors* errors, int width, int height, J_COLOR_SPACE space,
-                      int components, const uint8_t* samples, unsigned char** buffer, unsigned long* size) {
+                      int components, int quality, const uint8_t* samples, unsigned char** buffer, unsigned long* size) {
     if (setjmp(errors->jump)) return false;
     jpeg_create_compress(cinfo);
     jpeg_mem_dest(cinfo, buffer, size);
@@ -75,7 +75,7 @@ inline bool WriteJpeg(jpeg_compress_struct* cinfo, JpegErrors* errors, int width
     cinfo->input_components = components;
     cinfo->in_color_space = space;
     jpeg_set_defaults(cinfo);
-    jpeg_set_quality(cinfo, 100, TRUE);
+    jpeg_set_quality(cinfo, quality, TRUE);
     jpeg_start_compress(cinfo, TRUE);
     while (cinfo->next_scanline < cinfo->image_height) {
         JSAMPROW row = const_cast<JSAMPROW>(samples + size_t(cinfo->next_scanline) * size_t(width) * size_t(components));
@@ -116,16 +116,16 @@ PngFixture RgbaPng(int width, int height, PixelOf pixelOf) {
     return f;
 }
 
-// The JPEG file's bytes (quality 100) from interleaved samples; empty when libjpeg refused them.
+// The JPEG file's bytes from interleaved samples; empty when libjpeg refused them.
 inline std::vector<uint8_t> EncodeJpeg(int width, int height, J_COLOR_SPACE space, int components,
-                                       const std::vector<uint8_t>& samples) {
+                                       const std::vector<uint8_t>& samples, int quality = 100) {
     jpeg_compress_struct cinfo{};
     image_fixtures_detail::JpegErrors errors{};
     cinfo.err = jpeg_std_error(&errors.manager);
     errors.manager.error_exit = image_fixtures_detail::JumpOnError;
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
-    const bool written = image_fixtures_detail::WriteJpeg(&cinfo, &errors, width, height, space, components,
+    const bool written = image_fixtures_detail::WriteJpeg(&cinfo, &errors, width, height, space, components, quality,
                                                           samples.data(), &buffer, &size);
     jpeg_destroy_compress(&cinfo);
     std::vector<uint8_t> out;
