@@ -5,6 +5,7 @@
 #include <cmath>
 #include <set>
 
+#include "framework/core/TAssetMap.h"
 #include "framework/graphics/TDxTextureData.h"
 #include "tests/framework/graphics/TextureTestSupport.h"
 
@@ -392,6 +393,21 @@ TEST_F(TextureTest, LockOnASixteenBitSurfaceConvertsAndWritesBack) {
         ASSERT_EQ(device->ReadPixels(texture->GetSurface(), {5, 2, 6, 3}, &back), GpuResult::Ok);
         EXPECT_EQ(back, alpha ? 0x40ABCDEFu : 0xFFABCDEFu);
     }
+}
+
+// Asset maps load a name they are given without an asset as a texture while a display exists.
+TEST_F(TextureTest, AssetMapsLoadTexturesByName) {
+    Open();
+    PublishedFile file("pics/map.png", FlatPng(4, 4, {1, 2, 3, 255}));
+    TAssetMap map;
+    map.Load("pics/map");
+    const std::shared_ptr<TTexture> texture = AssetCast<TTexture>(map.Find("pics/map").get());
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture, TTexture::Get("pics/map", 0));
+    TRenderer::DestroyInstance();
+    TAssetMap later;
+    later.Load("pics/map");
+    EXPECT_EQ(later.Find("pics/map"), nullptr) << "no display, no texture loader";
 }
 
 TEST_F(TextureTest, TexturesOutliveTheDisplayWithoutTouchingIt) {

@@ -1,5 +1,6 @@
 // The PNG decoder on any bytes, with a RIFF palette file beside the image. The input's first two
-// bytes give the palette file's length (little-endian); the palette follows, then the PNG.
+// bytes give the palette file's length (little-endian); the palette follows, then the PNG. Sides are
+// held to the texture limit: a few bytes can claim the largest square, which only costs time.
 #include <cstddef>
 #include <cstdint>
 
@@ -15,8 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     RegisterMemoryFile("fuzz.pal", paletteSize ? rest : &kNothing, unsigned(paletteSize));
     RegisterMemoryFile("fuzz.png", left > paletteSize ? rest + paletteSize : &kNothing, unsigned(left - paletteSize));
     DecodedImage image;
-    LoadPng("fuzz.png", image, "fuzz.pal");
-    LoadPng("fuzz.png", image, "fuzz.pal", true);
+    LoadPng("fuzz.png", image, "fuzz.pal", false, 1024);
+    LoadPng("fuzz.png", image, "fuzz.pal", true, 1024);
     LoadPng("fuzz.png", image, nullptr, false, 64);
     RegisterMemoryFile("fuzz.png", nullptr, 0);
     RegisterMemoryFile("fuzz.pal", nullptr, 0);
