@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "bench/graphics/BenchDisplayHost.h"
+#include "bench/graphics/BenchDisplay.h"
 #include "framework/graphics/TFontTable.h"
 #include "framework/graphics/TNgMiniVecDraw.h"
 #include "framework/graphics/TPlatformData.h"
@@ -56,10 +56,10 @@ struct Screen {
             return false;
         }
         std::unique_ptr<GpuDevice> device = openGl ? CreateOpenGlDevice() : std::make_unique<FakeGpuDevice>();
-        renderer = TRenderer::CreateInstance(std::move(device), std::make_unique<BenchDisplayHost>(window));
+        renderer = TRenderer::CreateInstance(std::move(device), std::make_unique<BenchHost>(window));
         renderer->GetDisplay().SetDisplay(kWidth, kHeight, false, true, true, false);
         TNgMiniVecDraw::GetInstance()->Calibrate();
-        text = TTextGraphic::Create(ScreenfulOfText("").c_str(), kWidth, kHeight, 0, "", 16, TColor(1, 1, 1, 1));
+        text = TTextGraphic::Create(ScreenfulOfText("").c_str(), kWidth, kHeight, 0, "", 16, TColor(1.0f, 1.0f, 1.0f, 1.0f));
         return true;
     }
     void Frame(bool cold) {
@@ -91,7 +91,7 @@ void ReportPerFrame(benchmark::State& state, uint64_t spans, uint64_t calls) {
 
 void Layout(benchmark::State& state) {
     const TString texts[2] = {ScreenfulOfText("").c_str(), ScreenfulOfText(".").c_str()};
-    TTextGraphic* text = TTextGraphic::Create(texts[0], kWidth, kHeight, 0, "", 16, TColor(1, 1, 1, 1));
+    TTextGraphic* text = TTextGraphic::Create(texts[0], kWidth, kHeight, 0, "", 16, TColor(1.0f, 1.0f, 1.0f, 1.0f));
     int which = 0;
     for (auto _ : state) text->SetText(texts[which ^= 1]);
     state.counters["lines"] = double(text->GetLineCount());

@@ -5,6 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+
+// Textures belong to the graphics layer; the core only hands them on.
+class TTexture;
 
 class DisplayLayer {
 public:
@@ -41,4 +45,8 @@ public:
     virtual void EraseCursor() = 0;
     virtual void ApplyHardwareCursor() = 0;
     virtual void UseHardwareCursor(bool on) = 0;
+    // The cursor image and its hot spot; flags other than 0 ask for a cursor the desktop draws.
+    virtual bool SetCursorImage(std::shared_ptr<TTexture> image, int hotX, int hotY, uint8_t flags) = 0;
+    // The program's built-in arrow cursor as a new texture; empty when it cannot be made.
+    virtual std::shared_ptr<TTexture> LoadBuiltInCursor() = 0;
 };

@@ -143,6 +143,10 @@ void TPlatform::OutOfVideoMemory() {
 
 void TPlatform::ShowCursor(bool on) { application_->ShowCursor(on); }
 
+void TPlatform::SetCursor(std::shared_ptr<TTexture> image, int hotX, int hotY, uint8_t flags) {
+    application_->SetCursor(std::move(image), hotX, hotY, flags);
+}
+
 uint32_t TPlatform::GetTime() { return application_->GetTime(); }
 
 void TPlatform::Sleep(uint32_t milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }

@@ -60,6 +60,10 @@ public:
     void OutOfVideoMemory();
     int GetMouseMode() const { return 0; }
     void ShowCursor(bool on);
+    // With flags 0 the image and hot spot become the remembered cursor. While the cursor is
+    // hidden nothing more happens; otherwise the display shows the image, or the built-in arrow
+    // for none.
+    void SetCursor(std::shared_ptr<TTexture> image, int hotX, int hotY, uint8_t flags);
 
     uint32_t GetTime();
     void Sleep(uint32_t milliseconds);

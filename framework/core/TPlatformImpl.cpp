@@ -83,7 +83,9 @@ TPlatformImpl::TPlatformImpl(const TString& commandLine, const VersionBlock& ver
                                         platform::ApplyArrowCursor();
                                     },
                                     [this] {
+                                        // Shown first: a hidden cursor only remembers its image.
                                         ShowCursor(true);
+                                        SetCursor(cursorImage_, cursorHotX_, cursorHotY_, 0);
                                         if (DisplayLayer* display = display_.load()) display->ApplyHardwareCursor();
                                     },
                                     [this] {
@@ -239,6 +241,22 @@ void TPlatformImpl::ShowCursor(bool on) {
         display->UseHardwareCursor(on);
     else
         platform::ShowDesktopCursor(on);
+}
+
+void TPlatformImpl::SetCursor(std::shared_ptr<TTexture> image, int hotX, int hotY, uint8_t flags) {
+    if (flags == 0) {
+        cursorImage_ = image;
+        cursorHotX_ = hotX;
+        cursorHotY_ = hotY;
+    }
+    if (!cursorShown_) return;
+    DisplayLayer* display = display_.load();
+    if (!display) return;
+    if (!image) {
+        if (!builtInCursor_) builtInCursor_ = display->LoadBuiltInCursor();
+        image = builtInCursor_;
+    }
+    display->SetCursorImage(std::move(image), hotX, hotY, flags);
 }
 
 void TPlatformImpl::InitSound() {

@@ -86,6 +86,7 @@ public:
     TAssetManager& GetAssetManager() { return assetManager_; }
     TSoundManager* GetSoundManager() const { return soundManager_.get(); }
     void ShowCursor(bool on);
+    void SetCursor(std::shared_ptr<TTexture> image, int hotX, int hotY, uint8_t flags);
     void InitSound();
     void DeleteSoundManager();
 
@@ -130,6 +131,11 @@ private:
     bool vectorDrawerSetUp_ = false;
     std::optional<bool> hostFullScreen_;
     bool cursorShown_ = true;  // what the "-pq=" portal was last asked for
+    // The remembered cursor (none: the built-in arrow, made on first need) and its hot spot.
+    std::shared_ptr<TTexture> cursorImage_;
+    int cursorHotX_ = 0;
+    int cursorHotY_ = 0;
+    std::shared_ptr<TTexture> builtInCursor_;
 
     std::string programPath_;
     std::string programFolder_;

@@ -6,6 +6,7 @@
 
 #include "framework/core/DebugLog.h"
 #include "framework/graphics/TDisplayHost.h"
+#include "framework/graphics/TTexture.h"
 #include "platform/window/HardwareCursor.h"
 
 namespace {
@@ -98,9 +99,10 @@ GpuResult TDXContext::Present() {
     UpdateCursorPlacement();
     GpuCursorOverlay overlay;
     // A position left of or above the picture is real: the window's letterbox bars lie there.
-    const bool drawCursor = cursorShown_ && softwareCursorActive_ && !hardwareCursorOn_ && cursorImage_;
+    const GpuSurface image = cursorImage_ ? cursorImage_->GetSurface() : 0;
+    const bool drawCursor = cursorShown_ && softwareCursorActive_ && !hardwareCursorOn_ && image;
     if (drawCursor) {
-        overlay.image = cursorImage_;
+        overlay.image = image;
         overlay.x = lastPosition_.x - hotSpot_.x;
         overlay.y = lastPosition_.y - hotSpot_.y;
         overlay.colourKey = kCursorColourKey;
@@ -230,18 +232,23 @@ TPoint TDXContext::WindowToGame(int windowX, int windowY) {
             int((windowY - area.top) * int64_t(back.height) / area.Height())};
 }
 
-bool TDXContext::SetCursorImage(GpuSurface image, int width, int height, int hotX, int hotY, bool hardware) {
+bool TDXContext::HasCursorImage() {
+    std::lock_guard<std::recursive_timed_mutex> hold(mouseLock_);
+    return cursorImage_ != nullptr;
+}
+
+bool TDXContext::SetCursorImage(std::shared_ptr<TTexture> image, int hotX, int hotY, bool hardware) {
     if (!device_.HasDisplay()) return false;
     std::lock_guard<std::recursive_timed_mutex> hold(mouseLock_);
     EraseCursor();
+    const GpuSurface surface = image ? image->GetSurface() : 0;
+    GpuSurfaceDesc desc;
+    const bool described = surface && device_.DescribeSurface(surface, &desc);
     if (hardware) {
-        // The size given must fit the surface before anything is allocated for it.
-        GpuSurfaceDesc desc;
-        if (!device_.DescribeSurface(image, &desc) || width <= 0 || height <= 0 || width > desc.width ||
-            height > desc.height)
-            return false;
+        if (!described || desc.width <= 0 || desc.height <= 0) return false;
+        const int width = desc.width, height = desc.height;
         std::vector<uint32_t> pixels(size_t(width) * size_t(height));
-        if (Failed(device_.ReadPixels(image, {0, 0, width, height}, pixels.data()))) return false;
+        if (Failed(device_.ReadPixels(surface, {0, 0, width, height}, pixels.data()))) return false;
         // The desktop draws pure white as white; the software cursor's key means transparent.
         for (uint32_t& p : pixels)
             if ((p & kCursorColourKey) == kCursorColourKey) p = 0;
@@ -250,12 +257,14 @@ bool TDXContext::SetCursorImage(GpuSurface image, int width, int height, int hot
         hardwareCursor_->Apply();
         return true;
     }
-    if (!image) DebugLog("Cursor surface missing!");
-    cursorImage_ = image;
-    cursorWidth_ = width;
-    cursorHeight_ = height;
+    if (!described) DebugLog("Cursor surface missing!");
+    cursorImage_ = std::move(image);
+    cursorWidth_ = described ? desc.width : 0;
+    cursorHeight_ = described ? desc.height : 0;
     hotSpot_ = {hotX, hotY};
     UpdateCursorPlacement();
+    // The desktop's own arrow would show over ours.
+    if (!hardwareCursorOn_) platform::ShowDesktopCursor(false);
     return true;
 }
 

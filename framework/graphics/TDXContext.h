@@ -14,6 +14,7 @@
 #include "platform/gpu/GpuDevice.h"
 
 class TDisplayHost;
+class TTexture;
 struct SDL_Window;
 namespace platform {
 class HardwareCursor;
@@ -40,8 +41,10 @@ public:
     void ResetCursor();
     void UpdateWindowRect();
     TPoint GetCursorPos();
-    // The image is a device surface of the given size; pure white pixels are transparent.
-    bool SetCursorImage(GpuSurface image, int width, int height, int hotX, int hotY, bool hardware);
+    // Pure white pixels of the image are transparent. The texture is kept and its surface read at
+    // every present, so a display rebuild that gives it a new surface needs nothing more here.
+    bool SetCursorImage(std::shared_ptr<TTexture> image, int hotX, int hotY, bool hardware);
+    bool HasCursorImage();
     void UseHardwareCursor(bool on);
     bool ApplyHardwareCursor();
     bool PrepareCursorForFrame();
@@ -58,6 +61,7 @@ public:
     bool HasTooLittleVideoMemory() const { return tooLittleVideoMemory_; }
     bool HasHardwareDevice() const { return hardwareDevice_; }
     void SetSixteenBitTargetFailed() { sixteenBitTargetFailed_ = true; }
+    bool HasSixteenBitTargetFailed() const { return sixteenBitTargetFailed_; }
     bool GetVSync() const { return vsync_; }
     void SetVSync(bool on);
     void SetOutOfVideoMemoryHandler(std::function<void()> handler);
@@ -86,7 +90,7 @@ private:
 
     // Guarded by mouseLock_: the helper thread and the main thread both move the cursor.
     std::recursive_timed_mutex mouseLock_;
-    GpuSurface cursorImage_ = 0;
+    std::shared_ptr<TTexture> cursorImage_;
     int cursorWidth_ = 0;
     int cursorHeight_ = 0;
     TPoint hotSpot_;

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "framework/core/TString.h"
 
 struct SDL_Window;
+class TTexture;
 
 class TDisplayHost {
 public:
@@ -35,6 +37,8 @@ public:
     virtual void InvalidateWindows() = 0;
     virtual bool IsDrawingSuspended() = 0;
     virtual void SetModeChangePending() = 0;
+    // The platform's cursor (TPlatform::SetCursor): none is the built-in arrow.
+    virtual void SetPlatformCursor(std::shared_ptr<TTexture> image, int hotX, int hotY, uint8_t flags) = 0;
 
     // "common:display.xml": empty when there is none.
     virtual TString ReadDisplaySettings() = 0;

@@ -46,7 +46,7 @@ bool TNgMiniVecDraw::Begin(float x, float y, std::shared_ptr<PixelTarget> target
     SetPen(x, y);
     if (!target_) {
         // Spans on the screen are drawn untextured.
-        if (TRenderer* renderer = TRenderer::FindInstance(); renderer && renderer->GetTexture() != 0)
+        if (TRenderer* renderer = TRenderer::GetExisting(); renderer && renderer->GetTexture() != 0)
             renderer->SetTexture(0);
     }
     return true;
@@ -90,7 +90,7 @@ void TNgMiniVecDraw::VisibleRows(int* first, int* end) const {
     };
     if (target_) {
         clip(0, locked_ ? pixels_.height : 0);
-    } else if (TRenderer* renderer = TRenderer::FindInstance()) {
+    } else if (TRenderer* renderer = TRenderer::GetExisting()) {
         TRect viewport;
         renderer->GetViewport(&viewport);
         clip(viewport.top, viewport.bottom);
@@ -262,7 +262,7 @@ void TNgMiniVecDraw::EmitToScreen(const VecSpan& span) {
 
 void TNgMiniVecDraw::FlushBatch() {
     if (batch_.empty()) return;
-    if (TRenderer* renderer = TRenderer::FindInstance()) {
+    if (TRenderer* renderer = TRenderer::GetExisting()) {
         renderer->DrawVertices(int(GpuPrimitive::LineList),
                                TVertexSet(TVertexSet::kVector, batch_.data(), uint32_t(batch_.size())));
         ++drawCalls_;

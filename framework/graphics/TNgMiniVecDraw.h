@@ -20,6 +20,7 @@
 #include "framework/graphics/TVertexSet.h"
 
 class TRenderer;
+class TTexture;
 
 // Which of the 128 calibration patterns drew its two test pixels, and how many drew nothing.
 struct CalibrationChoice {
@@ -103,7 +104,7 @@ private:
     void EmitToScreen(const VecSpan& span);
     void FlushBatch();
     void FinishTarget();
-    void CalibrateOnce(TRenderer& renderer, uint32_t surface, CalibrationChoice* choice);
+    void CalibrateOnce(TRenderer& renderer, const std::shared_ptr<TTexture>& surface, CalibrationChoice* choice);
 
     // Output.
     int batchSize_ = 256;

@@ -7,6 +7,8 @@
 #include "framework/graphics/TNgMiniVecDraw.h"
 #include "framework/graphics/TPlatformData.h"
 #include "framework/graphics/TRenderer.h"
+#include "framework/graphics/TTexture.h"
+#include "framework/graphics/TTextureData.h"
 
 namespace {
 
@@ -72,17 +74,11 @@ CalibrationChoice TNgMiniVecDraw::ChooseCalibration(const uint32_t* pixels, int 
 }
 
 void TNgMiniVecDraw::Calibrate() {
-    TRenderer* renderer = TRenderer::FindInstance();
+    TRenderer* renderer = TRenderer::GetExisting();
     if (!renderer) return;
-    GpuDevice& device = renderer->GetDisplay().GetDevice();
-    GpuSurfaceDesc desc;
-    desc.width = kCalibrationWidth;
-    desc.height = kCalibrationHeight;
-    desc.alpha = true;
-    desc.renderTarget = true;
-    GpuSurface surface = 0;
     calibrationPattern_ = -1;
-    if (Failed(device.CreateSurface(desc, &surface))) {
+    const std::shared_ptr<TTexture> surface = TTexture::Create(kCalibrationWidth, kCalibrationHeight, true);
+    if (!surface) {
         DebugLog("Vector drawer calibration: no render target; using default offsets");
         offsets_ = kFallbackOffsets;
         return;
@@ -100,17 +96,17 @@ void TNgMiniVecDraw::Calibrate() {
         if (choice.blankPatterns <= kBlankLimit || batchSize_ == kSmallBatch) break;
         batchSize_ = kSmallBatch;
     }
-    device.ReleaseSurface(surface);
     DebugLog("Vector drawer offsets %.2f %.2f %.2f, batch %d", offsets_[0], offsets_[1], offsets_[2], batchSize_);
 }
 
-void TNgMiniVecDraw::CalibrateOnce(TRenderer& renderer, uint32_t surface, CalibrationChoice* choice) {
-    std::vector<uint32_t> rows(size_t(kCalibrationWidth) * 4, 0);
+void TNgMiniVecDraw::CalibrateOnce(TRenderer& renderer, const std::shared_ptr<TTexture>& surface,
+                                   CalibrationChoice* choice) {
+    std::vector<uint32_t> rows(size_t(kCalibrationWidth) * kCalibrationHeight, 0);
     if (renderer.BeginRenderTarget(surface, 0)) {
         const bool began = renderer.Begin2d();
-        renderer.FillRect(TRect(0, 0, kCalibrationWidth, 4), TColor(0, 0, 0, 1));
+        renderer.FillRect(TRect(0, 0, kCalibrationWidth, 4), TColor(0.0f, 0.0f, 0.0f, 1.0f));
         Begin(0.0f, 0.0f);
-        SetColor(0, TColor(1, 1, 1, 1), 1.0f);
+        SetColor(0, TColor(1.0f, 1.0f, 1.0f, 1.0f), 1.0f);
         for (int u = 0; u < kCalibrationPatterns; ++u) {
             offsets_ = PatternOffsets(u);
             const VecSpan spans[2] = {TestSpan(u, 1), TestSpan(u, 2)};
@@ -119,8 +115,8 @@ void TNgMiniVecDraw::CalibrateOnce(TRenderer& renderer, uint32_t surface, Calibr
         End();
         if (began) renderer.End2d();
         renderer.EndRenderTarget();
-        if (Failed(renderer.GetDisplay().GetDevice().ReadPixels(surface, {0, 0, kCalibrationWidth, 4}, rows.data())))
-            rows.assign(rows.size(), 0);
+        // The test lines lie in the top four rows, which lead the image.
+        if (!surface->GetData() || !surface->GetData()->ReadPixels(rows.data())) rows.assign(rows.size(), 0);
     }
     *choice = ChooseCalibration(rows.data(), kCalibrationWidth);
 }

@@ -17,7 +17,10 @@
 #include "framework/graphics/TVertexSet.h"
 #include "platform/gpu/GpuDevice.h"
 
+class TDxTextureData;
 class TRenderer;
+class TTexture;
+class TTextureData;
 
 class TPlatformData final : public DisplayLayer {
 public:
@@ -48,6 +51,14 @@ public:
     void SetVSync(bool on) override { context_.SetVSync(on); }
     bool IsFlipDone() override;
     bool RequiresSquareTextures() const { return squareTexturesRequired_; }
+    // Bits per pixel of the display's surfaces.
+    int GetDisplayDepth() const { return displayDepth_; }
+
+    // Texture data for a new texture. The display layer keeps a list of what it made: going away
+    // first, it frees their surfaces and detaches them from its device.
+    std::unique_ptr<TTextureData> CreateTextureData();
+    void AddTextureData(TDxTextureData* data);
+    void RemoveTextureData(TDxTextureData* data);
     bool IsLowMemoryVideo() const { return lowMemoryVideo_; }
     bool IsFatal() const { return fatal_; }
     void ToggleFps() override;
@@ -59,9 +70,10 @@ public:
     void EraseCursor() override { context_.EraseCursor(); }
     void ApplyHardwareCursor() override { context_.ApplyHardwareCursor(); }
     void UseHardwareCursor(bool on) override { context_.UseHardwareCursor(on); }
-    bool SetCursorImage(GpuSurface image, int width, int height, int hotX, int hotY, bool hardware) {
-        return context_.SetCursorImage(image, width, height, hotX, hotY, hardware);
+    bool SetCursorImage(std::shared_ptr<TTexture> image, int hotX, int hotY, uint8_t flags) override {
+        return context_.SetCursorImage(std::move(image), hotX, hotY, flags != 0);
     }
+    std::shared_ptr<TTexture> LoadBuiltInCursor() override;
     void ResetCursor() { context_.ResetCursor(); }
     TPoint GetWindowOrigin() { return context_.GetWindowOrigin(); }
 
@@ -107,6 +119,8 @@ public:
     // Render-target passes into a surface. flags: 0-3 copy back with alpha 255 (1: keep the
     // drawn alpha; 2, 3: start from the target's content), 4: alpha pass.
     bool BeginRenderTarget(GpuSurface target, int flags);
+    // The same into a texture's surface, which is held until the pass ends.
+    bool BeginRenderTarget(std::shared_ptr<TTexture> target, int flags);
     void EndRenderTarget();
     bool SwitchRenderTarget(GpuSurface from, GpuSurface to);
     void SetUpVectorDrawer() override;
@@ -151,6 +165,10 @@ private:
     bool rebuildPending_ = false;
     int renderTargetFlags_ = 0;
     GpuSurface renderTargetSurface_ = 0;
+    std::shared_ptr<TTexture> renderTargetTexture_;
+    std::vector<TDxTextureData*> textureData_;
+    int displayDepth_ = 32;
+    bool cursorChosen_ = false;
     bool inFallback_ = false;
     bool fatal_ = false;
     bool separateTextureMemories_ = false;

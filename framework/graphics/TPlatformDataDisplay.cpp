@@ -7,7 +7,9 @@
 #include "framework/core/DebugLog.h"
 #include "framework/core/TXmlNode.h"
 #include "framework/graphics/TPlatformData.h"
+#include "framework/graphics/TDxTextureData.h"
 #include "framework/graphics/TRenderer.h"
+#include "framework/graphics/TextureAssetLoader.h"
 
 namespace {
 
@@ -35,10 +37,17 @@ TPlatformData::TPlatformData(std::unique_ptr<GpuDevice> device, std::unique_ptr<
     context_.SetOutOfVideoMemoryHandler([this] { OutOfVideoMemory(); });
     if (!host_->IsPqHost()) LoadDisplaySettings();
     gInstance = this;
+    TextureAssetLoader::Install();
 }
 
 TPlatformData::~TPlatformData() {
-    if (gInstance == this) gInstance = nullptr;
+    if (gInstance == this) {
+        gInstance = nullptr;
+        TextureAssetLoader::Withdraw();
+    }
+    // Textures may outlive the display (the cursor, objects of the game): their surfaces go now,
+    // while the device is still there, and they never reach for it again.
+    while (!textureData_.empty()) textureData_.back()->Detach();
     context_.Destroy();
 }
 
@@ -135,6 +144,7 @@ void TPlatformData::SetDisplay(int width, int height, bool fullScreen, bool forc
         rebuildPending_ = false;
     }
     const int depth = lowMemoryVideo_ ? 16 : 32;
+    displayDepth_ = depth;
     const uint32_t flags = hostedWindow ? 3 : 1;
     if (!context_.Create(host_->GetMainWindow(), fullScreen, width, height, depth, flags)) {
         // The fall-back runs its own set-up, which must not find this one's guard.
@@ -229,10 +239,14 @@ void TPlatformData::FinishSetDisplay(bool fullScreen, bool hostedWindow) {
         SetWorld(identity);
         SetView(identity);
         Set3dProjection(0.1f, 1000.0f, 0.7853982f, 0.0f);
-        SetAmbient(TColor(1, 1, 1, 1));
+        SetAmbient(TColor(1.0f, 1.0f, 1.0f, 1.0f));
         GpuMaterial material;
         material.ambient[0] = material.ambient[1] = material.ambient[2] = 0.5f;
         SetMaterial(material);
+        if (!cursorChosen_ && !context_.HasCursorImage()) {
+            cursorChosen_ = true;
+            host_->SetPlatformCursor(nullptr, 2, 2, 0);
+        }
         RestoreAssets();
         host_->InvalidateWindows();
         if (fullScreen) fullScreenSucceeded_ = true;

@@ -117,7 +117,7 @@ bool TPlatformData::Begin2d() {
 }
 
 void TPlatformData::End2d() {
-    if (renderer_) renderer_->SetTexture(0);
+    if (renderer_) renderer_->SetTexture(nullptr);
     const TMat4 identity;
     SetWorld(identity);
     SetView(identity);

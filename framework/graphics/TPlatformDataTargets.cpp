@@ -22,7 +22,7 @@ bool TPlatformData::BeginRenderTarget(GpuSurface target, int flags) {
     device_->DescribeSurface(device_->BackBuffer(), &back);
     const GpuRect copied{0, 0, std::min(desc.width, back.width), std::min(desc.height, back.height)};
     if (flags == 2 || flags == 3) Check(device_->CopyRect(target, copied, device_->BackBuffer(), 0, 0));
-    if (flags == 4) FillRect(0, 0, desc.width, desc.height, TColor(0, 0, 0, 0), 0);
+    if (flags == 4) FillRect(0, 0, desc.width, desc.height, TColor(0.0f, 0.0f, 0.0f, 0.0f), 0);
     if (!BeginDraw(false)) {
         renderTargetSurface_ = 0;
         PopViewport();
@@ -65,6 +65,7 @@ void TPlatformData::EndRenderTarget() {
     // Leaving an alpha pass changes what the blend modes and the texture stage do.
     if (blendMode_ >= 0 && blendMode_ <= 4) SetBlendMode(blendMode_);
     else ApplyStageSetup();
+    renderTargetTexture_.reset();
 }
 
 bool TPlatformData::SwitchRenderTarget(GpuSurface from, GpuSurface to) {
@@ -135,7 +136,7 @@ void TPlatformData::CalibratePixelOffset() {
             const TVec2 corners[4] = {{0, 0}, {kTile, 0}, {kTile, kTile}, {0, kTile}};
             TScreenVertex quad[4];
             BuildQuadVertices(quad, TVec2(float(at.x), float(at.y)), corners, {0, 0}, {1, 1}, TMat3(), 1.0f,
-                              TColor(1, 1, 1, 1));
+                              TColor(1.0f, 1.0f, 1.0f, 1.0f));
             Check(device_->DrawPrimitive(GpuPrimitive::TriangleFan, GpuVertexFormat::Lit, quad, 4));
         }
         SetFilterMode(1);
@@ -158,5 +159,5 @@ void TPlatformData::CalibratePixelOffset() {
     projectionDirty_ = true;
     device_->ReleaseSurface(test);
     device_->ReleaseSurface(target);
-    FillRect(targetRect_.left, targetRect_.top, targetRect_.right, targetRect_.bottom, TColor(0, 0, 0, 1), 0);
+    FillRect(targetRect_.left, targetRect_.top, targetRect_.right, targetRect_.bottom, TColor(0.0f, 0.0f, 0.0f, 1.0f), 0);
 }

@@ -6,6 +6,7 @@
 #include "framework/core/TColor32.h"
 #include "framework/graphics/TPlatformData.h"
 #include "framework/graphics/TRenderer.h"
+#include "framework/graphics/TTexture.h"
 
 void TPlatformData::GetViewport(int* left, int* top, int* right, int* bottom) const {
     if (left) *left = viewport_.left;
@@ -114,7 +115,8 @@ void TPlatformData::FillRect(int left, int top, int right, int bottom, const TCo
         const bool was2d = renderer_ && renderer_->IsIn2d();
         const bool was3d = renderer_ && renderer_->IsIn3d();
         // Leaving the 2-D set-up drops the facade's texture; it is the one handed back afterwards.
-        const GpuSurface texture = renderer_ ? renderer_->GetTexture() : boundTexture_;
+        const std::shared_ptr<TTexture> texture = renderer_ ? renderer_->GetTexture() : nullptr;
+        const GpuSurface bound = boundTexture_;
         if (!was2d) Begin2d();
         SetTexture(0);
         SetBlendMode(0);
@@ -134,7 +136,7 @@ void TPlatformData::FillRect(int left, int top, int right, int bottom, const TCo
             if (was3d) Begin3d();
         }
         if (renderer_) renderer_->SetTexture(texture);
-        else SetTexture(texture);
+        else SetTexture(bound);
         return;
     }
     TRect r(left, top, right, bottom);

@@ -110,6 +110,10 @@ bool TPlatformDisplayHost::IsDrawingSuspended() {
 // Nothing in the program waits for a mode change yet.
 void TPlatformDisplayHost::SetModeChangePending() {}
 
+void TPlatformDisplayHost::SetPlatformCursor(std::shared_ptr<TTexture> image, int hotX, int hotY, uint8_t flags) {
+    if (TPlatform* platform = TPlatform::GetInstance()) platform->SetCursor(std::move(image), hotX, hotY, flags);
+}
+
 TString TPlatformDisplayHost::ReadDisplaySettings() {
     TFile* file = FileOpen(kDisplaySettingsFile, 0);
     if (!file) return TString();

@@ -24,6 +24,7 @@ public:
     void InvalidateWindows() override;
     bool IsDrawingSuspended() override;
     void SetModeChangePending() override;
+    void SetPlatformCursor(std::shared_ptr<TTexture> image, int hotX, int hotY, uint8_t flags) override;
     TString ReadDisplaySettings() override;
     bool WriteDisplaySettings(const TString& xml) override;
     void ShowMessage(const char* caption, const char* text) override;

@@ -8,6 +8,7 @@
 #include "framework/graphics/TPlatformData.h"
 #include "framework/graphics/TPlatformDisplayHost.h"
 #include "framework/graphics/TTextGraphic.h"
+#include "framework/graphics/TTexture.h"
 #include "platform/gpu/GpuDevice.h"
 
 namespace {
@@ -54,7 +55,7 @@ TRenderer* TRenderer::GetInstance() {
     return gRenderer;
 }
 
-TRenderer* TRenderer::FindInstance() { return gRenderer; }
+TRenderer* TRenderer::GetExisting() { return gRenderer; }
 
 void TRenderer::DestroyInstance() {
     delete gRenderer;
@@ -87,9 +88,9 @@ void TRenderer::MeasureFrameRate() {
 void TRenderer::OverlayTextDeleter::operator()(TTextGraphic* text) const { TTextGraphic::Delete(text); }
 
 void TRenderer::DrawOverlay() {
-    if (!overlayText_) overlayText_.reset(TTextGraphic::Create("", 512, 512, 0, "", 16, TColor(1, 0, 0, 1)));
+    if (!overlayText_) overlayText_.reset(TTextGraphic::Create("", 512, 512, 0, "", 16, TColor(1.0f, 0.0f, 0.0f, 1.0f)));
     const bool began = Begin2d();
-    FillRect(TRect(0, 0, 300, 40), TColor(0, 0, 0, 1));
+    FillRect(TRect(0, 0, 300, 40), TColor(0.0f, 0.0f, 0.0f, 1.0f));
     overlayText_->SetText(TString::Format("Kindling Version %d.%d.%d.%d<br>FPS<tab pos='200'>%f<br>", 4, 0, 11, 3,
                                           double(framesPerSecond_)));
     overlayText_->Draw(TRect(0, 0, 512, 512), 1.0f, 0);
@@ -154,9 +155,11 @@ void TRenderer::DrawVertices(int primitiveType, const TVertexSet& vertices) {
     display_->DrawVertices(primitiveType, vertices);
 }
 
-void TRenderer::SetTexture(GpuSurface texture) {
-    texture_ = texture;
-    display_->SetTexture(texture);
+void TRenderer::SetTexture(std::shared_ptr<TTexture> texture) {
+    if (texture && texture->IsSlow()) texture.reset();
+    const GpuSurface surface = texture ? texture->GetSurface() : 0;
+    texture_ = std::move(texture);
+    display_->SetTexture(surface);
 }
 
 void TRenderer::SetBlendMode(int mode) { display_->SetBlendMode(mode); }
@@ -167,7 +170,9 @@ void TRenderer::SetFilterMode(int mode) { display_->SetFilterMode(mode); }
 
 bool TRenderer::RequiresSquareTextures() const { return display_->RequiresSquareTextures(); }
 
-void TRenderer::FillRect(const TRect& rect, const TColor& colour, GpuSurface target) {
+void TRenderer::FillRect(const TRect& rect, const TColor& colour, const std::shared_ptr<TTexture>& target) {
+    // A target whose surface is gone is not the screen.
+    if (target && !target->GetSurface()) return;
     TRect r = rect;
     if (!target) {
         const TRect& viewport = display_->GetViewportRect();
@@ -175,7 +180,7 @@ void TRenderer::FillRect(const TRect& rect, const TColor& colour, GpuSurface tar
                 .Intersect(viewport);
         if (r.Width() <= 0 || r.Height() <= 0) return;
     }
-    display_->FillRect(r.left, r.top, r.right, r.bottom, colour, target);
+    display_->FillRect(r.left, r.top, r.right, r.bottom, colour, target ? target->GetSurface() : 0);
 }
 
 void TRenderer::GetViewport(TRect* out) const {
@@ -199,9 +204,9 @@ void TRenderer::PopClipRect() {
 
 TRect TRenderer::GetClipRect() const { return clipStack_.empty() ? TRect() : clipStack_.back(); }
 
-bool TRenderer::BeginRenderTarget(GpuSurface target, int flags) {
-    if (inFrame_ || inRenderTarget_ || !target) return false;
-    inRenderTarget_ = inFrame_ = display_->BeginRenderTarget(target, flags);
+bool TRenderer::BeginRenderTarget(std::shared_ptr<TTexture> target, int flags) {
+    if (inFrame_ || inRenderTarget_ || !target || target->IsSlow()) return false;
+    inRenderTarget_ = inFrame_ = display_->BeginRenderTarget(std::move(target), flags);
     return inRenderTarget_;
 }
 

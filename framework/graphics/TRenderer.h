@@ -17,13 +17,14 @@ class GpuDevice;
 class TDisplayHost;
 class TPlatformData;
 class TTextGraphic;
+class TTexture;
 
 class TRenderer {
 public:
     // Made on first use over the OpenGL device and the platform; tests make their own first.
     static TRenderer* GetInstance();
-    // The renderer if one exists, without making one.
-    static TRenderer* FindInstance();
+    // The renderer when one was made, without making one.
+    static TRenderer* GetExisting();
     static void DestroyInstance();
     // Installs a renderer over the given device and host as the instance.
     static TRenderer* CreateInstance(std::unique_ptr<GpuDevice> device, std::unique_ptr<TDisplayHost> host);
@@ -45,15 +46,15 @@ public:
     float GetFramesPerSecond() const { return framesPerSecond_; }
 
     void DrawVertices(int primitiveType, const TVertexSet& vertices);
-    // The device surface of the current texture; 0 draws untextured.
-    void SetTexture(GpuSurface texture);
-    GpuSurface GetTexture() const { return texture_; }
+    // Held until replaced; a plain surface ("slow", "simple") and none draw untextured.
+    void SetTexture(std::shared_ptr<TTexture> texture);
+    const std::shared_ptr<TTexture>& GetTexture() const { return texture_; }
     void SetBlendMode(int mode);
     void SetCullMode(int mode);
     void SetFilterMode(int mode);
     bool RequiresSquareTextures() const;
     // Without a target the rectangle is relative to the current viewport; with one, in its pixels.
-    void FillRect(const TRect& rect, const TColor& colour, GpuSurface target = 0);
+    void FillRect(const TRect& rect, const TColor& colour, const std::shared_ptr<TTexture>& target = nullptr);
 
     void GetViewport(TRect* out) const;
     void PushViewport(const TRect& r);
@@ -63,7 +64,8 @@ public:
     void PopClipRect();
     TRect GetClipRect() const;
 
-    bool BeginRenderTarget(GpuSurface target, int flags);
+    // Refused for a plain surface, inside a frame and inside another pass.
+    bool BeginRenderTarget(std::shared_ptr<TTexture> target, int flags);
     void EndRenderTarget();
 
     TPlatformData& GetDisplay() { return *display_; }
@@ -82,7 +84,7 @@ private:
     std::array<uint32_t, 15> frameTimes_{};
     bool showFrameRate_ = false;
     std::unique_ptr<TTextGraphic, OverlayTextDeleter> overlayText_;
-    GpuSurface texture_ = 0;
+        std::shared_ptr<TTexture> texture_;
     std::vector<TRect> clipStack_;
     bool in2d_ = false;
     bool in3d_ = false;

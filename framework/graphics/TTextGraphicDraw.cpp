@@ -20,7 +20,7 @@ void TTextGraphic::Draw(const TRect& at, float scale, int lineSpacing, std::shar
     float startX = float(at.left), startY = float(at.top);
     float displayScale = 1.0f;
     if (!target) {
-        TRenderer* renderer = TRenderer::FindInstance();
+        TRenderer* renderer = TRenderer::GetExisting();
         if (!renderer) return;
         TRect viewport;
         renderer->GetViewport(&viewport);

@@ -162,7 +162,7 @@ void TWindowManager::ClearRootScreen() {
     if (!root_) return;
     TRect rect;
     root_->GetScreenRect(&rect);
-    TRenderer::GetInstance()->FillRect(rect, TColor(0, 0, 0, 0));
+    TRenderer::GetInstance()->FillRect(rect, TColor(0.0f, 0.0f, 0.0f, 0.0f));
 }
 
 bool TWindowManager::SetLabelLookup(bool on) {

@@ -64,6 +64,7 @@ GpuResult FakeGpuDevice::Present(const GpuCursorOverlay* cursor) {
   if (Succeeded(r)) {
     ++presents;
     cursorPresented = cursor != nullptr;
+    presentedCursor = cursor ? cursor->image : 0;
   }
   return r;
 }
@@ -199,8 +200,12 @@ void FakeGpuDevice::SetDepth(bool test, bool write) {
   depthWrite = write;
 }
 
-GpuResult FakeGpuDevice::DrawPrimitive(GpuPrimitive type, GpuVertexFormat, const void*, int count) {
+GpuResult FakeGpuDevice::DrawPrimitive(GpuPrimitive type, GpuVertexFormat format, const void* vertices, int count) {
   Record("DrawPrimitive " + std::to_string(int(type)) + " " + std::to_string(count));
+  if (format != GpuVertexFormat::Unlit && vertices && count > 0) {
+    const auto* first = static_cast<const GpuColouredVertex*>(vertices);
+    lastVertices.assign(first, first + count);
+  }
   GpuResult r = Next("DrawPrimitive");
   if (Failed(r)) return r;
   return lost_ ? GpuResult::SurfaceLost : GpuResult::Ok;

@@ -39,6 +39,10 @@ class FakeGpuDevice final : public GpuDevice {
   bool depthTest = false, depthWrite = false, lighting = false, gouraud = false;
   int presents = 0;
   bool cursorPresented = false;
+  // The cursor image of the last present, 0 without one.
+  GpuSurface presentedCursor = 0;
+  // The vertices of the last coloured primitive drawn (formats Lit and Transformed).
+  std::vector<GpuColouredVertex> lastVertices;
 
   GpuDesktop Desktop() override { return desktop; }
   GpuCaps Caps() override { return caps; }

@@ -130,7 +130,7 @@ TEST(TColor32, PacksAlphaRedGreenBlue) {
         {TColor32(TColor(1, 0.5f, 0, 1)), 0xFFFF7F00},  // 127.5 truncates
         {TColor32(TColor(0.999f, 0.004f, 1, 0)), 0x00FE01FF},
         {TColor32(0xAABBCCDDu), 0xAABBCCDD},
-        {TColor32(TColor(-1, 0, 0, 1)), 0xFF010000},                      // not clamped: the low byte of -255
+        {TColor32(TColor(-1.0f, 0.0f, 0.0f, 1.0f)), 0xFF010000},                      // not clamped: the low byte of -255
         {TColor32(TColor(NAN, INFINITY, 2, 1e30f)), 0x000000FE},         // no number, or too large: 0
     };
     for (const auto& c : cases) EXPECT_EQ(c.color.value, c.word) << std::hex << c.word;

@@ -50,6 +50,24 @@ public:
     void EraseCursor() override {}
     void ApplyHardwareCursor() override {}
     void UseHardwareCursor(bool) override {}
+    bool SetCursorImage(std::shared_ptr<TTexture> image, int hotX, int hotY, uint8_t flags) override {
+        cursors.push_back({image.get(), hotX, hotY, flags});
+        return true;
+    }
+    std::shared_ptr<TTexture> LoadBuiltInCursor() override {
+        ++builtInLoads;
+        return builtIn;
+    }
+
+    struct Cursor {
+        TTexture* image;
+        int hotX, hotY;
+        uint8_t flags;
+        bool operator==(const Cursor&) const = default;
+    };
+    std::vector<Cursor> cursors;
+    int builtInLoads = 0;
+    std::shared_ptr<TTexture> builtIn;
 };
 
 // A platform object on the fixture's assets, with the user's folders in a scratch folder.
@@ -182,6 +200,37 @@ TEST_F(PlatformTest, SetDisplayOpensCalibratesThenClips) {
         platform->Shutdown();
         platform.reset();
     }
+}
+
+// The core only hands cursor images on; tokens stand in for textures here.
+TEST_F(PlatformTest, CursorIsRememberedWithFlagsZeroAndOnlyRememberedWhileHidden) {
+    Start();
+    RecordingDisplay display;
+    int tokens[3] = {};
+    auto handle = [&](int i) { return std::shared_ptr<TTexture>(reinterpret_cast<TTexture*>(&tokens[i]), [](TTexture*) {}); };
+    display.builtIn = handle(0);
+    platform->SetDisplayLayer(&display);
+    TTexture* const arrow = display.builtIn.get();
+    TTexture* const shown = reinterpret_cast<TTexture*>(&tokens[1]);
+    TTexture* const remembered = reinterpret_cast<TTexture*>(&tokens[2]);
+
+    platform->SetCursor(nullptr, 2, 2, 0);
+    platform->SetCursor(nullptr, 3, 3, 0);
+    EXPECT_EQ(display.builtInLoads, 1) << "the built-in arrow is made once";
+    platform->SetCursor(handle(1), 4, 5, 1);
+    platform->ShowCursor(false);
+    platform->SetCursor(handle(2), 6, 7, 0);
+    using Cursor = RecordingDisplay::Cursor;
+    EXPECT_EQ(display.cursors, (std::vector<Cursor>{{arrow, 2, 2, 0}, {arrow, 3, 3, 0}, {shown, 4, 5, 1}}))
+        << "a hidden cursor only remembers";
+
+    // Coming back from a portal's pause shows the cursor and applies the remembered one, not the
+    // one set with flags.
+    HostLink& link = platform->GetApplication()->GetHostLink();
+    link.PauseByHost();
+    link.ResumeFromHost();
+    EXPECT_EQ(display.cursors.back(), (Cursor{remembered, 6, 7, 0}));
+    platform->SetDisplayLayer(nullptr);
 }
 
 TEST_F(PlatformTest, CheatModeNeedsBothKeysAndThisMachine) {

@@ -51,6 +51,12 @@ public:
     }
     bool IsDrawingSuspended() override { return drawingSuspended; }
     void SetModeChangePending() override { ++modeChanges; }
+    // The platform cursors asked for, as "image-or-none hotX,hotY flags".
+    std::vector<std::string> cursors;
+    void SetPlatformCursor(std::shared_ptr<TTexture> image, int hotX, int hotY, uint8_t flags) override {
+        cursors.push_back(std::string(image ? "image " : "none ") + std::to_string(hotX) + "," + std::to_string(hotY) +
+                          " " + std::to_string(flags));
+    }
     TString ReadDisplaySettings() override { return TString(settings.c_str()); }
     bool WriteDisplaySettings(const TString& xml) override {
         settings = xml.CStr();

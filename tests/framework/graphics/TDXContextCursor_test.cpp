@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "framework/graphics/TPlatformData.h"
+#include "framework/graphics/TTexture.h"
 #include "platform/gpu/FakeGpuDevice.h"
 #include "tests/framework/graphics/DisplayTestSupport.h"
 
@@ -21,11 +22,9 @@ protected:
         host = h.get();
         data = std::make_unique<TPlatformData>(std::move(d), std::move(h));
         data->SetDisplay(800, 600, false, false, false, false);
-        GpuSurfaceDesc desc;
-        desc.width = desc.height = 32;
-        desc.alpha = true;
-        ASSERT_EQ(device->CreateSurface(desc, &image), GpuResult::Ok);
-        ASSERT_TRUE(data->SetCursorImage(image, 32, 32, 2, 2, false));
+        image = TTexture::Create(32, 32, true);
+        ASSERT_NE(image, nullptr);
+        ASSERT_TRUE(data->SetCursorImage(image, 2, 2, 0));
     }
     TDXContext& Context() { return data->GetContext(); }
 
@@ -33,7 +32,7 @@ protected:
     FakeGpuDevice* device = nullptr;
     FakeDisplayHost* host = nullptr;
     std::unique_ptr<TPlatformData> data;
-    GpuSurface image = 0;
+    std::shared_ptr<TTexture> image;
 };
 
 TEST_F(CursorTest, PositionsAreRecordedAndThePresentDrawsThem) {
@@ -157,11 +156,7 @@ TEST(CursorPlacementTest, CursorIsCheckedAgainstTheDesktopAndTheClientAreaWhereI
             SDL_SetWindowPosition(window, c.window.left, c.window.top);
             SDL_SetWindowSize(window, c.window.Width(), c.window.Height());
             device->presentedArea = c.picture;
-            GpuSurfaceDesc desc;
-            desc.width = desc.height = 32;
-            GpuSurface image = 0;
-            ASSERT_EQ(device->CreateSurface(desc, &image), GpuResult::Ok);
-            ASSERT_TRUE(data.SetCursorImage(image, 32, 32, 2, 2, false));
+            ASSERT_TRUE(data.SetCursorImage(TTexture::Create(32, 32, false), 2, 2, 0));
             TDXContext& context = data.GetContext();
             ASSERT_EQ(context.UpdateCursor(start.x, start.y, false), start);
             EXPECT_EQ(context.UpdateCursor(c.to.x, c.to.y, false), c.expected);
@@ -179,22 +174,30 @@ TEST(CursorPlacementTest, CursorIsCheckedAgainstTheDesktopAndTheClientAreaWhereI
     }
 }
 
-TEST_F(CursorTest, HardwareCursorRefusesSizesItsImageDoesNotHave) {
-    struct Case {
-        GpuSurface surface;
-        int width, height;
-    };
-    const Case cases[] = {{image, -1, 32}, {image, 32, 0}, {image, 33, 32}, {image, 32, 1 << 30}, {999, 8, 8}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
-        EXPECT_FALSE(data->SetCursorImage(c.surface, c.width, c.height, 0, 0, true));
-    }
+TEST_F(CursorTest, HardwareCursorNeedsAnImageWithASurface) {
+    const std::shared_ptr<TTexture> released = TTexture::Create(16, 16, true);
+    ASSERT_NE(released, nullptr);
+    released->Release();
+    EXPECT_FALSE(data->SetCursorImage(nullptr, 0, 0, 1));
+    EXPECT_FALSE(data->SetCursorImage(released, 0, 0, 1));
+}
+
+TEST_F(CursorTest, SoftwareCursorWithoutASurfaceIsLoggedAndNotDrawn) {
+    const std::shared_ptr<TTexture> released = TTexture::Create(16, 16, true);
+    ASSERT_NE(released, nullptr);
+    released->Release();
+    ASSERT_TRUE(data->SetCursorImage(released, 0, 0, 0));
+    EXPECT_TRUE(log.Has("Cursor surface missing!"));
+    Context().UpdateCursor(100, 120, false);
+    ASSERT_TRUE(data->BeginDraw(true));
+    data->EndDraw(true);
+    EXPECT_FALSE(device->cursorPresented);
 }
 
 TEST_F(CursorTest, NoCursorImageWithoutADisplay) {
     FakeGpuDevice* d = new FakeGpuDevice;
     TPlatformData none(std::unique_ptr<GpuDevice>(d), std::make_unique<FakeDisplayHost>());
-    EXPECT_FALSE(none.SetCursorImage(1, 8, 8, 0, 0, false));
+    EXPECT_FALSE(none.SetCursorImage(image, 0, 0, 0));
 }
 
 }  // namespace

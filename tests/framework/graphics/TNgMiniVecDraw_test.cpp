@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "framework/graphics/GpuSurfacePixelTarget.h"
+#include "tests/framework/graphics/GpuSurfacePixelTarget.h"
 #include "framework/graphics/OutlineStream.h"
 #include "framework/graphics/TNgMiniVecDraw.h"
 #include "platform/gpu/FakeGpuDevice.h"
@@ -18,7 +18,7 @@ class DrawerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         drawer.SetScale(1.0f, 1.0f);  // one pixel per outline unit
-        drawer.SetColor(1, TColor(1, 1, 1, 1), 1.0f);
+        drawer.SetColor(1, TColor(1.0f, 1.0f, 1.0f, 1.0f), 1.0f);
         drawer.SetWriteThrough(true);
     }
     std::shared_ptr<MemoryPixelTarget> Draw(const std::vector<uint8_t>& outline, float x, float y, int width = 24,
@@ -102,8 +102,8 @@ TEST_F(DrawerTest, LayersShowTheirUnion) {
 
 TEST_F(DrawerTest, AStrokeShowsOnlyOutsideTheFill) {
     drawer.SetWriteThrough(false);
-    drawer.SetColor(1, TColor(0, 0, 1, 1), 1.0f);    // fill: blue
-    drawer.SetColor(255, TColor(1, 0, 0, 1), 1.0f);  // first stroke: red
+    drawer.SetColor(1, TColor(0.0f, 0.0f, 1.0f, 1.0f), 1.0f);    // fill: blue
+    drawer.SetColor(255, TColor(1.0f, 0.0f, 0.0f, 1.0f), 1.0f);  // first stroke: red
     drawer.SetStrokes(1.0f, 0.0f);
     const auto target = Draw(OutlineBuilder().Fill(1).Rect(0, 0, 4 * 128, 4 * 128).End().bytes, 8, 8, 24, 24, 0xFF000000);
     for (int x = 8; x < 12; ++x) {

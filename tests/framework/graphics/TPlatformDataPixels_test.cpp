@@ -9,6 +9,7 @@
 
 #include "framework/graphics/TPlatformData.h"
 #include "framework/graphics/TRenderer.h"
+#include "framework/graphics/TTexture.h"
 #include "tests/framework/graphics/DisplayTestSupport.h"
 #include "tests/platform/gpu/GlTestSupport.h"
 
@@ -55,6 +56,15 @@ protected:
             EXPECT_EQ(device->WritePixels(s, pixels.data(), w), GpuResult::Ok);
         }
         return s;
+    }
+    // A blank texture with alpha, filled with the pixels when given.
+    std::shared_ptr<TTexture> Texture(int w, int h, const std::vector<uint32_t>& pixels) {
+        std::shared_ptr<TTexture> texture = TTexture::Create(w, h, true);
+        EXPECT_NE(texture, nullptr);
+        if (texture && !pixels.empty()) {
+            EXPECT_TRUE(texture->GetData()->WritePixels(pixels.data(), w));
+        }
+        return texture;
     }
     // A quad in viewport-relative pixels, drawn with the current texture over its whole surface.
     void Quad(float x, float y, float w, float h, const TColor& colour, float alpha) {
@@ -145,35 +155,34 @@ TEST_F(DisplayPixelsTest, AlphaPassWritesCoverageIntoTheTargetAlpha) {
     };
     for (const BlendCase& c : cases) {
         SCOPED_TRACE(c.mode);
-        GpuSurface target = Surface(8, 8, std::vector<uint32_t>(64, 0x00336699), true);
+        const std::shared_ptr<TTexture> target = Texture(8, 8, std::vector<uint32_t>(64, 0x00336699));
         ASSERT_TRUE(renderer->BeginRenderTarget(target, 4));
         ASSERT_TRUE(renderer->Begin2d());
         renderer->SetBlendMode(1);
-        Quad(0, 0, 4, 4, TColor(1, 0, 0, 1), 0x40 / 255.0f);
+        Quad(0, 0, 4, 4, TColor(1.0f, 0.0f, 0.0f, 1.0f), 0x40 / 255.0f);
         renderer->SetBlendMode(c.mode);
-        Quad(0, 0, 4, 4, TColor(0, 1, 0, 1), 0x80 / 255.0f);
+        Quad(0, 0, 4, 4, TColor(0.0f, 1.0f, 0.0f, 1.0f), 0x80 / 255.0f);
         renderer->End2d();
         renderer->EndRenderTarget();
         // The pass writes alpha as grey and the texture factor's alpha (1) as the source alpha.
         const float d = 0x40 / 255.0f, s = 0x80 / 255.0f;
         const float expected = c.blending ? std::min(1.0f, s * Factor(c.source, s, 1) + d * Factor(c.destination, s, 1)) : s;
-        const uint32_t p = Pixel(1, 1, target);
+        const uint32_t p = Pixel(1, 1, target->GetSurface());
         EXPECT_NEAR(Channel(p, 24), expected * 255.0f, 2.0f);
         EXPECT_EQ(p & 0x00FFFFFF, 0x00336699u) << "colour channels are left alone";
-        EXPECT_EQ(Channel(Pixel(6, 6, target), 24), 0) << "outside the drawing the pass area starts clear";
-        device->ReleaseSurface(target);
+        EXPECT_EQ(Channel(Pixel(6, 6, target->GetSurface()), 24), 0) << "outside the drawing the pass area starts clear";
     }
 }
 
 TEST_F(DisplayPixelsTest, AlphaZeroTexelIsNeverWritten) {
-    GpuSurface texture = Surface(2, 1, {0x00FF0000, 0xFFFF0000});
+    const std::shared_ptr<TTexture> texture = Texture(2, 1, {0x00FF0000, 0xFFFF0000});
     Clear(0xFF00FF00);
     ASSERT_TRUE(renderer->BeginDraw(false));
     ASSERT_TRUE(renderer->Begin2d());
     renderer->SetFilterMode(0);
     renderer->SetTexture(texture);
     renderer->SetBlendMode(1);  // no blending: only the alpha test can keep the texel out
-    Quad(10, 10, 2, 1, TColor(1, 1, 1, 1), 1.0f);
+    Quad(10, 10, 2, 1, TColor(1.0f, 1.0f, 1.0f, 1.0f), 1.0f);
     renderer->End2d();
     renderer->EndDraw(false);
     EXPECT_EQ(Pixel(10, 10), 0xFF00FF00u);
@@ -198,7 +207,7 @@ TEST_F(DisplayPixelsTest, ViewportIsClampedToTheTarget) {
         renderer->PushViewport(c.requested);
         ASSERT_TRUE(renderer->Begin2d());
         renderer->SetBlendMode(1);
-        Quad(-1000, -1000, 4000, 4000, TColor(1, 1, 1, 1), 1.0f);
+        Quad(-1000, -1000, 4000, 4000, TColor(1.0f, 1.0f, 1.0f, 1.0f), 1.0f);
         renderer->End2d();
         EXPECT_EQ(renderer->PopViewport(), 1);
         renderer->EndDraw(false);
@@ -234,9 +243,9 @@ TEST_F(DisplayPixelsTest, ClipStackCutsDrawingAndShiftsNothing) {
     ASSERT_TRUE(renderer->Begin2d());
     renderer->SetBlendMode(1);
     // Viewport-relative (60, 60): screen (110, 110), inside the clip.
-    Quad(60, 60, 10, 10, TColor(1, 0, 0, 1), 1.0f);
+    Quad(60, 60, 10, 10, TColor(1.0f, 0.0f, 0.0f, 1.0f), 1.0f);
     // Straddles the clip's left edge: only the part right of x = 100 lands.
-    Quad(40, 100, 20, 5, TColor(0, 0, 1, 1), 1.0f);
+    Quad(40, 100, 20, 5, TColor(0.0f, 0.0f, 1.0f, 1.0f), 1.0f);
     renderer->End2d();
     renderer->PopClipRect();
     EXPECT_EQ(renderer->GetClipRect(), TRect(0, 0, kWidth, kHeight));
@@ -251,20 +260,20 @@ TEST_F(DisplayPixelsTest, ClipStackCutsDrawingAndShiftsNothing) {
 TEST_F(DisplayPixelsTest, RenderTargetRoundTripKeepsTheImageUpright) {
     std::vector<uint32_t> image(4 * 3);
     for (size_t i = 0; i < image.size(); ++i) image[i] = 0xFF000000u | uint32_t(0x151515 * (i + 1));
-    GpuSurface source = Surface(4, 3, image);
-    GpuSurface target = Surface(4, 3, {}, true);
+    const std::shared_ptr<TTexture> source = Texture(4, 3, image);
+    const std::shared_ptr<TTexture> target = Texture(4, 3, {});
     ASSERT_TRUE(renderer->BeginRenderTarget(target, 0));
     EXPECT_TRUE(renderer->IsDrawing());
     ASSERT_TRUE(renderer->Begin2d());
     renderer->SetFilterMode(0);
     renderer->SetTexture(source);
     renderer->SetBlendMode(1);
-    Quad(0, 0, 4, 3, TColor(1, 1, 1, 1), 1.0f);
+    Quad(0, 0, 4, 3, TColor(1.0f, 1.0f, 1.0f, 1.0f), 1.0f);
     renderer->End2d();
     renderer->EndRenderTarget();
     EXPECT_FALSE(renderer->IsDrawing());
     std::vector<uint32_t> back(image.size());
-    ASSERT_EQ(device->ReadPixels(target, {0, 0, 4, 3}, back.data()), GpuResult::Ok);
+    ASSERT_EQ(device->ReadPixels(target->GetSurface(), {0, 0, 4, 3}, back.data()), GpuResult::Ok);
     EXPECT_EQ(back, image);
 }
 
@@ -282,8 +291,8 @@ TEST_F(DisplayPixelsTest, FillUsesTheViewportOriginOnceInAndOutOfAFrame) {
             ASSERT_TRUE(renderer->BeginDraw(false));
         }
         renderer->PushViewport(TRect(100, 50, 150, 80));
-        renderer->FillRect(TRect(0, 0, 10, 10), TColor(0, 1, 0, 1));
-        renderer->FillRect(TRect(45, 25, 60, 40), TColor(0, 0, 1, 1));
+        renderer->FillRect(TRect(0, 0, 10, 10), TColor(0.0f, 1.0f, 0.0f, 1.0f));
+        renderer->FillRect(TRect(45, 25, 60, 40), TColor(0.0f, 0.0f, 1.0f, 1.0f));
         renderer->PopViewport();
         if (inFrame) renderer->EndDraw(false);
         EXPECT_EQ(Extent(0xFF00FF00), TRect(100, 50, 110, 60));
@@ -305,8 +314,7 @@ TEST_F(DisplayPixelsTest, SwitchingToAnUnusableTargetReportsFailure) {
 TEST_F(DisplayPixelsTest, SoftwareCursorIsNeverLeftInTheBackBuffer) {
     std::vector<uint32_t> arrow(16, 0xFFFF00FF);
     arrow[5] = 0xFFFFFFFF;  // transparent by its key colour
-    GpuSurface image = Surface(4, 4, arrow);
-    ASSERT_TRUE(display->SetCursorImage(image, 4, 4, 0, 0, false));
+    ASSERT_TRUE(display->SetCursorImage(Texture(4, 4, arrow), 0, 0, 0));
     display->GetContext().UpdateCursor(20, 20, false);
     EXPECT_EQ(display->GetContext().GetCursorPos(), (TPoint{20, 20}));
     Clear(0xFF102030);

@@ -6,6 +6,7 @@
 
 #include "framework/graphics/TPlatformData.h"
 #include "framework/graphics/TRenderer.h"
+#include "framework/graphics/TTexture.h"
 #include "platform/gpu/FakeGpuDevice.h"
 #include "tests/framework/graphics/DisplayTestSupport.h"
 
@@ -101,11 +102,8 @@ TEST_F(RendererTest, OneEndLeavesTheModeAfterARefusedBegin) {
 }
 
 TEST_F(RendererTest, RenderTargetPassIsRefusedInsideAFrameOrAnotherPass) {
-    GpuSurface target = 0;
-    GpuSurfaceDesc desc;
-    desc.width = desc.height = 8;
-    desc.alpha = desc.renderTarget = true;
-    ASSERT_EQ(device->CreateSurface(desc, &target), GpuResult::Ok);
+    const std::shared_ptr<TTexture> target = TTexture::Create(8, 8, true);
+    ASSERT_NE(target, nullptr);
     ASSERT_TRUE(renderer->BeginDraw(false));
     EXPECT_FALSE(renderer->BeginRenderTarget(target, 0));
     renderer->EndDraw(false);
@@ -115,7 +113,7 @@ TEST_F(RendererTest, RenderTargetPassIsRefusedInsideAFrameOrAnotherPass) {
     renderer->EndRenderTarget();
     EXPECT_FALSE(renderer->IsDrawing());
     renderer->EndRenderTarget();  // no pass open: nothing
-    EXPECT_FALSE(renderer->BeginRenderTarget(0, 0));
+    EXPECT_FALSE(renderer->BeginRenderTarget(nullptr, 0));
 }
 
 TEST_F(RendererTest, ClipStackKeepsItsBottomEntry) {
@@ -202,10 +200,8 @@ TEST_F(RendererTest, ScreenQuadsGetTheTwoDimensionalProjectionVectorSetsDoNot) {
 }
 
 TEST_F(RendererTest, FillInsideAFrameGivesTheCurrentTextureBackInEveryMode) {
-    GpuSurfaceDesc desc;
-    desc.width = desc.height = 8;
-    GpuSurface texture = 0;
-    ASSERT_EQ(device->CreateSurface(desc, &texture), GpuResult::Ok);
+    const std::shared_ptr<TTexture> texture = TTexture::Create(8, 8, false);
+    ASSERT_NE(texture, nullptr);
     struct Case {
         const char* mode;
         std::function<bool()> begin;
@@ -223,10 +219,10 @@ TEST_F(RendererTest, FillInsideAFrameGivesTheCurrentTextureBackInEveryMode) {
         const State before = Now();
         renderer->SetTexture(texture);
         device->ClearCalls();
-        renderer->FillRect(TRect(0, 0, 10, 10), TColor(1, 0, 0, 1));
+        renderer->FillRect(TRect(0, 0, 10, 10), TColor(1.0f, 0.0f, 0.0f, 1.0f));
         EXPECT_EQ(device->CountCalls("DrawPrimitive 6 4"), 1);
         EXPECT_EQ(renderer->GetTexture(), texture);
-        EXPECT_EQ(device->texture, texture);
+        EXPECT_EQ(device->texture, texture->GetSurface());
         EXPECT_TRUE(Now() == before);
         c.end();
         renderer->EndDraw(false);

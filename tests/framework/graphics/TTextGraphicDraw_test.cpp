@@ -20,7 +20,7 @@ protected:
         for (TTextGraphic* t : made) TTextGraphic::Delete(t);
     }
     TTextGraphic* Make(const char* text, int width = 200) {
-        made.push_back(TTextGraphic::Create(text, width, 100, 0, "fonts/mono.mvec", 25, TColor(1, 1, 1, 1)));
+        made.push_back(TTextGraphic::Create(text, width, 100, 0, "fonts/mono.mvec", 25, TColor(1.0f, 1.0f, 1.0f, 1.0f)));
         return made.back();
     }
     // Draws at (10, 20) into a 200 x 100 opaque black target.

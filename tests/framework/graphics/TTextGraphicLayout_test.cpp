@@ -28,7 +28,7 @@ protected:
     }
 
     TTextGraphic* Make(const char* text, int width = 100, uint32_t flags = 0, int height = 200) {
-        made.push_back(TTextGraphic::Create(text, width, height, flags, "fonts/mono.mvec", 25, TColor(1, 1, 1, 1)));
+        made.push_back(TTextGraphic::Create(text, width, height, flags, "fonts/mono.mvec", 25, TColor(1.0f, 1.0f, 1.0f, 1.0f)));
         return made.back();
     }
 
@@ -145,10 +145,10 @@ TEST_F(TextLayoutTest, StylesOfRuns) {
     EXPECT_TRUE(runs[2]->bold);  // "big" begins like "b"
     EXPECT_TRUE(runs[3]->underline);
     EXPECT_FLOAT_EQ(runs[4]->outlineSize, 2.0f);
-    EXPECT_EQ(runs[4]->outlineColor, TColor(1, 0, 0, 1));
+    EXPECT_EQ(runs[4]->outlineColor, TColor(1.0f, 0.0f, 0.0f, 1.0f));
     EXPECT_EQ(runs[5]->link, TString("go"));
-    EXPECT_EQ(runs[5]->linkColor, TColor(0, 1, 0, 1));
-    EXPECT_EQ(runs[5]->color, TColor(1, 1, 1, 1));
+    EXPECT_EQ(runs[5]->linkColor, TColor(0.0f, 1.0f, 0.0f, 1.0f));
+    EXPECT_EQ(runs[5]->color, TColor(1.0f, 1.0f, 1.0f, 1.0f));
 }
 
 TEST_F(TextLayoutTest, ThirtySecondNestedFontChangesNothing) {
@@ -271,10 +271,10 @@ TEST_F(TextLayoutTest, SettersLayOutAgainOnlyOnChange) {
     TTextGraphic& t = *Make("ab");
     const TTextLine* before = &t.GetLine(0);
     t.SetText("ab");
-    t.SetColor(TColor(1, 1, 1, 1));
+    t.SetColor(TColor(1.0f, 1.0f, 1.0f, 1.0f));
     EXPECT_EQ(&t.GetLine(0), before);
-    t.SetColor(TColor(1, 0, 0, 1));
-    EXPECT_EQ(Runs(t, 0)[0]->color, TColor(1, 0, 0, 1));
+    t.SetColor(TColor(1.0f, 0.0f, 0.0f, 1.0f));
+    EXPECT_EQ(Runs(t, 0)[0]->color, TColor(1.0f, 0.0f, 0.0f, 1.0f));
     t.SetText("abc<br>d");
     EXPECT_EQ(t.GetLineCount(), 2);
 }

@@ -13,7 +13,7 @@ TEST(BuildQuadVerticesTest, CornersAreTransformedPlacedAndTexturedInFanOrder) {
     TMat3 matrix;
     matrix.Scale(2, 3);
     TScreenVertex quad[4];
-    BuildQuadVertices(quad, TVec2(10, 20), kCorners, {0.25f, 0.5f}, {0.75f, 1.0f}, matrix, 1.0f, TColor(1, 1, 1, 1));
+    BuildQuadVertices(quad, TVec2(10, 20), kCorners, {0.25f, 0.5f}, {0.75f, 1.0f}, matrix, 1.0f, TColor(1.0f, 1.0f, 1.0f, 1.0f));
     const float expected[4][4] = {{10, 20, 0.25f, 0.5f}, {18, 20, 0.75f, 0.5f}, {18, 26, 0.75f, 1.0f}, {10, 26, 0.25f, 1.0f}};
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
@@ -36,11 +36,11 @@ TEST(BuildQuadVerticesTest, DiffuseColourTable) {
         uint32_t diffuse;
     };
     const Case cases[] = {
-        {"opaque white", TColor(1, 1, 1, 1), 1.0f, 0xFFFFFFFF},
+        {"opaque white", TColor(1.0f, 1.0f, 1.0f, 1.0f), 1.0f, 0xFFFFFFFF},
         {"channels truncate", TColor(0.5f, 0.25f, 0.1f, 1), 0.5f, 0x7F7F3F19},
-        {"the quad's alpha, not the colour's", TColor(0, 0, 1, 0), 1.0f, 0xFF0000FF},
-        {"alpha clamps", TColor(0, 0, 0, 1), 7.0f, 0xFF000000},
-        {"negative alpha clamps to 0", TColor(0, 0, 0, 1), -1.0f, 0x00000000},
+        {"the quad's alpha, not the colour's", TColor(0.0f, 0.0f, 1.0f, 0.0f), 1.0f, 0xFF0000FF},
+        {"alpha clamps", TColor(0.0f, 0.0f, 0.0f, 1.0f), 7.0f, 0xFF000000},
+        {"negative alpha clamps to 0", TColor(0.0f, 0.0f, 0.0f, 1.0f), -1.0f, 0x00000000},
         {"out-of-range channels keep their low byte", TColor(2.0f, -0.5f, 0, 1), 1.0f, 0xFFFE8100},
         {"not-a-number gives 0", TColor(nan, 1, 1, 1), nan, 0x0000FFFF},
     };

@@ -75,7 +75,7 @@ TEST_F(FreeTypeComparison, EveryGlyphOfTheDefaultFontMatchesFreeTypeAtFiveSizesA
     const TVectorFont font(ReadFile(PROJECT_SOURCE_DIR "/assets/fonts/default.mvec"), "default.mvec");
     ASSERT_GT(font.GetGlyphCount(), 300);
     TNgMiniVecDraw drawer;
-    drawer.SetColor(1, TColor(1, 1, 1, 1), 1.0f);
+    drawer.SetColor(1, TColor(1.0f, 1.0f, 1.0f, 1.0f), 1.0f);
     drawer.SetWriteThrough(true);
 
     for (int ppem : {12, 16, 24, 48, 96}) {

@@ -11,6 +11,9 @@
 #include "framework/graphics/TPlatformData.h"
 #include "framework/graphics/TRenderer.h"
 #include "framework/graphics/TTextGraphic.h"
+#include "framework/graphics/TTexture.h"
+#include "framework/graphics/TTextureData.h"
+#include "framework/graphics/TexturePixelTarget.h"
 #include "tests/framework/graphics/DisplayTestSupport.h"
 #include "tests/framework/graphics/TextTestSupport.h"
 #include "tests/platform/gpu/GlTestSupport.h"
@@ -71,7 +74,7 @@ TEST_F(VectorDrawerGlTest, CalibrationFindsOffsetsThatLightExactlyASpan) {
     device->ColourFill(device->BackBuffer(), {0, 0, kWidth, kHeight}, 0xFF000000);
     ASSERT_TRUE(renderer->BeginDraw(false));
     ASSERT_TRUE(renderer->Begin2d());
-    drawer->SetColor(1, TColor(1, 1, 1, 1), 1.0f);
+    drawer->SetColor(1, TColor(1.0f, 1.0f, 1.0f, 1.0f), 1.0f);
     const int lengths[] = {1, 2, 7, 100, 513};
     for (int i = 0; i < 5; ++i) {
         drawer->Begin(10.0f, float(10 + 4 * i));
@@ -104,30 +107,41 @@ TEST_F(VectorDrawerGlTest, TextOnTheScreenMatchesTextDrawnInMemory) {
     constexpr int kTextWidth = 400, kTextHeight = 120;
     TTextGraphic* text = TTextGraphic::Create(kStyles, kTextWidth, kTextHeight, 0, "", 16, TColor(1, 0.9f, 0.5f, 1));
 
-    const GpuSurface surface = Target(kTextWidth, kTextHeight);
-    ASSERT_TRUE(renderer->BeginRenderTarget(surface, 0));
+    const std::shared_ptr<TTexture> onScreen = TTexture::Create(kTextWidth, kTextHeight, true);
+    ASSERT_NE(onScreen, nullptr);
+    ASSERT_TRUE(renderer->BeginRenderTarget(onScreen, 0));
     ASSERT_TRUE(renderer->Begin2d());
-    renderer->FillRect(TRect(0, 0, kTextWidth, kTextHeight), TColor(0, 0, 0, 1));
+    renderer->FillRect(TRect(0, 0, kTextWidth, kTextHeight), TColor(0.0f, 0.0f, 0.0f, 1.0f));
     text->Draw(TRect(3, 2, kTextWidth, kTextHeight), 1.0f, 0);
     renderer->End2d();
     renderer->EndRenderTarget();
-    const std::vector<uint32_t> screen = Read(surface, {0, 0, kTextWidth, kTextHeight});
+    std::vector<uint32_t> screen(size_t(kTextWidth) * kTextHeight);
+    ASSERT_TRUE(onScreen->GetData()->ReadPixels(screen.data()));
+
+    // Text written straight into a texture's locked pixels, as text effects are made.
+    const std::shared_ptr<TTexture> locked = TTexture::Create(kTextWidth, kTextHeight, true);
+    ASSERT_NE(locked, nullptr);
+    renderer->FillRect(TRect(0, 0, kTextWidth, kTextHeight), TColor(0.0f, 0.0f, 0.0f, 1.0f), locked);
+    text->Draw(TRect(3, 2, kTextWidth, kTextHeight), 1.0f, 0, std::make_shared<TexturePixelTarget>(locked));
+    std::vector<uint32_t> inTexture(size_t(kTextWidth) * kTextHeight);
+    ASSERT_TRUE(locked->GetData()->ReadPixels(inTexture.data()));
 
     auto memory = std::make_shared<MemoryPixelTarget>(kTextWidth, kTextHeight, 0xFF000000);
     text->Draw(TRect(3, 2, kTextWidth, kTextHeight), 1.0f, 0, memory);
     TTextGraphic::Delete(text);
 
-    int inked = 0, worst = 0;
-    for (size_t i = 0; i < screen.size(); ++i) {
-        inked += (memory->Pixels()[i] & 0xFFFFFF) != 0;
-        for (int shift : {0, 8, 16}) {
-            const int a = int(screen[i] >> shift & 0xFF), b = int(memory->Pixels()[i] >> shift & 0xFF);
-            worst = std::max(worst, std::abs(a - b));
+    for (const std::vector<uint32_t>* drawn : {&screen, &inTexture}) {
+        int inked = 0, worst = 0;
+        for (size_t i = 0; i < drawn->size(); ++i) {
+            inked += (memory->Pixels()[i] & 0xFFFFFF) != 0;
+            for (int shift : {0, 8, 16}) {
+                const int a = int((*drawn)[i] >> shift & 0xFF), b = int(memory->Pixels()[i] >> shift & 0xFF);
+                worst = std::max(worst, std::abs(a - b));
+            }
         }
+        EXPECT_GT(inked, 2000);
+        EXPECT_LE(worst, 1) << (drawn == &screen ? "drawn on the device" : "drawn into a texture");
     }
-    EXPECT_GT(inked, 2000);
-    EXPECT_LE(worst, 1);
-    device->ReleaseSurface(surface);
 }
 
 TEST_F(VectorDrawerGlTest, TheFrameRateOverlayStaysInItsPanel) {

@@ -52,7 +52,7 @@ TEST_F(ScriptTables, SubTablesAndColours) {
     script.DoLuaString("t = { { 0.5 }, 'not a table', { 0.1, 0.2, 0.3, 0.4 }, { 'x', nil, 1e300 } }");
     std::unique_ptr<TLuaTable> t = GlobalTable(script, "t");
     ASSERT_NE(t, nullptr);
-    const TColor white(1, 1, 1, 1);
+    const TColor white(1.0f, 1.0f, 1.0f, 1.0f);
     EXPECT_EQ(t->GetColor(1, white), TColor(0.5f, 1, 1, 1));
     EXPECT_EQ(t->GetColor(2, white), white);
     EXPECT_EQ(t->GetColor(3, white), TColor(0.1f, 0.2f, 0.3f, 0.4f));

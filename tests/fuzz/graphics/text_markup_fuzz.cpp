@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const float rotation = float(data[3]) * 3.0f;
     const TString text(reinterpret_cast<const char*>(data + 4), unsigned(size - 4));
 
-    TTextGraphic* graphic = TTextGraphic::Create(text, width, 64, flags, "", fontSize, TColor(1, 1, 1, 1));
+    TTextGraphic* graphic = TTextGraphic::Create(text, width, 64, flags, "", fontSize, TColor(1.0f, 1.0f, 1.0f, 1.0f));
     if (data[3] & 1) graphic->SetRotation(rotation, width / 2, 32);
     graphic->SetFirstLine(float(data[3] % 4) * 0.5f);
     auto target = std::make_shared<MemoryPixelTarget>(128, 64);

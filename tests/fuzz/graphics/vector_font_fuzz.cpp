@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     font.GetAscent();
     font.GetLinePadding(true);
     TNgMiniVecDraw drawer;
-    drawer.SetColor(1, TColor(1, 1, 1, 1), 1.0f);
+    drawer.SetColor(1, TColor(1.0f, 1.0f, 1.0f, 1.0f), 1.0f);
     auto target = std::make_shared<MemoryPixelTarget>(64, 64);
     for (int pass = 0; pass < 2; ++pass) {
         const bool styled = pass == 1;

@@ -1,4 +1,4 @@
-#include "framework/graphics/GpuSurfacePixelTarget.h"
+#include "tests/framework/graphics/GpuSurfacePixelTarget.h"
 
 #include "platform/gpu/GpuDevice.h"
 

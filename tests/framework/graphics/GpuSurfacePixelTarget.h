@@ -1,5 +1,5 @@
 // A device surface as pixels to draw into: locking reads its pixels back, unlocking writes them.
-// Stands in for a texture's own lock until textures offer one.
+// Lets the drawer tests write into a surface of the scripted device, which has no textures over it.
 #pragma once
 
 #include <vector>
