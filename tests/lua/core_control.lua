@@ -147,3 +147,28 @@ assert(syntaxError("while 1 do break x = 1 end"))
 assert(loadstring("while 1 do break 1e2 end") == nil)  -- level 100 is legal but there is one loop
 local deep = string.rep("while 1 do ", 100) .. "break 100" .. string.rep(" end", 100)
 assert(loadstring(deep))
+
+-- a generic for with many variables: the iterator's results reach far above the variables
+local function manyVariableLoop(count)
+  local names = {}
+  for i = 1, count do names[i] = "v" .. i end
+  return "local n = 0\nfor " .. table.concat(names, ", ") .. " in next, {1, 2, 3} do n = n + v1 end\nreturn n"
+end
+local function threeValues(s, c)
+  if c == nil then return 1 elseif c < 3 then return c + 1 end
+end
+for _, count in ipairs({60, 197}) do  -- 197: with n and the two hidden locals, the most a function holds
+  local src = manyVariableLoop(count)
+  local f = assert(loadstring(src))
+  local ok, n = pcall(f)
+  assert(ok and n == 6, count)
+  local co = coroutine.create(f)
+  ok, n = coroutine.resume(co)
+  assert(ok and n == 6, count)
+  -- a script iterator, and the same loop reloaded from its dump
+  local g = assert(loadstring(string.gsub(src, "next, {1, 2, 3}", "iter")))
+  iter = threeValues
+  assert(g() == 6, count)
+  assert(loadstring(string.dump(f))() == 6, count)
+end
+iter = nil

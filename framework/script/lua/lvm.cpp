@@ -691,7 +691,12 @@ newframe:
       }
       case OP_TFORLOOP: {
         int nresults = GETARG_C(i) + 1;
-        StkId cb = ra + nresults + 2;  // call frame above the loop's variables
+        // The call frame sits above the loop's variables and its results run up to
+        // cb + nresults - 1, past this function's frame when there are many variables.
+        L->top = ra + nresults + 5;
+        Protect(luaD_checkstack(L, nresults));
+        ra = RA(i);
+        StkId cb = ra + nresults + 2;
         setobjs2s(cb, ra);
         setobjs2s(cb + 1, ra + 1);
         setobjs2s(cb + 2, ra + 2);
