@@ -2,6 +2,7 @@
 // lengths, per-type event tables, UTF-16 source, reference indices, errors and coroutines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -185,6 +186,63 @@ TEST_F(LuaApi, Utf16SourceWithMarkLoadsAsWideSource) {
   EXPECT_EQ(run(wide.substr(2)), "error: test:1: invalid control char near `char(0)'");
   std::string bigEndian = "\xFE\xFF" + wide.substr(2);
   EXPECT_EQ(run(bigEndian).rfind("error: ", 0), 0u);
+}
+
+// Serves a text in pieces of a fixed size from one scratch area that each call overwrites, as a
+// reader over a file does.
+struct PieceReader {
+  std::string text;
+  size_t pieceSize;
+  size_t offset = 0;
+  char scratch[8] = {};
+};
+
+const char *readPiece(lua_State *, void *data, size_t *size) {
+  auto *reader = static_cast<PieceReader *>(data);
+  *size = std::min(reader->pieceSize, reader->text.size() - reader->offset);
+  if (*size == 0) return nullptr;
+  memcpy(reader->scratch, reader->text.data() + reader->offset, *size);
+  reader->offset += *size;
+  return reader->scratch;
+}
+
+// The status of a load and of running what it loaded, with the message or first result.
+std::string loadOutcome(lua_State *L, int status) {
+  if (status == 0) status = lua_pcall(L, 0, 1, 0);
+  const char *s = lua_tostring(L, -1);
+  std::string out = std::to_string(status) + ":" + (s ? s : "-");
+  lua_settop(L, 0);
+  return out;
+}
+
+TEST_F(LuaApi, ByteOrderMarkIsFoundWhateverThePieceSizes) {
+  auto outcome = [this](int status) { return loadOutcome(L, status); };
+  std::string narrow = "return 40 + 2";
+  std::string units;
+  for (char c : narrow) {
+    units += c;
+    units += '\0';
+  }
+  const std::string sources[] = {
+      "\xFF\xFE" + units,  // wide source
+      narrow,
+      "\xFE\xFF" + units,  // the other byte order is no mark
+      "\xFF" + narrow,      // a lone FF byte is source text, and kept
+      "\xFF",
+      "\xFF\xFE",
+  };
+  for (const std::string &source : sources) {
+    // The same text handed over in one piece is the reference.
+    const std::string expected = outcome(load(source));
+    for (size_t pieceSize : {size_t{1}, size_t{2}, size_t{3}}) {
+      PieceReader reader{source, pieceSize};
+      EXPECT_EQ(outcome(lua_load(L, readPiece, &reader, "=test")), expected) << "pieces of " << pieceSize;
+    }
+  }
+  PieceReader reader{"\xFF\xFE" + units, 1};
+  ASSERT_EQ(lua_load(L, readPiece, &reader, "=test"), 0);
+  ASSERT_EQ(lua_pcall(L, 0, 1, 0), 0);
+  EXPECT_EQ(lua_tonumber(L, -1), 42);
 }
 
 TEST_F(LuaApi, RegistryReferenceIndexReadsRaw) {
