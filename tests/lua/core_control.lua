@@ -145,6 +145,18 @@ assert(string.find(syntaxError("if x then continue end"), "no loop to continue",
 assert(syntaxError("while 1 do continue x = 1 end"))
 assert(syntaxError("while 1 do break x = 1 end"))
 assert(loadstring("while 1 do break 1e2 end") == nil)  -- level 100 is legal but there is one loop
+-- the numeral is read before the error, so the message names the token after it, on its line
+for _, case in ipairs({
+  {"while 1 do break 0 end", "1: loop block number out of range near `end'"},
+  {"while 1 do continue 101 end", "1: loop block number out of range near `end'"},
+  {"while 1 do break 1.5 end", "1: loop block number must be integer near `end'"},
+  {"while 1 do break 0\n\nend", "3: loop block number out of range near `end'"},
+  {"repeat continue 2.5 until x", "1: loop block number must be integer near `until'"},
+  {"while 1 do break -1 end", "1: `end' expected near `-'"},
+}) do
+  local msg = syntaxError(case[1])
+  assert(string.sub(msg, -string.len(case[2])) == case[2], msg)
+end
 local deep = string.rep("while 1 do ", 100) .. "break 100" .. string.rep(" end", 100)
 assert(loadstring(deep))
 
