@@ -256,6 +256,39 @@ TEST_F(LuaApi, RegistryReferenceIndexReadsRaw) {
   luaL_unref(L, LUA_REGISTRYINDEX, ref);
 }
 
+// A number read through a reference index converts for the reader only: the registry keeps it.
+TEST_F(LuaApi, ReferenceIndexConvertsNumbersWithoutWritingTheRegistry) {
+  lua_pushnumber(L, 42);
+  lua_rawseti(L, LUA_REGISTRYINDEX, 7);
+  const int index = lua_refindex(7);
+  EXPECT_STREQ(lua_tostring(L, index), "42");
+  EXPECT_EQ(lua_strlen(L, index), 2u);
+  const lua_WChar *units = lua_towstring(L, index);
+  ASSERT_NE(units, nullptr);
+  EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t *>(units)), u"42");
+  EXPECT_EQ(lua_type(L, index), LUA_TNUMBER);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, 7);
+  EXPECT_EQ(lua_type(L, -1), LUA_TNUMBER);
+  lua_pop(L, 1);
+  // The text stays readable through a full collection.
+  const char *text = lua_tostring(L, index);
+  lua_setgcthreshold(L, 0);
+  EXPECT_STREQ(text, "42");
+  // A wide string there reads as its narrow text, and stays wide.
+  const lua_WChar wide[] = {'w', 'i', 0x263A, 0};
+  lua_pushwstring(L, wide);
+  lua_rawseti(L, LUA_REGISTRYINDEX, 8);
+  EXPECT_STREQ(lua_tostring(L, lua_refindex(8)), "wi:");
+  EXPECT_EQ(lua_type(L, lua_refindex(8)), LUA_TWSTRING);
+  // Other values convert to nothing.
+  lua_pushboolean(L, 1);
+  lua_rawseti(L, LUA_REGISTRYINDEX, 9);
+  EXPECT_EQ(lua_tostring(L, lua_refindex(9)), nullptr);
+  EXPECT_EQ(lua_strlen(L, lua_refindex(9)), 0u);
+  EXPECT_EQ(lua_towstring(L, lua_refindex(9)), nullptr);
+  EXPECT_EQ(lua_tostring(L, lua_refindex(10)), nullptr);
+}
+
 TEST_F(LuaApi, ErrorCodesOfLoadAndCall) {
   EXPECT_EQ(load("x = = 1"), LUA_ERRSYNTAX);
   lua_pop(L, 1);
