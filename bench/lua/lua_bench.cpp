@@ -61,6 +61,23 @@ const Workload workloads[] = {
       local s = 0
       for i = 1, 2000000 do p:move(1) s = s + p:len2() end
       assert(s > 0))"},
+    {"global variables", R"(
+      total, weight = 0, 3
+      function scale(v) return v * weight end
+      for i = 1, 3000000 do total = total + scale(i) - weight end
+      assert(total > 0))"},
+    {"inherited methods", R"(
+      local Window = {}
+      Window.__index = Window
+      function Window:width() return self.w end
+      function Window:height() return self.h end
+      local Button = setmetatable({}, Window)
+      Button.__index = Button
+      function Button:area() return self:width() * self:height() end
+      local b = setmetatable({w = 3, h = 4}, Button)
+      local s = 0
+      for i = 1, 1000000 do s = s + b:area() + b:width() end
+      assert(s > 0))"},
     {"coroutine switches", R"(
       local co = coroutine.wrap(function() local i = 0 while true do i = i + 1 coroutine.yield(i) end end)
       local s = 0
