@@ -370,25 +370,38 @@ inline TObject *arraySlot(Table *h, const TObject *key) {
   return &h->array[k - 1];
 }
 
-}  // namespace
+// Chains of __index tables longer than this go the full way, which counts them against its limit.
+constexpr int kShortChain = 4;
 
-#define RA(i) (base + GETARG_A(i))
-#define RB(i) (base + GETARG_B(i))
-#define RKB(i) (ISK(GETARG_B(i)) ? k + INDEXK(GETARG_B(i)) : base + GETARG_B(i))
-#define RKC(i) (ISK(GETARG_C(i)) ? k + INDEXK(GETARG_C(i)) : base + GETARG_C(i))
-#define KBx(i) (k + GETARG_Bx(i))
-
-#define dojump(pc, i) ((pc) += (i))
-
-// Around anything that may run script code or move the stack: re-read base and the frame.
-#define Protect(x) \
-  {                \
-    x;             \
-    base = L->base; \
-    ci = L->ci;    \
+// Reads key from h and, while it is absent, from the __index tables of the metatables on the way:
+// fields, globals and methods found through a class chain. Gives null where the full path of
+// luaV_gettable must decide (an __index function, a value that is not a table, a long chain); a
+// raw read has no side effects, so that path may start again from h.
+inline const TObject *chainGet(lua_State *L, Table *h, const TObject *key) {
+  for (int depth = 0; depth < kShortChain; depth++) {
+    const TObject *v = ttisstring(key) ? luaH_getstr(h, tsvalue(key)) : luaH_get(h, key);
+    if (!ttisnil(v)) return v;
+    const TObject *tm;
+    if (h->metatable == nullptr || (tm = fasttm(L, h->metatable, TM_INDEX)) == nullptr) return v;
+    if (!ttistable(tm)) return nullptr;
+    h = hvalue(tm);
   }
+  return nullptr;
+}
 
-namespace {
+// The slot of a key that h already holds with a value, where an assignment needs no metamethod
+// and no new key; null otherwise.
+inline TObject *presentSlot(Table *h, const TObject *key) {
+  TObject *slot;
+  if (ttisnumber(key)) {
+    slot = arraySlot(h, key);
+  } else if (ttisstring(key)) {
+    slot = const_cast<TObject *>(luaH_getstr(h, tsvalue(key)));
+  } else {
+    return nullptr;
+  }
+  return (slot == nullptr || ttisnil(slot)) ? nullptr : slot;
+}
 
 // Count and line hooks, run before the instruction at pc.
 void traceexec(lua_State *L, const Instruction *pc) {
@@ -416,12 +429,82 @@ void traceexec(lua_State *L, const Instruction *pc) {
 
 }  // namespace
 
+#define RA(i) (base + GETARG_A(i))
+#define RB(i) (base + GETARG_B(i))
+#define RKB(i) (ISK(GETARG_B(i)) ? k + INDEXK(GETARG_B(i)) : base + GETARG_B(i))
+#define RKC(i) (ISK(GETARG_C(i)) ? k + INDEXK(GETARG_C(i)) : base + GETARG_C(i))
+#define KBx(i) (k + GETARG_Bx(i))
+
+#define dojump(pc, i) ((pc) += (i))
+
+// The frame's position is written back only where something may look at it: before a call, a
+// hook, an error or anything else that may run script code or read the debug information.
+#define savepc() (ci->savedpc = pc)
+
+// Around anything that may run script code or move the stack: the position goes out first, and
+// base and the frame's record (the records may have been reallocated) are read again after.
+#define Protect(x) \
+  {                \
+    savepc();      \
+    x;             \
+    base = L->base; \
+    ci = L->ci;    \
+  }
+
+// Dispatch: a table of label addresses where the compiler has them, a switch elsewhere.
+#if defined(__GNUC__) && !defined(LUA_PORTABLE_DISPATCH)
+#define LUA_LABEL_DISPATCH 1
+#else
+#define LUA_LABEL_DISPATCH 0
+#endif
+
+#define vmfetch()                                                   \
+  {                                                                 \
+    if (L->hookmask & (LUA_MASKLINE | LUA_MASKCOUNT)) {             \
+      Protect(traceexec(L, pc));                                    \
+    }                                                               \
+    i = *pc++;                                                      \
+    ra = RA(i);                                                     \
+  }
+
+#if LUA_LABEL_DISPATCH
+#define vmdispatch(o) goto *dispatchTable[o];
+#define vmcase(l) L_##l:
+#define vmbreak         \
+  {                     \
+    vmfetch();          \
+    vmdispatch(GET_OPCODE(i)); \
+  }
+#else
+#define vmdispatch(o) switch (o)
+#define vmcase(l) case l:
+#define vmbreak break
+#endif
+
 void luaV_execute(lua_State *L) {
+#if LUA_LABEL_DISPATCH
+  // One entry per value of the 6-bit opcode field; values past the last opcode (which the code
+  // checker refuses) do nothing, as the switch does.
+  static const void *const dispatchTable[1 << SIZE_OP] = {
+      &&L_OP_MOVE, &&L_OP_LOADK, &&L_OP_LOADBOOL, &&L_OP_LOADNIL, &&L_OP_GETUPVAL, &&L_OP_GETGLOBAL,
+      &&L_OP_GETTABLE, &&L_OP_SETGLOBAL, &&L_OP_SETUPVAL, &&L_OP_SETTABLE, &&L_OP_NEWTABLE, &&L_OP_SELF,
+      &&L_OP_ADD, &&L_OP_SUB, &&L_OP_MUL, &&L_OP_DIV, &&L_OP_BAND, &&L_OP_BOR, &&L_OP_SHL, &&L_OP_SHR,
+      &&L_OP_POW, &&L_OP_UNM, &&L_OP_NOT, &&L_OP_CONCAT, &&L_OP_JMP, &&L_OP_EQ, &&L_OP_LT, &&L_OP_LE,
+      &&L_OP_TEST, &&L_OP_CALL, &&L_OP_TAILCALL, &&L_OP_RETURN, &&L_OP_FORLOOP, &&L_OP_TFORLOOP,
+      &&L_OP_TFORPREP, &&L_OP_SETLIST, &&L_OP_SETLISTO, &&L_OP_CLOSE, &&L_OP_CLOSURE,
+      &&L_invalid, &&L_invalid, &&L_invalid, &&L_invalid, &&L_invalid, &&L_invalid, &&L_invalid,
+      &&L_invalid, &&L_invalid, &&L_invalid, &&L_invalid, &&L_invalid, &&L_invalid, &&L_invalid,
+      &&L_invalid, &&L_invalid, &&L_invalid, &&L_invalid, &&L_invalid, &&L_invalid, &&L_invalid,
+      &&L_invalid, &&L_invalid, &&L_invalid, &&L_invalid};
+  static_assert(NUM_OPCODES == 39, "the dispatch table lists every opcode in order");
+#endif
   CallInfo *ci;
   LClosure *cl;
   TObject *k;
   const Instruction *pc;
   StkId base;
+  Instruction i;
+  StkId ra;
 newframe:
   ci = L->ci;
   cl = &clvalue(ci->func)->l;
@@ -429,151 +512,174 @@ newframe:
   pc = ci->savedpc;
   base = L->base;
   for (;;) {
-    if (L->hookmask & (LUA_MASKLINE | LUA_MASKCOUNT)) {
-      Protect(traceexec(L, pc));
-    }
-    const Instruction i = *pc++;
-    ci->savedpc = pc;
-    StkId ra = RA(i);
-    switch (GET_OPCODE(i)) {
-      case OP_MOVE: setobjs2s(ra, RB(i)); break;
-      case OP_LOADK: setobj2s(ra, KBx(i)); break;
-      case OP_LOADBOOL:
+    vmfetch();
+    vmdispatch(GET_OPCODE(i)) {
+      vmcase(OP_MOVE) {
+        setobjs2s(ra, RB(i));
+        vmbreak;
+      }
+      vmcase(OP_LOADK) {
+        setobj2s(ra, KBx(i));
+        vmbreak;
+      }
+      vmcase(OP_LOADBOOL) {
         setbvalue(ra, GETARG_B(i));
         if (GETARG_C(i)) pc++;
-        break;
-      case OP_LOADNIL: {
+        vmbreak;
+      }
+      vmcase(OP_LOADNIL) {
         TObject *rb = RB(i);
         do {
           setnilvalue(rb--);
         } while (rb >= ra);
-        break;
+        vmbreak;
       }
-      case OP_GETUPVAL: setobj2s(ra, cl->upvals[GETARG_B(i)]->v); break;
-      case OP_GETGLOBAL: {
+      vmcase(OP_GETUPVAL) {
+        setobj2s(ra, cl->upvals[GETARG_B(i)]->v);
+        vmbreak;
+      }
+      vmcase(OP_GETGLOBAL) {
         TObject *rb = KBx(i);
         if (ttistable(&cl->g)) {
-          const TObject *v = luaH_getstr(hvalue(&cl->g), tsvalue(rb));
-          if (!ttisnil(v)) {
+          const TObject *v = chainGet(L, hvalue(&cl->g), rb);
+          if (v != nullptr) {
             setobj2s(ra, v);
-            break;
+            vmbreak;
           }
         }
         Protect(luaV_gettable(L, &cl->g, rb, ra));
-        break;
+        vmbreak;
       }
-      case OP_GETTABLE: {
+      vmcase(OP_GETTABLE) {
         StkId rb = RB(i);
         TObject *rc = RKC(i);
         if (ttistable(rb)) {
-          const TObject *v = nullptr;
-          if (ttisnumber(rc)) v = arraySlot(hvalue(rb), rc);
-          else if (ttisstring(rc)) v = luaH_getstr(hvalue(rb), tsvalue(rc));
-          if (v == nullptr) v = luaH_get(hvalue(rb), rc);
-          if (!ttisnil(v)) {
+          const TObject *v = ttisnumber(rc) ? arraySlot(hvalue(rb), rc) : nullptr;
+          if (v == nullptr || ttisnil(v)) v = chainGet(L, hvalue(rb), rc);
+          if (v != nullptr) {
             setobj2s(ra, v);
-            break;
+            vmbreak;
           }
         }
         Protect(luaV_gettable(L, rb, rc, ra));
-        break;
+        vmbreak;
       }
-      case OP_SETGLOBAL: Protect(luaV_settable(L, &cl->g, KBx(i), ra)); break;
-      case OP_SETUPVAL: {
+      vmcase(OP_SETGLOBAL) {
+        TObject *rb = KBx(i);
+        if (ttistable(&cl->g)) {
+          TObject *slot = presentSlot(hvalue(&cl->g), rb);
+          if (slot != nullptr) {
+            setobj2t(slot, ra);
+            vmbreak;
+          }
+        }
+        Protect(luaV_settable(L, &cl->g, rb, ra));
+        vmbreak;
+      }
+      vmcase(OP_SETUPVAL) {
         UpVal *uv = cl->upvals[GETARG_B(i)];
         setobj(uv->v, ra);
-        break;
+        vmbreak;
       }
-      case OP_SETTABLE: {
+      vmcase(OP_SETTABLE) {
         TObject *rb = RKB(i), *rc = RKC(i);
-        if (ttistable(ra) && ttisnumber(rb)) {
+        if (ttistable(ra)) {
           Table *h = hvalue(ra);
-          TObject *slot = arraySlot(h, rb);
-          // An empty slot may still have a __newindex handler to consult.
-          if (slot && (!ttisnil(slot) || h->metatable == nullptr || fasttm(L, h->metatable, TM_NEWINDEX) == nullptr)) {
+          TObject *slot = presentSlot(h, rb);
+          if (slot == nullptr && ttisnumber(rb)) {
+            // An empty array slot may still have a __newindex handler to consult.
+            slot = arraySlot(h, rb);
+            if (slot != nullptr && h->metatable != nullptr && fasttm(L, h->metatable, TM_NEWINDEX) != nullptr)
+              slot = nullptr;
+          }
+          if (slot != nullptr) {
             setobj2t(slot, rc);
-            break;
+            vmbreak;
           }
         }
         Protect(luaV_settable(L, ra, rb, rc));
-        break;
+        vmbreak;
       }
-      case OP_NEWTABLE: {
+      vmcase(OP_NEWTABLE) {
         int b = GETARG_B(i);
         b = fb2int(b);
+        savepc();  // a size hint beyond any table is an error
         sethvalue(ra, luaH_new(L, b, GETARG_C(i)));
         Protect(luaC_checkGC(L));
-        break;
+        vmbreak;
       }
-      case OP_SELF: {
+      vmcase(OP_SELF) {
         StkId rb = RB(i);
         TObject *rc = RKC(i);
         setobjs2s(ra + 1, rb);
-        if (ttistable(rb)) {
-          const TObject *v = luaH_get(hvalue(rb), rc);
-          if (!ttisnil(v)) {
+        if (ttistable(ra + 1)) {
+          const TObject *v = chainGet(L, hvalue(ra + 1), rc);
+          if (v != nullptr) {
             setobj2s(ra, v);
-            break;
+            vmbreak;
           }
         }
         Protect(luaV_gettable(L, ra + 1, rc, ra));
-        break;
+        vmbreak;
       }
-      case OP_ADD: {
+      vmcase(OP_ADD) {
         TObject *rb = RKB(i), *rc = RKC(i);
         if (ttisnumber(rb) && ttisnumber(rc)) {
           setnvalue(ra, nvalue(rb) + nvalue(rc));
         } else {
           Protect(Arith(L, ra, rb, rc, TM_ADD));
         }
-        break;
+        vmbreak;
       }
-      case OP_SUB: {
+      vmcase(OP_SUB) {
         TObject *rb = RKB(i), *rc = RKC(i);
         if (ttisnumber(rb) && ttisnumber(rc)) {
           setnvalue(ra, nvalue(rb) - nvalue(rc));
         } else {
           Protect(Arith(L, ra, rb, rc, TM_SUB));
         }
-        break;
+        vmbreak;
       }
-      case OP_MUL: {
+      vmcase(OP_MUL) {
         TObject *rb = RKB(i), *rc = RKC(i);
         if (ttisnumber(rb) && ttisnumber(rc)) {
           setnvalue(ra, nvalue(rb) * nvalue(rc));
         } else {
           Protect(Arith(L, ra, rb, rc, TM_MUL));
         }
-        break;
+        vmbreak;
       }
-      case OP_DIV: {
+      vmcase(OP_DIV) {
         TObject *rb = RKB(i), *rc = RKC(i);
         if (ttisnumber(rb) && ttisnumber(rc)) {
           setnvalue(ra, nvalue(rb) / nvalue(rc));
         } else {
           Protect(Arith(L, ra, rb, rc, TM_DIV));
         }
-        break;
+        vmbreak;
       }
-      case OP_BAND:
-      case OP_BOR:
-      case OP_SHL:
-      case OP_SHR: {
+      vmcase(OP_BAND)
+      vmcase(OP_BOR)
+      vmcase(OP_SHL)
+      vmcase(OP_SHR) {
         TObject *rb = RKB(i), *rc = RKC(i);
-        if (!ttisnumber(rb) || !ttisnumber(rc)) luaG_aritherror(L, rb, rc);
+        if (!ttisnumber(rb) || !ttisnumber(rc)) {
+          savepc();
+          luaG_aritherror(L, rb, rc);
+        }
         setnvalue(ra, bitOp(GET_OPCODE(i), nvalue(rb), nvalue(rc)));
-        break;
+        vmbreak;
       }
-      case OP_POW: {
+      vmcase(OP_POW) {
         TObject *rb = RKB(i), *rc = RKC(i);
         if (ttisnumber(rb) && ttisnumber(rc)) {
           setnvalue(ra, bitOp(OP_POW, nvalue(rb), nvalue(rc)));
         } else {
           Protect(Arith(L, ra, rb, rc, TM_POW));
         }
-        break;
+        vmbreak;
       }
-      case OP_UNM: {
+      vmcase(OP_UNM) {
         const TObject *rb = RB(i);
         TObject temp;
         if (tonumber(rb, &temp)) {
@@ -581,64 +687,110 @@ newframe:
         } else {
           Protect(if (!call_binTM(L, RB(i), RB(i), ra, TM_UNM)) luaG_aritherror(L, RB(i), RB(i)));
         }
-        break;
+        vmbreak;
       }
-      case OP_NOT: {
+      vmcase(OP_NOT) {
         int res = l_isfalse(RB(i));
         setbvalue(ra, res);
-        break;
+        vmbreak;
       }
-      case OP_CONCAT: {
+      vmcase(OP_CONCAT) {
         int b = GETARG_B(i);
         int c = GETARG_C(i);
         Protect(luaV_concat(L, c - b + 1, c); luaC_checkGC(L));
         setobjs2s(RA(i), base + b);
-        break;
+        vmbreak;
       }
-      case OP_JMP: dojump(pc, GETARG_sBx(i)); break;
-      case OP_EQ: {
-        int res;
+      vmcase(OP_JMP) {
+        dojump(pc, GETARG_sBx(i));
+        vmbreak;
+      }
+      vmcase(OP_EQ) {
         TObject *rb = RKB(i), *rc = RKC(i);
-        Protect(res = equalobj(L, rb, rc));
-        if (res != GETARG_A(i)) pc++;
-        break;
-      }
-      case OP_LT: {
         int res;
-        Protect(res = luaV_lessthan(L, RKB(i), RKC(i)));
+        if (ttype(rb) != ttype(rc)) {
+          res = 0;
+        } else if (ttisnumber(rb)) {
+          res = nvalue(rb) == nvalue(rc);
+        } else if (ttisstring(rb)) {
+          res = tsvalue(rb) == tsvalue(rc);  // strings are interned
+        } else {
+          Protect(res = luaV_equalval(L, rb, rc));
+        }
         if (res != GETARG_A(i)) pc++;
-        break;
+        vmbreak;
       }
-      case OP_LE: {
+      vmcase(OP_LT) {
+        TObject *rb = RKB(i), *rc = RKC(i);
         int res;
-        Protect(res = luaV_lessequal(L, RKB(i), RKC(i)));
+        if (ttisnumber(rb) && ttisnumber(rc)) {
+          res = nvalue(rb) < nvalue(rc);
+        } else {
+          Protect(res = luaV_lessthan(L, rb, rc));
+        }
         if (res != GETARG_A(i)) pc++;
-        break;
+        vmbreak;
       }
-      case OP_TEST: {
+      vmcase(OP_LE) {
+        TObject *rb = RKB(i), *rc = RKC(i);
+        int res;
+        if (ttisnumber(rb) && ttisnumber(rc)) {
+          res = nvalue(rb) <= nvalue(rc);
+        } else {
+          Protect(res = luaV_lessequal(L, rb, rc));
+        }
+        if (res != GETARG_A(i)) pc++;
+        vmbreak;
+      }
+      vmcase(OP_TEST) {
         TObject *rb = RB(i);
         if (l_isfalse(rb) == GETARG_C(i)) {
           pc++;
         } else {
           setobjs2s(ra, rb);
         }
-        break;
+        vmbreak;
       }
-      case OP_CALL: {
+      vmcase(OP_CALL) {
         int b = GETARG_B(i);
         int nresults = GETARG_C(i) - 1;
         if (b != 0) L->top = ra + b;
+        savepc();
+        if (ttisfunction(ra) && !clvalue(ra)->c.isC) {
+          // A script function calling a script function: the new frame is set up here, as
+          // luaD_precall would, unless that needs more than the frame itself (varargs, a call
+          // hook, a larger stack or more call records).
+          Proto *p = clvalue(ra)->l.p;
+          if (!p->is_vararg && !(L->hookmask & LUA_MASKCALL) && L->ci + 1 != L->end_ci &&
+              (char *)L->stack_last - (char *)L->top > p->maxstacksize * (int)sizeof(TObject)) {
+            CallInfo *callee = ++L->ci;
+            StkId calleeBase = ra + 1;
+            callee->func = ra;
+            L->base = callee->base = calleeBase;
+            callee->top = calleeBase + p->maxstacksize;
+            callee->savedpc = p->code;
+            callee->tailcalls = 0;
+            callee->state = 0;
+            callee->nresults = nresults;
+            callee->lasthookpc = -1;
+            StkId firstFree = calleeBase + p->numparams;
+            if (L->top > firstFree) L->top = firstFree;  // surplus arguments are dropped
+            while (L->top < callee->top) setnilvalue(L->top++);
+            goto newframe;
+          }
+        }
         if (luaD_precall(L, ra, nresults) != nullptr) goto newframe;
         ci = L->ci;
         if (ci->state & CI_YIELD) return;
         base = L->base;
         if (nresults >= 0) L->top = ci->top;
-        break;
+        vmbreak;
       }
-      case OP_TAILCALL: {
+      vmcase(OP_TAILCALL) {
         int b = GETARG_B(i);
         if (b != 0) L->top = ra + b;
-        if (L->openupval) luaF_close(L, base);
+        savepc();
+        if (L->openupval != nullptr && L->openupval->v >= base) luaF_close(L, base);
         if (luaD_precall(L, ra, LUA_MULTRET) != nullptr) {
           // Reuse the caller's record: slide the new frame down over the old one.
           CallInfo *newci = L->ci;
@@ -660,20 +812,47 @@ newframe:
         ci = L->ci;
         if (ci->state & CI_YIELD) return;
         base = L->base;
-        break;
+        vmbreak;
       }
-      case OP_RETURN: {
+      vmcase(OP_RETURN) {
         int b = GETARG_B(i);
         if (b != 0) L->top = ra + b - 1;
-        if (L->openupval) luaF_close(L, base);
+        if (L->openupval != nullptr && L->openupval->v >= base) luaF_close(L, base);
+        savepc();
         bool fresh = ci->state & CI_FRESH;
         int wanted = ci->nresults;
-        luaD_poscall(L, wanted, ra);
+        if (L->hookmask & LUA_MASKRET) {
+          luaD_poscall(L, wanted, ra);
+        } else {
+          // luaD_poscall without the hook: the results move down over the called function.
+          StkId res = ci->func;
+          StkId first = ra;
+          int missing = wanted;
+          L->ci = ci - 1;
+          L->base = L->ci->base;
+          while (missing != 0 && first < L->top) {
+            setobjs2s(res++, first++);
+            missing--;
+          }
+          while (missing-- > 0) setnilvalue(res++);
+          L->top = res;
+        }
         if (fresh) return;
         if (wanted >= 0) L->top = L->ci->top;
         goto newframe;
       }
-      case OP_FORLOOP: {
+      vmcase(OP_FORLOOP) {
+        if (ttisnumber(ra) && ttisnumber(ra + 1) && ttisnumber(ra + 2)) {
+          lua_Number step = nvalue(ra + 2);
+          lua_Number idx = nvalue(ra) + step;
+          lua_Number limit = nvalue(ra + 1);
+          if (step > 0 ? idx <= limit : idx >= limit) {
+            dojump(pc, GETARG_sBx(i));
+            chgnvalue(ra, idx);
+          }
+          vmbreak;
+        }
+        savepc();
         TObject stepObj, limitObj;
         const TObject *plimit = ra + 1;
         const TObject *pstep = ra + 2;
@@ -687,9 +866,9 @@ newframe:
           dojump(pc, GETARG_sBx(i));
           chgnvalue(ra, idx);
         }
-        break;
+        vmbreak;
       }
-      case OP_TFORLOOP: {
+      vmcase(OP_TFORLOOP) {
         int nresults = GETARG_C(i) + 1;
         // The call frame sits above the loop's variables and its results run up to
         // cb + nresults - 1, past this function's frame when there are many variables.
@@ -710,19 +889,21 @@ newframe:
           setobjs2s(ra + nresults, cb + nresults);
         } while (nresults > 0);
         if (ttisnil(ra)) pc++;  // skip the jump back: the loop ends
-        break;
+        vmbreak;
       }
-      case OP_TFORPREP: {
+      vmcase(OP_TFORPREP) {
         if (ttistable(ra)) {
+          savepc();
           setobjs2s(ra + 1, ra);
           const TObject *next = ttistable(gt(L)) ? luaH_getstr(hvalue(gt(L)), luaS_newliteral(L, "next")) : &luaO_nilobject;
           setobj2s(ra, next);
         }
         dojump(pc, GETARG_sBx(i));
-        break;
+        vmbreak;
       }
-      case OP_SETLIST:
-      case OP_SETLISTO: {
+      vmcase(OP_SETLIST)
+      vmcase(OP_SETLISTO) {
+        savepc();
         if (!ttistable(ra)) luaG_runerror(L, "table expected in list constructor");
         Table *h = hvalue(ra);
         int bc = GETARG_Bx(i);
@@ -735,12 +916,16 @@ newframe:
         }
         bc &= ~(LFIELDS_PER_FLUSH - 1);
         for (; n > 0; n--) setobj2t(luaH_setnum(L, h, bc + n), ra + n);
-        break;
+        vmbreak;
       }
-      case OP_CLOSE: luaF_close(L, ra); break;
-      case OP_CLOSURE: {
+      vmcase(OP_CLOSE) {
+        luaF_close(L, ra);
+        vmbreak;
+      }
+      vmcase(OP_CLOSURE) {
         Proto *p = cl->p->p[GETARG_Bx(i)];
         int nup = p->nups;
+        savepc();
         Closure *ncl = luaF_newLclosure(L, nup, &cl->g);
         ncl->l.p = p;
         for (int j = 0; j < nup; j++, pc++) {
@@ -750,11 +935,14 @@ newframe:
             ncl->l.upvals[j] = luaF_findupval(L, base + GETARG_B(*pc));
           }
         }
-        ci->savedpc = pc;
         setclvalue(ra, ncl);
         Protect(luaC_checkGC(L));
-        break;
+        vmbreak;
       }
+#if LUA_LABEL_DISPATCH
+    L_invalid:
+      vmbreak;
+#endif
     }
   }
 }
