@@ -1,5 +1,7 @@
-// Times the interpreter on typical script workloads and prints one line per workload.
-#include <chrono>
+// Times the interpreter on typical script workloads and prints one line per workload. Times are the
+// thread's processor time, so that other work on a shared machine disturbs them as little as it can.
+#include <time.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -87,18 +89,33 @@ const Workload workloads[] = {
 
 }  // namespace
 
-int main() {
+double cpuMilliseconds() {
+  timespec now;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+// With arguments, only the workloads whose names start with one of them run (for profiling).
+bool selected(const Workload &w, int argc, char **argv) {
+  if (argc < 2) return true;
+  for (int a = 1; a < argc; a++)
+    if (strncmp(w.name, argv[a], strlen(argv[a])) == 0) return true;
+  return false;
+}
+
+int main(int argc, char **argv) {
   int failures = 0;
   for (const Workload &w : workloads) {
+    if (!selected(w, argc, argv)) continue;
     lua_State *L = lua_open();
     luaopen_base(L);
     luaopen_string(L);
     luaopen_table(L);
     lua_settop(L, 0);
-    auto start = std::chrono::steady_clock::now();
+    double start = cpuMilliseconds();
     int status = luaL_loadbuffer(L, w.source, strlen(w.source), w.name);
     if (status == 0) status = lua_pcall(L, 0, 0, 0);
-    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    double ms = cpuMilliseconds() - start;
     if (status != 0) {
       std::printf("%-24s FAILED: %s\n", w.name, lua_tostring(L, -1));
       failures++;

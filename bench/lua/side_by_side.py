@@ -2,9 +2,10 @@
 """Times the interpreter of two commits side by side.
 
 Builds bench_lua (Release) for a base commit and for the work tree, each into its own folder, then
-runs the two programs alternately and prints, per workload, the median time of each side, their
-ratio (base / new: above 1 means the work tree is faster) and the geometric mean of the ratios.
-Absolute times drift on a shared machine; ratios taken in one run do not.
+runs the two programs alternately and prints, per workload, the best time of each side over the
+rounds, their ratio (base / new: above 1 means the work tree is faster) and the geometric mean of
+the ratios. Absolute times drift on a shared machine; ratios taken in one run do not, and the best
+of several rounds is the time least disturbed by other work on the machine.
 
 Both sides run the work tree's workload list: the base commit's interpreter is built with the
 current lua_bench.cpp, so workloads added since the base are timed on both.
@@ -16,7 +17,6 @@ import math
 import os
 import re
 import shutil
-import statistics
 import subprocess
 import sys
 
@@ -62,7 +62,7 @@ def times(program):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("base", help="commit to compare against")
-    parser.add_argument("--rounds", type=int, default=7, help="runs of each side (default 7)")
+    parser.add_argument("--rounds", type=int, default=9, help="runs of each side (default 9)")
     args = parser.parse_args()
 
     sha, base = build_base(args.base)
@@ -79,12 +79,12 @@ def main():
                 samples[side].setdefault(name, []).append(ms)
         print("round %d of %d done" % (r + 1, args.rounds), file=sys.stderr)
 
-    print("%-24s %10s %10s %7s" % ("workload", "base ms", "new ms", "ratio"))
+    print("%-24s %10s %10s %7s" % ("workload (best ms)", "base", "new", "ratio"))
     ratios = []
     slower = []
     for name in order:
-        b = statistics.median(samples["base"][name])
-        n = statistics.median(samples["new"][name])
+        b = min(samples["base"][name])
+        n = min(samples["new"][name])
         ratio = b / n
         ratios.append(ratio)
         if ratio < 1:

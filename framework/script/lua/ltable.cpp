@@ -236,13 +236,6 @@ const TObject *luaH_getnum(Table *t, int key) {
   return &luaO_nilobject;
 }
 
-const TObject *luaH_getstr(Table *t, LuaString *key) {
-  for (Node *n = &t->node[lmod(key->hash, sizenode(t))]; n != nullptr; n = n->next) {
-    if (ttisstring(gkey(n)) && tsvalue(gkey(n)) == key) return gval(n);
-  }
-  return &luaO_nilobject;
-}
-
 const TObject *luaH_getwstr(Table *t, TWString *key) {
   for (Node *n = &t->node[lmod(key->hash, sizenode(t))]; n != nullptr; n = n->next) {
     if (ttiswstring(gkey(n)) && twsvalue(gkey(n)) == key) return gval(n);

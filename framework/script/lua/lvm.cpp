@@ -219,19 +219,6 @@ int luaV_lessequal(lua_State *L, const TObject *l, const TObject *r) {
 // Bit operands: the low 32 bits of the number truncated to an integer.
 uint32_t toBits(lua_Number n) { return static_cast<uint32_t>(luaI_truncate64(n)); }
 
-lua_Number bitOp(OpCode op, lua_Number b, lua_Number c) {
-  uint32_t x = toBits(b), y = toBits(c);
-  uint32_t r = 0;
-  switch (op) {
-    case OP_BAND: r = x & y; break;
-    case OP_BOR: r = x | y; break;
-    case OP_SHL: r = x << (y & 31); break;
-    case OP_SHR: r = x >> (y & 31); break;
-    default: r = x ^ y; break;  // OP_POW on numbers
-  }
-  return static_cast<lua_Number>(r);
-}
-
 void Arith(lua_State *L, StkId ra, const TObject *rb, const TObject *rc, TMS op) {
   TObject tempb, tempc;
   const TObject *b, *c;
@@ -258,6 +245,14 @@ void Arith(lua_State *L, StkId ra, const TObject *rb, const TObject *rc, TMS op)
 }
 
 bool isWideOrNumber(const TObject *o) { return ttiswstring(o) || ttisnumber(o); }
+
+bool isNarrowOrNumber(const TObject *o) { return ttisstring(o) || ttisnumber(o); }
+
+// The length of a narrow piece of a join: a string's, or a number's text (formatted into digits).
+size_t pieceLength(const TObject *o, char digits[32]) {
+  if (ttisstring(o)) return tsvalue(o)->len;
+  return static_cast<size_t>(lua_number2str(digits, nvalue(o)));
+}
 
 // Joins the run of wide strings (numbers widened) ending at top-1; returns how many were joined.
 int concatWide(lua_State *L, StkId top, int total) {
@@ -331,23 +326,33 @@ void luaV_concat(lua_State *L, int total, int last) {
       } else {
         n = concatWide(L, top, total);
       }
-    } else if (!(ttisstring(top - 2) || ttisnumber(top - 2)) || !tostring(L, top - 1)) {
+    } else if (!isNarrowOrNumber(top - 2) || !isNarrowOrNumber(top - 1)) {
       if (!call_binTM(L, top - 2, top - 1, top - 2, TM_CONCAT)) luaG_concaterror(L, top - 2, top - 1);
-    } else if (tsvalue(top - 1)->len == 0) {
+    } else if (ttisstring(top - 1) && tsvalue(top - 1)->len == 0) {
       tostring(L, top - 2);
     } else {
-      size_t tl = tsvalue(top - 1)->len;
-      for (n = 1; n < total && tostring(L, top - n - 1); n++) {
-        size_t l = tsvalue(top - n - 1)->len;
+      // Numbers are formatted straight into the joined text; their own text is never made a
+      // string, since the slots above the result are dead once the join is done.
+      char digits[32];
+      size_t tl = pieceLength(top - 1, digits);
+      for (n = 1; n < total && isNarrowOrNumber(top - n - 1); n++) {
+        size_t l = pieceLength(top - n - 1, digits);
         if (l >= MAX_SIZET - tl) luaG_runerror(L, "string size overflow");
         tl += l;
       }
       char *buffer = luaZ_openspace(L, &G(L)->buff, tl);
       tl = 0;
       for (int i = n; i > 0; i--) {
-        size_t l = tsvalue(top - i)->len;
-        memcpy(buffer + tl, svalue(top - i), l);
-        tl += l;
+        StkId piece = top - i;
+        if (ttisstring(piece)) {
+          size_t l = tsvalue(piece)->len;
+          memcpy(buffer + tl, svalue(piece), l);
+          tl += l;
+        } else {
+          size_t l = static_cast<size_t>(lua_number2str(digits, nvalue(piece)));
+          memcpy(buffer + tl, digits, l);
+          tl += l;
+        }
       }
       setsvalue2s(top - n, luaS_newlstr(L, buffer, tl));
     }
@@ -466,6 +471,16 @@ void traceexec(lua_State *L, const Instruction *pc) {
     i = *pc++;                                                      \
     ra = RA(i);                                                     \
   }
+
+// The bit instructions take numbers only; x and y are the operands' low 32 bits.
+#define bitInstruction(expr)                      \
+  TObject *rb = RKB(i), *rc = RKC(i);             \
+  if (!ttisnumber(rb) || !ttisnumber(rc)) {       \
+    savepc();                                     \
+    luaG_aritherror(L, rb, rc);                   \
+  }                                               \
+  uint32_t x = toBits(nvalue(rb)), y = toBits(nvalue(rc)); \
+  setnvalue(ra, static_cast<lua_Number>(static_cast<uint32_t>(expr)));
 
 #if LUA_LABEL_DISPATCH
 #define vmdispatch(o) goto *dispatchTable[o];
@@ -658,22 +673,26 @@ newframe:
         }
         vmbreak;
       }
-      vmcase(OP_BAND)
-      vmcase(OP_BOR)
-      vmcase(OP_SHL)
+      vmcase(OP_BAND) {
+        bitInstruction(x & y);
+        vmbreak;
+      }
+      vmcase(OP_BOR) {
+        bitInstruction(x | y);
+        vmbreak;
+      }
+      vmcase(OP_SHL) {
+        bitInstruction(x << (y & 31));
+        vmbreak;
+      }
       vmcase(OP_SHR) {
-        TObject *rb = RKB(i), *rc = RKC(i);
-        if (!ttisnumber(rb) || !ttisnumber(rc)) {
-          savepc();
-          luaG_aritherror(L, rb, rc);
-        }
-        setnvalue(ra, bitOp(GET_OPCODE(i), nvalue(rb), nvalue(rc)));
+        bitInstruction(x >> (y & 31));
         vmbreak;
       }
       vmcase(OP_POW) {
         TObject *rb = RKB(i), *rc = RKC(i);
         if (ttisnumber(rb) && ttisnumber(rc)) {
-          setnvalue(ra, bitOp(OP_POW, nvalue(rb), nvalue(rc)));
+          setnvalue(ra, static_cast<lua_Number>(toBits(nvalue(rb)) ^ toBits(nvalue(rc))));  // exclusive or
         } else {
           Protect(Arith(L, ra, rb, rc, TM_POW));
         }
