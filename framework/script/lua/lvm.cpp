@@ -442,18 +442,29 @@ void traceexec(lua_State *L, const Instruction *pc) {
 
 #define dojump(pc, i) ((pc) += (i))
 
+// After a test comes its jump. With no line or count hook to see the jump as an instruction of its
+// own, a test that does not skip it takes it at once.
+#define testjump(skip)                                          \
+  {                                                             \
+    if (skip) {                                                 \
+      pc++;                                                     \
+    } else if (!(L->hookmask & (LUA_MASKLINE | LUA_MASKCOUNT))) { \
+      dojump(pc, GETARG_sBx(*pc) + 1);                          \
+    }                                                           \
+  }
+
 // The frame's position is written back only where something may look at it: before a call, a
 // hook, an error or anything else that may run script code or read the debug information.
-#define savepc() (ci->savedpc = pc)
+#define savepc() (L->ci->savedpc = pc)
 
 // Around anything that may run script code or move the stack: the position goes out first, and
-// base and the frame's record (the records may have been reallocated) are read again after.
+// base is read again after. (The frame's record is always read through L->ci: the records may be
+// reallocated by a call, and a register is worth more to pc.)
 #define Protect(x) \
   {                \
     savepc();      \
     x;             \
     base = L->base; \
-    ci = L->ci;    \
   }
 
 // Dispatch: a table of label addresses where the compiler has them, a switch elsewhere.
@@ -469,11 +480,11 @@ void traceexec(lua_State *L, const Instruction *pc) {
       Protect(traceexec(L, pc));                                    \
     }                                                               \
     i = *pc++;                                                      \
-    ra = RA(i);                                                     \
   }
 
 // The bit instructions take numbers only; x and y are the operands' low 32 bits.
 #define bitInstruction(expr)                      \
+  StkId ra = RA(i);                               \
   TObject *rb = RKB(i), *rc = RKC(i);             \
   if (!ttisnumber(rb) || !ttisnumber(rc)) {       \
     savepc();                                     \
@@ -513,36 +524,37 @@ void luaV_execute(lua_State *L) {
       &&L_invalid, &&L_invalid, &&L_invalid, &&L_invalid};
   static_assert(NUM_OPCODES == 39, "the dispatch table lists every opcode in order");
 #endif
-  CallInfo *ci;
   LClosure *cl;
   TObject *k;
   const Instruction *pc;
   StkId base;
   Instruction i;
-  StkId ra;
 newframe:
-  ci = L->ci;
-  cl = &clvalue(ci->func)->l;
+  cl = &clvalue(L->ci->func)->l;
   k = cl->p->k;
-  pc = ci->savedpc;
+  pc = L->ci->savedpc;
   base = L->base;
   for (;;) {
     vmfetch();
     vmdispatch(GET_OPCODE(i)) {
       vmcase(OP_MOVE) {
+        StkId ra = RA(i);
         setobjs2s(ra, RB(i));
         vmbreak;
       }
       vmcase(OP_LOADK) {
+        StkId ra = RA(i);
         setobj2s(ra, KBx(i));
         vmbreak;
       }
       vmcase(OP_LOADBOOL) {
+        StkId ra = RA(i);
         setbvalue(ra, GETARG_B(i));
         if (GETARG_C(i)) pc++;
         vmbreak;
       }
       vmcase(OP_LOADNIL) {
+        StkId ra = RA(i);
         TObject *rb = RB(i);
         do {
           setnilvalue(rb--);
@@ -550,10 +562,12 @@ newframe:
         vmbreak;
       }
       vmcase(OP_GETUPVAL) {
+        StkId ra = RA(i);
         setobj2s(ra, cl->upvals[GETARG_B(i)]->v);
         vmbreak;
       }
       vmcase(OP_GETGLOBAL) {
+        StkId ra = RA(i);
         TObject *rb = KBx(i);
         if (ttistable(&cl->g)) {
           const TObject *v = chainGet(L, hvalue(&cl->g), rb);
@@ -566,6 +580,7 @@ newframe:
         vmbreak;
       }
       vmcase(OP_GETTABLE) {
+        StkId ra = RA(i);
         StkId rb = RB(i);
         TObject *rc = RKC(i);
         if (ttistable(rb)) {
@@ -580,6 +595,7 @@ newframe:
         vmbreak;
       }
       vmcase(OP_SETGLOBAL) {
+        StkId ra = RA(i);
         TObject *rb = KBx(i);
         if (ttistable(&cl->g)) {
           TObject *slot = presentSlot(hvalue(&cl->g), rb);
@@ -592,11 +608,13 @@ newframe:
         vmbreak;
       }
       vmcase(OP_SETUPVAL) {
+        StkId ra = RA(i);
         UpVal *uv = cl->upvals[GETARG_B(i)];
         setobj(uv->v, ra);
         vmbreak;
       }
       vmcase(OP_SETTABLE) {
+        StkId ra = RA(i);
         TObject *rb = RKB(i), *rc = RKC(i);
         if (ttistable(ra)) {
           Table *h = hvalue(ra);
@@ -616,6 +634,7 @@ newframe:
         vmbreak;
       }
       vmcase(OP_NEWTABLE) {
+        StkId ra = RA(i);
         int b = GETARG_B(i);
         b = fb2int(b);
         savepc();  // a size hint beyond any table is an error
@@ -624,6 +643,7 @@ newframe:
         vmbreak;
       }
       vmcase(OP_SELF) {
+        StkId ra = RA(i);
         StkId rb = RB(i);
         TObject *rc = RKC(i);
         setobjs2s(ra + 1, rb);
@@ -638,6 +658,7 @@ newframe:
         vmbreak;
       }
       vmcase(OP_ADD) {
+        StkId ra = RA(i);
         TObject *rb = RKB(i), *rc = RKC(i);
         if (ttisnumber(rb) && ttisnumber(rc)) {
           setnvalue(ra, nvalue(rb) + nvalue(rc));
@@ -647,6 +668,7 @@ newframe:
         vmbreak;
       }
       vmcase(OP_SUB) {
+        StkId ra = RA(i);
         TObject *rb = RKB(i), *rc = RKC(i);
         if (ttisnumber(rb) && ttisnumber(rc)) {
           setnvalue(ra, nvalue(rb) - nvalue(rc));
@@ -656,6 +678,7 @@ newframe:
         vmbreak;
       }
       vmcase(OP_MUL) {
+        StkId ra = RA(i);
         TObject *rb = RKB(i), *rc = RKC(i);
         if (ttisnumber(rb) && ttisnumber(rc)) {
           setnvalue(ra, nvalue(rb) * nvalue(rc));
@@ -665,6 +688,7 @@ newframe:
         vmbreak;
       }
       vmcase(OP_DIV) {
+        StkId ra = RA(i);
         TObject *rb = RKB(i), *rc = RKC(i);
         if (ttisnumber(rb) && ttisnumber(rc)) {
           setnvalue(ra, nvalue(rb) / nvalue(rc));
@@ -690,6 +714,7 @@ newframe:
         vmbreak;
       }
       vmcase(OP_POW) {
+        StkId ra = RA(i);
         TObject *rb = RKB(i), *rc = RKC(i);
         if (ttisnumber(rb) && ttisnumber(rc)) {
           setnvalue(ra, static_cast<lua_Number>(toBits(nvalue(rb)) ^ toBits(nvalue(rc))));  // exclusive or
@@ -699,6 +724,7 @@ newframe:
         vmbreak;
       }
       vmcase(OP_UNM) {
+        StkId ra = RA(i);
         const TObject *rb = RB(i);
         TObject temp;
         if (tonumber(rb, &temp)) {
@@ -709,6 +735,7 @@ newframe:
         vmbreak;
       }
       vmcase(OP_NOT) {
+        StkId ra = RA(i);
         int res = l_isfalse(RB(i));
         setbvalue(ra, res);
         vmbreak;
@@ -736,7 +763,7 @@ newframe:
         } else {
           Protect(res = luaV_equalval(L, rb, rc));
         }
-        if (res != GETARG_A(i)) pc++;
+        testjump(res != GETARG_A(i));
         vmbreak;
       }
       vmcase(OP_LT) {
@@ -747,7 +774,7 @@ newframe:
         } else {
           Protect(res = luaV_lessthan(L, rb, rc));
         }
-        if (res != GETARG_A(i)) pc++;
+        testjump(res != GETARG_A(i));
         vmbreak;
       }
       vmcase(OP_LE) {
@@ -758,19 +785,19 @@ newframe:
         } else {
           Protect(res = luaV_lessequal(L, rb, rc));
         }
-        if (res != GETARG_A(i)) pc++;
+        testjump(res != GETARG_A(i));
         vmbreak;
       }
       vmcase(OP_TEST) {
+        StkId ra = RA(i);
         TObject *rb = RB(i);
-        if (l_isfalse(rb) == GETARG_C(i)) {
-          pc++;
-        } else {
-          setobjs2s(ra, rb);
-        }
+        bool skip = l_isfalse(rb) == GETARG_C(i);
+        if (!skip) setobjs2s(ra, rb);
+        testjump(skip);
         vmbreak;
       }
       vmcase(OP_CALL) {
+        StkId ra = RA(i);
         int b = GETARG_B(i);
         int nresults = GETARG_C(i) - 1;
         if (b != 0) L->top = ra + b;
@@ -792,20 +819,22 @@ newframe:
             callee->state = 0;
             callee->nresults = nresults;
             callee->lasthookpc = -1;
+            StkId top = L->top;
             StkId firstFree = calleeBase + p->numparams;
-            if (L->top > firstFree) L->top = firstFree;  // surplus arguments are dropped
-            while (L->top < callee->top) setnilvalue(L->top++);
+            if (top > firstFree) top = firstFree;  // surplus arguments are dropped
+            for (StkId frameTop = callee->top; top < frameTop; top++) setnilvalue(top);
+            L->top = top;
             goto newframe;
           }
         }
         if (luaD_precall(L, ra, nresults) != nullptr) goto newframe;
-        ci = L->ci;
-        if (ci->state & CI_YIELD) return;
+        if (L->ci->state & CI_YIELD) return;
         base = L->base;
-        if (nresults >= 0) L->top = ci->top;
+        if (nresults >= 0) L->top = L->ci->top;
         vmbreak;
       }
       vmcase(OP_TAILCALL) {
+        StkId ra = RA(i);
         int b = GETARG_B(i);
         if (b != 0) L->top = ra + b;
         savepc();
@@ -828,16 +857,17 @@ newframe:
           L->top = oldci->top;
           goto newframe;
         }
-        ci = L->ci;
-        if (ci->state & CI_YIELD) return;
+        if (L->ci->state & CI_YIELD) return;
         base = L->base;
         vmbreak;
       }
       vmcase(OP_RETURN) {
+        StkId ra = RA(i);
         int b = GETARG_B(i);
         if (b != 0) L->top = ra + b - 1;
         if (L->openupval != nullptr && L->openupval->v >= base) luaF_close(L, base);
         savepc();
+        CallInfo *ci = L->ci;
         bool fresh = ci->state & CI_FRESH;
         int wanted = ci->nresults;
         if (L->hookmask & LUA_MASKRET) {
@@ -846,10 +876,11 @@ newframe:
           // luaD_poscall without the hook: the results move down over the called function.
           StkId res = ci->func;
           StkId first = ra;
+          StkId top = L->top;
           int missing = wanted;
           L->ci = ci - 1;
           L->base = L->ci->base;
-          while (missing != 0 && first < L->top) {
+          while (missing != 0 && first < top) {
             setobjs2s(res++, first++);
             missing--;
           }
@@ -861,6 +892,7 @@ newframe:
         goto newframe;
       }
       vmcase(OP_FORLOOP) {
+        StkId ra = RA(i);
         if (ttisnumber(ra) && ttisnumber(ra + 1) && ttisnumber(ra + 2)) {
           lua_Number step = nvalue(ra + 2);
           lua_Number idx = nvalue(ra) + step;
@@ -888,6 +920,7 @@ newframe:
         vmbreak;
       }
       vmcase(OP_TFORLOOP) {
+        StkId ra = RA(i);
         int nresults = GETARG_C(i) + 1;
         // The call frame sits above the loop's variables and its results run up to
         // cb + nresults - 1, past this function's frame when there are many variables.
@@ -900,7 +933,7 @@ newframe:
         setobjs2s(cb + 2, ra + 2);
         L->top = cb + 3;
         Protect(luaD_call(L, cb, nresults));
-        L->top = ci->top;
+        L->top = L->ci->top;
         ra = RA(i) + 2;
         cb = ra + nresults;
         do {
@@ -911,6 +944,7 @@ newframe:
         vmbreak;
       }
       vmcase(OP_TFORPREP) {
+        StkId ra = RA(i);
         if (ttistable(ra)) {
           savepc();
           setobjs2s(ra + 1, ra);
@@ -922,6 +956,7 @@ newframe:
       }
       vmcase(OP_SETLIST)
       vmcase(OP_SETLISTO) {
+        StkId ra = RA(i);
         savepc();
         if (!ttistable(ra)) luaG_runerror(L, "table expected in list constructor");
         Table *h = hvalue(ra);
@@ -931,17 +966,19 @@ newframe:
           n = (bc & (LFIELDS_PER_FLUSH - 1)) + 1;
         } else {
           n = static_cast<int>(L->top - ra) - 1;
-          L->top = ci->top;
+          L->top = L->ci->top;
         }
         bc &= ~(LFIELDS_PER_FLUSH - 1);
         for (; n > 0; n--) setobj2t(luaH_setnum(L, h, bc + n), ra + n);
         vmbreak;
       }
       vmcase(OP_CLOSE) {
+        StkId ra = RA(i);
         luaF_close(L, ra);
         vmbreak;
       }
       vmcase(OP_CLOSURE) {
+        StkId ra = RA(i);
         Proto *p = cl->p->p[GETARG_Bx(i)];
         int nup = p->nups;
         savepc();
