@@ -87,6 +87,12 @@ local limit = 3
 n = 0
 for i = 1, limit do limit = 10 n = n + 1 end
 assert(n == 3)
+-- a limit or step that is a numeral string converts on each step
+n = 0
+for i = 1, "3" do n = n + i end
+assert(n == 6)
+for i = "10", 1, "-4" do n = n + i end
+assert(n == 6 + 10 + 6 + 2)
 -- assigning to the control variable does not change the iteration
 n = 0
 for i = 1, 3 do i = i + 10 n = n + 1 end

@@ -350,6 +350,36 @@ TEST_F(LuaApi, LineHookSeesEachNewLine) {
   EXPECT_EQ(hookLines, (std::vector<int>{1, 2, 3}));
 }
 
+int hookCalls = 0;
+void countCall(lua_State *, lua_Debug *) { ++hookCalls; }
+
+// Branches and loops: the line hook sees each line as control reaches it (a loop's jump back to
+// the same line included), and a count hook of 1 sees every instruction, the jumps after the
+// tests among them.
+TEST_F(LuaApi, HooksFollowBranchesAndLoops) {
+  const std::string source =
+      "local n = 0\n"
+      "for i = 1, 3 do\n"
+      "  if i == 2 then\n"
+      "    n = n + 10\n"
+      "  else\n"
+      "    n = n + 1\n"
+      "  end\n"
+      "end\n"
+      "while n < 15 and n ~= 0 do n = n + 1 end\n"
+      "return n";
+  hookLines.clear();
+  lua_sethook(L, recordLine, LUA_MASKLINE, 0);
+  EXPECT_EQ(run(source), "15");
+  lua_sethook(L, nullptr, 0, 0);
+  EXPECT_EQ(hookLines, (std::vector<int>{1, 2, 2, 3, 6, 2, 2, 3, 4, 2, 2, 3, 6, 2, 9, 9, 9, 9, 10}));
+  hookCalls = 0;
+  lua_sethook(L, countCall, LUA_MASKCOUNT, 1);
+  EXPECT_EQ(run(source), "15");
+  lua_sethook(L, nullptr, 0, 0);
+  EXPECT_EQ(hookCalls, 37);
+}
+
 int hugeUserdata(lua_State *L) {
   lua_newuserdata(L, static_cast<size_t>(5) << 30);
   return 0;
