@@ -826,6 +826,27 @@ newframe:
             L->top = top;
             goto newframe;
           }
+        } else if (ttisfunction(ra) && !(L->hookmask & LUA_MASKCALL) && L->ci + 1 != L->end_ci &&
+                   (char *)L->stack_last - (char *)L->top > LUA_MINSTACK * (int)sizeof(TObject)) {
+          // A host function, called as luaD_precall would when that needs nothing more.
+          CallInfo *callee = ++L->ci;
+          callee->func = ra;
+          L->base = callee->base = ra + 1;
+          callee->top = L->top + LUA_MINSTACK;
+          callee->state = CI_C;
+          callee->nresults = nresults;
+          callee->savedpc = nullptr;
+          callee->tailcalls = 0;
+          callee->lasthookpc = -1;
+          int n = (*clvalue(ra)->c.f)(L);
+          if (n < 0) {
+            L->ci->state |= CI_YIELD;
+            return;
+          }
+          luaD_poscall(L, nresults, L->top - n);
+          base = L->base;
+          if (nresults >= 0) L->top = L->ci->top;
+          vmbreak;
         }
         if (luaD_precall(L, ra, nresults) != nullptr) goto newframe;
         if (L->ci->state & CI_YIELD) return;
