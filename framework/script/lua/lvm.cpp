@@ -824,7 +824,12 @@ newframe:
             if (top > firstFree) top = firstFree;  // surplus arguments are dropped
             for (StkId frameTop = callee->top; top < frameTop; top++) setnilvalue(top);
             L->top = top;
-            goto newframe;
+            // Run the callee straight on with what is at hand, as newframe would read it back.
+            cl = &clvalue(ra)->l;
+            k = p->k;
+            pc = p->code;
+            base = calleeBase;
+            vmbreak;
           }
         } else if (ttisfunction(ra) && !(L->hookmask & LUA_MASKCALL) && L->ci + 1 != L->end_ci &&
                    (char *)L->stack_last - (char *)L->top > LUA_MINSTACK * (int)sizeof(TObject)) {
