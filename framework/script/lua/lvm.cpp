@@ -17,7 +17,14 @@
 
 #define MAXTAGLOOP 100
 
-const TObject *luaV_tonumber(const TObject *obj, TObject *n) {
+// The slow paths stay out of the interpreter loop, so that its state keeps the registers.
+#if defined(__GNUC__)
+#define LUA_NOINLINE __attribute__((noinline))
+#else
+#define LUA_NOINLINE
+#endif
+
+LUA_NOINLINE const TObject *luaV_tonumber(const TObject *obj, TObject *n) {
   lua_Number num;
   if (ttisnumber(obj)) return obj;
   if (ttisstring(obj) && luaO_str2d(svalue(obj), &num)) {
@@ -53,7 +60,7 @@ int luaV_towstring(lua_State *L, StkId obj) {
 namespace {
 
 // Calls f(p1, p2) and stores its one result in the slot at offset res.
-void callTMres(lua_State *L, const TObject *f, const TObject *p1, const TObject *p2, ptrdiff_t res) {
+LUA_NOINLINE void callTMres(lua_State *L, const TObject *f, const TObject *p1, const TObject *p2, ptrdiff_t res) {
   TObject fc, a, b;
   setobj(&fc, f);
   setobj(&a, p1);
@@ -158,7 +165,7 @@ void luaV_settable(lua_State *L, const TObject *t, const TObject *key, const TOb
 
 namespace {
 
-bool call_binTM(lua_State *L, const TObject *p1, const TObject *p2, StkId res, TMS event) {
+LUA_NOINLINE bool call_binTM(lua_State *L, const TObject *p1, const TObject *p2, StkId res, TMS event) {
   const TObject *tm = luaT_gettmbyobj(L, p1, event);
   if (ttisnil(tm)) tm = luaT_gettmbyobj(L, p2, event);
   if (!ttisfunction(tm)) return false;
@@ -205,7 +212,7 @@ int l_strcmp(const LuaString *ls, const LuaString *rs) {
   }
 }
 
-int luaV_lessequal(lua_State *L, const TObject *l, const TObject *r) {
+LUA_NOINLINE int luaV_lessequal(lua_State *L, const TObject *l, const TObject *r) {
   if (ttype(l) != ttype(r)) luaG_ordererror(L, l, r);
   if (ttisnumber(l)) return nvalue(l) <= nvalue(r);
   if (ttisstring(l)) return l_strcmp(tsvalue(l), tsvalue(r)) <= 0;
@@ -219,7 +226,7 @@ int luaV_lessequal(lua_State *L, const TObject *l, const TObject *r) {
 // Bit operands: the low 32 bits of the number truncated to an integer.
 uint32_t toBits(lua_Number n) { return static_cast<uint32_t>(luaI_truncate64(n)); }
 
-void Arith(lua_State *L, StkId ra, const TObject *rb, const TObject *rc, TMS op) {
+LUA_NOINLINE void Arith(lua_State *L, StkId ra, const TObject *rb, const TObject *rc, TMS op) {
   TObject tempb, tempc;
   const TObject *b, *c;
   if ((b = luaV_tonumber(rb, &tempb)) != nullptr && (c = luaV_tonumber(rc, &tempc)) != nullptr) {
@@ -406,6 +413,34 @@ inline TObject *presentSlot(Table *h, const TObject *key) {
     return nullptr;
   }
   return (slot == nullptr || ttisnil(slot)) ? nullptr : slot;
+}
+
+// A numeric for step whose limit or step is not a number (a numeral string converts): checks the
+// three values, steps the index and tells whether the loop goes on.
+LUA_NOINLINE bool forStepSlow(lua_State *L, StkId ra) {
+  TObject stepObj, limitObj;
+  const TObject *plimit = ra + 1;
+  const TObject *pstep = ra + 2;
+  if (!ttisnumber(ra)) luaG_runerror(L, "`for' initial value must be a number");
+  if (!tonumber(plimit, &limitObj)) luaG_runerror(L, "`for' limit must be a number");
+  if (!tonumber(pstep, &stepObj)) luaG_runerror(L, "`for' step must be a number");
+  lua_Number step = nvalue(pstep);
+  lua_Number idx = nvalue(ra) + step;
+  lua_Number limit = nvalue(plimit);
+  if (!(step > 0 ? idx <= limit : idx >= limit)) return false;
+  chgnvalue(ra, idx);
+  return true;
+}
+
+// Unary minus of a value that is not a number: a numeral string converts, others go to __unm.
+LUA_NOINLINE void negateSlow(lua_State *L, StkId ra, const TObject *rb) {
+  TObject temp;
+  const TObject *n = rb;
+  if (tonumber(n, &temp)) {
+    setnvalue(ra, -nvalue(n));
+  } else if (!call_binTM(L, rb, rb, ra, TM_UNM)) {
+    luaG_aritherror(L, rb, rb);
+  }
 }
 
 // Count and line hooks, run before the instruction at pc.
@@ -726,11 +761,10 @@ newframe:
       vmcase(OP_UNM) {
         StkId ra = RA(i);
         const TObject *rb = RB(i);
-        TObject temp;
-        if (tonumber(rb, &temp)) {
+        if (ttisnumber(rb)) {
           setnvalue(ra, -nvalue(rb));
         } else {
-          Protect(if (!call_binTM(L, RB(i), RB(i), ra, TM_UNM)) luaG_aritherror(L, RB(i), RB(i)));
+          Protect(negateSlow(L, ra, RB(i)));
         }
         vmbreak;
       }
@@ -930,19 +964,7 @@ newframe:
           vmbreak;
         }
         savepc();
-        TObject stepObj, limitObj;
-        const TObject *plimit = ra + 1;
-        const TObject *pstep = ra + 2;
-        if (!ttisnumber(ra)) luaG_runerror(L, "`for' initial value must be a number");
-        if (!tonumber(plimit, &limitObj)) luaG_runerror(L, "`for' limit must be a number");
-        if (!tonumber(pstep, &stepObj)) luaG_runerror(L, "`for' step must be a number");
-        lua_Number step = nvalue(pstep);
-        lua_Number idx = nvalue(ra) + step;
-        lua_Number limit = nvalue(plimit);
-        if (step > 0 ? idx <= limit : idx >= limit) {
-          dojump(pc, GETARG_sBx(i));
-          chgnvalue(ra, idx);
-        }
+        if (forStepSlow(L, ra)) dojump(pc, GETARG_sBx(i));
         vmbreak;
       }
       vmcase(OP_TFORLOOP) {
