@@ -1,5 +1,7 @@
-// Times the interpreter on typical script workloads and prints one line per workload.
-#include <chrono>
+// Times the interpreter on typical script workloads and prints one line per workload. Times are the
+// thread's processor time, so that other work on a shared machine disturbs them as little as it can.
+#include <time.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -61,6 +63,23 @@ const Workload workloads[] = {
       local s = 0
       for i = 1, 2000000 do p:move(1) s = s + p:len2() end
       assert(s > 0))"},
+    {"global variables", R"(
+      total, weight = 0, 3
+      function scale(v) return v * weight end
+      for i = 1, 3000000 do total = total + scale(i) - weight end
+      assert(total > 0))"},
+    {"inherited methods", R"(
+      local Window = {}
+      Window.__index = Window
+      function Window:width() return self.w end
+      function Window:height() return self.h end
+      local Button = setmetatable({}, Window)
+      Button.__index = Button
+      function Button:area() return self:width() * self:height() end
+      local b = setmetatable({w = 3, h = 4}, Button)
+      local s = 0
+      for i = 1, 1000000 do s = s + b:area() + b:width() end
+      assert(s > 0))"},
     {"coroutine switches", R"(
       local co = coroutine.wrap(function() local i = 0 while true do i = i + 1 coroutine.yield(i) end end)
       local s = 0
@@ -70,18 +89,33 @@ const Workload workloads[] = {
 
 }  // namespace
 
-int main() {
+double cpuMilliseconds() {
+  timespec now;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+// With arguments, only the workloads whose names start with one of them run (for profiling).
+bool selected(const Workload &w, int argc, char **argv) {
+  if (argc < 2) return true;
+  for (int a = 1; a < argc; a++)
+    if (strncmp(w.name, argv[a], strlen(argv[a])) == 0) return true;
+  return false;
+}
+
+int main(int argc, char **argv) {
   int failures = 0;
   for (const Workload &w : workloads) {
+    if (!selected(w, argc, argv)) continue;
     lua_State *L = lua_open();
     luaopen_base(L);
     luaopen_string(L);
     luaopen_table(L);
     lua_settop(L, 0);
-    auto start = std::chrono::steady_clock::now();
+    double start = cpuMilliseconds();
     int status = luaL_loadbuffer(L, w.source, strlen(w.source), w.name);
     if (status == 0) status = lua_pcall(L, 0, 0, 0);
-    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    double ms = cpuMilliseconds() - start;
     if (status != 0) {
       std::printf("%-24s FAILED: %s\n", w.name, lua_tostring(L, -1));
       failures++;

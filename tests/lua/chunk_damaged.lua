@@ -105,3 +105,20 @@ expectFailure(patchCode(newTable,
 local up = 1
 local withUpvalue = string.dump(function() return up end)
 expectFailure(withUpvalue, "bad nupvalues in binary string: read 1; expected 0")
+
+-- A generic for's iterator call sits above its variables: a loop whose variable count (C) puts
+-- that call frame past the function's registers is refused, though the variables themselves fit.
+local genericFor = string.dump(assert(loadstring([[
+local n = 0
+for a, b, c, d, e, f, g, h, i, j in next, {1, 2, 3} do n = n + a end
+return n
+]])))
+assert(loadstring(genericFor)() == 6, "the unpatched chunk loads and runs")
+local function isForLoop(w) return (w & 63) == 33 end
+local function withVariableCount(count)
+  return patchCode(genericFor, isForLoop, function(pos, w) return pos, (w - (w & (511 << 6))) | ((count - 1) << 6) end)
+end
+assert(loadstring(withVariableCount(10))() == 6, "rewriting the count it has changes nothing")
+for _, count in ipairs({11, 12, 13, 100, 511}) do
+  expectFailure(withVariableCount(count), "bad code in binary string")
+end

@@ -87,6 +87,12 @@ local limit = 3
 n = 0
 for i = 1, limit do limit = 10 n = n + 1 end
 assert(n == 3)
+-- a limit or step that is a numeral string converts on each step
+n = 0
+for i = 1, "3" do n = n + i end
+assert(n == 6)
+for i = "10", 1, "-4" do n = n + i end
+assert(n == 6 + 10 + 6 + 2)
 -- assigning to the control variable does not change the iteration
 n = 0
 for i = 1, 3 do i = i + 10 n = n + 1 end
@@ -145,5 +151,42 @@ assert(string.find(syntaxError("if x then continue end"), "no loop to continue",
 assert(syntaxError("while 1 do continue x = 1 end"))
 assert(syntaxError("while 1 do break x = 1 end"))
 assert(loadstring("while 1 do break 1e2 end") == nil)  -- level 100 is legal but there is one loop
+-- the numeral is read before the error, so the message names the token after it, on its line
+for _, case in ipairs({
+  {"while 1 do break 0 end", "1: loop block number out of range near `end'"},
+  {"while 1 do continue 101 end", "1: loop block number out of range near `end'"},
+  {"while 1 do break 1.5 end", "1: loop block number must be integer near `end'"},
+  {"while 1 do break 0\n\nend", "3: loop block number out of range near `end'"},
+  {"repeat continue 2.5 until x", "1: loop block number must be integer near `until'"},
+  {"while 1 do break -1 end", "1: `end' expected near `-'"},
+}) do
+  local msg = syntaxError(case[1])
+  assert(string.sub(msg, -string.len(case[2])) == case[2], msg)
+end
 local deep = string.rep("while 1 do ", 100) .. "break 100" .. string.rep(" end", 100)
 assert(loadstring(deep))
+
+-- a generic for with many variables: the iterator's results reach far above the variables
+local function manyVariableLoop(count)
+  local names = {}
+  for i = 1, count do names[i] = "v" .. i end
+  return "local n = 0\nfor " .. table.concat(names, ", ") .. " in next, {1, 2, 3} do n = n + v1 end\nreturn n"
+end
+local function threeValues(s, c)
+  if c == nil then return 1 elseif c < 3 then return c + 1 end
+end
+for _, count in ipairs({60, 197}) do  -- 197: with n and the two hidden locals, the most a function holds
+  local src = manyVariableLoop(count)
+  local f = assert(loadstring(src))
+  local ok, n = pcall(f)
+  assert(ok and n == 6, count)
+  local co = coroutine.create(f)
+  ok, n = coroutine.resume(co)
+  assert(ok and n == 6, count)
+  -- a script iterator, and the same loop reloaded from its dump
+  local g = assert(loadstring(string.gsub(src, "next, {1, 2, 3}", "iter")))
+  iter = threeValues
+  assert(g() == 6, count)
+  assert(loadstring(string.dump(f))() == 6, count)
+end
+iter = nil

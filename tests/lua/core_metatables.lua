@@ -93,3 +93,69 @@ arr[2] = 5
 assert(calls == 1 and arr[2] == 50)
 arr[3] = nil
 assert(arr[3] == "missing 3")
+
+-- methods through self on a class chain, the window scripts' shape, and chains of every length
+local Window = {}
+Window.__index = Window
+function Window:width() return self.w end
+local Button = setmetatable({}, Window)
+Button.__index = Button
+function Button:area() return self:width() * self.h end
+local button = setmetatable({w = 3, h = 4}, Button)
+assert(button:area() == 12 and button.width == Window.width and button.missing == nil)
+local function chain(levels, last)
+  local top = last
+  for i = 1, levels do top = setmetatable({}, {__index = top}) end
+  return top
+end
+for _, levels in ipairs({1, 2, 3, 4, 5, 8, 99}) do
+  assert(chain(levels, {deep = levels}).deep == levels, levels)
+  assert(chain(levels, {[7] = "seven"})[7] == "seven", levels)
+  assert(chain(levels, setmetatable({}, {__index = function(t, k) return k .. levels end})).f == "f" .. levels)
+end
+local okLoop, loopMsg = pcall(function() return chain(100, {x = 1}).x end)
+assert(not okLoop and string.find(loopMsg, "loop in gettable", 1, true), loopMsg)
+local cycle = {}
+setmetatable(cycle, {__index = cycle})
+okLoop, loopMsg = pcall(function() return cycle.x end)
+assert(not okLoop and string.find(loopMsg, "loop in gettable", 1, true), loopMsg)
+-- an __index that is neither table nor function is read as a value of its own type
+assert(setmetatable({}, {__index = "text"}).upper == string.upper)
+-- integer keys one past the array part, and a NaN key, still reach __index
+local listed = setmetatable({1, 2, 3}, {__index = function(t, k) return "past " .. tostring(k) end})
+assert(listed[3] == 3 and listed[4] == "past 4")
+assert(string.find(listed[0/0], "past ", 1, true))
+
+-- a metatable's __index added, removed and added again is seen at once
+local mt = {}
+local late = setmetatable({}, mt)
+assert(late.x == nil)
+mt.__index = {x = 1}
+assert(late.x == 1)
+mt.__index = nil
+assert(late.x == nil)
+mt.__index = {x = 2}
+assert(late.x == 2)
+-- __newindex only for keys the table does not hold
+local writes = 0
+local guarded = setmetatable({held = 1}, {__newindex = function(t, k, v) writes = writes + 1 rawset(t, k, v) end})
+guarded.held = 2
+guarded.fresh = 3
+guarded.fresh = 4
+assert(writes == 1 and guarded.held == 2 and guarded.fresh == 4)
+guarded.held = nil
+guarded.held = 5
+assert(writes == 2 and guarded.held == 5)
+
+-- globals behind a metatable: reads of missing names and writes of new names go to its events
+local globalReads, globalWrites = 0, 0
+setmetatable(getfenv and getfenv(1) or _G, {
+  __index = function(t, k) globalReads = globalReads + 1 return "default " .. k end,
+  __newindex = function(t, k, v) globalWrites = globalWrites + 1 rawset(t, k, v) end,
+})
+assert(undefinedName == "default undefinedName" and globalReads == 1)
+knownName = 1
+knownName = 2
+assert(knownName == 2 and globalWrites == 1 and globalReads == 1)
+rawset(_G, "knownName", nil)
+setmetatable(_G, nil)

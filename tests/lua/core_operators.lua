@@ -58,3 +58,19 @@ assert("2" ^ 3 == 203)
 __pow = nil
 ok, msg = pcall(function() return "2" ^ 3 end)
 assert(not ok and string.find(msg, "`__pow' (`^' operator) is not a function", 1, true))
+
+-- numbers join as "%.14g" shows them, wherever they stand in a chain of joins
+local z, big, tiny, third = 0 * -1, 1e15, 1e-5, 1 / 3  -- z: a negative zero
+assert("a" .. z == "a-0" and z .. "" == "-0")
+assert("[" .. big .. "|" .. tiny .. "|" .. third .. "|" .. -123456789012 .. "]" ==
+       "[1e+15|1e-05|0.33333333333333|-123456789012]")
+assert(1 .. 2 .. 3 == "123" and 10 .. "" == "10" and "" .. 7 == "7")
+-- a number joined with a string keeps its own value in the variable it came from
+local kept = 42
+local joined = "n=" .. kept
+assert(joined == "n=42" and type(kept) == "number")
+-- __concat sees a number that an empty string turned into text, as before
+local seen
+local catcher = setmetatable({}, {__concat = function(a, b) seen = b return "caught" end})
+assert(catcher .. 5 .. "" == "caught" and seen == "5")
+assert(catcher .. 5 == "caught" and seen == 5)

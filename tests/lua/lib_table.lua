@@ -10,6 +10,20 @@ local sized = {}
 table.setn(sized, 7)
 assert(table.getn(sized) == 7)
 
+-- a field n that is no integer goes through the one number-to-integer rule: truncation toward
+-- zero, the low 32 bits kept, NaN and infinities as 0
+local nan, inf = 0 / 0, 1 / 0
+for _, case in ipairs({{nan, 0}, {inf, 0}, {-inf, 0}, {1e300, 0}, {4294967299, 3}, {2.9, 2}}) do
+  local field, size = case[1], case[2]
+  assert(table.getn({n = field, "a"}) == size, tostring(field))
+  local grows = {n = field}
+  table.insert(grows, "x")
+  assert(grows.n == size + 1 and grows[size + 1] == "x", tostring(field))
+  local resized = {n = field}
+  table.setn(resized, 4)
+  assert(resized.n == 4, tostring(field))
+end
+
 -- insert and remove keep the recorded size.
 local t = {"a", "c"}
 table.insert(t, 2, "b")

@@ -111,7 +111,10 @@ private:
                 return op == OP_TAILCALL || c < 2 || reg(a + c - 2);
             case OP_RETURN: return b < 2 || reg(a + b - 2);
             case OP_FORLOOP: return reg(a + 2);
-            case OP_TFORLOOP: return reg(a + 4) && reg(a + 2 + c);
+            // Generator and state, then c + 1 variables, then the iterator's call frame (function
+            // and two arguments) from a + c + 3. The results above that frame may pass the
+            // function's registers: the machine makes stack room for them before the call.
+            case OP_TFORLOOP: return reg(a + c + 5);
             case OP_TFORPREP: return reg(a + 1);
             case OP_SETLIST: return reg(a + GETARG_Bx(i) % LFIELDS_PER_FLUSH + 1);
             case OP_CLOSURE: return closureValid(pc, GETARG_Bx(i));

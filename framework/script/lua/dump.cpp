@@ -17,8 +17,10 @@ public:
     }
 
 private:
+    // The writer's result means nothing: hosts written to the published interface return 1 from
+    // writers that succeeded, so every piece goes to the writer whatever it answered before.
     void block(const void* p, size_t size) {
-        if (status_ == 0 && size > 0) status_ = writer_(L_, p, size, data_);
+        if (size > 0) writer_(L_, p, size, data_);
     }
 
     void byte(int b) {
@@ -105,7 +107,6 @@ private:
     lua_State* L_;
     lua_Chunkwriter writer_;
     void* data_;
-    int status_ = 0;
 };
 
 }  // namespace

@@ -51,6 +51,16 @@ TObject *index2adr(lua_State *L, int idx) {
   }
 }
 
+// The slot the conversions (number to text, wide to narrow) may rewrite in place. A reference
+// index is only read through: its value is copied to a slot of the global state, which keeps the
+// converted text alive until the next such read.
+TObject *convertibleSlot(lua_State *L, int idx) {
+  TObject *o = index2adr(L, idx);
+  if (o == nullptr || idx > LUA_REFINDEXBASE) return o;
+  setobj(&G(L)->_refread, o);
+  return &G(L)->_refread;
+}
+
 TObject *index2adrOrNil(lua_State *L, int idx) {
   TObject *o = index2adr(L, idx);
   return o ? o : const_cast<TObject *>(&luaO_nilobject);
@@ -196,10 +206,8 @@ LUA_API int lua_toboolean(lua_State *L, int idx) {
 }
 
 LUA_API const char *lua_tostring(lua_State *L, int idx) {
-  StkId o = index2adr(L, idx);
-  if (o == nullptr || idx <= LUA_REFINDEXBASE) {
-    return (o != nullptr && ttisstring(o)) ? svalue(o) : nullptr;
-  }
+  StkId o = convertibleSlot(L, idx);
+  if (o == nullptr) return nullptr;
   if (ttisstring(o)) return svalue(o);
   if (ttiswstring(o)) {
     // The published API has no text for a wide string; give what tostring shows (the low byte
@@ -215,19 +223,19 @@ LUA_API const char *lua_tostring(lua_State *L, int idx) {
 }
 
 LUA_API const lua_WChar *lua_towstring(lua_State *L, int idx) {
-  StkId o = index2adr(L, idx);
+  StkId o = convertibleSlot(L, idx);
   if (o == nullptr) return nullptr;
   if (ttiswstring(o)) return wsvalue(o);
-  if (idx > LUA_REFINDEXBASE && luaV_towstring(L, o)) return wsvalue(o);
+  if (luaV_towstring(L, o)) return wsvalue(o);
   return nullptr;
 }
 
 LUA_API size_t lua_strlen(lua_State *L, int idx) {
-  StkId o = index2adr(L, idx);
+  StkId o = convertibleSlot(L, idx);
   if (o == nullptr) return 0;
   if (ttisstring(o)) return tsvalue(o)->len;
   if (ttiswstring(o)) return twsvalue(o)->len;
-  if (idx > LUA_REFINDEXBASE && luaV_tostring(L, o)) return tsvalue(o)->len;
+  if (luaV_tostring(L, o)) return tsvalue(o)->len;
   return 0;
 }
 

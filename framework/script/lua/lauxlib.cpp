@@ -191,8 +191,10 @@ LUALIB_API void luaL_openlib(lua_State *L, const char *libname, const luaL_reg *
 
 namespace {
 
+// The number on top as an int by the interpreter's one rule (NaN and huge values are no
+// undefined conversion), or -1 when it is no number; pops `topop' values.
 int checkint(lua_State *L, int topop) {
-  int n = lua_isnumber(L, -1) ? static_cast<int>(lua_tonumber(L, -1)) : -1;
+  int n = lua_isnumber(L, -1) ? static_cast<int>(luaI_truncate64(lua_tonumber(L, -1))) : -1;
   lua_pop(L, topop);
   return n;
 }

@@ -233,7 +233,9 @@ void luaG_typeerror(lua_State *L, const TObject *o, const char *op) {
 // The culprit is the operand that cannot be joined. Numbers, strings and wide strings all can,
 // though a narrow string not with a wide one: that mix names the wide string.
 void luaG_concaterror(lua_State *L, StkId p1, StkId p2) {
-  if (ttisnumber(p1) || ttisstring(p1) || (ttiswstring(p1) && !ttisstring(p2))) p1 = p2;
+  // A narrow string (or a number, which converts to one) is never the culprit; a wide first
+  // operand is: it cannot join whatever follows it.
+  if (ttisnumber(p1) || ttisstring(p1)) p1 = p2;
   luaG_typeerror(L, p1, "concatenate");
 }
 

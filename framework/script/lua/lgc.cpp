@@ -223,6 +223,7 @@ void markroots(lua_State *L) {
   markvalue(g, registry(L));
   markvalue(g, defaultmeta(L));
   for (int tag = 0; tag < NUM_TAGS; tag++) markvalue(g, &g->_typemeta[tag]);
+  markvalue(g, &g->_refread);
   for (GCObject *u = g->tmudata; u != nullptr; u = u->next) {
     unmark(u);  // pending from an interrupted cycle: traverse again
     markobject(g, u);

@@ -1,5 +1,6 @@
 #include "framework/script/lua/lobject.h"
 
+#include <bit>
 #include <cctype>
 #include <cmath>
 #include <cstdarg>
@@ -25,14 +26,8 @@ int luaO_int2fb(unsigned int x) {
   return (e << 3) | static_cast<int>(x);
 }
 
-int luaO_log2(unsigned int x) {
-  int l = -1;
-  while (x) {
-    x >>= 1;
-    l++;
-  }
-  return l;
-}
+// The position of the highest set bit; -1 for 0.
+int luaO_log2(unsigned int x) { return static_cast<int>(std::bit_width(x)) - 1; }
 
 int luaO_rawequalObj(const TObject *t1, const TObject *t2) {
   if (ttype(t1) != ttype(t2)) return 0;

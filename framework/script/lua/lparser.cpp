@@ -711,10 +711,10 @@ void loopjump(LexState *ls, bool isContinue) {
   int level = 1;
   if (ls->t.token == TK_NUMBER) {
     lua_Number n = ls->t.seminfo.r;
+    next(ls);  // the numeral is consumed first: errors name the token after it
     if (std::floor(n) != n) luaX_syntaxerror(ls, "loop block number must be integer");
     if (n < 1 || n > MAXLOOPLEVEL) luaX_syntaxerror(ls, "loop block number out of range");
     level = static_cast<int>(n);
-    next(ls);
   }
   BlockCnt *bl = fs->bl;
   BlockCnt *target = nullptr;

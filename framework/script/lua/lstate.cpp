@@ -137,6 +137,7 @@ LUA_API lua_State *lua_open(void) {
   setnilvalue(registry(L));
   setnilvalue(defaultmeta(L));
   for (int tag = 0; tag < NUM_TAGS; tag++) setnilvalue(&g->_typemeta[tag]);
+  setnilvalue(&g->_refread);
   luaZ_initbuffer(L, &g->buff);
   g->rootgc = nullptr;
   g->rootudata = nullptr;

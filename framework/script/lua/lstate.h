@@ -54,6 +54,7 @@ struct global_State {
   TObject _registry;
   TObject _defaultmeta;
   TObject _typemeta[NUM_TAGS];  // one event table per type tag
+  TObject _refread;  // a value read through a reference index for conversion: anchors its text
   lua_State *mainthread;
   LuaString *tmname[TM_N];
   LuaString *memerrmsg;

@@ -91,11 +91,17 @@ void countIntegerKeys(const Table *t, const TObject *extra, int nums[MAXBITS + 1
     }
     (*total)++;
   };
-  for (int i = 0; i < t->sizearray; i++) {
-    if (!ttisnil(&t->array[i])) {
-      TObject key;
-      setnvalue(&key, i + 1);
-      count(&key);
+  // The array part by the same slices without converting each key: key 1 counts in nums[0],
+  // keys 2^(b-1)+1 .. 2^b in nums[b].
+  for (int key = 1, slice = 0, sliceEnd = 1; key <= t->sizearray; key++) {
+    if (key > sliceEnd) {
+      slice++;
+      sliceEnd *= 2;
+    }
+    if (!ttisnil(&t->array[key - 1])) {
+      nums[slice]++;
+      (*nArrayKeys)++;
+      (*total)++;
     }
   }
   for (int i = 0; i < sizenode(t); i++) {
@@ -232,13 +238,6 @@ const TObject *luaH_getnum(Table *t, int key) {
   lua_Number nk = static_cast<lua_Number>(key);
   for (Node *n = hashnum(t, nk); n != nullptr; n = n->next) {
     if (ttisnumber(gkey(n)) && nvalue(gkey(n)) == nk) return gval(n);
-  }
-  return &luaO_nilobject;
-}
-
-const TObject *luaH_getstr(Table *t, LuaString *key) {
-  for (Node *n = &t->node[lmod(key->hash, sizenode(t))]; n != nullptr; n = n->next) {
-    if (ttisstring(gkey(n)) && tsvalue(gkey(n)) == key) return gval(n);
   }
   return &luaO_nilobject;
 }

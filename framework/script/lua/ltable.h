@@ -10,7 +10,13 @@
 
 const TObject *luaH_getnum(Table *t, int key);
 TObject *luaH_setnum(lua_State *L, Table *t, int key);
-const TObject *luaH_getstr(Table *t, LuaString *key);
+// Inline: the interpreter loop reads fields, globals and methods through it.
+inline const TObject *luaH_getstr(Table *t, LuaString *key) {
+  for (Node *n = &t->node[lmod(key->hash, sizenode(t))]; n != nullptr; n = n->next) {
+    if (ttisstring(gkey(n)) && tsvalue(gkey(n)) == key) return gval(n);
+  }
+  return &luaO_nilobject;
+}
 const TObject *luaH_getwstr(Table *t, TWString *key);
 const TObject *luaH_get(Table *t, const TObject *key);
 TObject *luaH_set(lua_State *L, Table *t, const TObject *key);

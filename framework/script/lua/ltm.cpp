@@ -20,15 +20,6 @@ void luaT_init(lua_State *L) {
 }
 
 // Looks an event up in an event table, remembering absences in the table's flags.
-const TObject *luaT_gettm(Table *events, TMS event, LuaString *ename) {
-  const TObject *tm = luaH_getstr(events, ename);
-  if (ttisnil(tm)) {
-    if (event <= TM_EQ) events->flags |= cast(lu_byte, 1u << event);
-    return nullptr;
-  }
-  return tm;
-}
-
 Table *luaT_metatableof(lua_State *L, const TObject *o) {
   switch (ttype(o)) {
     case LUA_TTABLE: return hvalue(o)->metatable;

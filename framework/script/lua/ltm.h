@@ -3,6 +3,7 @@
 #define LTM_H
 
 #include "framework/script/lua/lobject.h"
+#include "framework/script/lua/ltable.h"
 
 // Order matters: the fast-absence flags of a table cover the events up to TM_EQ.
 typedef enum {
@@ -28,7 +29,16 @@ typedef enum {
   (((et)->flags & (1u << (e))) ? nullptr : luaT_gettm(et, e, (g)->tmname[e]))
 #define fasttm(l, et, e) gfasttm(G(l), et, e)
 
-const TObject *luaT_gettm(Table *events, TMS event, LuaString *ename);
+// The handler for an event in an event table, or null; an absent one of the first events is
+// remembered in the table's flags. Inline: the interpreter loop asks it on every __index step.
+inline const TObject *luaT_gettm(Table *events, TMS event, LuaString *ename) {
+  const TObject *tm = luaH_getstr(events, ename);
+  if (ttisnil(tm)) {
+    if (event <= TM_EQ) events->flags |= cast(lu_byte, 1u << event);
+    return nullptr;
+  }
+  return tm;
+}
 const TObject *luaT_gettmbyobj(lua_State *L, const TObject *o, TMS event);
 Table *luaT_metatableof(lua_State *L, const TObject *o);
 void luaT_init(lua_State *L);

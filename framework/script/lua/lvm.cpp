@@ -17,7 +17,14 @@
 
 #define MAXTAGLOOP 100
 
-const TObject *luaV_tonumber(const TObject *obj, TObject *n) {
+// The slow paths stay out of the interpreter loop, so that its state keeps the registers.
+#if defined(__GNUC__)
+#define LUA_NOINLINE __attribute__((noinline))
+#else
+#define LUA_NOINLINE
+#endif
+
+LUA_NOINLINE const TObject *luaV_tonumber(const TObject *obj, TObject *n) {
   lua_Number num;
   if (ttisnumber(obj)) return obj;
   if (ttisstring(obj) && luaO_str2d(svalue(obj), &num)) {
@@ -53,7 +60,7 @@ int luaV_towstring(lua_State *L, StkId obj) {
 namespace {
 
 // Calls f(p1, p2) and stores its one result in the slot at offset res.
-void callTMres(lua_State *L, const TObject *f, const TObject *p1, const TObject *p2, ptrdiff_t res) {
+LUA_NOINLINE void callTMres(lua_State *L, const TObject *f, const TObject *p1, const TObject *p2, ptrdiff_t res) {
   TObject fc, a, b;
   setobj(&fc, f);
   setobj(&a, p1);
@@ -158,7 +165,7 @@ void luaV_settable(lua_State *L, const TObject *t, const TObject *key, const TOb
 
 namespace {
 
-bool call_binTM(lua_State *L, const TObject *p1, const TObject *p2, StkId res, TMS event) {
+LUA_NOINLINE bool call_binTM(lua_State *L, const TObject *p1, const TObject *p2, StkId res, TMS event) {
   const TObject *tm = luaT_gettmbyobj(L, p1, event);
   if (ttisnil(tm)) tm = luaT_gettmbyobj(L, p2, event);
   if (!ttisfunction(tm)) return false;
@@ -205,7 +212,7 @@ int l_strcmp(const LuaString *ls, const LuaString *rs) {
   }
 }
 
-int luaV_lessequal(lua_State *L, const TObject *l, const TObject *r) {
+LUA_NOINLINE int luaV_lessequal(lua_State *L, const TObject *l, const TObject *r) {
   if (ttype(l) != ttype(r)) luaG_ordererror(L, l, r);
   if (ttisnumber(l)) return nvalue(l) <= nvalue(r);
   if (ttisstring(l)) return l_strcmp(tsvalue(l), tsvalue(r)) <= 0;
@@ -219,20 +226,7 @@ int luaV_lessequal(lua_State *L, const TObject *l, const TObject *r) {
 // Bit operands: the low 32 bits of the number truncated to an integer.
 uint32_t toBits(lua_Number n) { return static_cast<uint32_t>(luaI_truncate64(n)); }
 
-lua_Number bitOp(OpCode op, lua_Number b, lua_Number c) {
-  uint32_t x = toBits(b), y = toBits(c);
-  uint32_t r = 0;
-  switch (op) {
-    case OP_BAND: r = x & y; break;
-    case OP_BOR: r = x | y; break;
-    case OP_SHL: r = x << (y & 31); break;
-    case OP_SHR: r = x >> (y & 31); break;
-    default: r = x ^ y; break;  // OP_POW on numbers
-  }
-  return static_cast<lua_Number>(r);
-}
-
-void Arith(lua_State *L, StkId ra, const TObject *rb, const TObject *rc, TMS op) {
+LUA_NOINLINE void Arith(lua_State *L, StkId ra, const TObject *rb, const TObject *rc, TMS op) {
   TObject tempb, tempc;
   const TObject *b, *c;
   if ((b = luaV_tonumber(rb, &tempb)) != nullptr && (c = luaV_tonumber(rc, &tempc)) != nullptr) {
@@ -258,6 +252,14 @@ void Arith(lua_State *L, StkId ra, const TObject *rb, const TObject *rc, TMS op)
 }
 
 bool isWideOrNumber(const TObject *o) { return ttiswstring(o) || ttisnumber(o); }
+
+bool isNarrowOrNumber(const TObject *o) { return ttisstring(o) || ttisnumber(o); }
+
+// The length of a narrow piece of a join: a string's, or a number's text (formatted into digits).
+size_t pieceLength(const TObject *o, char digits[32]) {
+  if (ttisstring(o)) return tsvalue(o)->len;
+  return static_cast<size_t>(lua_number2str(digits, nvalue(o)));
+}
 
 // Joins the run of wide strings (numbers widened) ending at top-1; returns how many were joined.
 int concatWide(lua_State *L, StkId top, int total) {
@@ -331,23 +333,33 @@ void luaV_concat(lua_State *L, int total, int last) {
       } else {
         n = concatWide(L, top, total);
       }
-    } else if (!(ttisstring(top - 2) || ttisnumber(top - 2)) || !tostring(L, top - 1)) {
+    } else if (!isNarrowOrNumber(top - 2) || !isNarrowOrNumber(top - 1)) {
       if (!call_binTM(L, top - 2, top - 1, top - 2, TM_CONCAT)) luaG_concaterror(L, top - 2, top - 1);
-    } else if (tsvalue(top - 1)->len == 0) {
+    } else if (ttisstring(top - 1) && tsvalue(top - 1)->len == 0) {
       tostring(L, top - 2);
     } else {
-      size_t tl = tsvalue(top - 1)->len;
-      for (n = 1; n < total && tostring(L, top - n - 1); n++) {
-        size_t l = tsvalue(top - n - 1)->len;
+      // Numbers are formatted straight into the joined text; their own text is never made a
+      // string, since the slots above the result are dead once the join is done.
+      char digits[32];
+      size_t tl = pieceLength(top - 1, digits);
+      for (n = 1; n < total && isNarrowOrNumber(top - n - 1); n++) {
+        size_t l = pieceLength(top - n - 1, digits);
         if (l >= MAX_SIZET - tl) luaG_runerror(L, "string size overflow");
         tl += l;
       }
       char *buffer = luaZ_openspace(L, &G(L)->buff, tl);
       tl = 0;
       for (int i = n; i > 0; i--) {
-        size_t l = tsvalue(top - i)->len;
-        memcpy(buffer + tl, svalue(top - i), l);
-        tl += l;
+        StkId piece = top - i;
+        if (ttisstring(piece)) {
+          size_t l = tsvalue(piece)->len;
+          memcpy(buffer + tl, svalue(piece), l);
+          tl += l;
+        } else {
+          size_t l = static_cast<size_t>(lua_number2str(digits, nvalue(piece)));
+          memcpy(buffer + tl, digits, l);
+          tl += l;
+        }
       }
       setsvalue2s(top - n, luaS_newlstr(L, buffer, tl));
     }
@@ -370,25 +382,66 @@ inline TObject *arraySlot(Table *h, const TObject *key) {
   return &h->array[k - 1];
 }
 
-}  // namespace
+// Chains of __index tables longer than this go the full way, which counts them against its limit.
+constexpr int kShortChain = 4;
 
-#define RA(i) (base + GETARG_A(i))
-#define RB(i) (base + GETARG_B(i))
-#define RKB(i) (ISK(GETARG_B(i)) ? k + INDEXK(GETARG_B(i)) : base + GETARG_B(i))
-#define RKC(i) (ISK(GETARG_C(i)) ? k + INDEXK(GETARG_C(i)) : base + GETARG_C(i))
-#define KBx(i) (k + GETARG_Bx(i))
-
-#define dojump(pc, i) ((pc) += (i))
-
-// Around anything that may run script code or move the stack: re-read base and the frame.
-#define Protect(x) \
-  {                \
-    x;             \
-    base = L->base; \
-    ci = L->ci;    \
+// Reads key from h and, while it is absent, from the __index tables of the metatables on the way:
+// fields, globals and methods found through a class chain. Gives null where the full path of
+// luaV_gettable must decide (an __index function, a value that is not a table, a long chain); a
+// raw read has no side effects, so that path may start again from h.
+inline const TObject *chainGet(lua_State *L, Table *h, const TObject *key) {
+  for (int depth = 0; depth < kShortChain; depth++) {
+    const TObject *v = ttisstring(key) ? luaH_getstr(h, tsvalue(key)) : luaH_get(h, key);
+    if (!ttisnil(v)) return v;
+    const TObject *tm;
+    if (h->metatable == nullptr || (tm = fasttm(L, h->metatable, TM_INDEX)) == nullptr) return v;
+    if (!ttistable(tm)) return nullptr;
+    h = hvalue(tm);
   }
+  return nullptr;
+}
 
-namespace {
+// The slot of a key that h already holds with a value, where an assignment needs no metamethod
+// and no new key; null otherwise.
+inline TObject *presentSlot(Table *h, const TObject *key) {
+  TObject *slot;
+  if (ttisnumber(key)) {
+    slot = arraySlot(h, key);
+  } else if (ttisstring(key)) {
+    slot = const_cast<TObject *>(luaH_getstr(h, tsvalue(key)));
+  } else {
+    return nullptr;
+  }
+  return (slot == nullptr || ttisnil(slot)) ? nullptr : slot;
+}
+
+// A numeric for step whose limit or step is not a number (a numeral string converts): checks the
+// three values, steps the index and tells whether the loop goes on.
+LUA_NOINLINE bool forStepSlow(lua_State *L, StkId ra) {
+  TObject stepObj, limitObj;
+  const TObject *plimit = ra + 1;
+  const TObject *pstep = ra + 2;
+  if (!ttisnumber(ra)) luaG_runerror(L, "`for' initial value must be a number");
+  if (!tonumber(plimit, &limitObj)) luaG_runerror(L, "`for' limit must be a number");
+  if (!tonumber(pstep, &stepObj)) luaG_runerror(L, "`for' step must be a number");
+  lua_Number step = nvalue(pstep);
+  lua_Number idx = nvalue(ra) + step;
+  lua_Number limit = nvalue(plimit);
+  if (!(step > 0 ? idx <= limit : idx >= limit)) return false;
+  chgnvalue(ra, idx);
+  return true;
+}
+
+// Unary minus of a value that is not a number: a numeral string converts, others go to __unm.
+LUA_NOINLINE void negateSlow(lua_State *L, StkId ra, const TObject *rb) {
+  TObject temp;
+  const TObject *n = rb;
+  if (tonumber(n, &temp)) {
+    setnvalue(ra, -nvalue(n));
+  } else if (!call_binTM(L, rb, rb, ra, TM_UNM)) {
+    luaG_aritherror(L, rb, rb);
+  }
+}
 
 // Count and line hooks, run before the instruction at pc.
 void traceexec(lua_State *L, const Instruction *pc) {
@@ -416,229 +469,436 @@ void traceexec(lua_State *L, const Instruction *pc) {
 
 }  // namespace
 
+#define RA(i) (base + GETARG_A(i))
+#define RB(i) (base + GETARG_B(i))
+#define RKB(i) (ISK(GETARG_B(i)) ? k + INDEXK(GETARG_B(i)) : base + GETARG_B(i))
+#define RKC(i) (ISK(GETARG_C(i)) ? k + INDEXK(GETARG_C(i)) : base + GETARG_C(i))
+#define KBx(i) (k + GETARG_Bx(i))
+
+#define dojump(pc, i) ((pc) += (i))
+
+// After a test comes its jump. With no line or count hook to see the jump as an instruction of its
+// own, a test that does not skip it takes it at once.
+#define testjump(skip)                                          \
+  {                                                             \
+    if (skip) {                                                 \
+      pc++;                                                     \
+    } else if (!(L->hookmask & (LUA_MASKLINE | LUA_MASKCOUNT))) { \
+      dojump(pc, GETARG_sBx(*pc) + 1);                          \
+    }                                                           \
+  }
+
+// The frame's position is written back only where something may look at it: before a call, a
+// hook, an error or anything else that may run script code or read the debug information.
+#define savepc() (L->ci->savedpc = pc)
+
+// Around anything that may run script code or move the stack: the position goes out first, and
+// base is read again after. (The frame's record is always read through L->ci: the records may be
+// reallocated by a call, and a register is worth more to pc.)
+#define Protect(x) \
+  {                \
+    savepc();      \
+    x;             \
+    base = L->base; \
+  }
+
+// Dispatch: a table of label addresses where the compiler has them, a switch elsewhere.
+#if defined(__GNUC__) && !defined(LUA_PORTABLE_DISPATCH)
+#define LUA_LABEL_DISPATCH 1
+#else
+#define LUA_LABEL_DISPATCH 0
+#endif
+
+#define vmfetch()                                                   \
+  {                                                                 \
+    if (L->hookmask & (LUA_MASKLINE | LUA_MASKCOUNT)) {             \
+      Protect(traceexec(L, pc));                                    \
+    }                                                               \
+    i = *pc++;                                                      \
+  }
+
+// The bit instructions take numbers only; x and y are the operands' low 32 bits.
+#define bitInstruction(expr)                      \
+  StkId ra = RA(i);                               \
+  TObject *rb = RKB(i), *rc = RKC(i);             \
+  if (!ttisnumber(rb) || !ttisnumber(rc)) {       \
+    savepc();                                     \
+    luaG_aritherror(L, rb, rc);                   \
+  }                                               \
+  uint32_t x = toBits(nvalue(rb)), y = toBits(nvalue(rc)); \
+  setnvalue(ra, static_cast<lua_Number>(static_cast<uint32_t>(expr)));
+
+#if LUA_LABEL_DISPATCH
+#define vmdispatch(o) goto *dispatchTable[o];
+#define vmcase(l) L_##l:
+#define vmbreak         \
+  {                     \
+    vmfetch();          \
+    vmdispatch(GET_OPCODE(i)); \
+  }
+#else
+#define vmdispatch(o) switch (o)
+#define vmcase(l) case l:
+#define vmbreak break
+#endif
+
 void luaV_execute(lua_State *L) {
-  CallInfo *ci;
+#if LUA_LABEL_DISPATCH
+  // One entry per value of the 6-bit opcode field; values past the last opcode (which the code
+  // checker refuses) do nothing, as the switch does.
+  static const void *const dispatchTable[1 << SIZE_OP] = {
+      &&L_OP_MOVE, &&L_OP_LOADK, &&L_OP_LOADBOOL, &&L_OP_LOADNIL, &&L_OP_GETUPVAL, &&L_OP_GETGLOBAL,
+      &&L_OP_GETTABLE, &&L_OP_SETGLOBAL, &&L_OP_SETUPVAL, &&L_OP_SETTABLE, &&L_OP_NEWTABLE, &&L_OP_SELF,
+      &&L_OP_ADD, &&L_OP_SUB, &&L_OP_MUL, &&L_OP_DIV, &&L_OP_BAND, &&L_OP_BOR, &&L_OP_SHL, &&L_OP_SHR,
+      &&L_OP_POW, &&L_OP_UNM, &&L_OP_NOT, &&L_OP_CONCAT, &&L_OP_JMP, &&L_OP_EQ, &&L_OP_LT, &&L_OP_LE,
+      &&L_OP_TEST, &&L_OP_CALL, &&L_OP_TAILCALL, &&L_OP_RETURN, &&L_OP_FORLOOP, &&L_OP_TFORLOOP,
+      &&L_OP_TFORPREP, &&L_OP_SETLIST, &&L_OP_SETLISTO, &&L_OP_CLOSE, &&L_OP_CLOSURE,
+      &&L_invalid, &&L_invalid, &&L_invalid, &&L_invalid, &&L_invalid, &&L_invalid, &&L_invalid,
+      &&L_invalid, &&L_invalid, &&L_invalid, &&L_invalid, &&L_invalid, &&L_invalid, &&L_invalid,
+      &&L_invalid, &&L_invalid, &&L_invalid, &&L_invalid, &&L_invalid, &&L_invalid, &&L_invalid,
+      &&L_invalid, &&L_invalid, &&L_invalid, &&L_invalid};
+  static_assert(NUM_OPCODES == 39, "the dispatch table lists every opcode in order");
+#endif
   LClosure *cl;
   TObject *k;
   const Instruction *pc;
   StkId base;
+  Instruction i;
 newframe:
-  ci = L->ci;
-  cl = &clvalue(ci->func)->l;
+  cl = &clvalue(L->ci->func)->l;
   k = cl->p->k;
-  pc = ci->savedpc;
+  pc = L->ci->savedpc;
   base = L->base;
   for (;;) {
-    if (L->hookmask & (LUA_MASKLINE | LUA_MASKCOUNT)) {
-      Protect(traceexec(L, pc));
-    }
-    const Instruction i = *pc++;
-    ci->savedpc = pc;
-    StkId ra = RA(i);
-    switch (GET_OPCODE(i)) {
-      case OP_MOVE: setobjs2s(ra, RB(i)); break;
-      case OP_LOADK: setobj2s(ra, KBx(i)); break;
-      case OP_LOADBOOL:
+    vmfetch();
+    vmdispatch(GET_OPCODE(i)) {
+      vmcase(OP_MOVE) {
+        StkId ra = RA(i);
+        setobjs2s(ra, RB(i));
+        vmbreak;
+      }
+      vmcase(OP_LOADK) {
+        StkId ra = RA(i);
+        setobj2s(ra, KBx(i));
+        vmbreak;
+      }
+      vmcase(OP_LOADBOOL) {
+        StkId ra = RA(i);
         setbvalue(ra, GETARG_B(i));
         if (GETARG_C(i)) pc++;
-        break;
-      case OP_LOADNIL: {
+        vmbreak;
+      }
+      vmcase(OP_LOADNIL) {
+        StkId ra = RA(i);
         TObject *rb = RB(i);
         do {
           setnilvalue(rb--);
         } while (rb >= ra);
-        break;
+        vmbreak;
       }
-      case OP_GETUPVAL: setobj2s(ra, cl->upvals[GETARG_B(i)]->v); break;
-      case OP_GETGLOBAL: {
+      vmcase(OP_GETUPVAL) {
+        StkId ra = RA(i);
+        setobj2s(ra, cl->upvals[GETARG_B(i)]->v);
+        vmbreak;
+      }
+      vmcase(OP_GETGLOBAL) {
+        StkId ra = RA(i);
         TObject *rb = KBx(i);
         if (ttistable(&cl->g)) {
-          const TObject *v = luaH_getstr(hvalue(&cl->g), tsvalue(rb));
-          if (!ttisnil(v)) {
+          const TObject *v = chainGet(L, hvalue(&cl->g), rb);
+          if (v != nullptr) {
             setobj2s(ra, v);
-            break;
+            vmbreak;
           }
         }
         Protect(luaV_gettable(L, &cl->g, rb, ra));
-        break;
+        vmbreak;
       }
-      case OP_GETTABLE: {
+      vmcase(OP_GETTABLE) {
+        StkId ra = RA(i);
         StkId rb = RB(i);
         TObject *rc = RKC(i);
         if (ttistable(rb)) {
-          const TObject *v = nullptr;
-          if (ttisnumber(rc)) v = arraySlot(hvalue(rb), rc);
-          else if (ttisstring(rc)) v = luaH_getstr(hvalue(rb), tsvalue(rc));
-          if (v == nullptr) v = luaH_get(hvalue(rb), rc);
-          if (!ttisnil(v)) {
+          const TObject *v = ttisnumber(rc) ? arraySlot(hvalue(rb), rc) : nullptr;
+          if (v == nullptr || ttisnil(v)) v = chainGet(L, hvalue(rb), rc);
+          if (v != nullptr) {
             setobj2s(ra, v);
-            break;
+            vmbreak;
           }
         }
         Protect(luaV_gettable(L, rb, rc, ra));
-        break;
+        vmbreak;
       }
-      case OP_SETGLOBAL: Protect(luaV_settable(L, &cl->g, KBx(i), ra)); break;
-      case OP_SETUPVAL: {
+      vmcase(OP_SETGLOBAL) {
+        StkId ra = RA(i);
+        TObject *rb = KBx(i);
+        if (ttistable(&cl->g)) {
+          TObject *slot = presentSlot(hvalue(&cl->g), rb);
+          if (slot != nullptr) {
+            setobj2t(slot, ra);
+            vmbreak;
+          }
+        }
+        Protect(luaV_settable(L, &cl->g, rb, ra));
+        vmbreak;
+      }
+      vmcase(OP_SETUPVAL) {
+        StkId ra = RA(i);
         UpVal *uv = cl->upvals[GETARG_B(i)];
         setobj(uv->v, ra);
-        break;
+        vmbreak;
       }
-      case OP_SETTABLE: {
+      vmcase(OP_SETTABLE) {
+        StkId ra = RA(i);
         TObject *rb = RKB(i), *rc = RKC(i);
-        if (ttistable(ra) && ttisnumber(rb)) {
+        if (ttistable(ra)) {
           Table *h = hvalue(ra);
-          TObject *slot = arraySlot(h, rb);
-          // An empty slot may still have a __newindex handler to consult.
-          if (slot && (!ttisnil(slot) || h->metatable == nullptr || fasttm(L, h->metatable, TM_NEWINDEX) == nullptr)) {
+          TObject *slot = presentSlot(h, rb);
+          if (slot == nullptr && ttisnumber(rb)) {
+            // An empty array slot may still have a __newindex handler to consult.
+            slot = arraySlot(h, rb);
+            if (slot != nullptr && h->metatable != nullptr && fasttm(L, h->metatable, TM_NEWINDEX) != nullptr)
+              slot = nullptr;
+          }
+          if (slot != nullptr) {
             setobj2t(slot, rc);
-            break;
+            vmbreak;
           }
         }
         Protect(luaV_settable(L, ra, rb, rc));
-        break;
+        vmbreak;
       }
-      case OP_NEWTABLE: {
+      vmcase(OP_NEWTABLE) {
+        StkId ra = RA(i);
         int b = GETARG_B(i);
         b = fb2int(b);
+        savepc();  // a size hint beyond any table is an error
         sethvalue(ra, luaH_new(L, b, GETARG_C(i)));
         Protect(luaC_checkGC(L));
-        break;
+        vmbreak;
       }
-      case OP_SELF: {
+      vmcase(OP_SELF) {
+        StkId ra = RA(i);
         StkId rb = RB(i);
         TObject *rc = RKC(i);
         setobjs2s(ra + 1, rb);
-        if (ttistable(rb)) {
-          const TObject *v = luaH_get(hvalue(rb), rc);
-          if (!ttisnil(v)) {
+        if (ttistable(ra + 1)) {
+          const TObject *v = chainGet(L, hvalue(ra + 1), rc);
+          if (v != nullptr) {
             setobj2s(ra, v);
-            break;
+            vmbreak;
           }
         }
         Protect(luaV_gettable(L, ra + 1, rc, ra));
-        break;
+        vmbreak;
       }
-      case OP_ADD: {
+      vmcase(OP_ADD) {
+        StkId ra = RA(i);
         TObject *rb = RKB(i), *rc = RKC(i);
         if (ttisnumber(rb) && ttisnumber(rc)) {
           setnvalue(ra, nvalue(rb) + nvalue(rc));
         } else {
           Protect(Arith(L, ra, rb, rc, TM_ADD));
         }
-        break;
+        vmbreak;
       }
-      case OP_SUB: {
+      vmcase(OP_SUB) {
+        StkId ra = RA(i);
         TObject *rb = RKB(i), *rc = RKC(i);
         if (ttisnumber(rb) && ttisnumber(rc)) {
           setnvalue(ra, nvalue(rb) - nvalue(rc));
         } else {
           Protect(Arith(L, ra, rb, rc, TM_SUB));
         }
-        break;
+        vmbreak;
       }
-      case OP_MUL: {
+      vmcase(OP_MUL) {
+        StkId ra = RA(i);
         TObject *rb = RKB(i), *rc = RKC(i);
         if (ttisnumber(rb) && ttisnumber(rc)) {
           setnvalue(ra, nvalue(rb) * nvalue(rc));
         } else {
           Protect(Arith(L, ra, rb, rc, TM_MUL));
         }
-        break;
+        vmbreak;
       }
-      case OP_DIV: {
+      vmcase(OP_DIV) {
+        StkId ra = RA(i);
         TObject *rb = RKB(i), *rc = RKC(i);
         if (ttisnumber(rb) && ttisnumber(rc)) {
           setnvalue(ra, nvalue(rb) / nvalue(rc));
         } else {
           Protect(Arith(L, ra, rb, rc, TM_DIV));
         }
-        break;
+        vmbreak;
       }
-      case OP_BAND:
-      case OP_BOR:
-      case OP_SHL:
-      case OP_SHR: {
-        TObject *rb = RKB(i), *rc = RKC(i);
-        if (!ttisnumber(rb) || !ttisnumber(rc)) luaG_aritherror(L, rb, rc);
-        setnvalue(ra, bitOp(GET_OPCODE(i), nvalue(rb), nvalue(rc)));
-        break;
+      vmcase(OP_BAND) {
+        bitInstruction(x & y);
+        vmbreak;
       }
-      case OP_POW: {
+      vmcase(OP_BOR) {
+        bitInstruction(x | y);
+        vmbreak;
+      }
+      vmcase(OP_SHL) {
+        bitInstruction(x << (y & 31));
+        vmbreak;
+      }
+      vmcase(OP_SHR) {
+        bitInstruction(x >> (y & 31));
+        vmbreak;
+      }
+      vmcase(OP_POW) {
+        StkId ra = RA(i);
         TObject *rb = RKB(i), *rc = RKC(i);
         if (ttisnumber(rb) && ttisnumber(rc)) {
-          setnvalue(ra, bitOp(OP_POW, nvalue(rb), nvalue(rc)));
+          setnvalue(ra, static_cast<lua_Number>(toBits(nvalue(rb)) ^ toBits(nvalue(rc))));  // exclusive or
         } else {
           Protect(Arith(L, ra, rb, rc, TM_POW));
         }
-        break;
+        vmbreak;
       }
-      case OP_UNM: {
+      vmcase(OP_UNM) {
+        StkId ra = RA(i);
         const TObject *rb = RB(i);
-        TObject temp;
-        if (tonumber(rb, &temp)) {
+        if (ttisnumber(rb)) {
           setnvalue(ra, -nvalue(rb));
         } else {
-          Protect(if (!call_binTM(L, RB(i), RB(i), ra, TM_UNM)) luaG_aritherror(L, RB(i), RB(i)));
+          Protect(negateSlow(L, ra, RB(i)));
         }
-        break;
+        vmbreak;
       }
-      case OP_NOT: {
+      vmcase(OP_NOT) {
+        StkId ra = RA(i);
         int res = l_isfalse(RB(i));
         setbvalue(ra, res);
-        break;
+        vmbreak;
       }
-      case OP_CONCAT: {
+      vmcase(OP_CONCAT) {
         int b = GETARG_B(i);
         int c = GETARG_C(i);
         Protect(luaV_concat(L, c - b + 1, c); luaC_checkGC(L));
         setobjs2s(RA(i), base + b);
-        break;
+        vmbreak;
       }
-      case OP_JMP: dojump(pc, GETARG_sBx(i)); break;
-      case OP_EQ: {
-        int res;
+      vmcase(OP_JMP) {
+        dojump(pc, GETARG_sBx(i));
+        vmbreak;
+      }
+      vmcase(OP_EQ) {
         TObject *rb = RKB(i), *rc = RKC(i);
-        Protect(res = equalobj(L, rb, rc));
-        if (res != GETARG_A(i)) pc++;
-        break;
-      }
-      case OP_LT: {
         int res;
-        Protect(res = luaV_lessthan(L, RKB(i), RKC(i)));
-        if (res != GETARG_A(i)) pc++;
-        break;
-      }
-      case OP_LE: {
-        int res;
-        Protect(res = luaV_lessequal(L, RKB(i), RKC(i)));
-        if (res != GETARG_A(i)) pc++;
-        break;
-      }
-      case OP_TEST: {
-        TObject *rb = RB(i);
-        if (l_isfalse(rb) == GETARG_C(i)) {
-          pc++;
+        if (ttype(rb) != ttype(rc)) {
+          res = 0;
+        } else if (ttisnumber(rb)) {
+          res = nvalue(rb) == nvalue(rc);
+        } else if (ttisstring(rb)) {
+          res = tsvalue(rb) == tsvalue(rc);  // strings are interned
         } else {
-          setobjs2s(ra, rb);
+          Protect(res = luaV_equalval(L, rb, rc));
         }
-        break;
+        testjump(res != GETARG_A(i));
+        vmbreak;
       }
-      case OP_CALL: {
+      vmcase(OP_LT) {
+        TObject *rb = RKB(i), *rc = RKC(i);
+        int res;
+        if (ttisnumber(rb) && ttisnumber(rc)) {
+          res = nvalue(rb) < nvalue(rc);
+        } else {
+          Protect(res = luaV_lessthan(L, rb, rc));
+        }
+        testjump(res != GETARG_A(i));
+        vmbreak;
+      }
+      vmcase(OP_LE) {
+        TObject *rb = RKB(i), *rc = RKC(i);
+        int res;
+        if (ttisnumber(rb) && ttisnumber(rc)) {
+          res = nvalue(rb) <= nvalue(rc);
+        } else {
+          Protect(res = luaV_lessequal(L, rb, rc));
+        }
+        testjump(res != GETARG_A(i));
+        vmbreak;
+      }
+      vmcase(OP_TEST) {
+        StkId ra = RA(i);
+        TObject *rb = RB(i);
+        bool skip = l_isfalse(rb) == GETARG_C(i);
+        if (!skip) setobjs2s(ra, rb);
+        testjump(skip);
+        vmbreak;
+      }
+      vmcase(OP_CALL) {
+        StkId ra = RA(i);
         int b = GETARG_B(i);
         int nresults = GETARG_C(i) - 1;
         if (b != 0) L->top = ra + b;
+        savepc();
+        if (ttisfunction(ra) && !clvalue(ra)->c.isC) {
+          // A script function calling a script function: the new frame is set up here, as
+          // luaD_precall would, unless that needs more than the frame itself (varargs, a call
+          // hook, a larger stack or more call records).
+          Proto *p = clvalue(ra)->l.p;
+          if (!p->is_vararg && !(L->hookmask & LUA_MASKCALL) && L->ci + 1 != L->end_ci &&
+              (char *)L->stack_last - (char *)L->top > p->maxstacksize * (int)sizeof(TObject)) {
+            CallInfo *callee = ++L->ci;
+            StkId calleeBase = ra + 1;
+            callee->func = ra;
+            L->base = callee->base = calleeBase;
+            callee->top = calleeBase + p->maxstacksize;
+            callee->savedpc = p->code;
+            callee->tailcalls = 0;
+            callee->state = 0;
+            callee->nresults = nresults;
+            callee->lasthookpc = -1;
+            StkId top = L->top;
+            StkId firstFree = calleeBase + p->numparams;
+            if (top > firstFree) top = firstFree;  // surplus arguments are dropped
+            for (StkId frameTop = callee->top; top < frameTop; top++) setnilvalue(top);
+            L->top = top;
+            // Run the callee straight on with what is at hand, as newframe would read it back.
+            cl = &clvalue(ra)->l;
+            k = p->k;
+            pc = p->code;
+            base = calleeBase;
+            vmbreak;
+          }
+        } else if (ttisfunction(ra) && !(L->hookmask & LUA_MASKCALL) && L->ci + 1 != L->end_ci &&
+                   (char *)L->stack_last - (char *)L->top > LUA_MINSTACK * (int)sizeof(TObject)) {
+          // A host function, called as luaD_precall would when that needs nothing more.
+          CallInfo *callee = ++L->ci;
+          callee->func = ra;
+          L->base = callee->base = ra + 1;
+          callee->top = L->top + LUA_MINSTACK;
+          callee->state = CI_C;
+          callee->nresults = nresults;
+          callee->savedpc = nullptr;
+          callee->tailcalls = 0;
+          callee->lasthookpc = -1;
+          int n = (*clvalue(ra)->c.f)(L);
+          if (n < 0) {
+            L->ci->state |= CI_YIELD;
+            return;
+          }
+          luaD_poscall(L, nresults, L->top - n);
+          base = L->base;
+          if (nresults >= 0) L->top = L->ci->top;
+          vmbreak;
+        }
         if (luaD_precall(L, ra, nresults) != nullptr) goto newframe;
-        ci = L->ci;
-        if (ci->state & CI_YIELD) return;
+        if (L->ci->state & CI_YIELD) return;
         base = L->base;
-        if (nresults >= 0) L->top = ci->top;
-        break;
+        if (nresults >= 0) L->top = L->ci->top;
+        vmbreak;
       }
-      case OP_TAILCALL: {
+      vmcase(OP_TAILCALL) {
+        StkId ra = RA(i);
         int b = GETARG_B(i);
         if (b != 0) L->top = ra + b;
-        if (L->openupval) luaF_close(L, base);
+        savepc();
+        if (L->openupval != nullptr && L->openupval->v >= base) luaF_close(L, base);
         if (luaD_precall(L, ra, LUA_MULTRET) != nullptr) {
           // Reuse the caller's record: slide the new frame down over the old one.
           CallInfo *newci = L->ci;
@@ -657,47 +917,71 @@ newframe:
           L->top = oldci->top;
           goto newframe;
         }
-        ci = L->ci;
-        if (ci->state & CI_YIELD) return;
+        if (L->ci->state & CI_YIELD) return;
         base = L->base;
-        break;
+        vmbreak;
       }
-      case OP_RETURN: {
+      vmcase(OP_RETURN) {
+        StkId ra = RA(i);
         int b = GETARG_B(i);
         if (b != 0) L->top = ra + b - 1;
-        if (L->openupval) luaF_close(L, base);
+        if (L->openupval != nullptr && L->openupval->v >= base) luaF_close(L, base);
+        savepc();
+        CallInfo *ci = L->ci;
         bool fresh = ci->state & CI_FRESH;
         int wanted = ci->nresults;
-        luaD_poscall(L, wanted, ra);
+        if (L->hookmask & LUA_MASKRET) {
+          luaD_poscall(L, wanted, ra);
+        } else {
+          // luaD_poscall without the hook: the results move down over the called function.
+          StkId res = ci->func;
+          StkId first = ra;
+          StkId top = L->top;
+          int missing = wanted;
+          L->ci = ci - 1;
+          L->base = L->ci->base;
+          while (missing != 0 && first < top) {
+            setobjs2s(res++, first++);
+            missing--;
+          }
+          while (missing-- > 0) setnilvalue(res++);
+          L->top = res;
+        }
         if (fresh) return;
         if (wanted >= 0) L->top = L->ci->top;
         goto newframe;
       }
-      case OP_FORLOOP: {
-        TObject stepObj, limitObj;
-        const TObject *plimit = ra + 1;
-        const TObject *pstep = ra + 2;
-        if (!ttisnumber(ra)) luaG_runerror(L, "`for' initial value must be a number");
-        if (!tonumber(plimit, &limitObj)) luaG_runerror(L, "`for' limit must be a number");
-        if (!tonumber(pstep, &stepObj)) luaG_runerror(L, "`for' step must be a number");
-        lua_Number step = nvalue(pstep);
-        lua_Number idx = nvalue(ra) + step;
-        lua_Number limit = nvalue(plimit);
-        if (step > 0 ? idx <= limit : idx >= limit) {
-          dojump(pc, GETARG_sBx(i));
-          chgnvalue(ra, idx);
+      vmcase(OP_FORLOOP) {
+        StkId ra = RA(i);
+        if (ttisnumber(ra) && ttisnumber(ra + 1) && ttisnumber(ra + 2)) {
+          lua_Number step = nvalue(ra + 2);
+          lua_Number idx = nvalue(ra) + step;
+          lua_Number limit = nvalue(ra + 1);
+          if (step > 0 ? idx <= limit : idx >= limit) {
+            dojump(pc, GETARG_sBx(i));
+            chgnvalue(ra, idx);
+          }
+          vmbreak;
         }
-        break;
+        savepc();
+        if (forStepSlow(L, ra)) dojump(pc, GETARG_sBx(i));
+        vmbreak;
       }
-      case OP_TFORLOOP: {
+      vmcase(OP_TFORLOOP) {
+        StkId ra = RA(i);
         int nresults = GETARG_C(i) + 1;
-        StkId cb = ra + nresults + 2;  // call frame above the loop's variables
+        // The call frame sits above the loop's variables and its results run up to
+        // cb + nresults - 1, past this function's frame when there are many variables.
+        L->top = ra + nresults + 5;
+        Protect(luaD_checkstack(L, nresults));
+        ra = RA(i);
+        StkId cb = ra + nresults + 2;
         setobjs2s(cb, ra);
         setobjs2s(cb + 1, ra + 1);
         setobjs2s(cb + 2, ra + 2);
         L->top = cb + 3;
         Protect(luaD_call(L, cb, nresults));
-        L->top = ci->top;
+        L->top = L->ci->top;
         ra = RA(i) + 2;
         cb = ra + nresults;
         do {
@@ -705,19 +989,23 @@ newframe:
           setobjs2s(ra + nresults, cb + nresults);
         } while (nresults > 0);
         if (ttisnil(ra)) pc++;  // skip the jump back: the loop ends
-        break;
+        vmbreak;
       }
-      case OP_TFORPREP: {
+      vmcase(OP_TFORPREP) {
+        StkId ra = RA(i);
         if (ttistable(ra)) {
+          savepc();
           setobjs2s(ra + 1, ra);
           const TObject *next = ttistable(gt(L)) ? luaH_getstr(hvalue(gt(L)), luaS_newliteral(L, "next")) : &luaO_nilobject;
           setobj2s(ra, next);
         }
         dojump(pc, GETARG_sBx(i));
-        break;
+        vmbreak;
       }
-      case OP_SETLIST:
-      case OP_SETLISTO: {
+      vmcase(OP_SETLIST)
+      vmcase(OP_SETLISTO) {
+        StkId ra = RA(i);
+        savepc();
         if (!ttistable(ra)) luaG_runerror(L, "table expected in list constructor");
         Table *h = hvalue(ra);
         int bc = GETARG_Bx(i);
@@ -726,16 +1014,22 @@ newframe:
           n = (bc & (LFIELDS_PER_FLUSH - 1)) + 1;
         } else {
           n = static_cast<int>(L->top - ra) - 1;
-          L->top = ci->top;
+          L->top = L->ci->top;
         }
         bc &= ~(LFIELDS_PER_FLUSH - 1);
         for (; n > 0; n--) setobj2t(luaH_setnum(L, h, bc + n), ra + n);
-        break;
+        vmbreak;
       }
-      case OP_CLOSE: luaF_close(L, ra); break;
-      case OP_CLOSURE: {
+      vmcase(OP_CLOSE) {
+        StkId ra = RA(i);
+        luaF_close(L, ra);
+        vmbreak;
+      }
+      vmcase(OP_CLOSURE) {
+        StkId ra = RA(i);
         Proto *p = cl->p->p[GETARG_Bx(i)];
         int nup = p->nups;
+        savepc();
         Closure *ncl = luaF_newLclosure(L, nup, &cl->g);
         ncl->l.p = p;
         for (int j = 0; j < nup; j++, pc++) {
@@ -745,11 +1039,14 @@ newframe:
             ncl->l.upvals[j] = luaF_findupval(L, base + GETARG_B(*pc));
           }
         }
-        ci->savedpc = pc;
         setclvalue(ra, ncl);
         Protect(luaC_checkGC(L));
-        break;
+        vmbreak;
       }
+#if LUA_LABEL_DISPATCH
+    L_invalid:
+      vmbreak;
+#endif
     }
   }
 }

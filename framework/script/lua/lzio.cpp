@@ -7,7 +7,14 @@
 
 int luaZ_fill(ZIO *z) {
   size_t size;
-  const char *buff = z->reader(z->L, z->data, &size);
+  const char *buff;
+  if (z->waiting != nullptr) {
+    buff = z->waiting;
+    size = z->waitingSize;
+    z->waiting = nullptr;
+  } else {
+    buff = z->reader(z->L, z->data, &size);
+  }
   if (buff == nullptr || size == 0) return EOZ;
   z->n = size - 1;
   z->p = buff;
@@ -24,10 +31,18 @@ int luaZ_lookahead(ZIO *z) {
   return static_cast<unsigned char>(*z->p);
 }
 
-// Peeks two bytes; a chunk whose first block holds a single byte has no mark to peek.
 int luaZ_lookahead2(ZIO *z) {
-  if (luaZ_lookahead(z) == EOZ || z->n < 2) return EOZ;
-  return static_cast<unsigned char>(z->p[0]) | (static_cast<unsigned char>(z->p[1]) << 8);
+  if (luaZ_lookahead(z) == EOZ) return EOZ;
+  if (z->n >= 2) return static_cast<unsigned char>(z->p[0]) | (static_cast<unsigned char>(z->p[1]) << 8);
+  if (z->n != 1 || z->waiting != nullptr) return EOZ;
+  z->held = *z->p;
+  z->p = &z->held;
+  size_t size;
+  const char *next = z->reader(z->L, z->data, &size);
+  if (next == nullptr || size == 0) return EOZ;
+  z->waiting = next;
+  z->waitingSize = size;
+  return static_cast<unsigned char>(z->held) | (static_cast<unsigned char>(next[0]) << 8);
 }
 
 void luaZ_init(ZIO *z, lua_Chunkreader reader, void *data, const char *name, lua_State *L) {
@@ -38,6 +53,9 @@ void luaZ_init(ZIO *z, lua_Chunkreader reader, void *data, const char *name, lua
   z->p = nullptr;
   z->wide = 0;
   z->L = L;
+  z->waiting = nullptr;
+  z->waitingSize = 0;
+  z->held = 0;
 }
 
 size_t luaZ_read(ZIO *z, void *b, size_t n) {

@@ -14,6 +14,11 @@ struct ZIO {
   const char *name;
   int wide;  // the lexer reads 16-bit units
   lua_State *L;
+  // Peeking two bytes over a one-byte piece reads the next piece early: it waits here, and the
+  // byte peeked first is copied aside because the reader may reuse its buffer.
+  const char *waiting;
+  size_t waitingSize;
+  char held;
 };
 
 #define zgetc(z) (((z)->n--) > 0 ? static_cast<int>(static_cast<unsigned char>(*(z)->p++)) : luaZ_fill(z))

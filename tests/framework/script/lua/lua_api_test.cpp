@@ -2,6 +2,7 @@
 // lengths, per-type event tables, UTF-16 source, reference indices, errors and coroutines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -187,6 +188,63 @@ TEST_F(LuaApi, Utf16SourceWithMarkLoadsAsWideSource) {
   EXPECT_EQ(run(bigEndian).rfind("error: ", 0), 0u);
 }
 
+// Serves a text in pieces of a fixed size from one scratch area that each call overwrites, as a
+// reader over a file does.
+struct PieceReader {
+  std::string text;
+  size_t pieceSize;
+  size_t offset = 0;
+  char scratch[8] = {};
+};
+
+const char *readPiece(lua_State *, void *data, size_t *size) {
+  auto *reader = static_cast<PieceReader *>(data);
+  *size = std::min(reader->pieceSize, reader->text.size() - reader->offset);
+  if (*size == 0) return nullptr;
+  memcpy(reader->scratch, reader->text.data() + reader->offset, *size);
+  reader->offset += *size;
+  return reader->scratch;
+}
+
+// The status of a load and of running what it loaded, with the message or first result.
+std::string loadOutcome(lua_State *L, int status) {
+  if (status == 0) status = lua_pcall(L, 0, 1, 0);
+  const char *s = lua_tostring(L, -1);
+  std::string out = std::to_string(status) + ":" + (s ? s : "-");
+  lua_settop(L, 0);
+  return out;
+}
+
+TEST_F(LuaApi, ByteOrderMarkIsFoundWhateverThePieceSizes) {
+  auto outcome = [this](int status) { return loadOutcome(L, status); };
+  std::string narrow = "return 40 + 2";
+  std::string units;
+  for (char c : narrow) {
+    units += c;
+    units += '\0';
+  }
+  const std::string sources[] = {
+      "\xFF\xFE" + units,  // wide source
+      narrow,
+      "\xFE\xFF" + units,  // the other byte order is no mark
+      "\xFF" + narrow,      // a lone FF byte is source text, and kept
+      "\xFF",
+      "\xFF\xFE",
+  };
+  for (const std::string &source : sources) {
+    // The same text handed over in one piece is the reference.
+    const std::string expected = outcome(load(source));
+    for (size_t pieceSize : {size_t{1}, size_t{2}, size_t{3}}) {
+      PieceReader reader{source, pieceSize};
+      EXPECT_EQ(outcome(lua_load(L, readPiece, &reader, "=test")), expected) << "pieces of " << pieceSize;
+    }
+  }
+  PieceReader reader{"\xFF\xFE" + units, 1};
+  ASSERT_EQ(lua_load(L, readPiece, &reader, "=test"), 0);
+  ASSERT_EQ(lua_pcall(L, 0, 1, 0), 0);
+  EXPECT_EQ(lua_tonumber(L, -1), 42);
+}
+
 TEST_F(LuaApi, RegistryReferenceIndexReadsRaw) {
   lua_pushstring(L, "kept");
   int ref = luaL_ref(L, LUA_REGISTRYINDEX);
@@ -196,6 +254,39 @@ TEST_F(LuaApi, RegistryReferenceIndexReadsRaw) {
   EXPECT_STREQ(lua_tostring(L, -1), "kept");
   EXPECT_EQ(lua_type(L, lua_refindex(ref + 100)), LUA_TNIL);
   luaL_unref(L, LUA_REGISTRYINDEX, ref);
+}
+
+// A number read through a reference index converts for the reader only: the registry keeps it.
+TEST_F(LuaApi, ReferenceIndexConvertsNumbersWithoutWritingTheRegistry) {
+  lua_pushnumber(L, 42);
+  lua_rawseti(L, LUA_REGISTRYINDEX, 7);
+  const int index = lua_refindex(7);
+  EXPECT_STREQ(lua_tostring(L, index), "42");
+  EXPECT_EQ(lua_strlen(L, index), 2u);
+  const lua_WChar *units = lua_towstring(L, index);
+  ASSERT_NE(units, nullptr);
+  EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t *>(units)), u"42");
+  EXPECT_EQ(lua_type(L, index), LUA_TNUMBER);
+  lua_rawgeti(L, LUA_REGISTRYINDEX, 7);
+  EXPECT_EQ(lua_type(L, -1), LUA_TNUMBER);
+  lua_pop(L, 1);
+  // The text stays readable through a full collection.
+  const char *text = lua_tostring(L, index);
+  lua_setgcthreshold(L, 0);
+  EXPECT_STREQ(text, "42");
+  // A wide string there reads as its narrow text, and stays wide.
+  const lua_WChar wide[] = {'w', 'i', 0x263A, 0};
+  lua_pushwstring(L, wide);
+  lua_rawseti(L, LUA_REGISTRYINDEX, 8);
+  EXPECT_STREQ(lua_tostring(L, lua_refindex(8)), "wi:");
+  EXPECT_EQ(lua_type(L, lua_refindex(8)), LUA_TWSTRING);
+  // Other values convert to nothing.
+  lua_pushboolean(L, 1);
+  lua_rawseti(L, LUA_REGISTRYINDEX, 9);
+  EXPECT_EQ(lua_tostring(L, lua_refindex(9)), nullptr);
+  EXPECT_EQ(lua_strlen(L, lua_refindex(9)), 0u);
+  EXPECT_EQ(lua_towstring(L, lua_refindex(9)), nullptr);
+  EXPECT_EQ(lua_tostring(L, lua_refindex(10)), nullptr);
 }
 
 TEST_F(LuaApi, ErrorCodesOfLoadAndCall) {
@@ -257,6 +348,36 @@ TEST_F(LuaApi, LineHookSeesEachNewLine) {
   EXPECT_EQ(run("local a = 1\nlocal b = 2\nreturn a + b"), "3");
   lua_sethook(L, nullptr, 0, 0);
   EXPECT_EQ(hookLines, (std::vector<int>{1, 2, 3}));
+}
+
+int hookCalls = 0;
+void countCall(lua_State *, lua_Debug *) { ++hookCalls; }
+
+// Branches and loops: the line hook sees each line as control reaches it (a loop's jump back to
+// the same line included), and a count hook of 1 sees every instruction, the jumps after the
+// tests among them.
+TEST_F(LuaApi, HooksFollowBranchesAndLoops) {
+  const std::string source =
+      "local n = 0\n"
+      "for i = 1, 3 do\n"
+      "  if i == 2 then\n"
+      "    n = n + 10\n"
+      "  else\n"
+      "    n = n + 1\n"
+      "  end\n"
+      "end\n"
+      "while n < 15 and n ~= 0 do n = n + 1 end\n"
+      "return n";
+  hookLines.clear();
+  lua_sethook(L, recordLine, LUA_MASKLINE, 0);
+  EXPECT_EQ(run(source), "15");
+  lua_sethook(L, nullptr, 0, 0);
+  EXPECT_EQ(hookLines, (std::vector<int>{1, 2, 2, 3, 6, 2, 2, 3, 4, 2, 2, 3, 6, 2, 9, 9, 9, 9, 10}));
+  hookCalls = 0;
+  lua_sethook(L, countCall, LUA_MASKCOUNT, 1);
+  EXPECT_EQ(run(source), "15");
+  lua_sethook(L, nullptr, 0, 0);
+  EXPECT_EQ(hookCalls, 37);
 }
 
 int hugeUserdata(lua_State *L) {

@@ -118,6 +118,38 @@ TEST_F(LuaLibs, HostDumpMatchesStringDumpAndReloads) {
   EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(units), lua_strlen(L, -1)), u"hello");
 }
 
+// Host writers written to the published interface return 1 (or anything else): the result is not
+// a stop signal, every piece still arrives.
+struct WriterWithResult {
+  std::string chunk;
+  int result;
+};
+
+int appendChunkReturning(lua_State*, const void* p, size_t size, void* data) {
+  auto* writer = static_cast<WriterWithResult*>(data);
+  writer->chunk.append(static_cast<const char*>(p), size);
+  return writer->result;
+}
+
+TEST_F(LuaLibs, DumpIgnoresTheWritersResult) {
+  const std::string source = "local t = {1, L\"two\", \"three\"} return t[2], t[3]";
+  ASSERT_EQ(luaL_loadbuffer(L, source.data(), source.size(), "=dumped"), 0);
+  std::string expected;
+  ASSERT_EQ(lua_dump(L, appendChunk, &expected), 1);
+  for (int result : {1, -1, 5}) {
+    WriterWithResult writer{{}, result};
+    EXPECT_EQ(lua_dump(L, appendChunkReturning, &writer), 1);
+    EXPECT_EQ(writer.chunk, expected) << "writer returning " << result;
+  }
+  WriterWithResult writer{{}, 1};
+  ASSERT_EQ(lua_dump(L, appendChunkReturning, &writer), 1);
+  lua_settop(L, 0);
+  ASSERT_EQ(luaL_loadbuffer(L, writer.chunk.data(), writer.chunk.size(), "=reloaded"), 0);
+  ASSERT_EQ(lua_pcall(L, 0, 2, 0), 0);
+  EXPECT_EQ(lua_type(L, 1), LUA_TWSTRING);
+  EXPECT_STREQ(lua_tostring(L, 2), "three");
+}
+
 int hugeUserdata(lua_State* L) {
   lua_newuserdata(L, 0xFFFFFFFFu);
   return 1;
