@@ -20,6 +20,7 @@
 #include "framework/core/TSettingsMap.h"
 #include "framework/core/TStringTable.h"
 #include "framework/core/TXmlNode.h"
+#include "platform/net/TransferWorkers.h"
 #include "platform/os/Process.h"
 #include "platform/window/Clipboard.h"
 
@@ -195,6 +196,8 @@ bool TPlatform::RemoveRestoreListener(TTask* task) { return restoreListeners_.Re
 
 void TPlatform::Shutdown() {
     if (!application_) return;
+    // Request threads still running are stopped and waited for before the network library goes.
+    net::ShutdownTransfers();
     application_->StopHelperThread();
     application_->GetTaskList().DeleteAllTasks();
     application_->DeleteSoundManager();
