@@ -2,7 +2,9 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -45,8 +47,19 @@ TestHttpServer::TestHttpServer(const Options& options) : tls_(options.tls) {
 
     int output[2];
     if (pipe(output) != 0) return;
+    const std::string errors = folder_.File("errors.txt");
+    const pid_t parent = getpid();
     pid_ = fork();
     if (pid_ == 0) {
+        // The server goes with the test even when the test dies, and keeps the test's output
+        // free: a server holding it open would keep the test runner waiting.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent) _exit(1);
+        const int errorFile = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (errorFile >= 0) {
+            dup2(errorFile, STDERR_FILENO);
+            close(errorFile);
+        }
         dup2(output[1], STDOUT_FILENO);
         close(output[0]);
         close(output[1]);
