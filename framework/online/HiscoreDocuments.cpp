@@ -1,21 +1,14 @@
 #include "framework/online/HiscoreDocuments.h"
 
+#include <string>
 #include <vector>
 
 #include "framework/core/TXmlNode.h"
+#include "framework/online/XmlSplice.h"
 
 namespace {
 
 constexpr char kDeclaration[] = "<?xml version=\"1.0\"?>\n";
-
-// The element's text cut at its closing tag, then `inner` and the closing tag again. Attribute
-// values are escaped, so the first closing tag in the text is the element's own.
-TString WithInner(TXmlNode& element, const char* closingTag, const TString& inner) {
-    TString text = element.ToString();
-    const int closing = text.Find(closingTag);
-    if (closing >= 0) text.Erase(static_cast<unsigned>(closing));
-    return text + inner + closingTag;
-}
 
 }  // namespace
 
@@ -29,8 +22,13 @@ TString BuildScoreDocument(const ScoreDocumentFields& fields) {
     score.SetAttribute("score", fields.score);
     if (!fields.gameData.IsEmpty()) score.SetAttribute("data", fields.gameData.CStr());
     if (!fields.version.IsEmpty()) score.SetAttribute("ver", fields.version.CStr());
-    const TString text = fields.serverData.IsEmpty() ? score.ToString() : WithInner(score, "</score>", fields.serverData);
-    return TString(kDeclaration) + text;
+    std::string text = kDeclaration;
+    if (fields.serverData.IsEmpty()) {
+        text += score.ToString().CStr();
+    } else {
+        AppendElementAround(text, score, "</score>", fields.serverData.CStr());
+    }
+    return text.c_str();
 }
 
 TString BuildMedalsDocument(const char* name, const char* password, const TString& game, const char* medalsXml) {
@@ -38,7 +36,9 @@ TString BuildMedalsDocument(const char* name, const char* password, const TStrin
     medals.SetAttribute("name", name);
     medals.SetAttribute("password", password);
     if (!game.IsEmpty()) medals.SetAttribute("game", game.CStr());
-    return TString(kDeclaration) + WithInner(medals, "</medals>", medalsXml);
+    std::string text = kDeclaration;
+    AppendElementAround(text, medals, "</medals>", medalsXml);
+    return text.c_str();
 }
 
 TString EncryptDocument(TCipher& cipher, const TString& document) {

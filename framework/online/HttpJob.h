@@ -12,7 +12,6 @@
 
 struct HttpJob {
     net::TransferRequest request;
-    std::uint32_t flags = 0;
     // Where the reply goes; null keeps it in memory.
     std::unique_ptr<TFile> outputFile;
 

@@ -8,6 +8,7 @@
 #include "framework/core/SafeFileSave.h"
 #include "framework/core/TXmlNode.h"
 #include "framework/online/LocalScores.h"
+#include "framework/online/XmlSplice.h"
 
 namespace {
 
@@ -20,19 +21,23 @@ void SetIfNotEmpty(TXmlNode& node, const char* name, const TString& value) {
     if (!value.IsEmpty()) node.SetAttribute(name, value.CStr());
 }
 
+// Raw enciphered output is the input and 1 to 8 pad bytes, so one pass does: the size is known.
 std::string Encrypt(TCipher& cipher, const void* data, std::size_t size) {
-    const int length = static_cast<int>(size);
-    std::string out(static_cast<std::size_t>(cipher.Encrypt(data, length, nullptr, 0, false)), '\0');
-    cipher.Encrypt(data, length, out.data(), static_cast<int>(out.size()), false);
+    std::string out((size / 8 + 1) * 8, '\0');
+    const int needed = cipher.Encrypt(data, static_cast<int>(size), out.data(), static_cast<int>(out.size()), false);
+    if (needed > 0) {
+        out.assign(static_cast<std::size_t>(needed), '\0');
+        cipher.Encrypt(data, static_cast<int>(size), out.data(), needed, false);
+    }
     return out;
 }
 
+// Deciphered output is never longer than its input.
 bool Decrypt(TCipher& cipher, const char* data, std::size_t size, std::string& out) {
-    const int length = static_cast<int>(size);
-    const int needed = cipher.Decrypt(data, length, nullptr, 0, false);
-    if (needed < 0) return false;
-    out.assign(static_cast<std::size_t>(needed), '\0');
-    return needed == 0 || cipher.Decrypt(data, length, out.data(), needed, false) == 0;
+    out.assign(size, '\0');
+    if (cipher.Decrypt(data, static_cast<int>(size), out.data(), static_cast<int>(size), false) != 0) return false;
+    out.resize(static_cast<std::size_t>(cipher.GetLastLength()));
+    return true;
 }
 
 HiscoreTable ReadTable(TXmlNode& element) {
@@ -83,41 +88,51 @@ void ReadText(const std::string& text, SavedHiscores& saved) {
 
 std::uint32_t SavedHiscoresChecksum(const std::uint8_t* bytes, std::size_t size) {
     std::uint32_t sum = 0;
-    for (std::size_t i = 0; i < size; ++i) sum ^= std::uint32_t(bytes[i]) << (8 * (i % 4));
+    std::size_t i = 0;
+    // Four bytes at a time: byte i lands in byte i mod 4 of a little-endian word either way.
+    for (; i + 4 <= size; i += 4)
+        sum ^= std::uint32_t(bytes[i]) | std::uint32_t(bytes[i + 1]) << 8 | std::uint32_t(bytes[i + 2]) << 16 |
+               std::uint32_t(bytes[i + 3]) << 24;
+    for (; i < size; ++i) sum ^= std::uint32_t(bytes[i]) << (8 * (i % 4));
     return sum;
 }
 
-TString SavedHiscoresText(const SavedHiscores& saved) {
-    TString text = "<?xml version=\"1.0\"?>\n";
+std::string SavedHiscoresText(const SavedHiscores& saved) {
+    std::string text = "<?xml version=\"1.0\"?>\n";
     for (const auto& [player, account] : saved.accounts) {
         TXmlNode user("user");
         user.SetAttribute("player", player.CStr());
         user.SetAttribute("name", account.name.CStr());
         user.SetAttribute("pass", account.password.CStr());
-        text += user.ToString();
+        text += user.ToString().CStr();
     }
+    // Each row is written on its own and the rows joined here: written as one document, thousands
+    // of rows would take time growing with its square.
     for (const auto& [type, table] : saved.tables) {
+        std::string rows;
+        for (const HiscoreEntry& entry : table.entries) {
+            TXmlNode row("row");
+            row.SetAttribute("rank", entry.rank);
+            row.SetAttribute("score", entry.score);
+            row.SetAttribute("submit", entry.submitted ? 1 : 0);
+            SetIfNotEmpty(row, "guid", entry.guid);
+            SetIfNotEmpty(row, "name", entry.name);
+            SetIfNotEmpty(row, "gameData", entry.gameData);
+            SetIfNotEmpty(row, "serverData", entry.serverData);
+            SetIfNotEmpty(row, "version", entry.version);
+            rows += row.ToString().CStr();
+        }
         TXmlNode score("score");
         score.SetAttribute("name", type.CStr());
-        for (const HiscoreEntry& entry : table.entries) {
-            TXmlNode* row = score.AddChild("row");
-            row->SetAttribute("rank", entry.rank);
-            row->SetAttribute("score", entry.score);
-            row->SetAttribute("submit", entry.submitted ? 1 : 0);
-            SetIfNotEmpty(*row, "guid", entry.guid);
-            SetIfNotEmpty(*row, "name", entry.name);
-            SetIfNotEmpty(*row, "gameData", entry.gameData);
-            SetIfNotEmpty(*row, "serverData", entry.serverData);
-            SetIfNotEmpty(*row, "version", entry.version);
-        }
-        text += score.ToString();
+        AppendElementAround(text, score, "</score>", rows);
+        text += '\n';
     }
     return text;
 }
 
 std::string EncodeSavedHiscores(const SavedHiscores& saved, TCipher& cipher) {
-    const TString text = SavedHiscoresText(saved);
-    std::string file = Encrypt(cipher, text.CStr(), text.Length() + 1);
+    const std::string text = SavedHiscoresText(saved);
+    std::string file = Encrypt(cipher, text.c_str(), text.size() + 1);
     const std::uint32_t sum =
         SavedHiscoresChecksum(reinterpret_cast<const std::uint8_t*>(file.data()), file.size());
     const std::uint8_t word[4] = {std::uint8_t(sum), std::uint8_t(sum >> 8), std::uint8_t(sum >> 16),

@@ -22,7 +22,7 @@ struct SavedHiscores {
 std::uint32_t SavedHiscoresChecksum(const std::uint8_t* bytes, std::size_t size);
 
 // The plain XML text of the saved scores.
-TString SavedHiscoresText(const SavedHiscores& saved);
+std::string SavedHiscoresText(const SavedHiscores& saved);
 // The whole file.
 std::string EncodeSavedHiscores(const SavedHiscores& saved, TCipher& cipher);
 

@@ -61,7 +61,6 @@ void TSimpleHttp::Send(std::uint32_t flags) {
     job->request.post = post_;
     job->request.body = formBody_;
     job->request.options = net::GetDefaultTransferOptions();
-    job->flags = flags;
     job_ = job;
     // The file layer's name index belongs to this thread, so the file is opened here, not by the worker.
     if (!outputFile_.empty()) {

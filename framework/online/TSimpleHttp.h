@@ -16,7 +16,7 @@ struct HttpJob;
 // is kept in memory or written to a file.
 class TSimpleHttp {
 public:
-    // Send flags.
+    // Send flags. Replies are never cached here, so asking for no cache write is always granted.
     static constexpr std::uint32_t kNoCacheWrite = 1;
     // Asked to accept a certificate for another host name. Host names are always checked here, so
     // this only earns a log line.

@@ -66,13 +66,9 @@ TransferResult PerformTransfer(const TransferRequest& request, const ReceiveFunc
     const bool https = IsHttps(request.url);
 
     // Secure requests and posts ask every cache on the way for a fresh answer; a plain GET does not.
-    std::unique_ptr<curl_slist, ListDeleter> headers;
-    auto addHeader = [&](const char* header) {
-        curl_slist* grown = curl_slist_append(headers.get(), header);
-        if (grown) {
-            (void)headers.release();
-            headers.reset(grown);
-        }
+    curl_slist* list = nullptr;
+    auto addHeader = [&list](const char* header) {
+        if (curl_slist* grown = curl_slist_append(list, header)) list = grown;
     };
     if (https || request.post) addHeader("Pragma: no-cache");
     if (request.post) {
@@ -80,6 +76,7 @@ TransferResult PerformTransfer(const TransferRequest& request, const ReceiveFunc
         // Sends the body at once instead of waiting for a "100 Continue" the server may never send.
         addHeader("Expect:");
     }
+    const std::unique_ptr<curl_slist, ListDeleter> headers(list);
 
     curl_easy_setopt(handle, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(handle, CURLOPT_USERAGENT, kAgent);

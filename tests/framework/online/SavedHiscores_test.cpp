@@ -76,12 +76,12 @@ TEST(SavedHiscores, ChecksumFoldsEveryByteIntoFour) {
 TEST(SavedHiscores, FileIsTheEncipheredTextWithItsNulThenAnEightByteChecksumBlock) {
     TCipher cipher(kKeyText);
     const std::string file = EncodeSavedHiscores(Sample(), cipher);
-    const TString text = SavedHiscoresText(Sample());
+    const std::string text = SavedHiscoresText(Sample());
     ASSERT_GT(file.size(), 8u);
     const std::string body = file.substr(0, file.size() - 8);
     EXPECT_EQ(body.size() % 8, 0u);
 
-    EXPECT_EQ(Decrypt(body), std::string(text.CStr()) + '\0');
+    EXPECT_EQ(Decrypt(body), text + '\0');
     const std::string trailer = Decrypt(file.substr(file.size() - 8));
     ASSERT_EQ(trailer.size(), 4u);
     const std::uint32_t sum = SavedHiscoresChecksum(reinterpret_cast<const std::uint8_t*>(body.data()), body.size());
@@ -89,7 +89,7 @@ TEST(SavedHiscores, FileIsTheEncipheredTextWithItsNulThenAnEightByteChecksumBloc
 
     // The text: the declaration, the accounts, then one element per table with its rows; empty
     // texts are left out, and the attributes come in this order.
-    const std::string plain = text.CStr();
+    const std::string& plain = text;
     EXPECT_EQ(plain.rfind("<?xml version=\"1.0\"?>\n<user", 0), 0u);
     std::size_t at = plain.find("<row");
     for (const char* attribute : {"rank=\"1\"", "score=\"900\"", "submit=\"1\"", "guid=", "name=\"Ann\"", "gameData=",
