@@ -3,14 +3,14 @@
 
 PACKAGES := cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
 	clang libclang-rt-14-dev zlib1g-dev libsdl2-dev libgl-dev libgl1-mesa-dri libegl1 libegl-mesa0 \
-	libpng-dev libjpeg62-turbo-dev libogg-dev libvorbis-dev libcurl4-openssl-dev xvfb xauth \
+	libpng-dev libcairo2-dev libjpeg62-turbo-dev libogg-dev libvorbis-dev libcurl4-openssl-dev xvfb xauth \
 	python3 python3-cryptography
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS := $(shell nproc)
 GAME := build/release/bin/boutique
 
-.PHONY: run test deps release debug bench fuzz clean
+.PHONY: run test deps release debug bench fuzz content clean
 
 run: release
 	$(GAME)
@@ -44,6 +44,13 @@ bench: release
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFUZZ=ON
 	cmake --build build/fuzz -j$(JOBS)
+
+# The generated pictures and sounds of assets/ (see tools/content/README.md); the build never
+# writes there.
+content: deps
+	cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
+	cmake --build build/release -j$(JOBS) --target artgen soundgen
+	tools/content/make_content.sh build/release/bin assets
 
 clean:
 	rm -rf build

@@ -18,6 +18,15 @@ export XDG_DATA_HOME="$work/data" XDG_STATE_HOME="$work/state" XDG_RUNTIME_DIR="
 log="$work/data/Northgale/Boutique Rush/logfile.txt"
 
 fail() { echo "FAIL: $*"; [ -f "$log" ] && cat "$log"; exit 1; }
+# A copy's signal handlers exist once its display is up. Copies that run beside the first get a
+# data folder (and so a log) of their own, where this waits up to 30 s for the display line.
+wait_for_display() {
+    for _ in $(seq 600); do
+        grep -q 'Device identifier' "$1/Northgale/Boutique Rush/logfile.txt" 2>/dev/null && return 0
+        sleep 0.05
+    done
+    return 1
+}
 
 "$work/bin/boutique" &
 first=$!
@@ -48,9 +57,9 @@ TEST_HOOK_LIBRARY=$(basename "$hook") timeout 20 "$work/bin/boutique"
 [ $? = 0 ] || fail "a copy with a hook named without its path was not kept out"
 
 # Through the hook the second copy gets --multiple and runs beside the first.
-HOOK_QUIT_FILE="$work/quit-mark" TEST_HOOK_LIBRARY="$hook" "$work/bin/boutique" &
+XDG_DATA_HOME="$work/data-hooked" HOOK_QUIT_FILE="$work/quit-mark" TEST_HOOK_LIBRARY="$hook" "$work/bin/boutique" &
 hooked=$!
-sleep 1
+wait_for_display "$work/data-hooked" || fail "the hooked copy made no display"
 kill -0 $hooked 2>/dev/null || fail "the hooked copy did not keep running"
 kill -TERM $hooked
 wait $hooked
@@ -58,9 +67,9 @@ wait $hooked
 [ -f "$work/quit-mark" ] || fail "the hook was not told of the quit"
 
 # A portal switch with no portal window to answer neither holds the game nor keeps it from closing.
-timeout 20 "$work/bin/boutique" -msn --multiple &
+XDG_DATA_HOME="$work/data-portal" timeout 40 "$work/bin/boutique" -msn --multiple &
 portal=$!
-sleep 1
+wait_for_display "$work/data-portal" || fail "the -msn copy made no display"
 kill -TERM $portal
 wait $portal
 [ $? = 0 ] || fail "a copy started with -msn did not end with 0 on a close request"
