@@ -15,12 +15,12 @@
 #include "framework/core/MachineIdentity.h"
 #include "framework/core/PlatformTime.h"
 #include "framework/core/RendererLifetime.h"
+#include "framework/core/ShutdownSteps.h"
 #include "framework/core/TPlatformImpl.h"
 #include "framework/core/TFolderWalker.h"
 #include "framework/core/TSettingsMap.h"
 #include "framework/core/TStringTable.h"
 #include "framework/core/TXmlNode.h"
-#include "platform/net/TransferWorkers.h"
 #include "platform/os/Process.h"
 #include "platform/window/Clipboard.h"
 
@@ -196,8 +196,7 @@ bool TPlatform::RemoveRestoreListener(TTask* task) { return restoreListeners_.Re
 
 void TPlatform::Shutdown() {
     if (!application_) return;
-    // Request threads still running are stopped and waited for before the network library goes.
-    net::ShutdownTransfers();
+    RunShutdownSteps();
     application_->StopHelperThread();
     application_->GetTaskList().DeleteAllTasks();
     application_->DeleteSoundManager();

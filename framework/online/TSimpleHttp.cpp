@@ -5,6 +5,7 @@
 
 #include "framework/core/DebugLog.h"
 #include "framework/core/FileFunctions.h"
+#include "framework/core/ShutdownSteps.h"
 #include "framework/core/TFile.h"
 #include "framework/online/HttpJob.h"
 #include "framework/online/UrlEncoding.h"
@@ -18,6 +19,13 @@ void WarnOnceAboutCertificateNames() {
         DebugLog("HTTP: a request asked to accept certificates for other host names; host names are always checked");
 }
 
+// The network library is made ready on the main thread, and the framework's shut-down stops and
+// joins the request threads before it is released.
+void PrepareTransfers() {
+    net::InitTransfers();
+    AddShutdownStep(&net::ShutdownTransfers);
+}
+
 }  // namespace
 
 TSimpleHttp::~TSimpleHttp() { ReleaseJob(); }
@@ -28,7 +36,7 @@ void TSimpleHttp::ReleaseJob() {
 }
 
 void TSimpleHttp::Begin(const char* url, bool post, const char* outputFile) {
-    net::InitTransfers();
+    PrepareTransfers();
     url_ = url ? url : "";
     outputFile_ = outputFile ? outputFile : "";
     post_ = post;
@@ -53,7 +61,7 @@ void TSimpleHttp::AddField(const char* name, const char* value) {
 void TSimpleHttp::AddField(const char* name, int value) { AddField(name, std::to_string(value).c_str()); }
 
 void TSimpleHttp::Send(std::uint32_t flags) {
-    net::InitTransfers();
+    PrepareTransfers();
     ReleaseJob();
     if (flags & kIgnoreCertificateName) WarnOnceAboutCertificateNames();
     auto job = std::make_shared<HttpJob>();

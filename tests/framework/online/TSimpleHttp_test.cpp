@@ -9,6 +9,7 @@
 #include <string>
 
 #include "OnlineTestSupport.h"
+#include "framework/core/ShutdownSteps.h"
 #include "TestHttpServer.h"
 #include "platform/net/TransferWorkers.h"
 #include "tests/framework/core/FileTestSupport.h"
@@ -184,8 +185,8 @@ TEST_F(SimpleHttpTest, AReleasedRequestStopsWithoutBeingWaitedFor) {
     doomed.reset();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
 
-    // The released transfers end on their own; shutting down only joins them.
-    net::ShutdownTransfers();
+    // The released transfers end on their own; the framework's shut-down joins them.
+    RunShutdownSteps();
     EXPECT_EQ(net::CountTransferWorkers(), 0u);
 }
 
