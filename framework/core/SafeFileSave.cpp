@@ -1,6 +1,7 @@
 #include "framework/core/SafeFileSave.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -31,7 +32,7 @@ bool Fail(const TString& name, const char* step, int error) {
 
 }  // namespace
 
-bool SaveFileSafely(const TString& name, const void* data, std::size_t size) {
+bool SaveFileSafely(const TString& name, const void* data, std::size_t size, mode_t mode) {
     const TString path = ResolvePath(name, false);
     if (path.Length() == 0) {
         DebugLog("Could not save %s (no such place)", name.CStr());
@@ -41,10 +42,12 @@ bool SaveFileSafely(const TString& name, const void* data, std::size_t size) {
     const std::string target = path.CStr();
     const std::string temporary = target + ".tmp";
 
-    const int handle = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int handle = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
     if (handle < 0) return Fail(name, "create", errno);
     int error = 0;
-    if (!WriteAll(handle, static_cast<const char*>(data), size) || fsync(handle) != 0) error = errno;
+    // A temporary file left by an earlier failed save keeps its old bits through O_TRUNC.
+    if (fchmod(handle, mode) != 0 || !WriteAll(handle, static_cast<const char*>(data), size) || fsync(handle) != 0)
+        error = errno;
     if (close(handle) != 0 && error == 0) error = errno;
     if (error == 0 && std::rename(temporary.c_str(), target.c_str()) != 0) error = errno;
     if (error == 0) return true;

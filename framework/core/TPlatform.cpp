@@ -15,6 +15,7 @@
 #include "framework/core/MachineIdentity.h"
 #include "framework/core/PlatformTime.h"
 #include "framework/core/RendererLifetime.h"
+#include "framework/core/ShutdownSteps.h"
 #include "framework/core/TPlatformImpl.h"
 #include "framework/core/TFolderWalker.h"
 #include "framework/core/TSettingsMap.h"
@@ -208,6 +209,7 @@ bool TPlatform::RemoveRestoreListener(TTask* task) { return restoreListeners_.Re
 
 void TPlatform::Shutdown() {
     if (!application_) return;
+    RunShutdownSteps();
     application_->StopHelperThread();
     application_->DeleteWindowSystem();
     application_->GetTaskList().DeleteAllTasks();

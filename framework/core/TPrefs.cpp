@@ -5,6 +5,7 @@
 #include <cstring>
 #include <optional>
 
+#include "framework/core/DamagedFileCopy.h"
 #include "framework/core/DebugLog.h"
 #include "framework/core/FileFunctions.h"
 #include "framework/core/FileNames.h"
@@ -18,7 +19,6 @@ constexpr std::uint32_t kMaxChunkLength = 4194304;
 constexpr unsigned kMaxUserIndex = 1024;
 constexpr std::size_t kMaxKeyLength = 0xFFFF;
 constexpr int kInstallFileMaxBytes = 4096;
-constexpr int kDamagedCopyNames = 10;
 
 std::uint32_t ReadU32(const std::uint8_t* p) {
     return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
@@ -103,21 +103,12 @@ void TPrefs::Load() {
     if (xmlForm) Save();
 }
 
-// The next save would replace what could not be read; it may be sound data under another key, so
-// the file is kept as it was, in the first free of a few names so an earlier copy is never lost.
 void TPrefs::KeepDamagedCopy(TFile& file) {
     if (!savingEnabled_) return;
     std::string bytes(file.GetLength(), '\0');
     FileSeek(&file, 0, kSeekFromStart);
     bytes.resize(FileRead(&file, bytes.data(), static_cast<unsigned>(bytes.size())));
-    for (int n = 1; n <= kDamagedCopyNames; ++n) {
-        const TString copy = n == 1 ? fileName_ + ".damaged" : TString::Format("%s.damaged.%d", fileName_.CStr(), n);
-        if (FileExists(copy)) continue;
-        DebugLog("%s could not be read whole; it is kept as %s", fileName_.CStr(), copy.CStr());
-        SaveFileSafely(copy, bytes.data(), bytes.size());
-        return;
-    }
-    DebugLog("%s could not be read whole, and no name is free to keep a copy", fileName_.CStr());
+    ::KeepDamagedCopy(fileName_, bytes.data(), bytes.size());
 }
 
 bool TPrefs::LoadChunks(TFile& file, bool adoptInstallKey) {

@@ -1,0 +1,23 @@
+#include "framework/core/DamagedFileCopy.h"
+
+#include "framework/core/DebugLog.h"
+#include "framework/core/FileNames.h"
+#include "framework/core/SafeFileSave.h"
+
+namespace {
+
+// Copies beyond this many are not made: a file that keeps getting damaged has one cause.
+constexpr int kDamagedCopyNames = 10;
+
+}  // namespace
+
+void KeepDamagedCopy(const TString& fileName, const void* bytes, std::size_t size, mode_t mode) {
+    for (int n = 1; n <= kDamagedCopyNames; ++n) {
+        const TString copy = n == 1 ? fileName + ".damaged" : TString::Format("%s.damaged.%d", fileName.CStr(), n);
+        if (FileExists(copy)) continue;
+        DebugLog("%s could not be read whole; it is kept as %s", fileName.CStr(), copy.CStr());
+        SaveFileSafely(copy, bytes, size, mode);
+        return;
+    }
+    DebugLog("%s could not be read whole, and no name is free to keep a copy", fileName.CStr());
+}

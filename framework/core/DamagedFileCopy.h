@@ -1,0 +1,12 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+
+#include "framework/core/TString.h"
+
+// Keeps the bytes of a file that could not be read whole as "<name>.damaged" (or ".damaged.2" and
+// on, when earlier copies exist), so that the next save, which replaces the file, loses nothing:
+// it may be sound data written under another key. A line in the log names the copy.
+void KeepDamagedCopy(const TString& fileName, const void* bytes, std::size_t size, mode_t mode = 0644);

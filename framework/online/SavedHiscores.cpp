@@ -1,0 +1,185 @@
+#include "framework/online/SavedHiscores.h"
+
+#include <memory>
+
+#include "framework/core/DamagedFileCopy.h"
+#include "framework/core/DebugLog.h"
+#include "framework/core/FileFunctions.h"
+#include "framework/core/SafeFileSave.h"
+#include "framework/core/TXmlNode.h"
+#include "framework/online/LocalScores.h"
+#include "framework/online/XmlSplice.h"
+
+namespace {
+
+constexpr std::size_t kTrailerSize = 8;
+// Four full tables with long texts stay far below this; anything larger is not ours.
+constexpr unsigned long kMaxFileSize = 4ul * 1024 * 1024;
+constexpr mode_t kOwnerOnly = 0600;
+
+void SetIfNotEmpty(TXmlNode& node, const char* name, const TString& value) {
+    if (!value.IsEmpty()) node.SetAttribute(name, value.CStr());
+}
+
+// Raw enciphered output is the input and 1 to 8 pad bytes, so one pass does: the size is known.
+std::string Encrypt(TCipher& cipher, const void* data, std::size_t size) {
+    std::string out((size / 8 + 1) * 8, '\0');
+    const int needed = cipher.Encrypt(data, static_cast<int>(size), out.data(), static_cast<int>(out.size()), false);
+    if (needed > 0) {
+        out.assign(static_cast<std::size_t>(needed), '\0');
+        cipher.Encrypt(data, static_cast<int>(size), out.data(), needed, false);
+    }
+    return out;
+}
+
+// Deciphered output is never longer than its input.
+bool Decrypt(TCipher& cipher, const char* data, std::size_t size, std::string& out) {
+    out.assign(size, '\0');
+    if (cipher.Decrypt(data, static_cast<int>(size), out.data(), static_cast<int>(size), false) != 0) return false;
+    out.resize(static_cast<std::size_t>(cipher.GetLastLength()));
+    return true;
+}
+
+HiscoreTable ReadTable(TXmlNode& element) {
+    HiscoreTable table;
+    table.name = element.GetAttribute("name");
+    TString name;
+    TXmlNode* row = nullptr;
+    element.ResetChildIterator();
+    while (element.GetNextChild(name, row)) {
+        if (!(name == TString("row"))) continue;
+        if (table.entries.size() == kMaxLocalScores) {
+            DebugLog("HiScores: saved table %s holds more than %zu rows; the rest are ignored", table.name.CStr(),
+                     kMaxLocalScores);
+            break;
+        }
+        HiscoreEntry entry;
+        entry.rank = row->GetAttribute("rank").ToInt();
+        entry.score = row->GetAttribute("score").ToInt();
+        entry.submitted = row->GetAttribute("submit").ToInt() != 0;
+        entry.guid = row->GetAttribute("guid");
+        entry.name = row->GetAttribute("name");
+        entry.gameData = row->GetAttribute("gameData");
+        entry.serverData = row->GetAttribute("serverData");
+        entry.version = row->GetAttribute("version");
+        entry.anonymous = true;
+        table.entries.push_back(std::move(entry));
+    }
+    return table;
+}
+
+void ReadText(const std::string& text, SavedHiscores& saved) {
+    TXmlNode document;
+    document.LoadFromString(text.c_str());
+    TString name;
+    TXmlNode* element = nullptr;
+    document.ResetChildIterator();
+    while (document.GetNextChild(name, element)) {
+        if (name == TString("user")) {
+            saved.accounts[element->GetAttribute("player")] = {element->GetAttribute("name"), element->GetAttribute("pass")};
+        } else if (name == TString("score")) {
+            HiscoreTable table = ReadTable(*element);
+            saved.tables.emplace(table.name, std::move(table));
+        }
+    }
+}
+
+}  // namespace
+
+std::uint32_t SavedHiscoresChecksum(const std::uint8_t* bytes, std::size_t size) {
+    std::uint32_t sum = 0;
+    std::size_t i = 0;
+    // Four bytes at a time: byte i lands in byte i mod 4 of a little-endian word either way.
+    for (; i + 4 <= size; i += 4)
+        sum ^= std::uint32_t(bytes[i]) | std::uint32_t(bytes[i + 1]) << 8 | std::uint32_t(bytes[i + 2]) << 16 |
+               std::uint32_t(bytes[i + 3]) << 24;
+    for (; i < size; ++i) sum ^= std::uint32_t(bytes[i]) << (8 * (i % 4));
+    return sum;
+}
+
+std::string SavedHiscoresText(const SavedHiscores& saved) {
+    std::string text = "<?xml version=\"1.0\"?>\n";
+    for (const auto& [player, account] : saved.accounts) {
+        TXmlNode user("user");
+        user.SetAttribute("player", player.CStr());
+        user.SetAttribute("name", account.name.CStr());
+        user.SetAttribute("pass", account.password.CStr());
+        text += user.ToString().CStr();
+    }
+    // Each row is written on its own and the rows joined here: written as one document, thousands
+    // of rows would take time growing with its square.
+    for (const auto& [type, table] : saved.tables) {
+        std::string rows;
+        for (const HiscoreEntry& entry : table.entries) {
+            TXmlNode row("row");
+            row.SetAttribute("rank", entry.rank);
+            row.SetAttribute("score", entry.score);
+            row.SetAttribute("submit", entry.submitted ? 1 : 0);
+            SetIfNotEmpty(row, "guid", entry.guid);
+            SetIfNotEmpty(row, "name", entry.name);
+            SetIfNotEmpty(row, "gameData", entry.gameData);
+            SetIfNotEmpty(row, "serverData", entry.serverData);
+            SetIfNotEmpty(row, "version", entry.version);
+            rows += row.ToString().CStr();
+        }
+        TXmlNode score("score");
+        score.SetAttribute("name", type.CStr());
+        AppendElementAround(text, score, "</score>", rows);
+        text += '\n';
+    }
+    return text;
+}
+
+std::string EncodeSavedHiscores(const SavedHiscores& saved, TCipher& cipher) {
+    const std::string text = SavedHiscoresText(saved);
+    std::string file = Encrypt(cipher, text.c_str(), text.size() + 1);
+    const std::uint32_t sum =
+        SavedHiscoresChecksum(reinterpret_cast<const std::uint8_t*>(file.data()), file.size());
+    const std::uint8_t word[4] = {std::uint8_t(sum), std::uint8_t(sum >> 8), std::uint8_t(sum >> 16),
+                                  std::uint8_t(sum >> 24)};
+    return file + Encrypt(cipher, word, sizeof word);
+}
+
+SavedHiscoresRead DecodeSavedHiscores(const std::string& bytes, TCipher& cipher, SavedHiscores& saved) {
+    if (bytes.size() <= kTrailerSize) return SavedHiscoresRead::kIgnored;
+    const std::size_t bodySize = bytes.size() - kTrailerSize;
+    std::string trailer;
+    const std::uint32_t sum = SavedHiscoresChecksum(reinterpret_cast<const std::uint8_t*>(bytes.data()), bodySize);
+    if (!Decrypt(cipher, bytes.data() + bodySize, kTrailerSize, trailer) || trailer.size() < 4) {
+        DebugLog("HiScores: Checksum did not match! Ignoring saved score data.\n");
+        return SavedHiscoresRead::kDamaged;
+    }
+    const auto* w = reinterpret_cast<const std::uint8_t*>(trailer.data());
+    const std::uint32_t stored = std::uint32_t(w[0]) | std::uint32_t(w[1]) << 8 | std::uint32_t(w[2]) << 16 |
+                                 std::uint32_t(w[3]) << 24;
+    if (stored != sum) {
+        DebugLog("HiScores: Checksum did not match! Ignoring saved score data.\n");
+        return SavedHiscoresRead::kDamaged;
+    }
+    std::string text;
+    if (!Decrypt(cipher, bytes.data(), bodySize, text)) {
+        DebugLog("HiScores: saved score data does not decipher; ignoring it");
+        return SavedHiscoresRead::kDamaged;
+    }
+    ReadText(text, saved);
+    return SavedHiscoresRead::kLoaded;
+}
+
+void LoadSavedHiscores(const TString& fileName, TCipher& cipher, SavedHiscores& saved, bool keepDamagedCopy) {
+    std::unique_ptr<TFile> file(FileOpen(fileName.CStr(), kFileModeReadBinary));
+    if (!file) return;
+    const unsigned long length = file->GetLength();
+    if (length > kMaxFileSize) {
+        DebugLog("HiScores: %s is larger than %lu bytes; ignoring saved score data", fileName.CStr(), kMaxFileSize);
+        return;
+    }
+    std::string bytes(length, '\0');
+    bytes.resize(FileRead(file.get(), bytes.data(), static_cast<unsigned>(length)));
+    if (DecodeSavedHiscores(bytes, cipher, saved) == SavedHiscoresRead::kDamaged && keepDamagedCopy)
+        KeepDamagedCopy(fileName, bytes.data(), bytes.size(), kOwnerOnly);
+}
+
+bool SaveSavedHiscores(const TString& fileName, TCipher& cipher, const SavedHiscores& saved) {
+    const std::string bytes = EncodeSavedHiscores(saved, cipher);
+    return SaveFileSafely(fileName, bytes.data(), bytes.size(), kOwnerOnly);
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <string>
+
+#include "framework/core/TXmlNode.h"
+
+// Appends the element's text cut at its closing tag, then `inner` and the closing tag again: a way
+// to put ready-made XML inside an element. Attribute values are escaped, so the first closing tag
+// in the element's text is its own.
+void AppendElementAround(std::string& out, TXmlNode& element, const char* closingTag, const std::string& inner);

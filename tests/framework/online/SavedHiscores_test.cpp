@@ -1,0 +1,185 @@
+#include "framework/online/SavedHiscores.h"
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/framework/core/FileTestSupport.h"
+
+namespace {
+
+const char kKeyText[] = "Qm7tZp2LxW9c";
+
+HiscoreEntry Row(int rank, int score, const char* name, const char* guid, bool submitted) {
+    HiscoreEntry entry;
+    entry.rank = rank;
+    entry.score = score;
+    entry.name = name;
+    entry.guid = guid;
+    entry.submitted = submitted;
+    return entry;
+}
+
+SavedHiscores Sample() {
+    SavedHiscores saved;
+    saved.accounts["Ann"] = {"ann\"&<'\xE9", "pass word"};
+    HiscoreTable& story = saved.tables["story"];
+    story.name = "story";
+    story.entries.push_back(Row(1, 900, "Ann", "0123456789abcdef0123456789abcdef", true));
+    story.entries.back().gameData = "level=3";
+    story.entries.back().serverData = "<extra id=\"1\"/>";
+    story.entries.back().version = "1.0.0.0";
+    story.entries.push_back(Row(2, 800, "", "", false));
+    saved.tables["easy"].name = "easy";
+    return saved;
+}
+
+std::string Decrypt(const std::string& bytes) {
+    TCipher cipher(kKeyText);
+    const int size = cipher.Decrypt(bytes.data(), static_cast<int>(bytes.size()), nullptr, 0, false);
+    if (size < 0) return "<does not decipher>";
+    std::string plain(static_cast<std::size_t>(size), '\0');
+    cipher.Decrypt(bytes.data(), static_cast<int>(bytes.size()), plain.data(), size, false);
+    return plain;
+}
+
+void ExpectSample(const SavedHiscores& loaded) {
+    ASSERT_EQ(loaded.accounts.size(), 1u);
+    EXPECT_EQ(loaded.accounts.at("Ann").name, TString("ann\"&<'\xE9"));
+    EXPECT_EQ(loaded.accounts.at("Ann").password, TString("pass word"));
+    ASSERT_EQ(loaded.tables.size(), 2u);
+    EXPECT_TRUE(loaded.tables.at("easy").entries.empty());
+    const auto& rows = loaded.tables.at("story").entries;
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].rank, 1);
+    EXPECT_EQ(rows[0].score, 900);
+    EXPECT_EQ(rows[0].name, TString("Ann"));
+    EXPECT_EQ(rows[0].guid, TString("0123456789abcdef0123456789abcdef"));
+    EXPECT_TRUE(rows[0].submitted);
+    EXPECT_EQ(rows[0].gameData, TString("level=3"));
+    EXPECT_EQ(rows[0].serverData, TString("<extra id=\"1\"/>"));
+    EXPECT_EQ(rows[0].version, TString("1.0.0.0"));
+    EXPECT_TRUE(rows[0].anonymous);
+    EXPECT_EQ(rows[1].score, 800);
+    EXPECT_FALSE(rows[1].submitted);
+}
+
+TEST(SavedHiscores, ChecksumFoldsEveryByteIntoFour) {
+    const std::uint8_t bytes[] = {1, 2, 3, 4, 5, 0x80};
+    EXPECT_EQ(SavedHiscoresChecksum(bytes, 0), 0u);
+    EXPECT_EQ(SavedHiscoresChecksum(bytes, 4), 0x04030201u);
+    EXPECT_EQ(SavedHiscoresChecksum(bytes, 6), 0x04038204u);
+}
+
+TEST(SavedHiscores, FileIsTheEncipheredTextWithItsNulThenAnEightByteChecksumBlock) {
+    TCipher cipher(kKeyText);
+    const std::string file = EncodeSavedHiscores(Sample(), cipher);
+    const std::string text = SavedHiscoresText(Sample());
+    ASSERT_GT(file.size(), 8u);
+    const std::string body = file.substr(0, file.size() - 8);
+    EXPECT_EQ(body.size() % 8, 0u);
+
+    EXPECT_EQ(Decrypt(body), text + '\0');
+    const std::string trailer = Decrypt(file.substr(file.size() - 8));
+    ASSERT_EQ(trailer.size(), 4u);
+    const std::uint32_t sum = SavedHiscoresChecksum(reinterpret_cast<const std::uint8_t*>(body.data()), body.size());
+    EXPECT_EQ(trailer, std::string({char(sum), char(sum >> 8), char(sum >> 16), char(sum >> 24)}));
+
+    // The text: the declaration, the accounts, then one element per table with its rows; empty
+    // texts are left out, and the attributes come in this order.
+    const std::string& plain = text;
+    EXPECT_EQ(plain.rfind("<?xml version=\"1.0\"?>\n<user", 0), 0u);
+    std::size_t at = plain.find("<row");
+    for (const char* attribute : {"rank=\"1\"", "score=\"900\"", "submit=\"1\"", "guid=", "name=\"Ann\"", "gameData=",
+                                  "serverData=", "version=\"1.0.0.0\""}) {
+        const std::size_t next = plain.find(attribute, at);
+        ASSERT_NE(next, std::string::npos) << attribute;
+        at = next;
+    }
+    const std::string secondRow = plain.substr(plain.find("<row", plain.find("<row") + 1));
+    EXPECT_EQ(secondRow.find("guid="), std::string::npos);
+    EXPECT_EQ(secondRow.find("name="), std::string::npos);
+    EXPECT_NE(secondRow.find("submit=\"0\""), std::string::npos);
+
+    SavedHiscores loaded;
+    ASSERT_EQ(DecodeSavedHiscores(file, cipher, loaded), SavedHiscoresRead::kLoaded);
+    ExpectSample(loaded);
+}
+
+TEST(SavedHiscores, AtMost500RowsOfATableAreRead) {
+    SavedHiscores saved;
+    HiscoreTable& table = saved.tables["story"];
+    table.name = "story";
+    for (int i = 0; i < 600; ++i) table.entries.push_back(Row(i + 1, 10000 - i, "Ann", "", false));
+    TCipher cipher(kKeyText);
+    SavedHiscores loaded;
+    ASSERT_EQ(DecodeSavedHiscores(EncodeSavedHiscores(saved, cipher), cipher, loaded), SavedHiscoresRead::kLoaded);
+    ASSERT_EQ(loaded.tables.at("story").entries.size(), 500u);
+    EXPECT_EQ(loaded.tables.at("story").entries.back().score, 9501);
+}
+
+class SavedHiscoresFileTest : public ::testing::Test {
+protected:
+    std::string Stored() const { return files_.Read("user/hiscore.dat"); }
+    mode_t Mode(const std::string& relative) const {
+        struct stat info {};
+        stat(files_.Path(relative).c_str(), &info);
+        return info.st_mode & 0777;
+    }
+
+    TCipher cipher_{kKeyText};
+    ScratchFileSystem files_;
+};
+
+TEST_F(SavedHiscoresFileTest, SavedFileIsForItsOwnerOnlyAndLoadsBack) {
+    ASSERT_TRUE(SaveSavedHiscores("user:hiscore.dat", cipher_, Sample()));
+    EXPECT_EQ(Mode("user/hiscore.dat"), 0600u) << "it holds passwords";
+    SavedHiscores loaded;
+    LoadSavedHiscores("user:hiscore.dat", cipher_, loaded, true);
+    ExpectSample(loaded);
+    EXPECT_EQ(files_.Log().find("Checksum"), std::string::npos);
+}
+
+TEST_F(SavedHiscoresFileTest, DamagedFilesLoadNothingAndAreKept) {
+    ASSERT_TRUE(SaveSavedHiscores("user:hiscore.dat", cipher_, Sample()));
+    const std::string good = Stored();
+    std::string flipped = good;
+    flipped[flipped.size() / 2] ^= 0x10;
+    files_.Write("user/hiscore.dat", flipped);
+
+    SavedHiscores loaded;
+    LoadSavedHiscores("user:hiscore.dat", cipher_, loaded, true);
+    EXPECT_TRUE(loaded.accounts.empty());
+    EXPECT_TRUE(loaded.tables.empty());
+    EXPECT_NE(files_.Log().find("HiScores: Checksum did not match! Ignoring saved score data."), std::string::npos);
+    EXPECT_EQ(files_.Read("user/hiscore.dat.damaged"), flipped);
+    EXPECT_EQ(Mode("user/hiscore.dat.damaged"), 0600u);
+
+    // Under another key the checksum block itself does not decipher.
+    TCipher otherKey("Zz9yXx8wVv7u");
+    files_.Write("user/hiscore.dat", good);
+    LoadSavedHiscores("user:hiscore.dat", otherKey, loaded, true);
+    EXPECT_TRUE(loaded.tables.empty());
+    EXPECT_EQ(files_.Read("user/hiscore.dat.damaged.2"), good);
+}
+
+TEST_F(SavedHiscoresFileTest, TinyAndHugeFilesAreIgnored) {
+    for (const std::string& bytes : {std::string(), std::string("12345678")}) {
+        files_.Write("user/hiscore.dat", bytes);
+        SavedHiscores loaded;
+        LoadSavedHiscores("user:hiscore.dat", cipher_, loaded, true);
+        EXPECT_TRUE(loaded.tables.empty());
+    }
+    EXPECT_EQ(files_.Log().find("Checksum"), std::string::npos) << "too short to be damaged";
+
+    files_.Write("user/hiscore.dat", std::string(4 * 1024 * 1024 + 1, 'x'));
+    SavedHiscores loaded;
+    LoadSavedHiscores("user:hiscore.dat", cipher_, loaded, true);
+    EXPECT_TRUE(loaded.tables.empty());
+    EXPECT_NE(files_.Log().find("is larger than 4194304 bytes"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(files_.Path("user/hiscore.dat.damaged")));
+}
+
+}  // namespace
