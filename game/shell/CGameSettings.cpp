@@ -264,4 +264,5 @@ void CGameSettings::LaunchPrivacyPolicy() {
     if (TPlatform* platform = TPlatform::GetInstance()) platform->OpenURL(address.CStr());
 }
 
+// The settings own no hiscore service yet, so the player and the table have nowhere to go.
 void CGameSettings::TellHiscores(int, const TString&) {}
