@@ -3,6 +3,8 @@
 #include "framework/audio/TSoundManager.h"
 #include "framework/core/DebugLog.h"
 #include "framework/core/TPlatform.h"
+#include "framework/ui/TWindow.h"
+#include "framework/ui/TWindowManager.h"
 
 namespace {
 
@@ -251,6 +253,19 @@ void CGameSettings::SetAllLevelsTopState() {
 bool CGameSettings::HasUpgrade(TString key) const {
     const TString upgrade = TString::Format("%s_%d_%d_%s", "Upgrade", gameMode_, career_.currentShop, key.CStr());
     return prefs_->GetInt(upgrade, 0, GetCurrentUser()) != 0;
+}
+
+void CGameSettings::QuitToMainMenu() {
+    TWindowManager* manager = TWindowManager::GetInstance();
+    if (!manager) return;
+    for (TWindow* top = manager->GetTopModal(); top && top->GetParent(); top = manager->GetTopModal()) {
+        manager->DoPopModal(top->GetIdString());
+        // A window the manager would not close would hold the loop for ever.
+        if (manager->GetTopModal() == top) {
+            DebugLog("QuitToMainMenu: window %s stays open", top->GetIdString().CStr());
+            return;
+        }
+    }
 }
 
 bool CGameSettings::SkipSplashScreens() const { return !TPlatform::GetConfig("shop", "").IsEmpty(); }

@@ -79,6 +79,8 @@ public:
     // Whether the current player owns the upgrade in the current mode and shop.
     bool HasUpgrade(TString key) const;
 
+    // Closes the modal windows down to the bottom one.
+    void QuitToMainMenu();
     bool SkipSplashScreens() const;
     // Opens the address in the setting "privacyurl".
     void LaunchPrivacyPolicy();

@@ -15,6 +15,7 @@ void CGameSettings::BindScriptFunctions(TScript* script) {
     bindings_.Bind(state, "ChangeCurrentUserName", this, &CGameSettings::ChangeCurrentUserName);
     bindings_.Bind(state, "DeleteUser", this, &CGameSettings::DeleteUser);
     bindings_.Bind(state, "IsNameInUse", this, &CGameSettings::IsNameInUse);
+    bindings_.Bind(state, "QuitToMainMenu", this, &CGameSettings::QuitToMainMenu);
     bindings_.Bind(state, "SkipSplashScreens", this, &CGameSettings::SkipSplashScreens);
     bindings_.Bind(state, "LaunchPrivacyPolicy", this, &CGameSettings::LaunchPrivacyPolicy);
     bindings_.Bind(state, "AreMedalsAvailForSubmit", this, &CGameSettings::AreMedalsAvailForSubmit);

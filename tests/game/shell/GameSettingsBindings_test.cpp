@@ -9,6 +9,9 @@
 #include "framework/script/TLuaStackGuard.h"
 #include "framework/script/TScript.h"
 #include "framework/script/lua/lauxlib.h"
+#include "framework/ui/TModalWindow.h"
+#include "framework/ui/TWindowManager.h"
+#include "tests/framework/ui/WindowTestSupport.h"
 
 namespace {
 
@@ -54,6 +57,7 @@ TEST_F(SettingsBindings, EveryFunctionWorksFromAScript) {
         {"ToggleSoundMute()", [&] { EXPECT_EQ(Stored("soundoff", 0), "1"); }},
         {"assert(ToggleFullScreen() == true)", [&] { EXPECT_TRUE(rig.display.fullScreen); }},
         {"assert(SkipSplashScreens() == false)", [] {}},
+        {"QuitToMainMenu()", [] {}},
         {"LaunchPrivacyPolicy()", [&] { EXPECT_NE(Log().find("No privacy policy address"), std::string::npos); }},
         {"assert(AreMedalsAvailForSubmit() == false)", [] {}},
         {"CreateNewUser()", [&] { EXPECT_EQ(settings.GetUserCount(), 1); }},
@@ -67,11 +71,31 @@ TEST_F(SettingsBindings, EveryFunctionWorksFromAScript) {
     EXPECT_EQ(Run("assert(AreMedalsAvailForSubmit() == true)"), "");
 }
 
+// The menu lies at the bottom of the modal stack; every screen and dialog above it is closed.
+TEST_F(SettingsBindings, QuitToMainMenuClosesEveryModalAboveTheBottomOne) {
+    TWindowManager manager(std::make_unique<FakeWindowHost>());
+    Restart(&script);
+    std::vector<TModalWindow*> modals;
+    for (const char* name : {"MenuState", "MapState", "UpgradeState", "UpgradePopupState"}) {
+        modals.push_back(new TModalWindow);
+        modals.back()->SetWindowName(name);
+        manager.PushModal(modals.back());
+    }
+    ASSERT_EQ(manager.GetModals().size(), 4u);
+    EXPECT_EQ(Run("QuitToMainMenu()"), "");
+    ASSERT_EQ(manager.GetModals().size(), 1u);
+    EXPECT_EQ(manager.GetTopModal(), modals.front());
+    for (std::size_t i = 1; i < modals.size(); ++i) EXPECT_TRUE(manager.IsClosed(modals[i]));
+    // On the bottom one already: nothing more to close.
+    EXPECT_EQ(Run("QuitToMainMenu()"), "");
+    EXPECT_EQ(manager.GetTopModal(), modals.front());
+}
+
 TEST_F(SettingsBindings, AfterTheSettingsAreGoneACallIsAScriptError) {
     Restart(&script);
     ASSERT_EQ(Run("CreateNewUser('Ann')"), "");
     CGameSettings::Destroy();
-    for (const char* name : {"GetNumUsers", "CreateNewUser", "ToggleFullScreen", "AreMedalsAvailForSubmit"}) {
+    for (const char* name : {"GetNumUsers", "CreateNewUser", "ToggleFullScreen", "QuitToMainMenu", "AreMedalsAvailForSubmit"}) {
         const std::string error = Run(std::string(name) + "('x')");
         EXPECT_NE(error.find("attempt to call global `" + std::string(name) + "' (a nil value)"), std::string::npos)
             << error;

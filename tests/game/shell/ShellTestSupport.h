@@ -17,8 +17,11 @@
 #include "framework/core/TPlatform.h"
 #include "framework/core/TPlatformImpl.h"
 #include "framework/core/TSettingsMap.h"
+#include "framework/graphics/TRenderer.h"
 #include "game/shell/CGameSettings.h"
+#include "platform/gpu/FakeGpuDevice.h"
 #include "tests/framework/core/FileTestSupport.h"
+#include "tests/framework/graphics/DisplayTestSupport.h"
 
 inline void PrintTo(const TString& text, std::ostream* out) { *out << '"' << text.CStr() << '"'; }
 
@@ -40,6 +43,7 @@ public:
         opened.push_back(std::to_string(width) + "x" + std::to_string(height) + (on ? " full screen" : " windowed"));
         fullScreen = on;
     }
+    void SetUpVectorDrawer() override {}
     void CalibratePixelOffset() override {}
     void ClipToGameArea(int, int) override {}
     void SetVSync(bool) override {}
@@ -97,10 +101,12 @@ protected:
 };
 
 // A platform object over a recording display, started in the scratch folder; the user's folders
-// follow the platform's own rules below a scratch data folder.
+// follow the platform's own rules below a scratch data folder. The window manager the platform
+// makes draws through a renderer on a scripted device.
 class PlatformRig {
 public:
     explicit PlatformRig(const ScratchFileSystem& files) {
+        TRenderer::CreateInstance(std::make_unique<FakeGpuDevice>(), std::make_unique<FakeDisplayHost>());
         setenv("XDG_DATA_HOME", files.Path("xdg").c_str(), 1);
         files.Write("run/assets/settings.xml", std::string("<settings><encryptionkey>") + kTestKeyText +
                                                    "</encryptionkey></settings>");
@@ -113,6 +119,7 @@ public:
     ~PlatformRig() {
         platform->SetDisplayLayer(nullptr);
         platform->Shutdown();
+        TRenderer::DestroyInstance();
         unsetenv("XDG_DATA_HOME");
     }
     PlatformRig(const PlatformRig&) = delete;
