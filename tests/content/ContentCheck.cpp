@@ -387,6 +387,8 @@ Problems CheckCodeReferences(const fs::path& assets, const std::vector<fs::path>
                     continue;
                 }
                 for (const std::string& name : names) {
+                    // Code may name a whole folder that it walks, as the sound table does.
+                    if (fs::is_directory(assets / name)) continue;
                     if (!Resolves(assets, strings, name, KindOfAssetName(name))) {
                         problems.push_back(where + "\"" + name + "\" is not in assets/");
                     }

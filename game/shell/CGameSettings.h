@@ -1,0 +1,104 @@
+// The game's store of player profiles and progress: the preferences store with one map shared by
+// every player (user -1) and one per player, the current player and their career record, sound
+// and display settings, the game mode, medals, and the profile operations the menu and option
+// scripts call.
+//
+// Players are numbered from 0 in the order they were created; "curuser" in the shared map names
+// the current one (-1: none). Every write is saved at once.
+#pragma once
+
+#include <memory>
+
+#include "framework/core/TPrefs.h"
+#include "framework/core/TString.h"
+#include "framework/script/LuaBinding.h"
+#include "game/shell/CareerRecord.h"
+
+class TScript;
+
+class CGameSettings {
+public:
+    static constexpr int kStoryMode = 0;
+    static constexpr int kModeCount = 4;
+
+    // Replaces the instance: binds the script functions in the script's state (none without one),
+    // opens the preferences store (the setting "encryptionkey" must be set) and switches to the
+    // player stored as current.
+    static void Create(TScript* script);
+    // Saves the current career and closes the store; the script functions are unbound.
+    static void Destroy();
+    static CGameSettings* GetInstance();
+
+    ~CGameSettings();
+    CGameSettings(const CGameSettings&) = delete;
+    CGameSettings& operator=(const CGameSettings&) = delete;
+
+    TPrefs* GetPrefs() { return prefs_.get(); }
+
+    // Players.
+    int GetCurrentUser() const;
+    int GetUserCount() const;
+    TString GetUserName(int user) const;
+    TString GetCurrentUserName() const;
+    bool IsNameInUse(TString name) const;
+    // Indexes outside -1 .. count - 1 are ignored.
+    void SwitchUser(int user);
+    void ChangeUsers(int user);
+    // A name that is empty, longer than 255 bytes or holds a control byte is refused.
+    void CreateNewUser(TString name);
+    void ChangeCurrentUserName(TString name);
+    void DeleteUser(int user);
+
+    // The current player's career.
+    CareerRecord& GetCareer() { return career_; }
+    void ResetCareer();
+    void LoadCareer();
+    void SaveCareer();
+
+    // Sound and display.
+    void ApplyVolumes();
+    void ApplyDisplayAndVolumes();
+    bool ToggleFullScreen();
+    void SaveFullScreen();
+    bool IsFullScreen();
+    void ToggleSoundMute();
+
+    // Game mode: 0 story, 1 to 3 the endless difficulties.
+    void SetCurrentGameMode(int mode);
+    int GetCurrentGameMode() const { return gameMode_; }
+
+    // Medals and levels.
+    bool HasMedal(TString key) const;
+    void AwardMedal(TString key);
+    void SetMedalsAvailable(bool available);
+    bool AreMedalsAvailForSubmit() const;
+    // One "<medal .../>" line per medal the current player has, for the medal submission.
+    TString GetMedalsXml() const;
+    bool AreAllLevelsTopState() const;
+    void SetAllLevelsTopState();
+    // Whether the current player owns the upgrade in the current mode and shop.
+    bool HasUpgrade(TString key) const;
+
+    // Closes the modal windows down to the bottom one.
+    void QuitToMainMenu();
+    bool SkipSplashScreens() const;
+    // Opens the address in the setting "privacyurl".
+    void LaunchPrivacyPolicy();
+
+private:
+    explicit CGameSettings(TScript* script);
+
+    void BindScriptFunctions(TScript* script);
+    // True while the current player is one of the players (not -1, not a stale index).
+    bool HasCurrentUser() const;
+    void StoreCareer(int user);
+    // Hands a value to the hiscore service: 1 the player's name, 2 the current mode's table.
+    void TellHiscores(int which, const TString& value);
+    void ApplyMasterVolume(int soundOff);
+
+    std::unique_ptr<TPrefs> prefs_;
+    CareerRecord career_ = CareerRecord::Fresh();
+    int gameMode_ = kStoryMode;
+    // Last: its globals are cleared before anything they reach is gone.
+    TLuaBindingSet bindings_;
+};
