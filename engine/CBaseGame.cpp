@@ -13,7 +13,10 @@ bool changedFlag = false;
 
 }  // namespace
 
-CBaseGame::CBaseGame() { instance = this; }
+CBaseGame::CBaseGame(lua_State* script) {
+    instance = this;
+    if (script) bindings_.Bind(script, "SetInitParameter", this, &CBaseGame::SetInitParameter);
+}
 
 CBaseGame::~CBaseGame() {
     if (instance == this) instance = nullptr;

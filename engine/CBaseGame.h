@@ -8,6 +8,7 @@
 
 #include "engine/CHandOverBlock.h"
 #include "framework/core/TString.h"
+#include "framework/script/LuaBinding.h"
 
 class TSound;
 class CCursorManager;
@@ -20,9 +21,10 @@ public:
     // The sound group that music plays in.
     static constexpr int kMusicGroup = 1001;
 
-    // Becomes the instance, with an empty hand-over block and no music.
-    CBaseGame();
-    // Stops being the instance and releases the music.
+    // Becomes the instance, with an empty hand-over block and no music, and binds
+    // "SetInitParameter" in the given script state (the window scripts' one; null binds nothing).
+    explicit CBaseGame(lua_State* script = nullptr);
+    // Stops being the instance, clears "SetInitParameter" and releases the music.
     virtual ~CBaseGame();
     CBaseGame(const CBaseGame&) = delete;
     CBaseGame& operator=(const CBaseGame&) = delete;
@@ -30,7 +32,8 @@ public:
     // Null before the game is made and after it is gone.
     static CBaseGame* GetInstance();
 
-    // A script hands one integer to the next screen: the size word alone, with no record.
+    // A script hands one integer to the next screen: the size word alone, with no record. Script
+    // numbers truncate toward zero; NaN and numbers too large give 0.
     void SetInitParameter(int n);
     // What opening a screen stores for it: the size word and the record (empty for none), which
     // replace whatever was waiting.
@@ -62,6 +65,8 @@ private:
     CSoundTable* sounds_ = nullptr;
     std::shared_ptr<TSound> music_;
     TString musicName_;
+    // Last, so that scripts lose the game's functions before anything else of it goes.
+    TLuaBindingSet bindings_;
 };
 
 }  // namespace Velox

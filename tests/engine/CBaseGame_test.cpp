@@ -7,6 +7,9 @@
 
 #include "framework/audio/TSound.h"
 #include "framework/core/TAssetManager.h"
+#include "framework/script/TLuaStackGuard.h"
+#include "framework/script/TScript.h"
+#include "framework/script/lua/lauxlib.h"
 #include "tests/framework/audio/AudioRig.h"
 
 namespace {
@@ -54,6 +57,60 @@ TEST(HandOver, ATypedRecordArrivesIntactAndOnlyAsItsOwnType) {
     EXPECT_EQ(replaced.Get<LevelRecord>(), nullptr);
 }
 
+// Runs a line of script; the status of the run, -1 when it does not compile.
+int RunLine(TScript& script, const std::string& code) {
+    lua_State* state = script.GetState();
+    TLuaStackGuard guard(state);
+    if (luaL_loadbuffer(state, code.data(), code.size(), "line") != 0) return -1;
+    return script.RunFunction(0, 0);
+}
+
+class ScriptHandOver : public ::testing::Test {
+protected:
+    void SetUp() override { TAssetManager::SetInstance(&assets); }
+    void TearDown() override { TAssetManager::SetInstance(nullptr); }
+
+    CapturedLog log;
+    TAssetManager assets;
+    TScript script;
+};
+
+TEST_F(ScriptHandOver, SetInitParameterHandsTheNextScreenAnInteger) {
+    CBaseGame game(script.GetState());
+    struct Case {
+        const char* call;
+        uint32_t size;
+    } cases[] = {
+        {"SetInitParameter(3)", 3},
+        {"SetInitParameter(2.9)", 2},
+        {"SetInitParameter(-1)", 0xFFFFFFFFu},
+        {"SetInitParameter(0/0)", 0},
+        {"SetInitParameter(1e300)", 0},
+        {"SetInitParameter()", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call);
+        CBaseGame::HandOver(99, 1.5);
+        ASSERT_EQ(RunLine(script, c.call), 0);
+        const CHandOverBlock first = CBaseGame::TakeInitParameter();
+        EXPECT_EQ(first.size, c.size);
+        EXPECT_FALSE(first.value.has_value()) << "a script hands over no record";
+        EXPECT_EQ(CBaseGame::TakeInitParameter().size, 0u) << "a second screen gets nothing";
+    }
+}
+
+TEST_F(ScriptHandOver, TheFunctionGoesWithTheGame) {
+    {
+        CBaseGame game(script.GetState());
+        ASSERT_EQ(RunLine(script, "SetInitParameter(1)"), 0);
+    }
+    EXPECT_EQ(RunLine(script, "SetInitParameter(1)"), LUA_ERRRUN);
+    EXPECT_NE(log.Text().find("attempt to call global `SetInitParameter' (a nil value)"), std::string::npos) << log.Text();
+    CBaseGame later;
+    EXPECT_EQ(RunLine(script, "SetInitParameter(1)"), LUA_ERRRUN) << "a game made without a script binds nothing";
+    EXPECT_EQ(CBaseGame::TakeInitParameter().size, 0u);
+}
+
 TEST(HandOver, NothingWaitsWithoutAGame) {
     ASSERT_EQ(CBaseGame::GetInstance(), nullptr);
     CBaseGame::HandOver(4, 4);
@@ -81,6 +138,7 @@ protected:
         return sound ? sound->GetInstanceCount() : 0;
     }
 
+    CapturedLog log;
     TAssetManager assets;
     AudioRig rig;
     RegisteredFile shop{"music/shop.ogg", oggfixture::tone(3.0, 2, 44100)};
