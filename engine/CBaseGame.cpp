@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "framework/audio/TSound.h"
+#include "framework/ui/TWindowManager.h"
 
 namespace Velox {
 
@@ -38,6 +39,10 @@ void CBaseGame::HandOver(uint32_t size, std::any value) {
 CHandOverBlock CBaseGame::TakeInitParameter() {
     if (!instance) return {};
     return std::exchange(instance->handOver_, CHandOverBlock{});
+}
+
+void CBaseGame::CloseModalWindow(const TString& name) {
+    if (TWindowManager* manager = TWindowManager::GetInstance()) manager->DoPopModal(name);
 }
 
 void CBaseGame::PlayMusic(const TString& name) {

@@ -41,6 +41,9 @@ public:
     // Hands the block to the screen being made and clears it, so a block goes to one screen only.
     static CHandOverBlock TakeInitParameter();
 
+    // Closes the modal windows down to, and with, the one of that name (or id text).
+    static void CloseModalWindow(const TString& name);
+
     // Stops the music that is playing, then plays the named sound looping, streamed, in the music
     // group, and remembers it; callers switch or restart tracks with it.
     static void PlayMusic(const TString& name);

@@ -29,7 +29,10 @@ public:
         write("update");
         if (onUpdate) onUpdate();
     }
-    void Draw() override { write("draw"); }
+    void Draw() override {
+        write("draw");
+        if (onDraw) onDraw();
+    }
     bool OnMouseDown(const TPoint& p) override { return click("down", p, onDown); }
     bool OnMouseUp(const TPoint& p) override { return click("up", p, onUp); }
     bool OnMouseMove(const TPoint& p) override { return click("move", p, onMove); }
@@ -49,6 +52,7 @@ public:
     bool takes = false;
     std::function<void()> onUpdate;
     std::function<void()> onDelete;
+    std::function<void()> onDraw;
     std::function<void(int)> onMessage;
     std::function<bool()> onDown, onUp, onMove;
 
