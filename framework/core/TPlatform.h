@@ -52,8 +52,8 @@ public:
     bool IsFullScreen();
     bool SetFullScreen(bool fullScreen);
     // Makes the root screen (once, at this size), opens the display mode through the display
-    // layer, clears the first picture, calibrates the pixel offset and clips the renderer to the
-    // game area.
+    // layer, clears the first picture, sets up the vector drawer the first time, calibrates the
+    // pixel offset and clips the renderer to the game area.
     void SetDisplay(int width, int height, bool fullScreen);
     bool GetDisplayScale(float* scale) const;
     bool IsFlipDone();

@@ -210,6 +210,10 @@ void TPlatformImpl::SetDisplay(int width, int height, bool fullScreen) {
         // The first picture of a new display shows nothing left over in its memory.
         if (!displayOpened_ && windowSystem_) windowSystem_->ClearRootScreen();
         displayOpened_ = true;
+        if (!vectorDrawerSetUp_) {
+            vectorDrawerSetUp_ = true;
+            display->SetUpVectorDrawer();
+        }
         display->CalibratePixelOffset();
     }
 }

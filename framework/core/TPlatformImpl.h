@@ -127,6 +127,7 @@ private:
     bool hosted_ = false;
     bool activeXTest_ = false;
     float displayScale_ = 1.0f;
+    bool vectorDrawerSetUp_ = false;
     std::optional<bool> hostFullScreen_;
     bool cursorShown_ = true;  // what the "-pq=" portal was last asked for
 
