@@ -1,0 +1,55 @@
+#include "engine/CBaseState.h"
+
+#include "engine/CBaseGame.h"
+#include "engine/TUpdateGameTask.h"
+#include "framework/core/TPlatform.h"
+#include "framework/graphics/TRenderer.h"
+#include "framework/ui/TWindowManager.h"
+
+namespace Velox {
+
+CBaseState::CBaseState()
+    : initParam_(CBaseGame::TakeInitParameter()), updateTask_(std::make_unique<TUpdateGameTask>([this] { Update(); })) {
+    if (TPlatform* platform = TPlatform::GetInstance()) {
+        platform->AddTask(updateTask_.get());
+        taskListed_ = true;
+    }
+}
+
+CBaseState::~CBaseState() {
+    // A task list that was emptied first has deleted the task already.
+    if (taskListed_ && !(TPlatform::GetInstance() && TPlatform::GetInstance()->RemoveTask(updateTask_.get()))) {
+        (void)updateTask_.release();
+    }
+    updateTask_.reset();
+    objects.reset();
+}
+
+void CBaseState::Update() {
+    if (!paused) objects->Update();
+    if (TWindowManager* manager = TWindowManager::GetInstance()) manager->Invalidate();
+}
+
+void CBaseState::Draw() {
+    if (!drawEnabled) return;
+    TRenderer2dScope scope;
+    objects->Draw();
+}
+
+bool CBaseState::OnMouseDown(const TPoint& point) {
+    if (inputBlocked || paused) return false;
+    return objects->OnMouseDown(point);
+}
+
+bool CBaseState::OnMouseUp(const TPoint& point) {
+    if (inputBlocked || paused) return false;
+    return objects->OnMouseUp(point);
+}
+
+bool CBaseState::OnMouseMove(const TPoint& point) {
+    if (inputBlocked) return false;
+    objects->OnMouseMove(point);
+    return true;
+}
+
+}  // namespace Velox

@@ -1,0 +1,63 @@
+// The base of every game screen: a window with an object manager, a fixed-step update task, mouse
+// routing into its objects, and the block the previous screen handed over.
+#pragma once
+
+#include <memory>
+
+#include "engine/CHandOverBlock.h"
+#include "engine/CObjectManager.h"
+#include "framework/ui/TWindow.h"
+
+class TUpdateGameTask;
+
+namespace Velox {
+
+class CBaseState : public TWindow {
+public:
+    // Screens are made by their own classes; this function's address is only the class key.
+    static TWindow* Identity() { return nullptr; }
+    static TWindowCreateFunc GetCreateFunction() { return &Identity; }
+
+    // Takes over the base game's hand-over block and starts the update task on the platform's
+    // task list (a screen made without a platform is updated by whoever made it).
+    CBaseState();
+    // Stops the update task, then deletes the objects, before the window goes.
+    ~CBaseState() override;
+
+    const char* GetClassName() const override { return "CBaseState"; }
+    bool IsKindOf(TWindowCreateFunc key) const override {
+        return key == GetCreateFunction() || TWindow::IsKindOf(key);
+    }
+
+    // Draws the objects back to front in 2-D mode, unless drawing is off.
+    void Draw() override;
+    // Clicks go to the objects unless input is blocked or the screen is paused.
+    bool OnMouseDown(const TPoint& point) override;
+    bool OnMouseUp(const TPoint& point) override;
+    // Moves go to the objects (hovering goes on while paused) unless input is blocked.
+    bool OnMouseMove(const TPoint& point) override;
+    // Screens take every character; those that want keys override this.
+    bool OnChar(uint8_t) override { return true; }
+
+    // The screen's own step, run every 16 ms; each screen calls the base step, CBaseState::Update.
+    virtual void Update() = 0;
+    virtual void SetPaused(bool pause) { paused = pause; }
+
+    const CHandOverBlock& GetInitParameter() const { return initParam_; }
+
+    std::unique_ptr<CObjectManager> objects = std::make_unique<CObjectManager>();
+    // While set, the mouse is ignored.
+    bool inputBlocked = false;
+    // While set, nothing updates and clicks are ignored; moves still reach the objects.
+    bool paused = false;
+    // While clear, the screen's machinery draws nothing.
+    bool drawEnabled = true;
+
+private:
+    CHandOverBlock initParam_;
+    std::unique_ptr<TUpdateGameTask> updateTask_;
+    // Whether the platform's task list holds the task.
+    bool taskListed_ = false;
+};
+
+}  // namespace Velox
