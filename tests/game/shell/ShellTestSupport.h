@@ -57,6 +57,8 @@ public:
     void EraseCursor() override {}
     void ApplyHardwareCursor() override {}
     void UseHardwareCursor(bool) override {}
+    bool SetCursorImage(std::shared_ptr<TTexture>, int, int, uint8_t) override { return true; }
+    std::shared_ptr<TTexture> LoadBuiltInCursor() override { return nullptr; }
 
     bool fullScreen = false;
     bool refuseSwitch = false;
