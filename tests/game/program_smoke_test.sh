@@ -8,7 +8,9 @@ program=$1
 fixture=$2
 hook=$3
 work=$(mktemp -d)
-trap 'kill -KILL $first 2>/dev/null; rm -rf "$work"' EXIT
+# Every copy started in the background is ended with the test, also when a check fails.
+copies=()
+trap 'for copy in "${copies[@]}"; do kill -KILL "$copy" 2>/dev/null; done; rm -rf "$work"' EXIT
 
 # The program looks for its assets beside its own file.
 mkdir -p "$work/bin" "$work/data" "$work/state" "$work/run"
@@ -31,6 +33,7 @@ started_with_a_window() {
 
 "$work/bin/boutique" &
 first=$!
+copies+=("$first")
 for _ in $(seq 200); do
     grep -q 'version' "$log" 2>/dev/null && break
     sleep 0.05
@@ -61,6 +64,7 @@ TEST_HOOK_LIBRARY=$(basename "$hook") timeout 20 "$work/bin/boutique"
 rm -f "$log"
 HOOK_QUIT_FILE="$work/quit-mark" TEST_HOOK_LIBRARY="$hook" "$work/bin/boutique" &
 hooked=$!
+copies+=("$hooked")
 started_with_a_window || fail "the hooked copy made no window"
 kill -0 $hooked 2>/dev/null || fail "the hooked copy did not keep running"
 kill -TERM $hooked
@@ -72,6 +76,7 @@ wait $hooked
 rm -f "$log"
 timeout 20 "$work/bin/boutique" -msn --multiple &
 portal=$!
+copies+=("$portal")
 started_with_a_window || fail "the copy started with -msn made no window"
 kill -TERM $portal
 wait $portal
@@ -86,6 +91,7 @@ code=$?
 rm -f "$log"
 "$work/bin/boutique" -wd="$work/no such folder" &
 lost=$!
+copies+=("$lost")
 started_with_a_window || fail "the copy with a missing working directory made no window"
 grep -q "Switching current directory to: $work/no such folder" "$log" || fail "the switch of directory was not logged"
 grep -q "Cannot switch to $work/no such folder" "$log" || fail "the failed switch of directory was not logged"
