@@ -117,7 +117,8 @@ TEST(TString, ConcatenationAndConstruction) {
     EXPECT_STREQ(TString(nullptr, 0).CStr(), "");
     TString assigned;
     assigned = "text";
-    assigned = assigned;
+    const TString& itself = assigned;
+    assigned = itself;
     EXPECT_STREQ(assigned.CStr(), "text");
     EXPECT_EQ(TString("42abc").ToInt(), 42);
     EXPECT_FLOAT_EQ(TString("2.5").ToFloat(), 2.5f);
