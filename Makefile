@@ -3,13 +3,14 @@
 
 PACKAGES := cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
 	clang libclang-rt-14-dev zlib1g-dev libsdl2-dev libgl-dev libgl1-mesa-dri libegl1 libegl-mesa0 \
-	libpng-dev libjpeg62-turbo-dev libogg-dev libvorbis-dev libcurl4-openssl-dev xvfb xauth
+	libpng-dev libcairo2-dev libjpeg62-turbo-dev libogg-dev libvorbis-dev libcurl4-openssl-dev xvfb xauth \
+	libfreetype-dev fonts-dejavu-core
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS := $(shell nproc)
 GAME := build/release/bin/boutique
 
-.PHONY: run test deps release debug bench fuzz fuzz-run clean
+.PHONY: run test deps release debug bench fuzz fuzz-run content fonts clean
 
 run: release
 	$(GAME)
@@ -52,6 +53,22 @@ FUZZ_RSS_MB ?= 2048
 FUZZ_TIMEOUT ?= 10
 fuzz-run: fuzz
 	FUZZ_RSS_MB=$(FUZZ_RSS_MB) FUZZ_TIMEOUT=$(FUZZ_TIMEOUT) tests/fuzz/run_harnesses.sh build/fuzz $(FUZZ_SECONDS) $(JOBS)
+
+# The game's fonts are DejaVu converted by tools/mvec_from_ttf; the results are committed, and a
+# test converts them again and compares.
+DEJAVU := /usr/share/fonts/truetype/dejavu
+CHARSET := tools/mvec_from_ttf/charset.txt
+fonts: release
+	build/release/bin/mvec_from_ttf $(DEJAVU)/DejaVuSans.ttf $(CHARSET) assets/fonts/default.mvec
+	build/release/bin/mvec_from_ttf $(DEJAVU)/DejaVuSans-Bold.ttf $(CHARSET) assets/fonts/ui_font.mvec
+	cp assets/fonts/default.mvec framework/graphics/BuiltInFont.mvec
+
+# The generated pictures and sounds of assets/ (see tools/content/README.md); the build never
+# writes there.
+content: deps
+	cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
+	cmake --build build/release -j$(JOBS) --target artgen soundgen
+	tools/content/make_content.sh build/release/bin assets
 
 clean:
 	rm -rf build

@@ -3,13 +3,10 @@
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <memory>
-#include <thread>
 #include <vector>
 
-#include "framework/graphics/TDisplayHost.h"
+#include "bench/graphics/BenchDisplayHost.h"
 #include "framework/graphics/TPlatformData.h"
 #include "framework/graphics/TRenderer.h"
 
@@ -17,38 +14,6 @@ namespace {
 
 constexpr int kWidth = 800;
 constexpr int kHeight = 600;
-
-// A display host without a platform object: always active, nothing to restore.
-class BenchHost final : public TDisplayHost {
-public:
-    explicit BenchHost(SDL_Window* window) : window_(window) {}
-    bool HasPlatform() override { return true; }
-    uint32_t GetTime() override { return SDL_GetTicks(); }
-    void Sleep(uint32_t ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-    bool IsActive() override { return true; }
-    bool IsForeground() override { return true; }
-    bool IsMinimizedPaused() override { return false; }
-    bool IsPqHost() override { return false; }
-    bool IsZylomHost() override { return false; }
-    bool IsHosted() override { return false; }
-    bool HasOuterWindow() override { return false; }
-    float GetDisplayScale() override { return 1.0f; }
-    SDL_Window* GetMainWindow() override { return window_; }
-    int GetAssetCount() override { return 0; }
-    void ReleaseAssets() override {}
-    void RestoreAssets() override {}
-    void InvalidateWindows() override {}
-    bool IsDrawingSuspended() override { return false; }
-    void SetModeChangePending() override {}
-    TString ReadDisplaySettings() override { return TString(); }
-    bool WriteDisplaySettings(const TString&) override { return true; }
-    void ShowMessage(const char*, const char*) override {}
-    void PostQuit(int) override {}
-    void ExitProcess(int code) override { std::exit(code); }
-
-private:
-    SDL_Window* window_;
-};
 
 struct Sprite {
     GpuSurface texture;
@@ -64,7 +29,7 @@ void DrawSpriteFrame(benchmark::State& state) {
         state.SkipWithError(SDL_GetError());
         return;
     }
-    TRenderer* renderer = TRenderer::CreateInstance(CreateOpenGlDevice(), std::make_unique<BenchHost>(window));
+    TRenderer* renderer = TRenderer::CreateInstance(CreateOpenGlDevice(), std::make_unique<BenchDisplayHost>(window));
     TPlatformData& display = renderer->GetDisplay();
     display.SetDisplay(kWidth, kHeight, false, true, true, false);
     GpuDevice& device = display.GetDevice();

@@ -17,6 +17,9 @@ public:
     virtual bool SetFullScreen(bool fullScreen) = 0;
     // Opens the display mode; hostedWindow when the game lives inside a portal's window.
     virtual void SetDisplay(int width, int height, bool fullScreen, bool hostedWindow) = 0;
+    // Makes the vector drawer and fits it to how the device draws lines; run on the first display
+    // set-up, before the pixel offset is measured.
+    virtual void SetUpVectorDrawer() = 0;
     // Measures, once a display exists, the offset that puts texels on pixels.
     virtual void CalibratePixelOffset() = 0;
     // The renderer's top clip rectangle becomes the whole game area; its bottom entry stays.

@@ -20,6 +20,7 @@
 #include "framework/core/TSettingsMap.h"
 #include "framework/core/TStringTable.h"
 #include "framework/core/TXmlNode.h"
+#include "framework/core/WindowSystem.h"
 #include "platform/os/Process.h"
 #include "platform/window/Clipboard.h"
 
@@ -85,11 +86,13 @@ void TPlatform::LoadSettingsFile() {
 }
 
 // The shipped table first, then extra tables a player or an installer put in the user's and the
-// machine's folders ("strings_de.xml" and the like). Labels are looked up in the table by the
-// window system once it exists.
+// machine's folders ("strings_de.xml" and the like). Windows look their labels up in the table
+// only when the shipped one loaded.
 void TPlatform::LoadStringTables() {
     TStringTable& table = application_->GetStringTable();
-    table.Load("strings.xml");
+    if (table.Load("strings.xml")) {
+        if (WindowSystem* windows = application_->GetWindowSystem()) windows->SetLabelLookup(true);
+    }
     const std::pair<const char*, TString> folders[] = {{"user:", GetUserFolder()}, {"common:", GetCommonFolder()}};
     for (const auto& [prefix, folder] : folders) {
         TFolderWalker walker(folder.CStr());
@@ -127,6 +130,7 @@ bool TPlatform::IsFullScreen() { return application_->IsFullScreen(); }
 bool TPlatform::SetFullScreen(bool fullScreen) { return application_->SetFullScreen(fullScreen); }
 
 void TPlatform::SetDisplay(int width, int height, bool fullScreen) {
+    if (WindowSystem* windows = application_->GetWindowSystem()) windows->MakeRootScreen(width, height);
     application_->SetDisplay(width, height, fullScreen);
     if (DisplayLayer* display = GetDisplayLayer()) display->ClipToGameArea(width, height);
 }
@@ -186,6 +190,11 @@ TStringTable* TPlatform::GetStringTable() const { return &application_->GetStrin
 
 TAssetManager* TPlatform::GetAssetManager() const { return &application_->GetAssetManager(); }
 
+TWindowManager* TPlatform::GetWindowManager() const {
+    WindowSystem* windows = application_ ? application_->GetWindowSystem() : nullptr;
+    return windows ? windows->GetManager() : nullptr;
+}
+
 void TPlatform::InitSound() { application_->InitSound(); }
 
 void TPlatform::AddTask(TTask* task) { application_->GetTaskList().AddTask(task); }
@@ -201,6 +210,7 @@ bool TPlatform::RemoveRestoreListener(TTask* task) { return restoreListeners_.Re
 void TPlatform::Shutdown() {
     if (!application_) return;
     application_->StopHelperThread();
+    application_->DeleteWindowSystem();
     application_->GetTaskList().DeleteAllTasks();
     application_->DeleteSoundManager();
     DestroyRenderer();

@@ -14,6 +14,7 @@ class TPlatformImpl;
 class TSoundManager;
 class TStringTable;
 class TAssetManager;
+class TWindowManager;
 struct SDL_Window;
 
 class TPlatform {
@@ -53,9 +54,9 @@ public:
     bool IsActive() const;
     bool IsFullScreen();
     bool SetFullScreen(bool fullScreen);
-    // Opens the display mode through the display layer, calibrates its pixel offset and clips the
-    // renderer to the game area. The root screen and the vector drawer that this also sets up
-    // belong to the window system and the vector layer, not yet built.
+    // Makes the root screen (once, at this size), opens the display mode through the display
+    // layer, clears the first picture, sets up the vector drawer the first time, calibrates the
+    // pixel offset and clips the renderer to the game area.
     void SetDisplay(int width, int height, bool fullScreen);
     bool GetDisplayScale(float* scale) const;
     bool IsFlipDone();
@@ -77,6 +78,8 @@ public:
     TSoundManager* GetSoundManager() const;
     TStringTable* GetStringTable() const;
     TAssetManager* GetAssetManager() const;
+    // Null when no window system is linked into the program, and after shut-down.
+    TWindowManager* GetWindowManager() const;
     void InitSound();
 
     void AddTask(TTask* task);

@@ -106,11 +106,13 @@ TPlatformImpl::TPlatformImpl(const TString& commandLine, const VersionBlock& ver
     title_ = TSettingsMap::Get("gamename", TrimLeadingSpace(version.productName).c_str());
     if (title_.IsEmpty()) title_ = kDefaultTitle;
 
+    windowSystem_ = CreateWindowSystem();
     helper_ = std::thread([this] { HelperThread(); });
 }
 
 TPlatformImpl::~TPlatformImpl() {
     StopHelperThread();
+    DeleteWindowSystem();
     if (window_) window_->CaptureMouse(false);
     pump_.reset();
     window_.reset();
@@ -205,6 +207,13 @@ void TPlatformImpl::SetDisplay(int width, int height, bool fullScreen) {
     displayScale_ = 1.0f;
     if (DisplayLayer* display = display_.load()) {
         display->SetDisplay(width, height, fullScreen, hosted_);
+        // The first picture of a new display shows nothing left over in its memory.
+        if (!displayOpened_ && windowSystem_) windowSystem_->ClearRootScreen();
+        displayOpened_ = true;
+        if (!vectorDrawerSetUp_) {
+            vectorDrawerSetUp_ = true;
+            display->SetUpVectorDrawer();
+        }
         display->CalibratePixelOffset();
     }
 }
@@ -238,6 +247,8 @@ void TPlatformImpl::InitSound() {
 }
 
 void TPlatformImpl::DeleteSoundManager() { soundManager_.reset(); }
+
+void TPlatformImpl::DeleteWindowSystem() { windowSystem_.reset(); }
 
 void TPlatformImpl::SetDisplayLayer(DisplayLayer* display) {
     std::lock_guard<std::mutex> hold(displayLock_);
@@ -291,8 +302,7 @@ void TPlatformImpl::GetCursorPos(int32_t windowX, int32_t windowY, int32_t& x, i
     y = windowY;
 }
 
-// There is no window manager in the program yet, so nothing suspends drawing.
-bool TPlatformImpl::IsDrawingSuspended() { return false; }
+bool TPlatformImpl::IsDrawingSuspended() { return windowSystem_ && windowSystem_->IsDrawingSuspended(); }
 
 void TPlatformImpl::SetSoundEnabled(bool enabled) {
     if (soundManager_) soundManager_->SetEnabled(enabled);
@@ -311,8 +321,9 @@ void TPlatformImpl::RunMainTasks() {
 // the user's other windows, as the keep-on-top pass once did, is not done here.
 void TPlatformImpl::KeepOnTop() {}
 
-// Redraw requests go to the window manager, which the program does not have yet.
-void TPlatformImpl::Invalidate() {}
+void TPlatformImpl::Invalidate() {
+    if (windowSystem_) windowSystem_->Invalidate();
+}
 
 void TPlatformImpl::MouseMoved(int32_t windowX, int32_t windowY) {
     if (DisplayLayer* display = display_.load()) display->MouseMoved(windowX, windowY);

@@ -19,6 +19,7 @@
 #include "framework/core/TStringTable.h"
 #include "framework/core/TTaskList.h"
 #include "framework/core/VersionBlock.h"
+#include "framework/core/WindowSystem.h"
 #include "platform/host/HostTransport.h"
 #include "platform/os/SingleInstanceLock.h"
 #include "platform/window/SdlEventSource.h"
@@ -88,6 +89,10 @@ public:
     void InitSound();
     void DeleteSoundManager();
 
+    // The window system made at start-up; null once deleted, or when none is linked in.
+    WindowSystem* GetWindowSystem() const { return windowSystem_.get(); }
+    void DeleteWindowSystem();
+
     DisplayLayer* GetDisplayLayer() const { return display_.load(); }
     void SetDisplayLayer(DisplayLayer* display);
 
@@ -122,6 +127,7 @@ private:
     bool hosted_ = false;
     bool activeXTest_ = false;
     float displayScale_ = 1.0f;
+    bool vectorDrawerSetUp_ = false;
     std::optional<bool> hostFullScreen_;
     bool cursorShown_ = true;  // what the "-pq=" portal was last asked for
 
@@ -144,6 +150,9 @@ private:
     TStringTable stringTable_;
     TAssetManager assetManager_;
     std::unique_ptr<TSoundManager> soundManager_;
+    // Read by the helper thread: made before it starts, deleted after it stops.
+    std::unique_ptr<WindowSystem> windowSystem_;
+    bool displayOpened_ = false;
 
     platform::NullHostTransport hostTransport_;
     HostLink hostLink_;

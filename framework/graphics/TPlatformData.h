@@ -109,6 +109,7 @@ public:
     bool BeginRenderTarget(GpuSurface target, int flags);
     void EndRenderTarget();
     bool SwitchRenderTarget(GpuSurface from, GpuSurface to);
+    void SetUpVectorDrawer() override;
     void CalibratePixelOffset() override;
     void ClipToGameArea(int width, int height) override;
     float GetPixelOffset() const { return pixelOffset_; }

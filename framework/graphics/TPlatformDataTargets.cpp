@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "framework/core/DebugLog.h"
+#include "framework/graphics/TNgMiniVecDraw.h"
 #include "framework/graphics/TPlatformData.h"
 
 bool TPlatformData::BeginRenderTarget(GpuSurface target, int flags) {
@@ -95,6 +96,8 @@ bool TPlatformData::SwitchRenderTarget(GpuSurface from, GpuSurface to) {
     }
     return false;
 }
+
+void TPlatformData::SetUpVectorDrawer() { TNgMiniVecDraw::GetInstance()->Calibrate(); }
 
 void TPlatformData::CalibratePixelOffset() {
     if (calibrationDone_) return;

@@ -10,6 +10,7 @@
 #include "framework/core/TAssetManager.h"
 #include "framework/core/TPlatform.h"
 #include "framework/core/TPlatformImpl.h"
+#include "framework/core/WindowSystem.h"
 #include "platform/window/MessageBox.h"
 
 namespace {
@@ -19,6 +20,11 @@ const char* const kDisplaySettingsFile = "common:display.xml";
 TPlatformImpl* Application() {
     TPlatform* platform = TPlatform::GetInstance();
     return platform ? platform->GetApplication() : nullptr;
+}
+
+WindowSystem* Windows() {
+    TPlatformImpl* app = Application();
+    return app ? app->GetWindowSystem() : nullptr;
 }
 
 }  // namespace
@@ -92,10 +98,14 @@ void TPlatformDisplayHost::RestoreAssets() {
     if (TPlatform* platform = TPlatform::GetInstance()) platform->GetRestoreListeners()->RunTasks(0);
 }
 
-// The window manager is not part of the program yet: every frame is drawn in full anyway.
-void TPlatformDisplayHost::InvalidateWindows() {}
+void TPlatformDisplayHost::InvalidateWindows() {
+    if (WindowSystem* windows = Windows()) windows->Invalidate();
+}
 
-bool TPlatformDisplayHost::IsDrawingSuspended() { return false; }
+bool TPlatformDisplayHost::IsDrawingSuspended() {
+    WindowSystem* windows = Windows();
+    return windows && windows->IsDrawingSuspended();
+}
 
 // Nothing in the program waits for a mode change yet.
 void TPlatformDisplayHost::SetModeChangePending() {}

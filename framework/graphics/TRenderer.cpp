@@ -3,8 +3,11 @@
 #include "framework/core/DebugLog.h"
 #include "framework/core/RendererLifetime.h"
 #include "framework/core/TPlatform.h"
+#include "framework/graphics/TFontTable.h"
+#include "framework/graphics/TNgMiniVecDraw.h"
 #include "framework/graphics/TPlatformData.h"
 #include "framework/graphics/TPlatformDisplayHost.h"
+#include "framework/graphics/TTextGraphic.h"
 #include "platform/gpu/GpuDevice.h"
 
 namespace {
@@ -12,8 +15,15 @@ namespace {
 TRenderer* gRenderer = nullptr;
 
 // The run makes the renderer at start-up and ends it at shut-down in its place among the others.
+// The fonts and the vector drawer go right after it: the overlay's text points into the fonts.
+void DestroyGraphics() {
+    TRenderer::DestroyInstance();
+    TFontTable::GetInstance().FreeAll();
+    TNgMiniVecDraw::DestroyInstance();
+}
+
 [[maybe_unused]] const bool kLifetimeHandedOver =
-    (SetRendererLifetime([] { TRenderer::GetInstance(); }, TRenderer::DestroyInstance), true);
+    (SetRendererLifetime([] { TRenderer::GetInstance(); }, DestroyGraphics), true);
 
 }  // namespace
 
@@ -44,6 +54,8 @@ TRenderer* TRenderer::GetInstance() {
     return gRenderer;
 }
 
+TRenderer* TRenderer::FindInstance() { return gRenderer; }
+
 void TRenderer::DestroyInstance() {
     delete gRenderer;
     gRenderer = nullptr;
@@ -72,10 +84,15 @@ void TRenderer::MeasureFrameRate() {
     if (elapsed != 0) framesPerSecond_ = float(frameTimes_.size() - 1) * 1000.0f / float(elapsed);
 }
 
-// The overlay's text needs the text layout; until it exists the overlay is its black panel.
+void TRenderer::OverlayTextDeleter::operator()(TTextGraphic* text) const { TTextGraphic::Delete(text); }
+
 void TRenderer::DrawOverlay() {
+    if (!overlayText_) overlayText_.reset(TTextGraphic::Create("", 512, 512, 0, "", 16, TColor(1, 0, 0, 1)));
     const bool began = Begin2d();
     FillRect(TRect(0, 0, 300, 40), TColor(0, 0, 0, 1));
+    overlayText_->SetText(TString::Format("Kindling Version %d.%d.%d.%d<br>FPS<tab pos='200'>%f<br>", 4, 0, 11, 3,
+                                          double(framesPerSecond_)));
+    overlayText_->Draw(TRect(0, 0, 512, 512), 1.0f, 0);
     if (began) End2d();
 }
 

@@ -16,11 +16,14 @@
 class GpuDevice;
 class TDisplayHost;
 class TPlatformData;
+class TTextGraphic;
 
 class TRenderer {
 public:
     // Made on first use over the OpenGL device and the platform; tests make their own first.
     static TRenderer* GetInstance();
+    // The renderer if one exists, without making one.
+    static TRenderer* FindInstance();
     static void DestroyInstance();
     // Installs a renderer over the given device and host as the instance.
     static TRenderer* CreateInstance(std::unique_ptr<GpuDevice> device, std::unique_ptr<TDisplayHost> host);
@@ -69,12 +72,16 @@ private:
     TRenderer(std::unique_ptr<GpuDevice> device, std::unique_ptr<TDisplayHost> host);
     void MeasureFrameRate();
     void DrawOverlay();
+    struct OverlayTextDeleter {
+        void operator()(TTextGraphic* text) const;
+    };
 
     std::unique_ptr<TPlatformData> display_;
     uint32_t frameIndex_ = 0;
     float framesPerSecond_ = 0.0f;
     std::array<uint32_t, 15> frameTimes_{};
     bool showFrameRate_ = false;
+    std::unique_ptr<TTextGraphic, OverlayTextDeleter> overlayText_;
     GpuSurface texture_ = 0;
     std::vector<TRect> clipStack_;
     bool in2d_ = false;

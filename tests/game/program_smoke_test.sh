@@ -20,12 +20,11 @@ export XDG_DATA_HOME="$work/data" XDG_STATE_HOME="$work/state" XDG_RUNTIME_DIR="
 log="$work/data/Northgale/Boutique Rush/logfile.txt"
 
 fail() { echo "FAIL: $*"; [ -f "$log" ] && cat "$log"; exit 1; }
-
-# A copy started with a fresh log has its window, and so takes a close request, once the display
-# line is there: a termination signal sent earlier would end it at once, however loaded the machine.
-started_with_a_window() {
+# A copy's signal handlers exist once its display is up. Copies that run beside the first get a
+# data folder (and so a log) of their own, where this waits up to 30 s for the display line.
+wait_for_display() {
     for _ in $(seq 600); do
-        grep -q 'Device identifier' "$log" 2>/dev/null && return 0
+        grep -q 'Device identifier' "$1/Northgale/Boutique Rush/logfile.txt" 2>/dev/null && return 0
         sleep 0.05
     done
     return 1
@@ -61,11 +60,10 @@ TEST_HOOK_LIBRARY=$(basename "$hook") timeout 20 "$work/bin/boutique"
 [ $? = 0 ] || fail "a copy with a hook named without its path was not kept out"
 
 # Through the hook the second copy gets --multiple and runs beside the first.
-rm -f "$log"
-HOOK_QUIT_FILE="$work/quit-mark" TEST_HOOK_LIBRARY="$hook" "$work/bin/boutique" &
+XDG_DATA_HOME="$work/data-hooked" HOOK_QUIT_FILE="$work/quit-mark" TEST_HOOK_LIBRARY="$hook" "$work/bin/boutique" &
 hooked=$!
 copies+=("$hooked")
-started_with_a_window || fail "the hooked copy made no window"
+wait_for_display "$work/data-hooked" || fail "the hooked copy made no display"
 kill -0 $hooked 2>/dev/null || fail "the hooked copy did not keep running"
 kill -TERM $hooked
 wait $hooked
@@ -73,11 +71,10 @@ wait $hooked
 [ -f "$work/quit-mark" ] || fail "the hook was not told of the quit"
 
 # A portal switch with no portal window to answer neither holds the game nor keeps it from closing.
-rm -f "$log"
-timeout 20 "$work/bin/boutique" -msn --multiple &
+XDG_DATA_HOME="$work/data-portal" timeout 40 "$work/bin/boutique" -msn --multiple &
 portal=$!
 copies+=("$portal")
-started_with_a_window || fail "the copy started with -msn made no window"
+wait_for_display "$work/data-portal" || fail "the -msn copy made no display"
 kill -TERM $portal
 wait $portal
 [ $? = 0 ] || fail "a copy started with -msn did not end with 0 on a close request"
@@ -88,11 +85,11 @@ code=$?
 [ "$code" = 0 ] || fail "first copy ended with $code after the close request"
 # A working directory that cannot be entered is reported in the log, which opens only after the
 # switch was tried.
-rm -f "$log"
-"$work/bin/boutique" -wd="$work/no such folder" &
+XDG_DATA_HOME="$work/data-lost" "$work/bin/boutique" -wd="$work/no such folder" &
 lost=$!
 copies+=("$lost")
-started_with_a_window || fail "the copy with a missing working directory made no window"
+wait_for_display "$work/data-lost" || fail "the copy with a missing working directory made no display"
+log="$work/data-lost/Northgale/Boutique Rush/logfile.txt"
 grep -q "Switching current directory to: $work/no such folder" "$log" || fail "the switch of directory was not logged"
 grep -q "Cannot switch to $work/no such folder" "$log" || fail "the failed switch of directory was not logged"
 kill -TERM $lost

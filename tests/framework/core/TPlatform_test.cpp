@@ -36,6 +36,7 @@ public:
         calls.push_back("open " + std::to_string(width) + "x" + std::to_string(height) +
                         (fullScreen ? " full screen" : " windowed"));
     }
+    void SetUpVectorDrawer() override { calls.push_back("vector drawer"); }
     void CalibratePixelOffset() override { calls.push_back("calibrate"); }
     void ClipToGameArea(int width, int height) override {
         calls.push_back("clip " + std::to_string(width) + "x" + std::to_string(height));
@@ -162,8 +163,9 @@ TEST_F(PlatformTest, VsyncReachesTheDisplayOnlyOnceThePlatformHasOne) {
     EXPECT_EQ(display.vsync, (std::vector<bool>{false, true}));
 }
 
-// Setting the display opens the mode, then measures the pixel offset on it, then clips drawing
-// to the game area; a "-pq=" portal gets the full-screen wish and the game stays in a window.
+// Setting the display opens the mode, sets up the vector drawer the first time only, then
+// measures the pixel offset on it, then clips drawing to the game area; a "-pq=" portal gets the
+// full-screen wish and the game stays in a window.
 TEST_F(PlatformTest, SetDisplayOpensCalibratesThenClips) {
     const std::pair<const char*, const char*> cases[] = {
         {"", "open 640x480 full screen"},
@@ -174,8 +176,11 @@ TEST_F(PlatformTest, SetDisplayOpensCalibratesThenClips) {
         RecordingDisplay display;
         platform->SetDisplayLayer(&display);
         platform->SetDisplay(640, 480, true);
+        platform->SetDisplay(640, 480, true);
         platform->SetDisplayLayer(nullptr);
-        EXPECT_EQ(display.calls, (std::vector<std::string>{opened, "calibrate", "clip 640x480"})) << line;
+        EXPECT_EQ(display.calls, (std::vector<std::string>{opened, "vector drawer", "calibrate", "clip 640x480", opened,
+                                                           "calibrate", "clip 640x480"}))
+            << line;
         platform->Shutdown();
         platform.reset();
     }

@@ -1,0 +1,135 @@
+// The one owner of the window tree's runtime state: the modal stack with the root screen at its
+// bottom, the mouse captures, the hover and focus windows, the message queue and its listeners,
+// the windows waiting to be deleted, and the pacing of frames. The game's main loop hands it
+// every platform event; every message posted anywhere is delivered from here.
+//
+// Ownership: windows are raw pointers. The manager deletes the windows it is asked to close (at
+// the start of the next event, never inside the handler that closed them), and the messages
+// posted to it once they are delivered or nobody takes them.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <list>
+#include <memory>
+#include <vector>
+
+#include "framework/core/TPlatformEvent.h"
+#include "framework/core/TString.h"
+#include "framework/core/WindowSystem.h"
+#include "framework/ui/WindowManagerHost.h"
+
+class TMessage;
+class TMessageListener;
+class TWindow;
+class TWindowHoverHook;
+
+class TWindowManager final : public WindowSystem {
+public:
+    // Frames come at most this often, and in the background this often.
+    static constexpr uint32_t kFrameInterval = 12;
+    static constexpr uint32_t kBackgroundFrameInterval = 200;
+
+    // The window manager of the run (the platform's); null when there is none.
+    static TWindowManager* GetInstance();
+
+    explicit TWindowManager(std::unique_ptr<WindowManagerHost> host);
+    // Pops every modal window and deletes the closed windows and the queued messages.
+    ~TWindowManager() override;
+    TWindowManager(const TWindowManager&) = delete;
+    TWindowManager& operator=(const TWindowManager&) = delete;
+
+    // Routes one event: deletes the windows closed since the last one, runs the top modal's
+    // tasks on ticks, hands input to the windows, delivers the messages it caused and draws.
+    void HandleEvent(const TPlatformEvent& ev);
+    // Ownership passes; delivered once the current event has been routed.
+    void PostMessage(TMessage* msg);
+    // Where messages that no window took end.
+    void DeliverUnclaimed(TMessage* msg);
+    // The message a script's message value holds; any other message is itself.
+    static TMessage* MessageInside(TMessage* msg);
+
+    // Makes w the top modal window, a child of the one below it, whose clock stops meanwhile.
+    // A window already on the stack is refused.
+    TWindowManager* PushModal(TWindow* w);
+    // Closes the top modal window.
+    void PopModal();
+    // Closes the modal windows down to, and with, the one named (by name or id text) in the top
+    // modal's parent chain; then resumes the top modal's clock. The root screen stays.
+    void DoPopModal(const TString& name);
+    TWindow* GetTopModal() const { return modals_.empty() ? nullptr : modals_.front(); }
+    // Top first, the root screen last.
+    const std::deque<TWindow*>& GetModals() const { return modals_; }
+    // Adopts the root window; it is sized to the renderer's viewport once there is one.
+    void SetScreen(TWindow* screen);
+    TWindow* GetScreen() const { return root_; }
+
+    // Null clears the focus.
+    void SetFocusWindow(TWindow* w);
+    TWindow* GetFocusWindow() const { return focus_; }
+    // The window found under the pointer by the last mouse event.
+    TWindow* GetMouseWindow() const { return mouseWindow_; }
+    void SetCapture(TWindow* w);
+    void ReleaseCapture(TWindow* w);
+    const std::vector<TWindow*>& GetCaptures() const { return captures_; }
+    // Deleted at the start of the next event; closing a closed window again does nothing.
+    void CloseWindow(TWindow* w);
+    bool IsClosed(const TWindow* w) const;
+    // Called by every window's destructor: nothing keeps pointing at it.
+    void OnWindowDeleted(TWindow* w);
+
+    // Takes ownership.
+    void AddMessageListener(TMessageListener* listener);
+    // Takes ownership; null removes the hook.
+    void SetHoverHook(TWindowHoverHook* hook);
+    TWindowHoverHook* GetHoverHook() const { return hoverHook_.get(); }
+
+    // Draws a frame when one is asked for and the pacing, the display and the window allow.
+    void Draw();
+    bool SetTopModalOnly(bool on);
+    // While set no frame is drawn (a movie plays).
+    void SetDrawingSuspended(bool on) { drawSuspended_.store(on); }
+    bool IsRedrawPending() const { return redrawPending_.load(); }
+
+    // WindowSystem
+    TWindowManager* GetManager() override { return this; }
+    void Invalidate() override { redrawPending_.store(true); }
+    bool IsDrawingSuspended() const override { return drawSuspended_.load(); }
+    bool SetLabelLookup(bool on) override;
+    bool IsLabelLookup() const { return labelLookup_; }
+    void MakeRootScreen(int width, int height) override;
+    void ClearRootScreen() override;
+
+private:
+    void DeleteClosedWindows();
+    void DrainMessages();
+    void Deliver(TMessage* msg);
+    void RouteMouse(const TPlatformEvent& ev, TWindow* top);
+    void RouteToCaptures(const TPlatformEvent& ev, TWindow* top);
+    void TellCapturesMouseLeft(TWindow* top);
+    void RunTopModalTasks(TWindow* top, int phase);
+    void DrawModals();
+    bool IsDeviceValid() const;
+    // Tells the window script which modal window is current; there is no window script yet.
+    void SetScriptCurrentModal(TWindow*) {}
+
+    std::unique_ptr<WindowManagerHost> host_;
+    TWindow* root_ = nullptr;
+    bool modalsChanged_ = false;
+    uint32_t lastFrameTime_ = 0;
+    std::deque<TWindow*> modals_;
+    std::list<TWindow*> closed_;
+    std::atomic<bool> drawSuspended_{false};
+    bool topModalOnly_ = false;
+    std::atomic<bool> redrawPending_{true};
+    TWindow* mouseWindow_ = nullptr;
+    std::vector<TWindow*> captures_;
+    TWindow* focus_ = nullptr;
+    std::deque<TMessage*> queue_;
+    std::vector<std::unique_ptr<TMessageListener>> listeners_;
+    std::unique_ptr<TWindowHoverHook> hoverHook_;
+    bool labelLookup_ = false;
+    // Tasks must not route events or draw from inside the pass that runs them.
+    bool inTaskPass_ = false;
+};

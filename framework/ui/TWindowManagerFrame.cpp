@@ -1,0 +1,62 @@
+// The frame pass: pacing, the tasks of the drawing phase and drawing the modal windows.
+#include "framework/core/DebugLog.h"
+#include "framework/core/TTaskList.h"
+#include "framework/graphics/TPlatformData.h"
+#include "framework/graphics/TRenderer.h"
+#include "framework/ui/TModalWindow.h"
+#include "framework/ui/TWindowManager.h"
+
+void TWindowManager::Draw() {
+    modalsChanged_ = false;
+    if (inTaskPass_) {
+        DebugLog("TWindowManager::Draw: called from inside a task pass; no frame");
+        return;
+    }
+    if (drawSuspended_.load() || !redrawPending_.load()) return;
+    if (!host_->IsFullScreen() && !host_->IsFlipDone()) return;
+    const uint32_t interval =
+        host_->IsActive() || host_->IsPqHost() ? kFrameInterval : kBackgroundFrameInterval;
+    const uint32_t now = host_->GetTime();
+    if (now - lastFrameTime_ < interval) return;
+    lastFrameTime_ = now;
+
+    TWindow* top = GetTopModal();
+    if (!top) return;
+    inTaskPass_ = true;
+    if (TTaskList* mainTasks = host_->GetMainTasks()) mainTasks->RunTasks(1);
+    if (TModalWindow* modal = TModalWindow::Cast(GetTopModal())) modal->RunTasks(1);
+    inTaskPass_ = false;
+    redrawPending_.store(false);
+
+    TRenderer* renderer = TRenderer::GetInstance();
+    if (!renderer->BeginDraw(false)) return;
+    DrawModals();
+    renderer->EndDraw(true);
+}
+
+bool TWindowManager::IsDeviceValid() const { return TRenderer::GetInstance()->GetDisplay().IsDeviceValid(); }
+
+void TWindowManager::DrawModals() {
+    if (modalsChanged_ || !IsDeviceValid() || modals_.empty()) return;
+    if (topModalOnly_) {
+        modals_.front()->DrawTree();
+        return;
+    }
+    // Modals behind one that a full-screen child covers whole are hidden: start at that one.
+    size_t start = modals_.size() - 1;
+    for (size_t i = 0; i < modals_.size(); ++i) {
+        const TWindow* m = modals_[i];
+        if ((m->GetWindowFlags() & kWindowCovers) && root_ && m->GetWidth() == root_->GetWidth() &&
+            m->GetHeight() == root_->GetHeight()) {
+            start = i;
+            break;
+        }
+    }
+    // Towards the top; the stack may change while a window draws.
+    for (size_t i = start + 1; i-- > 0;) {
+        if (!IsDeviceValid()) return;
+        if (i >= modals_.size()) return;
+        modals_[i]->DrawTree();
+        if (modalsChanged_) return;
+    }
+}

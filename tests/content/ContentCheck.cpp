@@ -1,0 +1,440 @@
+#include "ContentCheck.h"
+
+#include <png.h>
+#include <vorbis/vorbisfile.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "SourceLiterals.h"
+#include "framework/core/TStringTable.h"
+#include "framework/core/TXmlNode.h"
+#include "framework/script/lua/lauxlib.h"
+#include "framework/script/lua/lua.h"
+
+namespace content {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kMaxPictureSide = 1024;
+constexpr int kCursorSide = 32;
+constexpr long kSoundRate = 44100;
+constexpr double kLongestEffectSeconds = 10;
+constexpr double kLongestMusicSeconds = 300;
+constexpr float kQuietestPeak = 0.05f;
+constexpr float kLoudestPeak = 1.0f;
+
+std::string ReadFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Every regular file below assets/, as a path relative to it with "/" separators, sorted.
+std::vector<std::string> AssetFiles(const fs::path& assets) {
+    std::vector<std::string> files;
+    if (!fs::is_directory(assets)) return files;
+    for (const auto& entry : fs::recursive_directory_iterator(assets)) {
+        if (entry.is_regular_file()) files.push_back(entry.path().lexically_relative(assets).generic_string());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+bool EndsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+bool StartsWith(const std::string& text, const std::string& start) { return text.rfind(start, 0) == 0; }
+
+bool Contains(const std::vector<std::string>& list, const std::string& item) {
+    return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+TStringTable LoadStrings(const fs::path& assets) {
+    TStringTable table;
+    const std::string text = ReadFile(assets / "strings.xml");
+    table.AddText(text.data(), text.size());
+    return table;
+}
+
+bool HasLabel(const TStringTable& strings, const std::string& label) {
+    return std::string(strings.GetString(label.c_str()).CStr()) != "#####";
+}
+
+// Whether `name` resolves as `kind`: the way the program's loaders look for it.
+bool Resolves(const fs::path& assets, const TStringTable& strings, const std::string& name, Kind kind) {
+    switch (kind) {
+        case Kind::Label: return HasLabel(strings, name);
+        case Kind::Sound: {
+            const std::string file = name.substr(0, name.find('?'));
+            return fs::is_regular_file(assets / file);
+        }
+        case Kind::Picture: {
+            const std::string file = name.substr(0, name.find('?'));
+            if (fs::is_regular_file(assets / file)) return true;
+            if (EndsWith(file, ".png") || EndsWith(file, ".jpg")) return false;
+            return fs::is_regular_file(assets / (file + ".png")) || fs::is_regular_file(assets / (file + ".jpg"));
+        }
+        case Kind::File: return fs::exists(assets / name);
+    }
+    return false;
+}
+
+// The names a numbered pattern stands for; false when the rules give it no range.
+bool ExpandNumbers(const std::string& name, const Rules& rules, std::vector<std::string>* names) {
+    if (name.find('%') == std::string::npos) {
+        names->push_back(name);
+        return true;
+    }
+    for (const NumberedName& numbered : rules.numberedNames) {
+        if (numbered.pattern != name) continue;
+        for (int number = numbered.first; number <= numbered.last; ++number) {
+            char buffer[512];
+            std::snprintf(buffer, sizeof buffer, numbered.pattern.c_str(), number);
+            names->push_back(buffer);
+        }
+        return true;
+    }
+    return false;
+}
+
+Kind KindOfAssetName(const std::string& name) {
+    if (StartsWith(name, "audio/")) return Kind::Sound;
+    const std::string plain = name.substr(0, name.find('?'));
+    const std::size_t slash = plain.rfind('/');
+    const bool hasExtension = plain.find('.', slash == std::string::npos ? 0 : slash) != std::string::npos;
+    return !hasExtension || EndsWith(plain, ".png") || EndsWith(plain, ".jpg") ? Kind::Picture : Kind::File;
+}
+
+void CheckCursor(const fs::path& assets, const CursorRule& cursor, Problems& problems) {
+    const std::string name = "cursors/" + cursor.name + ".png";
+    Picture picture;
+    std::string error;
+    if (!DecodePicture(assets / name, &picture, &error)) {
+        problems.push_back(name + ": " + error);
+        return;
+    }
+    if (picture.width != kCursorSide || picture.height != kCursorSide) {
+        problems.push_back(name + ": " + std::to_string(picture.width) + " x " + std::to_string(picture.height) +
+                           " pixels, not 32 x 32");
+        return;
+    }
+    const auto pixel = [&](int x, int y) { return &picture.rgba[(static_cast<std::size_t>(y) * kCursorSide + x) * 4]; };
+    const auto isFigure = [&](int x, int y) { return pixel(x, y)[3] != 0; };
+    for (int y = 0; y < kCursorSide; ++y) {
+        for (int x = 0; x < kCursorSide; ++x) {
+            const std::uint8_t* p = pixel(x, y);
+            const bool white = p[0] == 255 && p[1] == 255 && p[2] == 255;
+            const std::string where = name + " pixel (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+            if (p[3] == 0 && !white) {
+                problems.push_back(where + ": transparent but not white, so the colour key misses it");
+                return;
+            }
+            if (p[3] != 0 && p[3] != 255) {
+                problems.push_back(where + ": half transparent; a keyed cursor draws it opaque");
+                return;
+            }
+            if (p[3] == 255 && white) {
+                problems.push_back(where + ": figure pixel of pure white vanishes under the colour key (use 254)");
+                return;
+            }
+        }
+    }
+    if (!isFigure(cursor.hotX, cursor.hotY)) {
+        problems.push_back(name + ": hot spot (" + std::to_string(cursor.hotX) + ", " + std::to_string(cursor.hotY) +
+                           ") is not on the figure");
+        return;
+    }
+    if (cursor.tip) {
+        for (int y = 0; y < cursor.hotY; ++y) {
+            if (isFigure(cursor.hotX, y)) {
+                problems.push_back(name + ": the figure reaches above the hot spot (" + std::to_string(cursor.hotX) +
+                                   ", " + std::to_string(cursor.hotY) + "), so the tip is not where it clicks");
+                return;
+            }
+        }
+    }
+}
+
+void CheckSound(const fs::path& assets, const std::string& name, Problems& problems) {
+    const bool effect = StartsWith(name, "audio/sfx/");
+    OggVorbis_File file;
+    if (ov_fopen((assets / name).c_str(), &file) != 0) {
+        problems.push_back(name + ": does not decode as Ogg Vorbis");
+        return;
+    }
+    const vorbis_info* info = ov_info(&file, -1);
+    const double seconds = ov_time_total(&file, -1);
+    float peak = 0;
+    for (;;) {
+        float** pcm = nullptr;
+        int section = 0;
+        const long frames = ov_read_float(&file, &pcm, 4096, &section);
+        if (frames < 0) {
+            problems.push_back(name + ": damaged audio data");
+            break;
+        }
+        if (frames == 0) break;
+        for (int c = 0; c < info->channels; ++c) {
+            for (long i = 0; i < frames; ++i) peak = std::max(peak, std::fabs(pcm[c][i]));
+        }
+    }
+    const int channels = info->channels;
+    const long rate = info->rate;
+    ov_clear(&file);
+    if (rate != kSoundRate) problems.push_back(name + ": " + std::to_string(rate) + " Hz, not 44100");
+    if (channels != (effect ? 1 : 2)) {
+        problems.push_back(name + ": " + std::to_string(channels) + " channels; effects are mono, music stereo");
+    }
+    const double longest = effect ? kLongestEffectSeconds : kLongestMusicSeconds;
+    if (!(seconds > 0 && seconds <= longest)) {
+        problems.push_back(name + ": lasts " + std::to_string(seconds) + " s (at most " + std::to_string(longest) + ")");
+    }
+    if (peak < kQuietestPeak) problems.push_back(name + ": silent (peak " + std::to_string(peak) + ")");
+    if (peak > kLoudestPeak) problems.push_back(name + ": clips (peak " + std::to_string(peak) + ")");
+}
+
+bool IsWordCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+bool CallsWord(const std::string& text, const std::string& word) {
+    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+        const bool startsWord = at == 0 || !IsWordCharacter(text[at - 1]);
+        const std::size_t end = at + word.size();
+        const bool endsWord = end == text.size() || !IsWordCharacter(text[end]);
+        if (startsWord && endsWord) return true;
+    }
+    return false;
+}
+
+void WalkElements(TXmlNode* node, const std::string& element, const std::string& attribute,
+                  std::vector<std::string>* values) {
+    node->ResetChildIterator();
+    TString name;
+    TXmlNode* child = nullptr;
+    while (node->GetNextChild(name, child)) {
+        if (element == name.CStr()) values->push_back(child->GetAttribute(attribute.c_str()).CStr());
+        WalkElements(child, element, attribute, values);
+    }
+}
+
+}  // namespace
+
+bool DecodePicture(const fs::path& file, Picture* picture, std::string* error) {
+    std::FILE* in = std::fopen(file.c_str(), "rb");
+    if (in == nullptr) {
+        *error = "missing";
+        return false;
+    }
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        std::fclose(in);
+        *error = "does not decode as PNG";
+        return false;
+    }
+    png_init_io(png, in);
+    png_read_info(png, info);
+    png_set_expand(png);
+    png_set_strip_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    png_read_update_info(png, info);
+    picture->width = static_cast<int>(png_get_image_width(png, info));
+    picture->height = static_cast<int>(png_get_image_height(png, info));
+    if (picture->width > 4 * kMaxPictureSide || picture->height > 4 * kMaxPictureSide) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        std::fclose(in);
+        *error = "far too large to read";
+        return false;
+    }
+    picture->rgba.assign(static_cast<std::size_t>(picture->width) * picture->height * 4, 0);
+    std::vector<png_bytep> rows(static_cast<std::size_t>(picture->height));
+    for (int y = 0; y < picture->height; ++y) rows[y] = &picture->rgba[static_cast<std::size_t>(y) * picture->width * 4];
+    png_read_image(png, rows.data());
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(in);
+    return true;
+}
+
+Problems CheckSettings(const fs::path& assets, const Rules& rules) {
+    Problems problems;
+    const std::string text = ReadFile(assets / "settings.xml");
+    TXmlNode document;
+    document.LoadFromString(text.data(), text.size());
+    TXmlNode* settings = document.FindChild("settings");
+    if (settings == nullptr) return {"settings.xml: no <settings> element"};
+    for (const std::string& key : rules.requiredSettings) {
+        TXmlNode* setting = settings->FindChild(key.c_str());
+        if (setting == nullptr || setting->GetText().Length() == 0) {
+            problems.push_back("settings.xml: setting \"" + key + "\" is missing or empty");
+        }
+    }
+    return problems;
+}
+
+Problems CheckFileNames(const fs::path& assets, const Rules& rules) {
+    Problems problems;
+    for (const std::string& file : AssetFiles(assets)) {
+        if (Contains(rules.documents, file)) continue;
+        const bool plain = std::all_of(file.begin(), file.end(), [](char c) {
+            return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '.' || c == '-' || c == '/';
+        });
+        if (!plain) problems.push_back(file + ": names are lower-case ASCII letters, digits, '_', '-' and '.'");
+    }
+    return problems;
+}
+
+Problems CheckBudget(const fs::path& assets, const Rules& rules) {
+    std::uintmax_t total = 0;
+    for (const std::string& file : AssetFiles(assets)) total += fs::file_size(assets / file);
+    if (total < rules.budgetBytes) return {};
+    return {"assets/ holds " + std::to_string(total) + " bytes, over the budget of " + std::to_string(rules.budgetBytes)};
+}
+
+Problems CheckPictures(const fs::path& assets) {
+    Problems problems;
+    for (const std::string& file : AssetFiles(assets)) {
+        if (EndsWith(file, ".jpg")) {
+            problems.push_back(file + ": the content is PNG only");
+            continue;
+        }
+        if (!EndsWith(file, ".png")) continue;
+        Picture picture;
+        std::string error;
+        if (!DecodePicture(assets / file, &picture, &error)) {
+            problems.push_back(file + ": " + error);
+        } else if (picture.width > kMaxPictureSide || picture.height > kMaxPictureSide) {
+            problems.push_back(file + ": " + std::to_string(picture.width) + " x " + std::to_string(picture.height) +
+                               " pixels; sides are at most 1024");
+        }
+    }
+    return problems;
+}
+
+Problems CheckCursors(const fs::path& assets, const Rules& rules) {
+    Problems problems;
+    for (const CursorRule& cursor : rules.cursors) CheckCursor(assets, cursor, problems);
+    return problems;
+}
+
+Problems CheckSounds(const fs::path& assets) {
+    Problems problems;
+    for (const std::string& file : AssetFiles(assets)) {
+        const bool inAudio = StartsWith(file, "audio/");
+        const bool isOgg = EndsWith(file, ".ogg");
+        if (!inAudio && !isOgg) continue;
+        const fs::path folder = fs::path(file).parent_path();
+        if (!isOgg || (folder != "audio/sfx" && folder != "audio/music")) {
+            problems.push_back(file + ": sounds are Ogg files directly in audio/sfx or audio/music");
+            continue;
+        }
+        CheckSound(assets, file, problems);
+    }
+    return problems;
+}
+
+Problems CheckScripts(const fs::path& assets, const Rules& rules) {
+    Problems problems;
+    for (const std::string& file : AssetFiles(assets)) {
+        if (!EndsWith(file, ".lua")) continue;
+        const std::string text = ReadFile(assets / file);
+        for (const std::string& call : rules.forbiddenScriptCalls) {
+            if (CallsWord(text, call)) problems.push_back(file + ": calls " + call);
+        }
+        lua_State* state = lua_open();
+        if (luaL_loadbuffer(state, text.data(), text.size(), file.c_str()) != 0) {
+            const char* message = lua_tostring(state, -1);
+            problems.push_back(file + ": does not compile: " + (message != nullptr ? message : "?"));
+        }
+        lua_close(state);
+    }
+    return problems;
+}
+
+Problems CheckCodeReferences(const fs::path& assets, const std::vector<fs::path>& sources, const Rules& rules) {
+    Problems problems;
+    const TStringTable strings = LoadStrings(assets);
+    for (const fs::path& root : sources) {
+        if (!fs::is_directory(root)) continue;
+        for (const auto& entry : fs::recursive_directory_iterator(root)) {
+            const fs::path& path = entry.path();
+            if (!entry.is_regular_file() || (path.extension() != ".cpp" && path.extension() != ".h")) continue;
+            for (const SourceLiteral& literal : StringLiterals(ReadFile(path))) {
+                const std::string where = path.lexically_relative(root.parent_path()).generic_string() + ":" +
+                                          std::to_string(literal.line) + ": ";
+                if (EndsWith(literal.codeBefore, "GetString(")) {
+                    if (!HasLabel(strings, literal.text)) problems.push_back(where + "label \"" + literal.text + "\" is not in strings.xml");
+                    continue;
+                }
+                const bool namesAsset = std::any_of(rules.assetFolders.begin(), rules.assetFolders.end(),
+                                                    [&](const std::string& folder) { return StartsWith(literal.text, folder); });
+                // "%s" names are built from data, which the data table checks.
+                if (!namesAsset || Contains(rules.optionalNames, literal.text) ||
+                    literal.text.find("%s") != std::string::npos) {
+                    continue;
+                }
+                std::vector<std::string> names;
+                if (!ExpandNumbers(literal.text.substr(0, literal.text.find('?')), rules, &names)) {
+                    problems.push_back(where + "\"" + literal.text + "\" has no number range in the rules");
+                    continue;
+                }
+                for (const std::string& name : names) {
+                    if (!Resolves(assets, strings, name, KindOfAssetName(name))) {
+                        problems.push_back(where + "\"" + name + "\" is not in assets/");
+                    }
+                }
+            }
+        }
+    }
+    return problems;
+}
+
+Problems CheckDataReferences(const fs::path& assets, const Rules& rules) {
+    Problems problems;
+    const TStringTable strings = LoadStrings(assets);
+    for (const DataReference& reference : rules.dataReferences) {
+        std::vector<std::string> files;
+        if (!ExpandNumbers(reference.file, rules, &files)) {
+            problems.push_back(reference.file + ": no number range in the rules");
+            continue;
+        }
+        for (const std::string& file : files) {
+            if (!fs::is_regular_file(assets / file)) {
+                problems.push_back(file + ": missing");
+                continue;
+            }
+            const std::string text = ReadFile(assets / file);
+            TXmlNode document;
+            document.LoadFromString(text.data(), text.size());
+            std::vector<std::string> values;
+            WalkElements(&document, reference.element, reference.attribute, &values);
+            for (const std::string& value : values) {
+                if (value.empty() || Resolves(assets, strings, value, reference.kind)) continue;
+                problems.push_back(file + ": <" + reference.element + " " + reference.attribute + "=\"" + value +
+                                   "\"> names nothing in assets/");
+            }
+        }
+    }
+    return problems;
+}
+
+Problems CheckAll(const fs::path& assets, const std::vector<fs::path>& sources, const Rules& rules) {
+    Problems all;
+    for (Problems part : {CheckSettings(assets, rules), CheckFileNames(assets, rules), CheckBudget(assets, rules),
+                          CheckPictures(assets), CheckCursors(assets, rules), CheckSounds(assets),
+                          CheckScripts(assets, rules), CheckCodeReferences(assets, sources, rules),
+                          CheckDataReferences(assets, rules)}) {
+        all.insert(all.end(), part.begin(), part.end());
+    }
+    return all;
+}
+
+}  // namespace content

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ContentRules.h"
+
+// The content check: does everything the program and the data name exist, load and keep to the
+// rules? Each check returns its problems as lines that name the file and what is wrong; none means
+// the content passes.
+namespace content {
+
+using Problems = std::vector<std::string>;
+
+// A decoded picture as straight RGBA, row by row.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+};
+
+// Decodes a PNG file; false with *error set when it does not decode.
+bool DecodePicture(const std::filesystem::path& file, Picture* picture, std::string* error);
+
+// "assets/settings.xml": root "settings" holding every required setting.
+Problems CheckSettings(const std::filesystem::path& assets, const Rules& rules);
+// Names are lower-case ASCII; documents at the top are exempt.
+Problems CheckFileNames(const std::filesystem::path& assets, const Rules& rules);
+// The whole folder stays under the budget.
+Problems CheckBudget(const std::filesystem::path& assets, const Rules& rules);
+// Every picture decodes, with sides of at most 1,024 pixels.
+Problems CheckPictures(const std::filesystem::path& assets);
+// The cursor table's pictures: 32 x 32, colour key white at alpha 0, opaque figure never pure white,
+// hot spot on the figure (and on its tip where the table says so).
+Problems CheckCursors(const std::filesystem::path& assets, const Rules& rules);
+// Sounds lie flat in audio/sfx (mono) or audio/music (stereo) and decode at 44,100 Hz with a sane
+// length and a peak that is neither silent nor clipped.
+Problems CheckSounds(const std::filesystem::path& assets);
+// Scripts compile and call none of the forbidden functions.
+Problems CheckScripts(const std::filesystem::path& assets, const Rules& rules);
+// Asset names and string labels written in the program's sources resolve.
+Problems CheckCodeReferences(const std::filesystem::path& assets, const std::vector<std::filesystem::path>& sources,
+                             const Rules& rules);
+// The data files' names resolve, row by row of the rules' table.
+Problems CheckDataReferences(const std::filesystem::path& assets, const Rules& rules);
+
+// Every check above.
+Problems CheckAll(const std::filesystem::path& assets, const std::vector<std::filesystem::path>& sources,
+                  const Rules& rules);
+
+}  // namespace content

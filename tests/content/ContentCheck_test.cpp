@@ -1,0 +1,170 @@
+#include "ContentCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ScratchFolder.h"
+#include "tools/artgen/PngEncoder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using content::Kind;
+using content::Problems;
+using content::Rules;
+
+const fs::path kProject = PROJECT_SOURCE_DIR;
+
+std::string Joined(const Problems& problems) {
+    std::string text;
+    for (const std::string& problem : problems) text += "  " + problem + "\n";
+    return text;
+}
+
+TEST(ContentCheck, ShippedContentKeepsEveryRule) {
+    const Problems problems = content::CheckAll(
+        kProject / "assets", {kProject / "game", kProject / "framework", kProject / "engine"}, content::ShippedRules());
+    EXPECT_TRUE(problems.empty()) << Joined(problems);
+}
+
+// A copy of the shipped assets/ beside a source folder of its own, damaged by one case.
+struct Damaged {
+    fs::path assets;
+    fs::path sources;
+    Rules rules;
+};
+
+void ChangeCursor(const Damaged& d, const std::string& name, int x, int y, std::uint8_t r, std::uint8_t g,
+                  std::uint8_t b, std::uint8_t a) {
+    const fs::path file = d.assets / "cursors" / (name + ".png");
+    content::Picture picture;
+    std::string error;
+    ASSERT_TRUE(content::DecodePicture(file, &picture, &error)) << error;
+    std::uint8_t* pixel = &picture.rgba[(static_cast<std::size_t>(y) * picture.width + x) * 4];
+    pixel[0] = r, pixel[1] = g, pixel[2] = b, pixel[3] = a;
+    const std::vector<std::uint8_t> png = EncodePng(picture.rgba, picture.width, picture.height, true);
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
+}
+
+void WritePng(const fs::path& file, int width, int height) {
+    const std::vector<std::uint8_t> png =
+        EncodePng(std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4, 200), width, height, false);
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
+}
+
+void WriteText(const fs::path& file, const std::string& text) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+struct DamageCase {
+    const char* name;
+    std::function<void(Damaged&)> damage;
+    const char* expected;  // a problem line must contain this
+};
+
+const DamageCase kDamageCases[] = {
+    {"data names a missing picture",
+     [](Damaged& d) {
+         d.rules.dataReferences.push_back({"data/racks.xml", "rack", "picture", Kind::Picture});
+         WriteText(d.assets / "data/racks.xml",
+                   "<racks><rack picture=\"ui/button_normal\"/><group><rack picture=\"ui/no_such_plate\"/></group></racks>");
+     },
+     "<rack picture=\"ui/no_such_plate\">"},
+    {"data names a missing label",
+     [](Damaged& d) {
+         d.rules.dataReferences.push_back({"data/buttons.xml", "button", "label", Kind::Label});
+         WriteText(d.assets / "data/buttons.xml", "<buttons><button label=\"windowtitle\"/><button label=\"nolabel\"/></buttons>");
+     },
+     "label=\"nolabel\""},
+    {"code asks for a missing label",
+     [](Damaged& d) { WriteText(d.sources / "game/a.cpp", "void f(T* t) { t->GetString(\"no_such_label\"); }"); },
+     "label \"no_such_label\""},
+    {"code names a missing picture",
+     [](Damaged& d) { WriteText(d.sources / "game/b.cpp", "auto t = Load(\"ui/no_such_frame\");"); },
+     "\"ui/no_such_frame\" is not in assets/"},
+    {"a numbered sound has a gap",
+     [](Damaged& d) {
+         fs::remove(d.assets / "audio/sfx/sfx_typing_03.ogg");
+         WriteText(d.sources / "game/c.cpp", "Play(\"audio/sfx/sfx_typing_%02d.ogg?group=1000\", n);");
+     },
+     "\"audio/sfx/sfx_typing_03.ogg\" is not in assets/"},
+    {"a numbered name has no range",
+     [](Damaged& d) { WriteText(d.sources / "game/d.cpp", "Play(\"audio/sfx/step_%d.ogg\", n);"); },
+     "has no number range"},
+    {"a sound is nested below audio/sfx",
+     [](Damaged& d) {
+         fs::create_directories(d.assets / "audio/sfx/ui");
+         fs::copy_file(d.assets / "audio/sfx/button_click.ogg", d.assets / "audio/sfx/ui/click.ogg");
+     },
+     "audio/sfx/ui/click.ogg: sounds are Ogg files directly in audio/sfx or audio/music"},
+    {"an effect is stereo",
+     [](Damaged& d) { fs::copy_file(d.assets / "audio/music/menu.ogg", d.assets / "audio/sfx/loop.ogg"); },
+     "audio/sfx/loop.ogg: 2 channels"},
+    {"a sound does not decode",
+     [](Damaged& d) { WriteText(d.assets / "audio/sfx/broken.ogg", "OggS but nothing else"); },
+     "audio/sfx/broken.ogg: does not decode"},
+    {"a name has capitals",
+     [](Damaged& d) { fs::copy_file(d.assets / "ui/button_normal.png", d.assets / "ui/Button_Big.png"); },
+     "ui/Button_Big.png: names are lower-case"},
+    {"a picture is too wide", [](Damaged& d) { WritePng(d.assets / "screens/wide.png", 1025, 2); },
+     "screens/wide.png: 1025 x 2 pixels"},
+    {"a picture does not decode", [](Damaged& d) { WriteText(d.assets / "ui/broken.png", "not a png"); },
+     "ui/broken.png: does not decode as PNG"},
+    {"a cursor figure pixel is pure white",
+     [](Damaged& d) { ChangeCursor(d, "arrow", 5, 12, 255, 255, 255, 255); }, "pure white"},
+    {"a cursor pixel is half transparent",
+     [](Damaged& d) { ChangeCursor(d, "hand_open", 17, 23, 254, 254, 254, 128); }, "half transparent"},
+    {"a transparent cursor pixel is not white",
+     [](Damaged& d) { ChangeCursor(d, "hand_closed", 0, 0, 0, 0, 0, 0); }, "transparent but not white"},
+    {"a cursor hot spot is off the figure",
+     [](Damaged& d) { ChangeCursor(d, "hand_open", 17, 23, 255, 255, 255, 0); }, "(17, 23) is not on the figure"},
+    {"a pointing cursor reaches above its hot spot",
+     [](Damaged& d) { ChangeCursor(d, "hand_click_up", 4, 0, 59, 42, 64, 255); }, "reaches above the hot spot"},
+    {"a cursor is missing", [](Damaged& d) { fs::remove(d.assets / "cursors/hand_closed.png"); },
+     "cursors/hand_closed.png: missing"},
+    {"a cursor is not 32 x 32", [](Damaged& d) { WritePng(d.assets / "cursors/arrow.png", 16, 16); },
+     "16 x 16 pixels, not 32 x 32"},
+    {"a kept setting is gone",
+     [](Damaged& d) { WriteText(d.assets / "settings.xml", "<?xml version=\"1.0\"?><settings><vsync>1</vsync></settings>"); },
+     "setting \"encryptionkey\" is missing"},
+    {"a script compiles text",
+     [](Damaged& d) { WriteText(d.assets / "scripts/menu.lua", "local f = loadstring(\"return 1\")\n"); },
+     "scripts/menu.lua: calls loadstring"},
+    {"a script does not compile",
+     [](Damaged& d) { WriteText(d.assets / "scripts/broken.lua", "function (\n"); }, "scripts/broken.lua: does not compile"},
+    {"assets outgrow the budget", [](Damaged& d) { d.rules.budgetBytes = 1000; }, "over the budget of 1000"},
+};
+
+// Names the case when a test fails, instead of printing its bytes.
+void PrintTo(const DamageCase& c, std::ostream* out) { *out << c.name; }
+
+class DamagedContent : public ::testing::TestWithParam<DamageCase> {};
+
+TEST_P(DamagedContent, IsReported) {
+    ScratchFolder scratch;
+    Damaged damaged{scratch.Path() / "assets", scratch.Path() / "src", content::ShippedRules()};
+    fs::copy(kProject / "assets", damaged.assets, fs::copy_options::recursive);
+    fs::create_directories(damaged.sources);
+    GetParam().damage(damaged);
+    const Problems problems = content::CheckAll(damaged.assets, {damaged.sources}, damaged.rules);
+    bool found = false;
+    for (const std::string& problem : problems) found = found || problem.find(GetParam().expected) != std::string::npos;
+    EXPECT_TRUE(found) << "expected a problem with: " << GetParam().expected << "\ngot:\n" << Joined(problems);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DamagedContent, ::testing::ValuesIn(kDamageCases),
+                         [](const ::testing::TestParamInfo<DamageCase>& info) {
+                             std::string name;
+                             for (const char* c = info.param.name; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                             return name;
+                         });
+
+}  // namespace

@@ -1,0 +1,33 @@
+#include "ContentRules.h"
+
+namespace content {
+
+const Rules& ShippedRules() {
+    static const Rules rules{
+        // Data files arrive with their readers; each adds its rows here.
+        .dataReferences = {},
+        .numberedNames =
+            {
+                {"audio/sfx/sfx_typing_%02d.ogg", 1, 4},
+            },
+        .assetFolders = {"audio/", "comics/", "cursors/", "customers/", "data/", "fonts/", "intros/", "particles/",
+                         "screens/", "scripts/", "ui/", "xsell/"},
+        .optionalNames = {"xsell/xsell.lua", "xsell/xsell.xml"},
+        .requiredSettings = {"vsync", "encryptionkey"},
+        .cursors =
+            {
+                {"arrow", 3, 4, true},
+                {"hand_click_down", 2, 3, true},
+                {"hand_click_up", 4, 2, true},
+                {"hand_closed", 11, 10, false},
+                {"hand_open", 17, 23, false},
+            },
+        .documents = {"GENERATED.txt", "LICENSES.md", "README.md"},
+        // Text never becomes Lua source (safety decision): scripts do not compile strings.
+        .forbiddenScriptCalls = {"dostring", "loadstring"},
+        .budgetBytes = 20'000'000,
+    };
+    return rules;
+}
+
+}  // namespace content

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The rules the content check enforces, as tables. Each reader that lands adds its rows: the data
+// attributes it resolves, the numbered names it builds, the settings it keeps.
+namespace content {
+
+// What a name in data or code must resolve to.
+enum class Kind {
+    File,     // any file under assets/, exactly as named
+    Picture,  // an image; a name without extension is tried with ".png", then ".jpg"
+    Sound,    // an Ogg file under audio/sfx or audio/music; "?group=..." suffixes are ignored
+    Label,    // a label of strings.xml
+};
+
+// An attribute of the data files that names something: every `element` anywhere in `file` has its
+// `attribute` resolved as `kind` (empty values name nothing).
+struct DataReference {
+    std::string file;
+    std::string element;
+    std::string attribute;
+    Kind kind;
+};
+
+// A name built with "%d" or "%02d": every number from `first` to `last` must resolve.
+struct NumberedName {
+    std::string pattern;
+    int first;
+    int last;
+};
+
+struct CursorRule {
+    std::string name;  // below cursors/, without ".png"
+    int hotX;
+    int hotY;
+    bool tip;  // the hot spot is the figure's highest pixel in its column (a point, not a grip)
+};
+
+struct Rules {
+    std::vector<DataReference> dataReferences;
+    std::vector<NumberedName> numberedNames;
+    // A string literal in the program's code that starts with one of these names an asset.
+    std::vector<std::string> assetFolders;
+    // Names the program looks for but runs without.
+    std::vector<std::string> optionalNames;
+    std::vector<std::string> requiredSettings;
+    std::vector<CursorRule> cursors;
+    // Documents at the top of assets/ that the program never loads (exempt from the name rules).
+    std::vector<std::string> documents;
+    std::vector<std::string> forbiddenScriptCalls;
+    std::uintmax_t budgetBytes;
+};
+
+// The rules for the shipped content.
+const Rules& ShippedRules();
+
+}  // namespace content

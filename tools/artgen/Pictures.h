@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// One generated picture: its asset path and the function that draws and encodes it.
+struct Picture {
+    std::string path;
+    std::vector<std::uint8_t> (*make)();
+};
+
+std::vector<Picture> CursorPictures();
+std::vector<Picture> UiKitPictures();
+std::vector<Picture> ScreenPictures();

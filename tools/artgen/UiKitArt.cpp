@@ -1,0 +1,129 @@
+// The ui kit the window scripts build their dialogs from: button plates for each state, a dialog
+// frame, and a slider's rail and thumb. No lettering: labels are strings drawn in our fonts.
+#include <cstdint>
+#include <vector>
+
+#include "tools/artgen/Canvas.h"
+#include "tools/artgen/PngEncoder.h"
+#include "tools/artgen/Pictures.h"
+
+namespace {
+
+std::vector<std::uint8_t> Encode(Canvas& canvas) {
+    const std::vector<std::uint8_t> rgba = canvas.StraightRgba();
+    return EncodePng(rgba, canvas.Width(), canvas.Height(), !IsOpaque(rgba));
+}
+
+// Every plate has the same size, so a button does not move when its state changes. The label
+// area is the body's 194 x 44 pixels; a pressed plate sinks onto its lip.
+constexpr int kPlateWidth = 200;
+constexpr int kPlateHeight = 56;
+
+struct PlateLook {
+    Paint body;
+    Paint lip;
+    Paint shine;
+    bool hasShine;
+    bool pressed;
+};
+
+std::vector<std::uint8_t> Plate(const PlateLook& look) {
+    Canvas canvas(kPlateWidth, kPlateHeight, Edges::Smooth);
+    const double top = look.pressed ? 8 : 3;
+    if (!look.pressed) {
+        canvas.RoundedRect(3, 9, 194, 44, 16);
+        canvas.FillAndOutline(look.lip);
+    }
+    canvas.RoundedRect(3, top, 194, 44, 16);
+    canvas.FillAndOutline(look.body);
+    if (look.hasShine) {
+        canvas.RoundedRect(18, top + 6, 164, 7, 3.5);
+        canvas.Fill(look.shine);
+    }
+    return Encode(canvas);
+}
+
+std::vector<std::uint8_t> ButtonNormal() { return Plate({Paint::Rose, Paint::Berry, Paint::Blush, true, false}); }
+std::vector<std::uint8_t> ButtonHover() { return Plate({Paint::Blush, Paint::Rose, Paint::Snow, true, false}); }
+std::vector<std::uint8_t> ButtonPressed() { return Plate({Paint::Berry, Paint::Berry, Paint::Rose, false, true}); }
+std::vector<std::uint8_t> ButtonDisabled() { return Plate({Paint::Stone, Paint::Slate, Paint::Chalk, false, false}); }
+
+// A cream panel with a rose title band and a stitched seam, on a soft flat shadow.
+std::vector<std::uint8_t> DialogFrame() {
+    Canvas canvas(440, 320, Edges::Smooth);
+    canvas.RoundedRect(12, 14, 424, 302, 22);
+    canvas.Fill(Paint::Ink, 0.25);
+    canvas.RoundedRect(3, 3, 424, 302, 22);
+    canvas.Fill(Paint::Cream);
+    canvas.Save();
+    canvas.RoundedRect(3, 3, 424, 302, 22);
+    canvas.Clip();
+    canvas.Rect(0, 0, 440, 58);
+    canvas.FillAndOutline(Paint::Rose);
+    canvas.Restore();
+    canvas.MoveTo(20, 48);
+    canvas.LineTo(410, 48);
+    canvas.Line(Paint::Blush, 2, 6);
+    canvas.RoundedRect(15, 71, 400, 222, 12);
+    canvas.Line(Paint::Sand, 2, 6);
+    canvas.RoundedRect(3, 3, 424, 302, 22);
+    canvas.Outline();
+    return Encode(canvas);
+}
+
+// The rail is a ribbon drawn once and cut in three: its ends and a middle that is the same in every
+// column, so stretching it keeps it straight.
+constexpr int kRailCap = 12;
+constexpr int kRailMiddle = 16;
+constexpr int kRailHeight = 16;
+
+std::vector<std::uint8_t> RailPiece(int from, int width) {
+    Canvas canvas(2 * kRailCap + kRailMiddle, kRailHeight, Edges::Smooth);
+    canvas.RoundedRect(1, 2, 2 * kRailCap + kRailMiddle - 2, 12, 6);
+    canvas.FillAndOutline(Paint::Butter);
+    canvas.MoveTo(7, 8);
+    canvas.LineTo(2 * kRailCap + kRailMiddle - 7, 8);
+    canvas.Line(Paint::Gold, 2);
+    const std::vector<std::uint8_t> piece = canvas.Crop(canvas.StraightRgba(), from, 0, width, kRailHeight);
+    return EncodePng(piece, width, kRailHeight, true);
+}
+
+std::vector<std::uint8_t> RailLeft() { return RailPiece(0, kRailCap); }
+std::vector<std::uint8_t> RailMiddle() { return RailPiece(kRailCap, kRailMiddle); }
+std::vector<std::uint8_t> RailRight() { return RailPiece(kRailCap + kRailMiddle, kRailCap); }
+
+// The thumb is a sewing button, 40 px so it is easy to catch.
+std::vector<std::uint8_t> Thumb(Paint body, Paint ring) {
+    Canvas canvas(40, 40, Edges::Smooth);
+    canvas.Circle(20, 20, 17);
+    canvas.FillAndOutline(body);
+    canvas.Circle(20, 20, 12);
+    canvas.Line(ring, 2.5);
+    for (double x : {16.0, 24.0}) {
+        for (double y : {16.0, 24.0}) {
+            canvas.Circle(x, y, 2.2);
+            canvas.Fill(Paint::Ink);
+        }
+    }
+    return Encode(canvas);
+}
+
+std::vector<std::uint8_t> ThumbNormal() { return Thumb(Paint::Gold, Paint::Apricot); }
+std::vector<std::uint8_t> ThumbHover() { return Thumb(Paint::Butter, Paint::Gold); }
+
+}  // namespace
+
+std::vector<Picture> UiKitPictures() {
+    return {
+        {"ui/button_disabled.png", ButtonDisabled},
+        {"ui/button_hover.png", ButtonHover},
+        {"ui/button_normal.png", ButtonNormal},
+        {"ui/button_pressed.png", ButtonPressed},
+        {"ui/dialog_frame.png", DialogFrame},
+        {"ui/slider_rail_left.png", RailLeft},
+        {"ui/slider_rail_middle.png", RailMiddle},
+        {"ui/slider_rail_right.png", RailRight},
+        {"ui/slider_thumb.png", ThumbNormal},
+        {"ui/slider_thumb_hover.png", ThumbHover},
+    };
+}

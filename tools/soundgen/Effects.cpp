@@ -1,0 +1,98 @@
+// Short effects, mono. Each is built from tones, noise and filters and normalised to the same peak,
+// so the sound table plays them at matching loudness.
+#include <vector>
+
+#include "tools/soundgen/Sounds.h"
+#include "tools/soundgen/Synth.h"
+
+namespace {
+
+using namespace synth;
+
+constexpr double kEffectPeak = 0.8;
+
+std::vector<float> Finished(Samples samples) {
+    Normalize(samples, kEffectPeak);
+    return samples;
+}
+
+// A bright, short tick for a button press.
+std::vector<float> ButtonClick() {
+    Samples click = Render({Wave::Sine, 1800, 900, 0.06, 1.0, {0.001, 0, 1, 0.005}});
+    Decay(click, 0.015);
+    Samples snap = Noise(11, 0.012);
+    HighPass(snap, 3000);
+    Decay(snap, 0.003);
+    MixInto(click, snap, 0, 0.6);
+    return Finished(click);
+}
+
+// A soft rising blip when the pointer moves onto a button; quieter than the press.
+std::vector<float> ButtonRollover() {
+    Samples blip = Render({Wave::Sine, 660, 990, 0.09, 1.0, {0.012, 0.03, 0.5, 0.04}});
+    Samples samples = Finished(blip);
+    for (float& sample : samples) sample *= 0.6f;
+    return samples;
+}
+
+// Typewriter keys: a clack of band-passed noise over a small thump, each key its own pitch.
+std::vector<float> TypingKey(unsigned seed, double clackHz) {
+    Samples clack = Noise(seed, 0.05);
+    BandPass(clack, clackHz, 1.6);
+    Decay(clack, 0.008);
+    Samples thump = Render({Wave::Sine, 190, 120, 0.04, 1.0, {0.001, 0, 1, 0.01}});
+    Decay(thump, 0.012);
+    MixInto(clack, thump, 0, 0.35);
+    return Finished(clack);
+}
+
+std::vector<float> Typing1() { return TypingKey(101, 2600); }
+std::vector<float> Typing2() { return TypingKey(202, 3100); }
+std::vector<float> Typing3() { return TypingKey(303, 2200); }
+std::vector<float> Typing4() { return TypingKey(404, 3500); }
+
+// Two low buzzing notes going down: "no".
+std::vector<float> ErrorSound() {
+    Samples out;
+    const double notes[] = {311.13, 233.08};
+    for (int i = 0; i < 2; ++i) {
+        Samples buzz = Render({Wave::Square, notes[i], notes[i], 0.15, 1.0, {0.005, 0.05, 0.7, 0.04}});
+        LowPass(buzz, 1400);
+        MixInto(out, buzz, SampleCount(0.18 * i));
+    }
+    return Finished(out);
+}
+
+// A bell arpeggio over a shimmer of coins: a purchase went through.
+std::vector<float> UpgradePurchased() {
+    Samples out;
+    const char* arpeggio[] = {"C6", "E6", "G6", "C7"};
+    for (int i = 0; i < 4; ++i) {
+        const double hz = NoteHz(arpeggio[i]);
+        Samples bell = Render({Wave::Sine, hz, hz, 0.6, 1.0, {0.002, 0, 1, 0.05}});
+        Samples overtone = Render({Wave::Sine, 2.76 * hz, 2.76 * hz, 0.6, 0.25, {0.002, 0, 1, 0.05}});
+        MixInto(bell, overtone, 0);
+        Decay(bell, 0.16);
+        MixInto(out, bell, SampleCount(0.07 * i));
+    }
+    Samples shimmer = Noise(505, 0.35);
+    HighPass(shimmer, 6000);
+    Decay(shimmer, 0.08);
+    MixInto(out, shimmer, 0, 0.25);
+    return Finished(out);
+}
+
+}  // namespace
+
+std::vector<Sound> EffectSounds() {
+    return {
+        {"audio/sfx/button_click.ogg", 1, ButtonClick},
+        {"audio/sfx/button_rollover.ogg", 1, ButtonRollover},
+        {"audio/sfx/errorsound_sfx.ogg", 1, ErrorSound},
+        {"audio/sfx/sfx_typing_01.ogg", 1, Typing1},
+        {"audio/sfx/sfx_typing_02.ogg", 1, Typing2},
+        {"audio/sfx/sfx_typing_03.ogg", 1, Typing3},
+        {"audio/sfx/sfx_typing_04.ogg", 1, Typing4},
+        {"audio/sfx/upgradepurchased_sfx.ogg", 1, UpgradePurchased},
+    };
+}
