@@ -10,7 +10,7 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS := $(shell nproc)
 GAME := build/release/bin/boutique
 
-.PHONY: run test deps release debug bench fuzz content fonts clean
+.PHONY: run test deps release debug bench fuzz fuzz-run content fonts clean
 
 run: release
 	$(GAME)
@@ -41,9 +41,18 @@ bench: release
 	@for b in build/release/bin/bench_*; do echo "== $$b"; $$b || exit 1; done
 
 # libFuzzer harnesses need clang; the seed corpora also run as ordinary tests in `make test`.
+# `make fuzz` builds the whole tree with clang, harnesses included.
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFUZZ=ON
 	cmake --build build/fuzz -j$(JOBS)
+
+# Every harness beyond its seeds for FUZZ_SECONDS each, as many at once as there are cores; one
+# line per harness, findings saved under build/fuzz/findings/.
+FUZZ_SECONDS ?= 60
+FUZZ_RSS_MB ?= 2048
+FUZZ_TIMEOUT ?= 10
+fuzz-run: fuzz
+	FUZZ_RSS_MB=$(FUZZ_RSS_MB) FUZZ_TIMEOUT=$(FUZZ_TIMEOUT) tests/fuzz/run_harnesses.sh build/fuzz $(FUZZ_SECONDS) $(JOBS)
 
 # The game's fonts are DejaVu converted by tools/mvec_from_ttf; the results are committed, and a
 # test converts them again and compares.

@@ -45,7 +45,8 @@ endfunction()
 
 # add_fuzz_harness(NAME n SOURCES ... [LIBS ...] CORPUS dir)
 # SOURCES define LLVMFuzzerTestOneInput. The seed corpus always runs as a normal test through a
-# small replay driver; with -DFUZZ=ON (clang) a real libFuzzer binary fuzz_<n> is built as well.
+# small replay driver; with -DFUZZ=ON (clang) a real libFuzzer binary fuzz_<n> is built as well,
+# and the corpus folder is noted in fuzz-seeds/<n> of the build folder for `make fuzz-run`.
 function(add_fuzz_harness)
   cmake_parse_arguments(F "" "NAME;CORPUS" "SOURCES;LIBS" ${ARGN})
   get_filename_component(corpus ${F_CORPUS} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
@@ -57,6 +58,8 @@ function(add_fuzz_harness)
     add_executable(fuzz_${F_NAME} ${F_SOURCES})
     target_link_libraries(fuzz_${F_NAME} PRIVATE ${F_LIBS})
     target_link_options(fuzz_${F_NAME} PRIVATE -fsanitize=fuzzer)
+    # `make fuzz-run` finds each harness's seed corpus here.
+    file(WRITE ${CMAKE_BINARY_DIR}/fuzz-seeds/${F_NAME} "${corpus}\n")
   endif()
 endfunction()
 

@@ -49,10 +49,17 @@ void TMemSpooler::SeekTime(float seconds) {
     if (!data) {
         return;
     }
+    // A time that is not a finite number, or lies before the start, is the start (the decoder
+    // would refuse it and leave the shared position where another reader put it); the frame is
+    // worked out in double and kept within the data before it becomes an integer.
+    if (!(seconds > 0.0f && std::isfinite(seconds))) {
+        seconds = 0.0f;
+    }
     if (data->IsDecodedInAdvance()) {
         const std::int64_t frameBytes = static_cast<std::int64_t>(data->GetChannels()) * 2;
-        const auto frame = static_cast<std::int64_t>(std::floor(std::max(0.0f, seconds) * data->GetSamplesPerSecond()));
-        position_ = std::min<std::int64_t>(frame * frameBytes, data->PcmBytes() / frameBytes * frameBytes);
+        const std::int64_t frames = data->PcmBytes() / frameBytes;
+        const double frame = std::floor(double(seconds) * data->GetSamplesPerSecond());
+        position_ = (frame < double(frames) ? static_cast<std::int64_t>(frame) : frames) * frameBytes;
     } else {
         position_ = data->SeekDecoderTime(seconds);
     }

@@ -42,7 +42,8 @@ std::uint32_t TSoundStream::BufferBytesFor(std::uint32_t bytesPerSecond, float s
 }
 
 std::int32_t TSoundStream::AttenuationFor(float volume) {
-    if (volume == 0.0f) {
+    // Volumes are often computed (sliders, fades): one that is not a finite number is silence.
+    if (volume == 0.0f || !std::isfinite(volume)) {
         return platform::audio::SoundBuffer::kVolumeMin;
     }
     const float clamped = std::clamp(volume, 0.0f, 1.0f);

@@ -70,7 +70,7 @@ int RunApplication(int argc, const char* const* argv, ApplicationMain main, bool
     TPlatform::SetConfig("installkey", MakeInstallKey(app->GetProgramFolder().c_str()));
     TPlatform::SetConfig("startupdir", app->GetStartupDirectory().c_str());
     if (cheat) TPlatform::SetConfig("cheatcode", CheatText(line));
-    for (const auto& [key, value] : OptionPairs(line)) TPlatform::SetOutsideConfig(key, value, "options=");
+    for (const auto& [key, value] : OptionPairs(line)) TPlatform::SetCommandLineConfig(key, value);
     if (app->IsPqHost()) app->GetHostLink().SetMsnHost();
 
     main(platform.get(), line.CStr());

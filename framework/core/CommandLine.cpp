@@ -85,16 +85,20 @@ std::vector<std::pair<TString, TString>> OptionPairs(const TString& line) {
     std::vector<std::pair<TString, TString>> pairs;
     auto rest = After(line, "options=");
     if (!rest) return pairs;
-    std::string_view text = *rest;
-    while (!text.empty() && text.front() != ' ') {
-        const size_t equals = text.find('=');
+    const std::string_view all = *rest;
+    size_t at = 0;
+    // A value ends at the next "&" wherever it lies, so that search is remembered across pairs:
+    // searching again for every pair would make a long line of blank-separated pairs quadratic.
+    size_t nextAmpersand = all.find('&');
+    while (at < all.size() && all[at] != ' ') {
+        const size_t equals = all.find('=', at);
         if (equals == std::string_view::npos) break;
-        const std::string_view key = text.substr(0, equals);
-        text.remove_prefix(equals + 1);
-        size_t end = text.find('&');
-        if (end == std::string_view::npos) end = text.find(' ');
-        pairs.emplace_back(Make(key), Make(text.substr(0, end)));
-        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        const std::string_view key = all.substr(at, equals - at);
+        at = equals + 1;
+        if (nextAmpersand != std::string_view::npos && nextAmpersand < at) nextAmpersand = all.find('&', at);
+        const size_t end = nextAmpersand != std::string_view::npos ? nextAmpersand : all.find(' ', at);
+        pairs.emplace_back(Make(key), Make(all.substr(at, end == std::string_view::npos ? end : end - at)));
+        at = end == std::string_view::npos ? all.size() : end + 1;
     }
     return pairs;
 }

@@ -24,6 +24,12 @@ std::mutex logLock;
 TString logPath;
 long writePosition = 0;
 
+// Lines written before the log was first opened (the start-up's own, such as the change of working
+// directory) wait here and open the log. Turning logging off drops them and keeps no more.
+constexpr size_t kMostEarlyBytes = 65536;
+bool logEverStarted = false;
+std::string earlyLines;
+
 FILE* openForWriting(const char* path) {
     FILE* file = std::fopen(path, "r+");
     return file ? file : std::fopen(path, "w");
@@ -58,10 +64,30 @@ std::string formatMessage(const char* format, va_list args) {
     return message.data();
 }
 
+// Appends whole lines at the write position, wrapping behind the marker once the file is long.
+// The caller holds the lock.
+void writeLine(const std::string& line) {
+    FILE* file = openLog();
+    if (!file) return;
+    if (writePosition > kWrapAbove) {
+        std::fseek(file, kWrapTo, SEEK_SET);
+        std::fwrite(kWrapMarker, 1, sizeof kWrapMarker - 1, file);
+    } else {
+        std::fseek(file, writePosition, SEEK_SET);
+    }
+    std::fwrite(line.data(), 1, line.size(), file);
+    writePosition = std::ftell(file);
+    std::fflush(file);
+    std::fclose(file);
+}
+
 }  // namespace
 
 void InitDebugLog(const char* folder) {
     std::lock_guard<std::mutex> hold(logLock);
+    logEverStarted = true;
+    const std::string early = std::move(earlyLines);
+    earlyLines.clear();
     if (!folder) {
         logPath = TString();
         return;
@@ -70,6 +96,7 @@ void InitDebugLog(const char* folder) {
     logPath = TString(folder) + "/logfile.txt";
     std::remove(logPath.CStr());
     writePosition = 0;
+    if (!early.empty()) writeLine(early);
 }
 
 TString GetDebugLogPath() {
@@ -84,17 +111,9 @@ void DebugLog(const char* format, ...) {
     va_end(args);
 
     std::lock_guard<std::mutex> hold(logLock);
-    if (logPath.IsEmpty()) return;
-    FILE* file = openLog();
-    if (!file) return;
-    if (writePosition > kWrapAbove) {
-        std::fseek(file, kWrapTo, SEEK_SET);
-        std::fwrite(kWrapMarker, 1, sizeof kWrapMarker - 1, file);
-    } else {
-        std::fseek(file, writePosition, SEEK_SET);
+    if (logPath.IsEmpty()) {
+        if (!logEverStarted && earlyLines.size() + line.size() <= kMostEarlyBytes) earlyLines += line;
+        return;
     }
-    std::fwrite(line.data(), 1, line.size(), file);
-    writePosition = std::ftell(file);
-    std::fflush(file);
-    std::fclose(file);
+    writeLine(line);
 }

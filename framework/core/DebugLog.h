@@ -6,7 +6,7 @@
 #include "framework/core/TString.h"
 
 // Starts a new log in the folder (created when missing, one level); the previous log is deleted.
-// A null folder turns logging off.
+// Lines written before the first call open the new log. A null folder turns logging off.
 void InitDebugLog(const char* folder);
 
 // The log file's path; empty while logging is off.

@@ -94,9 +94,10 @@ void EventPump::Pump(TPlatformEvent& out) {
 }
 
 bool EventPump::IsClickSuppressed(bool isUp) {
-    const bool armed = clickSuppressionArmed_;
+    // An up clears the flag before the test, so it is never swallowed: the down it ends may have
+    // come before the focus did, and without its up that button would stay down and captured.
     if (isUp) clickSuppressionArmed_ = false;
-    return armed && clock_() - clickSuppressionStart_ < kActivationClickMilliseconds &&
+    return clickSuppressionArmed_ && clock_() - clickSuppressionStart_ < kActivationClickMilliseconds &&
            !host_.IsDrawingSuspended();
 }
 

@@ -25,9 +25,11 @@ TCipher::TCipher(TString keyText) {
     TString text = keyText;
     if (text.Length() != kKeyTextLength) text = (text + kKeyFiller).Substring(0, kKeyTextLength);
     if (text.Substring(kKeyTextLength - 3) != TString("AAA")) text = text.Substring(0, kKeyTextLength - 3) + "AAA";
+    // Always the nine bytes decoded: the decoder counts fewer for a group ending in "=", but it
+    // writes all nine, and the key is those nine.
     std::uint8_t key[kKeyTextLength * 3 / 4];
-    const std::size_t keyLength = Base64Decode(key, text.CStr(), kKeyTextLength);
-    blowfish_.SetKey(key, keyLength);
+    Base64Decode(key, text.CStr(), kKeyTextLength);
+    blowfish_.SetKey(key, sizeof key);
 }
 
 int TCipher::Encrypt(const void* src, int length, void* dst, int dstSize, bool asBase64) {

@@ -1,34 +1,62 @@
 #include "framework/core/TFlatFileMap.h"
 
-#include <cstdlib>
+#include <climits>
 #include <cstring>
+#include <optional>
 
 #include "framework/core/DebugLog.h"
 #include "framework/core/PackFiles.h"
 
+namespace {
+
+// The numbers of a virtual name are plain decimal digits: no sign, no blank, nothing that the C
+// library's readers would accept and wrap. Moves past the digits; false when there are none or
+// the value passes `limit`.
+bool ReadDecimal(const char*& text, std::uint64_t limit, std::uint64_t& value) {
+    value = 0;
+    const char* start = text;
+    for (; *text >= '0' && *text <= '9'; ++text) {
+        value = value * 10 + std::uint64_t(*text - '0');
+        if (value > limit) return false;
+    }
+    return text != start;
+}
+
+struct EntryRange {
+    int slot;
+    std::uint64_t offset;
+    std::uint64_t length;
+};
+
+// "@slot:offset,length", exactly.
+std::optional<EntryRange> ParseVirtualName(const char* text) {
+    EntryRange range{};
+    std::uint64_t slot = 0;
+    if (*text++ != '@' || !ReadDecimal(text, INT_MAX, slot) || *text++ != ':') return std::nullopt;
+    if (!ReadDecimal(text, UINT64_MAX / 10, range.offset) || *text++ != ',') return std::nullopt;
+    if (!ReadDecimal(text, UINT32_MAX, range.length) || *text != '\0') return std::nullopt;
+    range.slot = static_cast<int>(slot);
+    return range;
+}
+
+}  // namespace
+
 bool TFlatFileMap::Open(TString name, int mode) {
     Close();
     const char* text = name.CStr();
-    const int slot = std::atoi(text + (text[0] ? 1 : 0));
-    std::shared_ptr<TFileMapData> mapping = GetPackMapping(slot);
+    const std::optional<EntryRange> range = ParseVirtualName(text);
+    if (!range) return false;
+    std::shared_ptr<TFileMapData> mapping = GetPackMapping(range->slot);
     if (!mapping) return false;
-    if (!mapping->GetView()) {
-        DebugLog("error reading %s from flat file", text);
-        return false;
-    }
-    const char* colon = std::strchr(text, ':');
-    const char* comma = std::strchr(text, ',');
-    if (!colon || !comma) return false;
-    const unsigned long long offset = std::strtoull(colon + 1, nullptr, 10);
-    const unsigned long long length = std::strtoull(comma + 1, nullptr, 10);
-    if (offset + length > mapping->GetSize() || length > UINT32_MAX) {
+    const std::uint64_t size = mapping->GetSize();
+    if (!mapping->GetView() || range->offset > size || range->length > size - range->offset) {
         DebugLog("error reading %s from flat file", text);
         return false;
     }
     mode_ = mode;
     mapping_ = std::move(mapping);
-    data_ = mapping_->GetView() + offset;
-    length_ = static_cast<std::uint32_t>(length);
+    data_ = mapping_->GetView() + range->offset;
+    length_ = static_cast<std::uint32_t>(range->length);
     position_ = 0;
     eof_ = false;
     return true;

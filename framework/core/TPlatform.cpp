@@ -70,7 +70,12 @@ void TPlatform::LoadSettingsFile() {
     TXmlNode document;
     document.Load("::assets/settings.xml");
     TXmlNode* settings = document.FindChild("settings");
-    if (!settings) return;
+    // Without the cipher key no profile can be read or saved; say so once, here.
+    if (!settings) {
+        DebugLog("settings.xml is missing or unreadable: no \"encryptionkey\" for the profiles");
+        return;
+    }
+    if (!settings->FindChild("encryptionkey")) DebugLog("settings.xml holds no \"encryptionkey\" for the profiles");
     TString name;
     TXmlNode* child = nullptr;
     settings->ResetChildIterator();

@@ -33,6 +33,9 @@ public:
     // A setting from outside the program (the command line's options, the settings file): the
     // settings the program derives itself are refused with a log line. `source` names the origin.
     static bool SetOutsideConfig(const TString& key, const TString& value, const char* source);
+    // A pair from the command line's "options=": refused like the derived settings, and so is the
+    // cipher key, which the settings file holds (a wrong one would leave every profile unreadable).
+    static bool SetCommandLineConfig(const TString& key, const TString& value);
     static bool IsDerivedSetting(const TString& key);
     static bool IsEnabled(const TString& name);
     // On once "legacylinewrap" was set, whatever its value; read by the text layout.

@@ -71,7 +71,7 @@ public:
     // The event pump's notion of activity, which focus changes and minimising move (true before
     // the window exists). The display layer rebuilds its device only while this holds.
     bool CountsAsActive() const;
-    bool IsFullScreen();
+    bool IsFullScreen() override;
     bool SetFullScreen(bool fullScreen);
     void SetDisplay(int width, int height, bool fullScreen);
     bool GetDisplayScale(float& scale) const;

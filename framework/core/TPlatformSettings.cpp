@@ -39,13 +39,25 @@ bool TPlatform::IsDerivedSetting(const TString& key) {
     return key == "cheatmode" || key == "computerid" || key == "installkey";
 }
 
+namespace {
+
+bool Refuse(const TString& key, const char* source) {
+    DebugLog("Setting \"%s\" from %s refused: the program derives it", key.CStr(), source);
+    return false;
+}
+
+}  // namespace
+
 bool TPlatform::SetOutsideConfig(const TString& key, const TString& value, const char* source) {
-    if (IsDerivedSetting(key)) {
-        DebugLog("Setting \"%s\" from %s refused: the program derives it", key.CStr(), source);
-        return false;
-    }
+    if (IsDerivedSetting(key)) return Refuse(key, source);
     SetConfig(key, value);
     return true;
+}
+
+bool TPlatform::SetCommandLineConfig(const TString& key, const TString& value) {
+    constexpr const char* kSource = "options=";
+    if (key == "encryptionkey") return Refuse(key, kSource);
+    return SetOutsideConfig(key, value, kSource);
 }
 
 bool TPlatform::IsEnabled(const TString& name) { return GetConfig(name, "").ToInt() != 0; }

@@ -1,7 +1,6 @@
 #include "framework/core/TPrefs.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <optional>
 
@@ -46,13 +45,6 @@ std::int32_t XmlChecksum(const std::string& text) {
         sum ^= widened << (8 * (i % 4));
     }
     return static_cast<std::int32_t>(sum);
-}
-
-std::int32_t ParseClampedInt32(const TString& text) {
-    const long long value = std::strtoll(text.CStr(), nullptr, 10);
-    if (value > INT32_MAX) return INT32_MAX;
-    if (value < INT32_MIN) return INT32_MIN;
-    return static_cast<std::int32_t>(value);
 }
 
 }  // namespace
@@ -186,8 +178,8 @@ bool TPrefs::LoadXml(bool adoptInstallKey) {
         const TXmlNode* data2 = file.FindChild("data2");
         if (!data1 || !data2) return false;
         const TString inner = cipher_.DecryptToString(data1->GetAttribute("data"));
-        if (XmlChecksum(inner.CStr()) != ParseClampedInt32(data2->GetAttribute("data"))) return false;
-        document.LoadFromString(inner.CStr());
+        if (XmlChecksum(inner.CStr()) != data2->GetAttribute("data").ToInt()) return false;
+        document.LoadFromString(inner.CStr(), inner.Length());
     } else {
         document.Load(fileName_.CStr());
     }
@@ -245,7 +237,7 @@ void TPrefs::GetString(TString& out, TString key, TString fallback, int user) co
 int TPrefs::GetInt(TString key, int fallback, int user) const {
     TString text;
     GetString(text, key, TString::Format("%d", fallback), user);
-    return std::atoi(text.CStr());
+    return text.ToInt();
 }
 
 int TPrefs::GetData(TString key, void* buffer, int size, int user) const {

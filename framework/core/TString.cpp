@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -102,7 +103,12 @@ unsigned TString::Length() const { return data_ ? static_cast<unsigned>(std::str
 
 char TString::GetAt(unsigned index) const { return index < Length() ? data_->chars[index] : '\0'; }
 
-int TString::ToInt() const { return std::atoi(CStr()); }
+// As atoi reads it (blanks, a sign, digits), but a value beyond an int saturates instead of being
+// undefined: numbers come from files that may hold anything.
+int TString::ToInt() const {
+    const long long value = std::strtoll(CStr(), nullptr, 10);
+    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
 
 float TString::ToFloat() const { return static_cast<float>(std::atof(CStr())); }
 

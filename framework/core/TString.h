@@ -46,6 +46,7 @@ public:
     bool IsEmpty() const { return Length() == 0; }
     const char* CStr() const { return data_ ? data_->chars : ""; }
     char GetAt(unsigned index) const;
+    // Read as atoi reads; values beyond an int saturate.
     int ToInt() const;
     float ToFloat() const;
 

@@ -1,5 +1,6 @@
 #include "framework/core/TXmlNode.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -120,7 +121,18 @@ void TXmlNode::Load(const char* fileName) {
     Parse(source);
 }
 
-void TXmlNode::LoadFromString(const char* text) { LoadFromString(text, text ? std::strlen(text) : 0); }
+void TXmlNode::LoadFromString(const char* text) {
+    if (!text) return;
+    const std::size_t length = std::strlen(text);
+    // The header's size fields hold NUL bytes, so a block is measured by its header; the checks
+    // of the sized form still hold it to what deflate can make and to the size cap.
+    if (HasZxmlMagic(text, length)) {
+        const std::size_t stated = ZxmlStatedBlockSize(reinterpret_cast<const std::uint8_t*>(text));
+        LoadFromString(text, std::min(stated, kZxmlHeaderSize + std::size_t(kMaxZxmlUncompressedSize)));
+        return;
+    }
+    LoadFromString(text, length);
+}
 
 void TXmlNode::LoadFromString(const char* data, std::size_t length) {
     if (!data) return;

@@ -37,7 +37,8 @@ public:
     // A missing file leaves the node unchanged.
     void Load(const char* fileName);
     // Parses XML text, or a "ZXML" block when the text begins with those four bytes. The first form
-    // reads up to the first NUL, which a "ZXML" header almost always holds: blocks need the second.
+    // reads text up to its first NUL, and a block as far as its header says: it must be given a
+    // whole block. Data of unknown origin goes through the second, which is bounded by `length`.
     void LoadFromString(const char* text);
     void LoadFromString(const char* data, std::size_t length);
     // Parses a "ZXML" block of `size` bytes.

@@ -18,6 +18,8 @@ constexpr std::uint64_t kMaxDeflateRatio = 1032;
 
 bool HasZxmlMagic(const void* data, std::size_t size) { return size >= 4 && std::memcmp(data, "ZXML", 4) == 0; }
 
+std::size_t ZxmlStatedBlockSize(const std::uint8_t* header) { return kZxmlHeaderSize + ReadU32(header + 4); }
+
 std::optional<std::string> InflateZxml(const std::uint8_t* block, std::size_t size) {
     if (size < kZxmlHeaderSize || !HasZxmlMagic(block, size)) {
         DebugLog("ZXML data refused: the header is incomplete");

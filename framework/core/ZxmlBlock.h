@@ -17,6 +17,10 @@ inline constexpr std::uint32_t kMaxZxmlUncompressedSize = 64u * 1024u * 1024u;
 
 bool HasZxmlMagic(const void* data, std::size_t size);
 
+// The size of the whole block as its header states it (header and compressed bytes), for a block
+// handed over without its size. Needs the kZxmlHeaderSize bytes of the header.
+std::size_t ZxmlStatedBlockSize(const std::uint8_t* header);
+
 // The inflated text (what inflation produced, when the stream is damaged), or nothing when the
 // header is short or its sizes do not fit; that case is logged.
 std::optional<std::string> InflateZxml(const std::uint8_t* block, std::size_t size);

@@ -104,8 +104,27 @@ private:
     GpuRect pictureArea_;
     int gameWidth_ = 0;
     int gameHeight_ = 0;
+    // A point packed into one 64-bit word. std::atomic<TPoint> is lock-free with g++ but needs
+    // the atomic library with clang (the struct is only 4-byte aligned); a word is lock-free with both.
+    class AtomicPoint {
+    public:
+        explicit AtomicPoint(TPoint p) : packed_(Pack(p)) {}
+        AtomicPoint& operator=(TPoint p) {
+            packed_.store(Pack(p));
+            return *this;
+        }
+        TPoint load() const {
+            const uint64_t packed = packed_.load();
+            return {int32_t(uint32_t(packed >> 32)), int32_t(uint32_t(packed))};
+        }
+
+    private:
+        static uint64_t Pack(TPoint p) { return uint64_t(uint32_t(p.x)) << 32 | uint32_t(p.y); }
+        std::atomic<uint64_t> packed_;
+        static_assert(std::atomic<uint64_t>::is_always_lock_free);
+    };
     // The same position for a caller that gave up waiting for the lock.
-    std::atomic<TPoint> publishedPosition_{TPoint{-1, -1}};
+    AtomicPoint publishedPosition_{TPoint{-1, -1}};
     bool cursorShown_ = false;
     bool softwareCursorActive_ = false;
     bool hardwareCursorOn_ = false;

@@ -140,7 +140,8 @@ private:
     void ShowMainWindow(bool fullScreen);
     void ApplyFixedStates();
     void ApplyStageSetup();
-    void ApplyViewport();
+    GpuResult ApplyViewport();
+    TRect ClampToTarget(TRect r) const;
     GpuViewport ClampedViewport() const;
     void Set2dProjection();
     void Set3dProjection(float zNear, float zFar, float fov, float aspect);
@@ -182,6 +183,8 @@ private:
     bool restoreGuard_ = false;
     bool inScene_ = false;
     bool projectionDirty_ = true;
+    // The clip rectangle leaves nothing of the viewport: drawing is skipped (see ApplyViewport).
+    bool clippedAway_ = false;
     TMat4 projection_;
     float nearPlane_ = 0.1f;
     float farPlane_ = 1000.0f;

@@ -1,6 +1,5 @@
 // Display set-up with its fall-backs, device loss and restore, and the low-video-memory mode.
 #include <cmath>
-#include <cstdlib>
 
 #include <SDL.h>
 
@@ -57,10 +56,10 @@ void TPlatformData::LoadDisplaySettings() {
     const TString text = host_->ReadDisplaySettings();
     if (text.IsEmpty()) return;
     TXmlNode root;
-    root.LoadFromString(text.CStr());
+    root.LoadFromString(text.CStr(), text.Length());
     TXmlNode* settings = root.FindChild("Settings");
     if (!settings) return;
-    lowMemoryVideo_ = std::atoi(settings->GetAttribute("LowMemoryVideo").CStr()) != 0;
+    lowMemoryVideo_ = settings->GetAttribute("LowMemoryVideo").ToInt() != 0;
     DebugLog("Low memory video card setting enabled!");
 }
 
@@ -380,9 +379,9 @@ void TPlatformData::OutOfVideoMemory() {
     lowMemoryVideo_ = true;
     RequestRestore();
     rebuildPending_ = true;
-    TXmlNode root;
-    root.AddChild("Settings")->SetAttribute("LowMemoryVideo", "1");
-    if (!host_->WriteDisplaySettings(root.ToString())) DebugLog("Could not save the display settings");
+    TXmlNode settings("Settings");
+    settings.SetAttribute("LowMemoryVideo", "1");
+    if (!host_->WriteDisplaySettings(settings.ToString())) DebugLog("Could not save the display settings");
 }
 
 bool TPlatformData::Check(GpuResult result) {

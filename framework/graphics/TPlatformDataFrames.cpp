@@ -79,7 +79,7 @@ bool TPlatformData::BeginDraw(bool withCursor) {
     const int tw = targetRect_.Width(), th = targetRect_.Height();
     Check(device_->SetViewport({0, 0, tw, th, 0.0f, 1.0f}));
     Check(device_->ClearDepth());
-    Check(device_->SetViewport(ClampedViewport()));
+    Check(ApplyViewport());
     inScene_ = true;
     return true;
 }
@@ -134,7 +134,9 @@ bool TPlatformData::Begin3d() {
 }
 
 void TPlatformData::DrawVertices(int primitiveType, const TVertexSet& set) {
-    if (!device_->HasDisplay()) return;
+    // Nothing to draw, or nothing of the viewport left by the clip: no device call, and so no
+    // failure that would pass for a lost device.
+    if (!device_->HasDisplay() || clippedAway_ || !set.vertices || set.count == 0) return;
     GpuVertexFormat format = GpuVertexFormat::Unlit;
     if (set.kind == TVertexSet::kLit || set.kind == TVertexSet::kScreen) format = GpuVertexFormat::Lit;
     if (set.kind == TVertexSet::kVector) format = GpuVertexFormat::Transformed;

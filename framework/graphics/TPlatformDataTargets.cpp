@@ -77,12 +77,12 @@ bool TPlatformData::SwitchRenderTarget(GpuSurface from, GpuSurface to) {
         device_->DescribeSurface(to, &desc);
         const float scale = host_->IsHosted() ? host_->GetDisplayScale() : 1.0f;
         targetRect_ = TRect(0, 0, int(std::lround(desc.width / scale)), int(std::lround(desc.height / scale)));
-        result = device_->SetViewport(ClampedViewport());
+        result = ApplyViewport();
     }
     if (Succeeded(result)) return true;
     targetRect_ = previous;
     DebugLog("Bad viewport in switching render target!");
-    const GpuResult again = device_->SetViewport(ClampedViewport());
+    const GpuResult again = ApplyViewport();
     if (Failed(again) || result == GpuResult::InvalidRenderTarget) {
         GpuSurfaceDesc desc;
         const int depth = device_->DescribeSurface(to, &desc) ? desc.bitsPerPixel : 0;

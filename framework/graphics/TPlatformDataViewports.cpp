@@ -15,9 +15,11 @@ void TPlatformData::GetViewport(int* left, int* top, int* right, int* bottom) co
     if (bottom) *bottom = viewport_.bottom;
 }
 
-GpuViewport TPlatformData::ClampedViewport() const {
+// Left and top at least 0, right at least left and bottom at least top, left and top at most one
+// pixel inside the target, right and bottom at most its size: a rectangle beyond the target keeps
+// one column or row at its edge.
+TRect TPlatformData::ClampToTarget(TRect r) const {
     const int tw = targetRect_.Width(), th = targetRect_.Height();
-    TRect r = viewport_.Intersect(clipRect_);
     r.left = std::max(r.left, 0);
     r.top = std::max(r.top, 0);
     r.right = std::max(r.right, r.left);
@@ -26,6 +28,12 @@ GpuViewport TPlatformData::ClampedViewport() const {
     r.top = std::min(r.top, th - 1);
     r.right = std::min(r.right, tw);
     r.bottom = std::min(r.bottom, th);
+    return r;
+}
+
+GpuViewport TPlatformData::ClampedViewport() const {
+    const int tw = targetRect_.Width(), th = targetRect_.Height();
+    const TRect r = ClampToTarget(viewport_.Intersect(clipRect_));
     GpuViewport v{r.left, r.top, r.Width(), r.Height(), 0.0f, 1.0f};
     if (host_->IsHosted()) {
         const float s = host_->GetDisplayScale();
@@ -38,17 +46,26 @@ GpuViewport TPlatformData::ClampedViewport() const {
     return v;
 }
 
-void TPlatformData::ApplyViewport() { Check(device_->SetViewport(ClampedViewport())); }
+GpuResult TPlatformData::ApplyViewport() {
+    // The device takes no viewport without area, and the one it keeps would let drawing meant to
+    // be clipped away land in the old area: while the clip rectangle leaves nothing of the part of
+    // the viewport on the target, drawing is skipped instead. An empty viewport itself is still the
+    // device's to refuse.
+    const TRect visible = ClampToTarget(viewport_).Intersect(clipRect_);
+    clippedAway_ = viewport_.Width() > 0 && viewport_.Height() > 0 && (visible.Width() <= 0 || visible.Height() <= 0);
+    if (clippedAway_) return GpuResult::Ok;
+    return device_->SetViewport(ClampedViewport());
+}
 
 void TPlatformData::SetViewport(int left, int top, int right, int bottom) {
     if (!device_->HasDisplay()) return;
     projectionDirty_ = true;
     const TRect previous = viewport_;
     viewport_ = TRect(left, top, right, bottom);
-    if (!Check(device_->SetViewport(ClampedViewport()))) {
+    if (!Check(ApplyViewport())) {
         DebugLog("Bad viewport: %d, %d, %d, %d", left, top, right, bottom);
         viewport_ = previous;
-        ApplyViewport();
+        Check(ApplyViewport());
     }
 }
 
@@ -64,7 +81,7 @@ bool TPlatformData::PopViewport() {
     }
     viewport_ = viewportStack_.back();
     viewportStack_.pop_back();
-    if (device_->HasDisplay()) ApplyViewport();
+    if (device_->HasDisplay()) Check(ApplyViewport());
     projectionDirty_ = true;
     return true;
 }
@@ -72,12 +89,14 @@ bool TPlatformData::PopViewport() {
 void TPlatformData::SetClipRect(const TRect& clip) {
     clipRect_ = clip;
     projectionDirty_ = true;
-    if (device_->HasDisplay()) ApplyViewport();
+    if (device_->HasDisplay()) Check(ApplyViewport());
 }
 
+// Differences of coordinates are taken in 64 bits: extreme viewports and clips lie further apart
+// than an int holds.
 void TPlatformData::Set2dProjection() {
-    const float dx = viewport_.left < clipRect_.left ? float(clipRect_.left - viewport_.left) : 0.0f;
-    const float dy = viewport_.top < clipRect_.top ? float(clipRect_.top - viewport_.top) : 0.0f;
+    const float dx = viewport_.left < clipRect_.left ? float(int64_t(clipRect_.left) - viewport_.left) : 0.0f;
+    const float dy = viewport_.top < clipRect_.top ? float(int64_t(clipRect_.top) - viewport_.top) : 0.0f;
     const TRect visible = viewport_.Intersect(targetRect_).Intersect(clipRect_);
     const float w = float(std::max(visible.Width(), 1)), h = float(std::max(visible.Height(), 1));
     const float p = pixelOffset_;
@@ -102,8 +121,8 @@ void TPlatformData::Set3dProjection(float zNear, float zFar, float fov, float as
     const float vw = float(std::max(viewport_.Width(), 1)), vh = float(std::max(viewport_.Height(), 1));
     if (aspect == 0.0f) aspect = r.Width() != 0 ? float(r.Height()) / float(r.Width()) : 1.0f;
     if (r.Height() != viewport_.Height()) fov = 2.0f * std::atan(std::tan(fov * 0.5f) * (float(r.Height()) / vh));
-    const TVec2 shift(float((r.right - viewport_.right) + (r.left - viewport_.left)) / vw,
-                      float((r.bottom - viewport_.bottom) + (r.top - viewport_.top)) / vh);
+    const TVec2 shift(float((int64_t(r.right) - viewport_.right) + (int64_t(r.left) - viewport_.left)) / vw,
+                      float((int64_t(r.bottom) - viewport_.bottom) + (int64_t(r.top) - viewport_.top)) / vh);
     TMat4 m;
     m.SetPerspective(zNear, zFar, fov, aspect, shift);
     SetProjection(m);
@@ -112,6 +131,7 @@ void TPlatformData::Set3dProjection(float zNear, float zFar, float fov, float as
 void TPlatformData::FillRect(int left, int top, int right, int bottom, const TColor& colour, GpuSurface target) {
     if (!device_->HasDisplay()) return;
     if (!target && inScene_) {
+        if (clippedAway_) return;
         const bool was2d = renderer_ && renderer_->IsIn2d();
         const bool was3d = renderer_ && renderer_->IsIn3d();
         // Leaving the 2-D set-up drops the facade's texture; it is the one handed back afterwards.
@@ -122,8 +142,8 @@ void TPlatformData::FillRect(int left, int top, int right, int bottom, const TCo
         SetBlendMode(0);
         Set2dProjection();
         const float alpha = IsInAlphaPass() ? colour.a : 1.0f;
-        const TVec2 origin(float(left - viewport_.left), float(top - viewport_.top));
-        const float w = float(right - left), h = float(bottom - top);
+        const TVec2 origin(float(int64_t(left) - viewport_.left), float(int64_t(top) - viewport_.top));
+        const float w = float(int64_t(right) - left), h = float(int64_t(bottom) - top);
         const TVec2 corners[4] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
         TScreenVertex quad[4];
         BuildQuadVertices(quad, origin, corners, {0, 0}, {1, 1}, TMat3(), alpha, colour);

@@ -19,8 +19,17 @@ struct TRect {
     constexpr TRect() = default;
     constexpr TRect(int32_t l, int32_t t, int32_t r, int32_t b) : left(l), top(t), right(r), bottom(b) {}
 
-    constexpr int32_t Width() const { return right - left; }
-    constexpr int32_t Height() const { return bottom - top; }
+    // Sizes and moves are worked out in 64 bits and saturate: the edges of an extreme rectangle
+    // (INT_MIN to INT_MAX) lie further apart than 32 bits hold.
+    static constexpr int32_t Saturate(int64_t v) {
+        return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+    }
+    constexpr int32_t Width() const { return Saturate(int64_t(right) - left); }
+    constexpr int32_t Height() const { return Saturate(int64_t(bottom) - top); }
+    constexpr TRect Offset(int32_t dx, int32_t dy) const {
+        return {Saturate(int64_t(left) + dx), Saturate(int64_t(top) + dy), Saturate(int64_t(right) + dx),
+                Saturate(int64_t(bottom) + dy)};
+    }
     constexpr bool Contains(const TPoint& p) const { return left <= p.x && p.x < right && top <= p.y && p.y < bottom; }
     // The overlap; empty (possibly inverted) when there is none.
     constexpr TRect Intersect(const TRect& o) const {

@@ -176,8 +176,7 @@ void TRenderer::FillRect(const TRect& rect, const TColor& colour, const std::sha
     TRect r = rect;
     if (!target) {
         const TRect& viewport = display_->GetViewportRect();
-        r = TRect(r.left + viewport.left, r.top + viewport.top, r.right + viewport.left, r.bottom + viewport.top)
-                .Intersect(viewport);
+        r = r.Offset(viewport.left, viewport.top).Intersect(viewport);
         if (r.Width() <= 0 || r.Height() <= 0) return;
     }
     display_->FillRect(r.left, r.top, r.right, r.bottom, colour, target ? target->GetSurface() : 0);

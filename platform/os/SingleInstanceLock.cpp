@@ -39,6 +39,7 @@ SingleInstanceLock::SingleInstanceLock(const std::string& name) : path_(LockFold
     if (fd_ < 0) return;
     if (flock(fd_, LOCK_EX | LOCK_NB) != 0) return;
     held_ = true;
+    comeForwardRequested.store(false);
     struct sigaction action {};
     action.sa_handler = OnComeForwardSignal;
     sigemptyset(&action.sa_mask);
@@ -48,12 +49,13 @@ SingleInstanceLock::SingleInstanceLock(const std::string& name) : path_(LockFold
     if (ftruncate(fd_, 0) == 0) (void)!pwrite(fd_, pid.data(), pid.size(), 0);
 }
 
+// The request handler stays installed: a second copy may have read our process id just before
+// we let go and send its request after, and the default action would end this process in the
+// middle of its shut-down. A late request only sets the flag. (Programs we start do not inherit
+// the handler, unlike an ignored signal.)
 SingleInstanceLock::~SingleInstanceLock() {
     if (fd_ < 0) return;
-    if (held_) {
-        signal(SIGUSR1, SIG_DFL);
-        (void)!ftruncate(fd_, 0);
-    }
+    if (held_) (void)!ftruncate(fd_, 0);
     close(fd_);  // closing the descriptor releases the flock
 }
 

@@ -8,7 +8,9 @@ program=$1
 fixture=$2
 hook=$3
 work=$(mktemp -d)
-trap 'kill -KILL $first 2>/dev/null; rm -rf "$work"' EXIT
+# Every copy started in the background is ended with the test, also when a check fails.
+copies=()
+trap 'for copy in "${copies[@]}"; do kill -KILL "$copy" 2>/dev/null; done; rm -rf "$work"' EXIT
 
 # The program looks for its assets beside its own file.
 mkdir -p "$work/bin" "$work/data" "$work/state" "$work/run"
@@ -30,6 +32,7 @@ wait_for_display() {
 
 "$work/bin/boutique" &
 first=$!
+copies+=("$first")
 for _ in $(seq 200); do
     grep -q 'version' "$log" 2>/dev/null && break
     sleep 0.05
@@ -59,6 +62,7 @@ TEST_HOOK_LIBRARY=$(basename "$hook") timeout 20 "$work/bin/boutique"
 # Through the hook the second copy gets --multiple and runs beside the first.
 XDG_DATA_HOME="$work/data-hooked" HOOK_QUIT_FILE="$work/quit-mark" TEST_HOOK_LIBRARY="$hook" "$work/bin/boutique" &
 hooked=$!
+copies+=("$hooked")
 wait_for_display "$work/data-hooked" || fail "the hooked copy made no display"
 kill -0 $hooked 2>/dev/null || fail "the hooked copy did not keep running"
 kill -TERM $hooked
@@ -69,6 +73,7 @@ wait $hooked
 # A portal switch with no portal window to answer neither holds the game nor keeps it from closing.
 XDG_DATA_HOME="$work/data-portal" timeout 40 "$work/bin/boutique" -msn --multiple &
 portal=$!
+copies+=("$portal")
 wait_for_display "$work/data-portal" || fail "the -msn copy made no display"
 kill -TERM $portal
 wait $portal
@@ -78,4 +83,17 @@ kill -TERM $first
 wait $first
 code=$?
 [ "$code" = 0 ] || fail "first copy ended with $code after the close request"
+# A working directory that cannot be entered is reported in the log, which opens only after the
+# switch was tried.
+XDG_DATA_HOME="$work/data-lost" "$work/bin/boutique" -wd="$work/no such folder" &
+lost=$!
+copies+=("$lost")
+wait_for_display "$work/data-lost" || fail "the copy with a missing working directory made no display"
+log="$work/data-lost/Northgale/Boutique Rush/logfile.txt"
+grep -q "Switching current directory to: $work/no such folder" "$log" || fail "the switch of directory was not logged"
+grep -q "Cannot switch to $work/no such folder" "$log" || fail "the failed switch of directory was not logged"
+kill -TERM $lost
+wait $lost
+[ $? = 0 ] || fail "the copy with a missing working directory did not end with 0"
+
 echo "smoke test passed"

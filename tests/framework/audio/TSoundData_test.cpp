@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -211,6 +213,40 @@ TEST(TSoundDataTest, SpoolerOfReleasedDataReportsTheEnd) {
     EXPECT_FALSE(spooler.Read(out.data(), 100, &written, true));
     EXPECT_EQ(written, 0);
     EXPECT_EQ(spooler.GetLength(), 0.0f);
+}
+
+// Times that are no finite number or lie before the start land at the start, times beyond the
+// sound at its end; nothing reads outside the data. (Only sounds decoded in advance are checked at
+// the end: the decoder refuses such a seek.)
+TEST(TSoundDataTest, SeekTimeTakesAnyFloat) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        float seconds;
+        bool atStart;
+    } cases[] = {{nan, true}, {-nan, true}, {inf, true}, {-inf, true}, {-1e30f, true}, {1e30f, false}, {3e9f, false}};
+    for (const double length : {0.1, 3.0}) {
+        auto data = openTone(length, 2, 22050);
+        std::vector<std::uint8_t> first(400);
+        int written = 0;
+        TMemSpooler reference(data);
+        reference.Read(first.data(), 400, &written, false);
+        for (const auto& c : cases) {
+            if (!c.atStart && !data->IsDecodedInAdvance()) continue;
+            SCOPED_TRACE(std::to_string(length) + " s, seek to " + std::to_string(c.seconds));
+            TMemSpooler spooler(data);
+            spooler.SeekTime(c.seconds);
+            std::vector<std::uint8_t> out(400);
+            written = -1;
+            const bool goesOn = spooler.Read(out.data(), 400, &written, false);
+            if (c.atStart) {
+                EXPECT_EQ(out, first);
+            } else {
+                EXPECT_FALSE(goesOn);
+                EXPECT_EQ(written, 0);
+            }
+        }
+    }
 }
 
 TEST(TSoundDataTest, SeekTimeLandsOnWholeFrames) {

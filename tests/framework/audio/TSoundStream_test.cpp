@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 TEST(TSoundStreamTest, BufferSizesAreRoundedUpToEightBytesWithinLimits) {
@@ -31,7 +33,17 @@ TEST(TSoundStreamTest, VolumeBecomesAttenuationInHundredthsOfADecibel) {
         float volume;
         std::int32_t attenuation;
     };
-    const Case cases[] = {{0.0f, -10000}, {0.001f, -4995}, {0.5f, -2500}, {1.0f, 0}, {1.5f, 0}, {0.4f, -3000}};
+    // A computed volume that is not a number at all is silence, never a wild conversion.
+    const Case cases[] = {{0.0f, -10000},
+                          {0.001f, -4995},
+                          {0.5f, -2500},
+                          {1.0f, 0},
+                          {1.5f, 0},
+                          {0.4f, -3000},
+                          {std::numeric_limits<float>::quiet_NaN(), -10000},
+                          {-std::numeric_limits<float>::quiet_NaN(), -10000},
+                          {std::numeric_limits<float>::infinity(), -10000},
+                          {-std::numeric_limits<float>::infinity(), -10000}};
     for (const Case& c : cases) {
         EXPECT_EQ(TSoundStream::AttenuationFor(c.volume), c.attenuation) << c.volume;
     }

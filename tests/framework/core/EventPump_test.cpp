@@ -108,10 +108,10 @@ std::vector<PumpCase> Cases() {
          {{0, {Key(T::KeyDown, 'A'), Key(T::KeyUp, 'A')}, {kEventKeyDown, 'A'}},
           {0, {}, {kEventKeyUp, 'A'}},
           {0, {}, {kEventTick}}}},
-        {"activation click at 399 ms is swallowed",
+        {"activation click at 399 ms is swallowed, but never its up",
          {{1000, {Of(T::FocusGained)}, {kEventNothing}},
           {399, {Mouse(T::MouseDown, MouseButton::Left, 10, 20)}, {kEventNothing}},
-          {0, {Mouse(T::MouseUp, MouseButton::Left, 10, 20)}, {kEventNothing}},
+          {0, {Mouse(T::MouseUp, MouseButton::Left, 10, 20)}, {kEventLeftUp, 0, 0, 10, 20}},
           {0, {Mouse(T::MouseDown, MouseButton::Left, 10, 20)}, {kEventLeftDown, 0, 0, 10, 20}}}},
         {"click at 401 ms after activation goes through",
          {{1000, {Of(T::FocusGained)}, {kEventNothing}},
@@ -340,6 +340,29 @@ TEST(EventPump, LostDeviceIsRestoredWhileActiveAndQuitStillGetsThrough) {
     f.source.Push(NativeEvent::Of(NativeEventType::KeyDown));
     f.source.PostQuit();
     EXPECT_EQ(f.Pass().type, kEventQuit);
+}
+
+// The focus coming back arms the suppression while a button is still down: its up must still
+// arrive, or the game sees a down without an up and the mouse stays captured.
+TEST(EventPump, AButtonHeldAcrossAFocusChangeStillEndsWithItsUp) {
+    for (MouseButton button : {MouseButton::Left, MouseButton::Right, MouseButton::Middle}) {
+        SCOPED_TRACE(int(button));
+        PumpFixture f;
+        f.now = 1000;
+        f.source.Push(Mouse(NativeEventType::MouseDown, button, 3, 4));
+        EXPECT_NE(f.Pass().type, kEventNothing);
+        f.source.Push(NativeEvent::Of(NativeEventType::FocusLost));
+        f.source.Push(NativeEvent::Of(NativeEventType::FocusGained));
+        for (int pass = 0; pass < 10 && f.Pass().type != kEventTick; ++pass) {
+        }
+        f.source.Push(Mouse(NativeEventType::MouseUp, button, 3, 4));
+        const TPlatformEvent up = f.Pass();
+        EXPECT_EQ(up.type, button == MouseButton::Left ? kEventLeftUp : kEventOtherButton);
+        if (button != MouseButton::Left) {
+            EXPECT_EQ(up.data, button == MouseButton::Right ? kRightUp : kMiddleUp);
+        }
+        EXPECT_EQ(f.host.captures, (std::vector<bool>{true, false}));
+    }
 }
 
 TEST(EventPump, SuppressionWaitsWhileDrawingIsSuspended) {

@@ -102,6 +102,45 @@ TEST(PackFiles, VirtualNamesOutsideTheTableFailQuietly) {
     EXPECT_EQ(files.Log().find("seven"), std::string::npos);
 }
 
+// A file of the working directory whose name starts with "@" is opened as a pack entry, with
+// numbers nobody checked: only plain decimal digits that stay inside the pack may open.
+TEST(PackFiles, VirtualNamesWithMalformedNumbersFailToOpen) {
+    ScratchFileSystem files;
+    files.Write("run/assets/game.ngp", BuildPack({{"a.txt", "a"}}));
+    BuildNameIndex();
+    const std::string packSize = std::to_string(files.Read("run/assets/game.ngp").size());
+    const auto open = [&files](const std::string& name) {
+        files.Write("run/" + name, "");
+        return FileOpen(("::" + name).c_str(), kFileModeReadBinary);
+    };
+    TFile* whole = open("@0:0," + packSize);
+    ASSERT_NE(whole, nullptr) << "the whole pack is a valid range";
+    FileClose(whole);
+    const std::string refused[] = {
+        "@0:-4096,4100",
+        "@0:0,-1",
+        "@0:18446744073709547520,4100",
+        "@0:99999999999999999999999,1",
+        "@0:4,18446744073709551615",
+        "@0:,1",
+        "@0:0,",
+        "@0:+0,1",
+        "@0: 0,1",
+        "@0:0, 1",
+        "@0:0,1x",
+        "@-0:0,1",
+        "@4294967296:0,1",
+        "@:0,1",
+        "@0:1," + packSize,
+        "@0:" + packSize + "1,0",
+    };
+    for (const std::string& name : refused) {
+        TFile* file = open(name);
+        EXPECT_EQ(file, nullptr) << name;
+        if (file) FileClose(file);
+    }
+}
+
 TEST(PackFiles, RemountingKeepsOpenStreamsReadable) {
     ScratchFileSystem files;
     files.Write("run/assets/game.ngp", BuildPack({{"a.txt", "first version"}}));

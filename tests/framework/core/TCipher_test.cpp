@@ -116,6 +116,9 @@ TEST(TCipher, MatchesCiphertextsOfStoredData) {
         {"Test4Key9QzA", "player one", "914da0f980c1531f5e311e09295a09cc", "kU2g+YDBUx9eMR4JKVoJzA=="},
         {"Test4Key9AAA", "exactly8", "66b3de1dcf7815fed1f0a54a246012ce", nullptr},
         {"", "abc", "52b2d7365c9c84fe", nullptr},
+        // "=" in a fourth position still leaves nine key bytes (the padded group decodes as zeros).
+        {"abc=", "", "61ca7acee61cbcfb", nullptr},
+        {"abcdefg=", "", "37de848038ac0be7", nullptr},
     };
     for (const auto& c : cases) {
         TCipher cipher(c.keyText);

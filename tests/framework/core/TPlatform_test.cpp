@@ -5,11 +5,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "framework/audio/TSoundManager.h"
 #include "framework/core/CommandLine.h"
+#include "framework/core/DebugLog.h"
 #include "framework/core/RendererLifetime.h"
 #include "framework/core/TCipher.h"
 #include "framework/core/TPlatformImpl.h"
@@ -310,13 +312,63 @@ TEST(PlatformSettings, UnsetKeyVersusEmptyValue) {
     TSettingsMap::Clear();
 }
 
-TEST(PlatformSettings, OptionsCannotSetDerivedKeys) {
+// The cipher key comes only from the settings file or the game: one given on the command line
+// would leave every stored profile unreadable.
+TEST(PlatformSettings, OptionsCannotSetDerivedKeysNorTheCipherKey) {
+    os::TemporaryFolder logs;
+    InitDebugLog(logs.Path().c_str());
     TSettingsMap::Clear();
-    for (const auto& [key, value] : OptionPairs("options=music=0&cheatmode=1&computerid=x&installkey=/tmp"))
-        TPlatform::SetOutsideConfig(key, value, "options=");
+    TPlatform::SetConfig("encryptionkey", "FromSettings");
+    const auto pairs = OptionPairs("options=music=0&cheatmode=1&computerid=x&installkey=/tmp&encryptionkey=Wrong1234567");
+    for (const auto& [key, value] : pairs) TPlatform::SetCommandLineConfig(key, value);
     EXPECT_STREQ(TPlatform::GetConfig("music", "").CStr(), "0");
     for (const char* derived : {"cheatmode", "computerid", "installkey"})
         EXPECT_STREQ(TPlatform::GetConfig(derived, "<unset>").CStr(), "<unset>") << derived;
+    EXPECT_STREQ(TPlatform::GetConfig("encryptionkey", "").CStr(), "FromSettings");
+    std::ifstream in(logs.File("logfile.txt"));
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(log.find("Setting \"encryptionkey\" from options= refused"), std::string::npos) << log;
+    EXPECT_NE(log.find("Setting \"cheatmode\" from options= refused"), std::string::npos) << log;
+    InitDebugLog(nullptr);
+    TSettingsMap::Clear();
+}
+
+// A game without the cipher key cannot read its profiles; the log says where the key is missing.
+TEST(PlatformSettings, AMissingCipherKeyIsLogged) {
+    const struct {
+        const char* name;
+        const char* document;
+        const char* logged;
+    } cases[] = {
+        {"no settings file", nullptr, "settings.xml is missing or unreadable"},
+        {"another root", "<config/>", "settings.xml is missing or unreadable"},
+        {"no key", "<settings><music>1</music></settings>", "settings.xml holds no \"encryptionkey\""},
+        {"a key", "<settings><encryptionkey>Qm7tZp2LxW9c</encryptionkey></settings>", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        os::TemporaryFolder game;
+        os::TemporaryFolder data;
+        setenv("XDG_DATA_HOME", data.Path().c_str(), 1);
+        std::filesystem::create_directories(game.Path() + "/assets");
+        if (c.document) std::ofstream(game.Path() + "/assets/settings.xml") << c.document;
+        TSettingsMap::Clear();
+        InitDebugLog(game.Path().c_str());
+        auto application =
+            TPlatformImpl::Create(("-wd=\"" + game.Path() + "\"").c_str(), true, VersionBlock{"Shop", "shop", {1, 0, 0, 0}});
+        ASSERT_NE(application, nullptr);
+        application->SetupFolders();
+        auto platform = std::make_unique<TPlatform>(std::move(application));
+        std::ifstream in(game.File("logfile.txt"));
+        const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (c.logged) {
+            EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+        } else {
+            EXPECT_EQ(log.find("encryptionkey"), std::string::npos) << log;
+        }
+        platform->Shutdown();
+        InitDebugLog(nullptr);
+    }
     TSettingsMap::Clear();
 }
 

@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -116,10 +117,29 @@ TEST(TString, ConcatenationAndConstruction) {
     EXPECT_STREQ(TString(nullptr, 0).CStr(), "");
     TString assigned;
     assigned = "text";
-    assigned = assigned;
+    const TString& itself = assigned;
+    assigned = itself;
     EXPECT_STREQ(assigned.CStr(), "text");
     EXPECT_EQ(TString("42abc").ToInt(), 42);
     EXPECT_FLOAT_EQ(TString("2.5").ToFloat(), 2.5f);
+}
+
+// Numbers read from files may be out of range; they saturate instead of wrapping or worse.
+TEST(TString, ToIntReadsLikeAtoiAndSaturates) {
+    const std::pair<const char*, int> cases[] = {
+        {"", 0},
+        {"abc", 0},
+        {"  -17x", -17},
+        {"+8", 8},
+        {"2147483647", 2147483647},
+        {"2147483648", 2147483647},
+        {"4294967296", 2147483647},
+        {"99999999999999999999999", 2147483647},
+        {"-2147483648", -2147483647 - 1},
+        {"-4294967296", -2147483647 - 1},
+        {"-99999999999999999999999", -2147483647 - 1},
+    };
+    for (const auto& [text, value] : cases) EXPECT_EQ(TString(text).ToInt(), value) << text;
 }
 
 TEST(TString, FormatKeepsAtMost4095Characters) {

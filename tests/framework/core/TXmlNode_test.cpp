@@ -125,6 +125,21 @@ TEST(TXmlNode, ZxmlLoadsLikeItsText) {
     EXPECT_NE(fromMemory.FindChild("settings"), nullptr);
 }
 
+// The header's size fields hold NUL bytes, so a block handed over as one pointer is measured by
+// its header, not up to its first NUL.
+TEST(TXmlNode, ZxmlBlockThroughTheOnePointerForm) {
+    ScratchFileSystem files;
+    const std::string text = "<settings><vsync>1</vsync><music>0</music></settings>";
+    TXmlNode plain;
+    plain.LoadFromString(text.c_str());
+    const std::string block = Zxml(text);
+    ASSERT_NE(block.find('\0'), std::string::npos) << "the header must hold a NUL for this test to mean anything";
+    TXmlNode packed;
+    packed.LoadFromString(block.c_str());
+    EXPECT_EQ(std::string(packed.ToString().CStr()), std::string(plain.ToString().CStr()));
+    EXPECT_EQ(files.Log().find("ZXML data refused"), std::string::npos) << files.Log();
+}
+
 TEST(TXmlNode, LyingZxmlHeadersAreRefusedBeforeAllocating) {
     const std::string text = "<a>b</a>";
     const struct {

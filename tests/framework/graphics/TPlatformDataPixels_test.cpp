@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -255,6 +256,99 @@ TEST_F(DisplayPixelsTest, ClipStackCutsDrawingAndShiftsNothing) {
     renderer->EndDraw(false);
     EXPECT_EQ(Extent(0xFFFF0000), TRect(110, 110, 120, 120));
     EXPECT_EQ(Extent(0xFF0000FF), TRect(100, 150, 110, 155));
+}
+
+// The device takes no viewport without area: a clip rectangle that leaves nothing of the
+// viewport must draw nothing, not fall back on the area the previous clip left.
+TEST_F(DisplayPixelsTest, AnEmptyOrDisjointClipDrawsNothing) {
+    const struct {
+        const char* label;
+        TRect clip;
+    } cases[] = {
+        {"empty", TRect(100, 100, 100, 100)},
+        {"inverted", TRect(200, 200, 100, 100)},
+        {"beside the viewport", TRect(0, 0, 40, 40)},
+        {"outside the target", TRect(400, 300, 500, 400)},
+    };
+    const uint32_t white = 0xFFFFFFFF;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        Clear(0xFF000000);
+        renderer->PushClipRect(TRect(0, 0, kWidth, kHeight));
+        ASSERT_TRUE(renderer->BeginDraw(false));
+        renderer->PushViewport(TRect(50, 50, 250, 230));
+        renderer->PushClipRect(TRect(60, 60, 70, 70));
+        renderer->PushClipRect(c.clip);
+        ASSERT_TRUE(renderer->Begin2d());
+        renderer->SetBlendMode(1);
+        Quad(-1000, -1000, 4000, 4000, TColor(1, 1, 1, 1), 1.0f);
+        renderer->FillRect(TRect(-100, -100, 10000, 10000), TColor(1, 1, 1, 1));
+        renderer->End2d();
+        EXPECT_EQ(Extent(white), TRect(kWidth, kHeight, 0, 0)) << "nothing drawn";
+
+        // Once the clip leaves something again, drawing lands there.
+        renderer->PopClipRect();
+        ASSERT_TRUE(renderer->Begin2d());
+        renderer->SetBlendMode(1);
+        Quad(-1000, -1000, 4000, 4000, TColor(1, 1, 1, 1), 1.0f);
+        renderer->End2d();
+        renderer->PopClipRect();
+        renderer->PopClipRect();
+        renderer->PopViewport();
+        renderer->EndDraw(false);
+        EXPECT_EQ(Extent(white), TRect(60, 60, 70, 70));
+        EXPECT_TRUE(display->IsDeviceValid());
+        EXPECT_FALSE(log.Has("Bad viewport")) << "an empty clip is no refused viewport";
+    }
+}
+
+// Drawing nothing is no device failure: it must not cost a frame and a restore of every asset.
+TEST_F(DisplayPixelsTest, AnEmptyVertexSetIsNoFailure) {
+    TScreenVertex quad[4] = {};
+    ASSERT_TRUE(renderer->BeginDraw(false));
+    ASSERT_TRUE(renderer->Begin2d());
+    renderer->DrawVertices(6, TVertexSet(TVertexSet::kScreen, nullptr, 0));
+    renderer->DrawVertices(6, TVertexSet(TVertexSet::kScreen, quad, 0));
+    renderer->End2d();
+    renderer->EndDraw(false);
+    EXPECT_TRUE(display->IsDeviceValid());
+    EXPECT_TRUE(renderer->BeginDraw(false)) << "the next frame is drawn";
+    renderer->EndDraw(false);
+}
+
+// Rectangles and viewports from one end of the coordinates to the other: sizes and offsets do not
+// overflow (the sanitizer build stops on a signed overflow), and what is drawn is clipped as usual.
+TEST_F(DisplayPixelsTest, ExtremeRectanglesStayWithinTheTarget) {
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    const TRect extremes[] = {TRect(kMin, kMin, kMax, kMax), TRect(kMax, kMax, kMin, kMin), TRect(kMin, 0, 0, kMax),
+                              TRect(0, 0, kMax, kMax)};
+    for (const TRect& viewport : extremes) {
+        for (const TRect& rect : extremes) {
+            SCOPED_TRACE(::testing::Message() << viewport.left << "," << viewport.top << " " << rect.left << "," << rect.top);
+            Clear(0xFF000000);
+            renderer->PushClipRect(TRect(0, 0, kWidth, kHeight));
+            ASSERT_TRUE(renderer->BeginDraw(false));
+            renderer->PushViewport(viewport);
+            renderer->PushClipRect(rect);
+            renderer->FillRect(rect, TColor(1, 1, 1, 1));
+            ASSERT_TRUE(renderer->Begin2d());
+            Quad(0, 0, 1, 1, TColor(1, 1, 1, 1), 1.0f);
+            renderer->End2d();
+            ASSERT_TRUE(renderer->Begin3d());
+            renderer->FillRect(rect, TColor(1, 1, 1, 1));
+            renderer->End3d();
+            renderer->PopClipRect();
+            renderer->PopViewport();
+            renderer->PopClipRect();
+            renderer->EndDraw(false);
+            renderer->PushViewport(viewport);
+            renderer->FillRect(rect, TColor(1, 1, 1, 1));
+            renderer->PopViewport();
+            const TRect drawn = Extent(0xFFFFFFFF);
+            EXPECT_TRUE(drawn == TRect(kWidth, kHeight, 0, 0) || TRect(0, 0, kWidth, kHeight).Intersect(drawn) == drawn);
+        }
+    }
 }
 
 TEST_F(DisplayPixelsTest, RenderTargetRoundTripKeepsTheImageUpright) {

@@ -268,7 +268,7 @@ TEST_F(DisplaySetupTest, OutOfVideoMemoryIsRecordedAndRebuildsAtSixteenBits) {
     data->EndDraw(true);
     EXPECT_TRUE(log.Has("DrawVertices out of video memory"));
     EXPECT_TRUE(log.Has("OutOfVideoMemory triggered!"));
-    EXPECT_NE(host->settings.find("<Settings"), std::string::npos) << host->settings;
+    EXPECT_EQ(host->settings.rfind("<Settings", 0), 0u) << "the element is the document: " << host->settings;
     EXPECT_NE(host->settings.find("LowMemoryVideo=\"1\""), std::string::npos) << host->settings;
     EXPECT_FALSE(data->IsDeviceValid());
 
@@ -303,6 +303,12 @@ TEST_F(DisplaySetupTest, DisplaySettingsFileTable) {
         {"<Settings LowMemoryVideo=\"7\"/>", true},
         {"<Settings LowMemoryVideo=\"-1\"/>", true},
         {"<Settings LowMemoryVideo=\"0\"/>", false},
+        {"<Settings LowMemoryVideo=\"4294967296\"/>", true},
+        {"<Settings LowMemoryVideo=\"-4294967296\"/>", true},
+        {"<Settings LowMemoryVideo=\"99999999999999999999\"/>", true},
+        // As earlier runs wrote it, inside an element without a name: still read.
+        {"<>\n    <Settings\n        LowMemoryVideo=\"1\">\n    </Settings>\n</>\n", true},
+        {"<>\n    <Settings\n        LowMemoryVideo=\"0\">\n    </Settings>\n</>\n", false},
         {"<Settings/>", false},
         {"<Other LowMemoryVideo=\"1\"/>", false},
         {"\x01\xff garbage", false},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <sys/wait.h>
 #include <thread>
@@ -67,6 +68,35 @@ TEST_F(SingleInstanceLockTest, ReleasedWithTheHolderAndIndependentPerName) {
         EXPECT_EQ(InChild("b_MUTEX"), 10);
     }
     EXPECT_EQ(InChild("a_MUTEX"), 10);
+}
+
+// A second copy may read the holder's process id just before the holder lets go, and send its
+// request after: the holder, already shutting down, must not die of it.
+TEST_F(SingleInstanceLockTest, ARequestArrivingDuringShutDownIsHarmless) {
+    int ready[2];
+    int go[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(go), 0);
+    const pid_t first = fork();
+    if (first == 0) {
+        {
+            SingleInstanceLock lock("late_MUTEX");
+            if (!lock.Held()) _exit(3);
+        }
+        char byte = 1;
+        if (write(ready[1], &byte, 1) != 1) _exit(4);
+        if (read(go[0], &byte, 1) != 1) _exit(5);
+        _exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    EXPECT_EQ(kill(first, SIGUSR1), 0);
+    ASSERT_EQ(write(go[1], &byte, 1), 1);
+    int status = 0;
+    waitpid(first, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
+    for (int fd : {ready[0], ready[1], go[0], go[1]}) close(fd);
 }
 
 TEST_F(SingleInstanceLockTest, VeryLongNamesStillLock) {
