@@ -281,8 +281,8 @@ TEST_F(DisplayPixelsTest, AnEmptyOrDisjointClipDrawsNothing) {
         renderer->PushClipRect(c.clip);
         ASSERT_TRUE(renderer->Begin2d());
         renderer->SetBlendMode(1);
-        Quad(-1000, -1000, 4000, 4000, TColor(1, 1, 1, 1), 1.0f);
-        renderer->FillRect(TRect(-100, -100, 10000, 10000), TColor(1, 1, 1, 1));
+        Quad(-1000, -1000, 4000, 4000, TColor(1.0f, 1.0f, 1.0f, 1.0f), 1.0f);
+        renderer->FillRect(TRect(-100, -100, 10000, 10000), TColor(1.0f, 1.0f, 1.0f, 1.0f));
         renderer->End2d();
         EXPECT_EQ(Extent(white), TRect(kWidth, kHeight, 0, 0)) << "nothing drawn";
 
@@ -290,7 +290,7 @@ TEST_F(DisplayPixelsTest, AnEmptyOrDisjointClipDrawsNothing) {
         renderer->PopClipRect();
         ASSERT_TRUE(renderer->Begin2d());
         renderer->SetBlendMode(1);
-        Quad(-1000, -1000, 4000, 4000, TColor(1, 1, 1, 1), 1.0f);
+        Quad(-1000, -1000, 4000, 4000, TColor(1.0f, 1.0f, 1.0f, 1.0f), 1.0f);
         renderer->End2d();
         renderer->PopClipRect();
         renderer->PopClipRect();
@@ -331,19 +331,19 @@ TEST_F(DisplayPixelsTest, ExtremeRectanglesStayWithinTheTarget) {
             ASSERT_TRUE(renderer->BeginDraw(false));
             renderer->PushViewport(viewport);
             renderer->PushClipRect(rect);
-            renderer->FillRect(rect, TColor(1, 1, 1, 1));
+            renderer->FillRect(rect, TColor(1.0f, 1.0f, 1.0f, 1.0f));
             ASSERT_TRUE(renderer->Begin2d());
-            Quad(0, 0, 1, 1, TColor(1, 1, 1, 1), 1.0f);
+            Quad(0, 0, 1, 1, TColor(1.0f, 1.0f, 1.0f, 1.0f), 1.0f);
             renderer->End2d();
             ASSERT_TRUE(renderer->Begin3d());
-            renderer->FillRect(rect, TColor(1, 1, 1, 1));
+            renderer->FillRect(rect, TColor(1.0f, 1.0f, 1.0f, 1.0f));
             renderer->End3d();
             renderer->PopClipRect();
             renderer->PopViewport();
             renderer->PopClipRect();
             renderer->EndDraw(false);
             renderer->PushViewport(viewport);
-            renderer->FillRect(rect, TColor(1, 1, 1, 1));
+            renderer->FillRect(rect, TColor(1.0f, 1.0f, 1.0f, 1.0f));
             renderer->PopViewport();
             const TRect drawn = Extent(0xFFFFFFFF);
             EXPECT_TRUE(drawn == TRect(kWidth, kHeight, 0, 0) || TRect(0, 0, kWidth, kHeight).Intersect(drawn) == drawn);
