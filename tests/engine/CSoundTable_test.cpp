@@ -1,4 +1,4 @@
-#include "game/shell/CSoundTable.h"
+#include "engine/CSoundTable.h"
 
 #include <gtest/gtest.h>
 
