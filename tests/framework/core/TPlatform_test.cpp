@@ -20,6 +20,7 @@
 #include "framework/core/TTask.h"
 #include "platform/os/Clock.h"
 #include "platform/os/TemporaryFolder.h"
+#include "platform/window/ScriptedEventSource.h"
 
 namespace {
 
@@ -400,6 +401,43 @@ TEST_F(PlatformTest, TimeLeavesOutThePortalsHoldAndNeverGoesBack) {
     app->GetHostLink().OnHostEvent(5, 0);
     clock.Advance(50);
     EXPECT_EQ(platform->GetTime(), 150u);
+}
+
+// The events of a whole-program test: an application made while a scripted source is installed
+// pumps that source, and posted quits go there too; one made later has the window system back.
+TEST_F(PlatformTest, AnInstalledScriptedSourceFeedsTheEventPump) {
+    platform::ScriptedEventSource events;
+    platform::SetScriptedEventSource(&events);
+    Start();
+    platform::SetScriptedEventSource(nullptr);
+    ASSERT_TRUE(platform->CreateMainWindow());
+    platform::NativeEvent key = platform::NativeEvent::Of(platform::NativeEventType::KeyDown);
+    key.key = 'G';
+    events.Push(key);
+    events.Push(platform::NativeEvent::Of(platform::NativeEventType::CloseRequest));
+    // Each pass gives one event; passes with nothing waiting do the frame's work instead.
+    auto next = [this](uint32_t type) {
+        TPlatformEvent event;
+        for (int pass = 0; pass < 100; ++pass) {
+            platform->PumpEvents(&event);
+            if (event.type == type) return event;
+        }
+        ADD_FAILURE() << "no event of type " << type;
+        return event;
+    };
+    EXPECT_EQ(next(kEventKeyDown).data, uint32_t('G'));
+    next(kEventCloseRequest);
+    EXPECT_EQ(events.Pending(), 0u);
+    platform->PostQuit(0);
+    EXPECT_EQ(events.Pending(), 1u) << "the quit is posted to the scripted source";
+    next(kEventQuit);
+    platform->Shutdown();
+    platform.reset();
+
+    Start();
+    events.Push(key);
+    platform->PostQuit(0);
+    EXPECT_EQ(events.Pending(), 1u) << "a later application neither posts to nor reads the old source";
 }
 
 }  // namespace
