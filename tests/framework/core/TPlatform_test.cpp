@@ -21,57 +21,9 @@
 #include "platform/os/Clock.h"
 #include "platform/os/TemporaryFolder.h"
 #include "platform/window/ScriptedEventSource.h"
+#include "tests/framework/core/RecordingDisplay.h"
 
 namespace {
-
-class RecordingDisplay : public DisplayLayer {
-public:
-    std::vector<bool> vsync;
-    std::vector<std::string> calls;
-    bool IsDeviceValid() override { return true; }
-    void Restore() override {}
-    void ResetWorkingCount() override {}
-    bool IsFullScreen() override { return false; }
-    bool SetFullScreen(bool) override { return false; }
-    void SetDisplay(int width, int height, bool fullScreen, bool) override {
-        calls.push_back("open " + std::to_string(width) + "x" + std::to_string(height) +
-                        (fullScreen ? " full screen" : " windowed"));
-    }
-    void SetUpVectorDrawer() override { calls.push_back("vector drawer"); }
-    void CalibratePixelOffset() override { calls.push_back("calibrate"); }
-    void ClipToGameArea(int width, int height) override {
-        calls.push_back("clip " + std::to_string(width) + "x" + std::to_string(height));
-    }
-    void SetVSync(bool on) override { vsync.push_back(on); }
-    bool IsFlipDone() override { return true; }
-    void UpdateDesktopMode() override {}
-    void OutOfVideoMemory() override {}
-    void ToggleFps() override {}
-    void GetCursorPos(int32_t wx, int32_t wy, int32_t& x, int32_t& y) override { x = wx, y = wy; }
-    void MouseMoved(int32_t, int32_t) override {}
-    bool RedrawCursor() override { return true; }
-    void EraseCursor() override {}
-    void ApplyHardwareCursor() override {}
-    void UseHardwareCursor(bool) override {}
-    bool SetCursorImage(std::shared_ptr<TTexture> image, int hotX, int hotY, uint8_t flags) override {
-        cursors.push_back({image.get(), hotX, hotY, flags});
-        return true;
-    }
-    std::shared_ptr<TTexture> LoadBuiltInCursor() override {
-        ++builtInLoads;
-        return builtIn;
-    }
-
-    struct Cursor {
-        TTexture* image;
-        int hotX, hotY;
-        uint8_t flags;
-        bool operator==(const Cursor&) const = default;
-    };
-    std::vector<Cursor> cursors;
-    int builtInLoads = 0;
-    std::shared_ptr<TTexture> builtIn;
-};
 
 // A platform object on the fixture's assets, with the user's folders in a scratch folder.
 class PlatformTest : public ::testing::Test {

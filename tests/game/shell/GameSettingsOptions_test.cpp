@@ -204,14 +204,16 @@ protected:
 };
 
 TEST_F(Display, TheStartOpensTheStoredMode) {
-    const std::pair<int, const char*> cases[] = {{-100, "800x600 full screen"}, {1, "800x600 full screen"},
-                                                 {0, "800x600 windowed"}, {2, "800x600 windowed"}};
+    const std::pair<int, const char*> cases[] = {{-100, "open 800x600 full screen"},
+                                                 {1, "open 800x600 full screen"},
+                                                 {0, "open 800x600 windowed"},
+                                                 {2, "open 800x600 windowed"}};
     for (const auto& [stored, opened] : cases) {
         CGameSettings& settings = Restart();
         if (stored != -100) settings.GetPrefs()->SetInt("fullscreen", stored, -1, true);
-        rig.display.opened.clear();
+        rig.display.calls.clear();
         settings.ApplyDisplayAndVolumes();
-        EXPECT_EQ(rig.display.opened, std::vector<std::string>{opened}) << stored;
+        EXPECT_EQ(rig.display.Opened(), std::vector<std::string>{opened}) << stored;
     }
 }
 
