@@ -4,8 +4,10 @@
 
 #include <memory>
 
+#include "engine/CEffectManager.h"
 #include "engine/CHandOverBlock.h"
 #include "engine/CObjectManager.h"
+#include "engine/CParticleEngine.h"
 #include "framework/ui/TWindow.h"
 
 class TUpdateGameTask;
@@ -21,7 +23,8 @@ public:
     // Takes over the base game's hand-over block and starts the update task on the platform's
     // task list (a screen made without a platform is updated by whoever made it).
     CBaseState();
-    // Stops the update task, then deletes the objects, before the window goes.
+    // Stops the update task, then deletes the objects, the effects and the particles, before the
+    // window goes.
     ~CBaseState() override;
 
     const char* GetClassName() const override { return "CBaseState"; }
@@ -29,7 +32,8 @@ public:
         return key == GetCreateFunction() || TWindow::IsKindOf(key);
     }
 
-    // Draws the objects back to front in 2-D mode, unless drawing is off.
+    // Draws the objects back to front, then the particles, then the effects, in 2-D mode, unless
+    // drawing is off.
     void Draw() override;
     // Clicks go to the objects unless input is blocked or the screen is paused.
     bool OnMouseDown(const TPoint& point) override;
@@ -46,9 +50,12 @@ public:
     const CHandOverBlock& GetInitParameter() const { return initParam_; }
 
     std::unique_ptr<CObjectManager> objects = std::make_unique<CObjectManager>();
+    std::unique_ptr<CEffectManager> effects = std::make_unique<CEffectManager>();
+    std::unique_ptr<CParticleEngine> particles = std::make_unique<CParticleEngine>();
     // While set, the mouse is ignored.
     bool inputBlocked = false;
-    // While set, nothing updates and clicks are ignored; moves still reach the objects.
+    // While set, nothing updates (objects, effects, particles) and clicks are ignored; moves still
+    // reach the objects.
     bool paused = false;
     // While clear, the screen's machinery draws nothing.
     bool drawEnabled = true;
