@@ -77,6 +77,10 @@ struct CParticle {
     int32_t totalLife = 0;
 };
 
+// The frame of an animation of `frames` frames that a particle with life ms left of totalLife
+// shows: the animation plays once over the particle's life.
+int ParticleFrame(int32_t life, int32_t totalLife, int frames);
+
 struct CParticleEmitter {
     CParticlePreset preset{};
     // Empty while the slot is free.

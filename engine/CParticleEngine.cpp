@@ -21,6 +21,13 @@ void CountDown(int32_t& ms) {
 
 }  // namespace
 
+int ParticleFrame(int32_t life, int32_t totalLife, int frames) {
+    if (totalLife <= 0 || frames <= 0) return 0;
+    const float played = float(frames) - float(life) / float(totalLife) * float(frames);
+    if (played <= 0.0f) return 0;
+    return played >= float(frames - 1) ? frames - 1 : int(played);
+}
+
 CParticleEngine::CParticleEngine(RandomSource random, CParticleAnimationLoader loader)
     : random_(std::move(random)), loader_(std::move(loader)) {}
 
@@ -155,13 +162,7 @@ void CParticleEngine::Draw() {
         if (frames <= 0) continue;
         for (const CParticle& p : emitter.particles) {
             if (p.life <= 0 || p.delay > 0) continue;
-            // The animation plays once over the particle's life.
-            int frame = 0;
-            if (p.totalLife > 0) {
-                const float played = float(frames) - float(p.life) / float(p.totalLife) * float(frames);
-                frame = played <= 0.0f ? 0 : std::min(int(played), frames - 1);
-            }
-            emitter.animation->SetCurrentFrame(frame);
+            emitter.animation->SetCurrentFrame(ParticleFrame(p.life, p.totalLife, frames));
             emitter.animation->DrawAt(p.x, p.y, 1.0f, 1.0f, 0.0f, 0);
         }
     }
