@@ -32,8 +32,9 @@ std::shared_ptr<TTexture> RenderText(const TString& markup, const TString& font,
     if (!text) return nullptr;
     TRect bounds;
     text->GetTextRect(&bounds);
-    // The outline may reach past the glyphs' box: the texture leaves room for it on every side.
-    const int margin = std::max(outlineSize, 0);
+    // The outline and the smoothed edges reach past the glyphs' box: the texture leaves room for
+    // them on every side.
+    const int margin = std::max(outlineSize, 0) + 2;
     const int width = bounds.Width() + 2 * margin, height = bounds.Height() + 2 * margin;
     if (bounds.Width() <= 0 || bounds.Height() <= 0) {
         DebugLog("AddTextEffect: the text '%s' lays out empty; the effect has no picture", markup.CStr());
