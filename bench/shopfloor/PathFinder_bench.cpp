@@ -24,10 +24,13 @@ double ThreadMicroseconds() {
     return double(now.tv_sec) * 1e6 + double(now.tv_nsec) / 1e3;
 }
 
-double Median(std::vector<double> values) {
+// The value below which the given share of the values lie.
+double Percentile(std::vector<double> values, double share) {
     std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    return values[static_cast<std::size_t>(share * double(values.size() - 1))];
 }
+
+double Median(const std::vector<double>& values) { return Percentile(values, 0.5); }
 
 // Runs the slices a search still needs, as the walker's updates do.
 void FinishSearch(CPathFinder& finder, TVec2 from) {
@@ -65,6 +68,7 @@ void DemoFloorRoutes(benchmark::State& state) {
     CPathFinder finder;
     for (const TRect& box : demo.boxes) finder.BlockRect(box, 0);
     std::vector<double> times;
+    int mostSteps = 0;
     for (auto _ : state) {
         for (int round = 0; round < 10; ++round) {
             for (const TVec2& from : demo.docks) {
@@ -73,6 +77,7 @@ void DemoFloorRoutes(benchmark::State& state) {
                     const double start = ThreadMicroseconds();
                     Search(finder, from, to);
                     times.push_back(ThreadMicroseconds() - start);
+                    mostSteps = std::max(mostSteps, finder.GetSearchSteps());
                     TVec2 out = from;
                     while (!finder.FollowPath(out.x, out.y, out, 0.016f, 1e6f)) {
                     }
@@ -84,6 +89,9 @@ void DemoFloorRoutes(benchmark::State& state) {
     const double slowest = *std::max_element(times.begin(), times.end());
     state.counters["median_us"] = median;
     state.counters["slowest_us"] = slowest;
+    // One search in a thousand shows how much of the slowest is the machine's noise.
+    state.counters["p999_us"] = Percentile(times, 0.999);
+    state.counters["most_steps"] = mostSteps;
     state.counters["over_budget"] = (median > 60.0) + (slowest > 500.0);
 }
 

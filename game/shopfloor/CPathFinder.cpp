@@ -87,11 +87,18 @@ void CPathFinder::StartSearch() {
         done_ = true;
         return;
     }
-    // g and parent keep their stale values: only nodes this search reaches read them.
-    for (CPathNode& node : nodes_) {
-        node.closed = 0;
-        node.h = Heuristic(node.cell, goalCell_);
-        node.f = node.h;
+    // g and parent keep their stale values: only nodes this search reaches read them. The estimate
+    // is Heuristic(cell, goal), worked out row by row without dividing.
+    const int goalRow = RowOf(goalCell_);
+    const int goalColumn = ColumnOf(goalCell_);
+    for (int row = 0, cell = 0; row < kRows; ++row) {
+        const int rowCost = kCellSize * std::abs(row - goalRow);
+        for (int column = 0; column < kColumns; ++column, ++cell) {
+            CPathNode& node = nodes_[cell];
+            node.closed = 0;
+            node.h = static_cast<float>(rowCost + kCellSize * std::abs(column - goalColumn));
+            node.f = node.h;
+        }
     }
     CPathNode& start = nodes_[startCell_];
     start.parent = -1;
