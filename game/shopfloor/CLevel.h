@@ -1,6 +1,6 @@
 // One shop day: reads its shop file (the shop's furniture and the level being played), has the
-// floor's objects made from it, grows in place on endless days, and keeps the day's money and
-// tips. Exactly one exists while a level is played; the play screen makes and deletes it.
+// floor's objects made from it and grows in place on endless days. Exactly one exists while a
+// level is played; the play screen makes and deletes it.
 #pragma once
 
 #include "game/shell/CareerRecord.h"
@@ -55,7 +55,6 @@ public:
     int GetDifficulty() const { return difficulty_; }
     bool EndsToComic() const { return endToComic_; }
     int GetComicCode() const { return comicCode_; }
-    int GetMoney() const { return money_; }
     int GetTips() const { return tips_; }
     int GetGoal() const { return def_.goal; }
     int GetExpertGoal() const { return def_.expertGoal; }
@@ -81,7 +80,6 @@ private:
     int difficulty_ = 0;
     bool endToComic_ = false;
     int comicCode_ = 0;
-    int money_ = 0;
     int tips_ = 0;
     bool growthEnded_ = false;
 };

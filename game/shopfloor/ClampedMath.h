@@ -12,5 +12,3 @@ inline int32_t ClampToInt(int64_t value) {
 }
 
 inline int32_t AddClamped(int32_t a, int32_t b) { return ClampToInt(int64_t(a) + b); }
-
-inline int32_t MultiplyClamped(int32_t a, int32_t b) { return ClampToInt(int64_t(a) * b); }
