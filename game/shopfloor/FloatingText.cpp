@@ -1,7 +1,7 @@
 #include "game/shopfloor/FloatingText.h"
 
 #include "engine/FloatToInt.h"
-#include "game/shell/CSoundTable.h"
+#include "engine/CSoundTable.h"
 
 namespace {
 
