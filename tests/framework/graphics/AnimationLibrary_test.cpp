@@ -25,6 +25,12 @@ function IsPlaying(depth) note("playing " .. depth) return true end
 function Random(a, b) note("random " .. a .. " " .. b) return a + b end
 )";
 
+// A text and the calls it makes, joined by "; ".
+struct CallsCase {
+    const char* code;
+    const char* calls;
+};
+
 class AnimationLibraryTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -67,11 +73,7 @@ protected:
 };
 
 TEST_F(AnimationLibraryTest, FramesCountFromOneAndWaitTheDelayAfterEach) {
-    struct Case {
-        const char* code;
-        const char* calls;
-    };
-    const Case cases[] = {
+    const CallsCase cases[] = {
         {"frames{1,2,3}", "frame 0; wait 16; frame 1; wait 16; frame 2; wait 16"},
         {"delay(60) frames{3}", "frame 2; wait 60"},
         {"frames{}", ""},
@@ -81,25 +83,21 @@ TEST_F(AnimationLibraryTest, FramesCountFromOneAndWaitTheDelayAfterEach) {
         {"pause(250)", "wait 250"},
         {"pause()", "wait nil"},
     };
-    for (const Case& c : cases) EXPECT_EQ(Calls(c.code), c.calls) << c.code;
+    for (const CallsCase& c : cases) EXPECT_EQ(Calls(c.code), c.calls) << c.code;
     Run("frames{4,5}");
     EXPECT_EQ(Value("count"), "2");
     EXPECT_EQ(Value("frame"), "5");
 }
 
 TEST_F(AnimationLibraryTest, FadesStepTheAlphaOncePerFrameUntilTheyEnd) {
-    struct Case {
-        const char* code;
-        const char* calls;
-    };
-    const Case cases[] = {
+    const CallsCase cases[] = {
         {"fadeout(4) frames{1,2,3,4,5}",
          "alpha 0.75; frame 0; wait 16; alpha 0.5; frame 1; wait 16; alpha 0.25; frame 2; wait 16; alpha 0; frame 3; "
          "wait 16; frame 4; wait 16"},
         {"setAlpha(0) fadein(2) frames{1,2,3}", "alpha 0; alpha 0.5; frame 0; wait 16; alpha 1; frame 1; wait 16; frame 2; wait 16"},
         {"setAlpha(0.5) fadein(2) frames{1,2}", "alpha 0.5; alpha 0.75; frame 0; wait 16; alpha 1; frame 1; wait 16"},
     };
-    for (const Case& c : cases) {
+    for (const CallsCase& c : cases) {
         Run("alpha = 1 alphadelta = 0 alphacount = 0");
         EXPECT_EQ(Calls(c.code), c.calls) << c.code;
         EXPECT_EQ(Value("alphacount"), "0");
@@ -108,28 +106,20 @@ TEST_F(AnimationLibraryTest, FadesStepTheAlphaOncePerFrameUntilTheyEnd) {
 }
 
 TEST_F(AnimationLibraryTest, RunLoadsADescriptionAndPlaysOneOfItsSequences) {
-    struct Case {
-        const char* code;
-        const char* calls;
-    };
-    const Case cases[] = {
+    const CallsCase cases[] = {
         {"run{'anims/a'}", "load anims/a||; frame 7"},
         {"run{'anims/a', image = 'i.png', mask = 'm.png', anim = 'Other'}", "load anims/a|i.png|m.png; frame 8"},
         {"run{'missing'}", "load missing||"},
         {"run{'anims/a', anim = 'Absent'}", "error: "},
     };
-    for (const Case& c : cases) {
+    for (const CallsCase& c : cases) {
         const std::string calls = Calls(c.code);
         EXPECT_EQ(calls.substr(0, std::string(c.calls).size()), c.calls) << c.code;
     }
 }
 
 TEST_F(AnimationLibraryTest, TheShortFormsCallTheSpritesFunctions) {
-    struct Case {
-        const char* code;
-        const char* calls;
-    };
-    const Case cases[] = {
+    const CallsCase cases[] = {
         {"die()", "die"},
         {"halt()", "pause true -1"},
         {"stop()", "pause true -1"},
@@ -139,7 +129,7 @@ TEST_F(AnimationLibraryTest, TheShortFormsCallTheSpritesFunctions) {
         {"_r = random(2, 3)", "random 2 3"},
         {"endReferences()", ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(Calls(c.code), c.calls) << c.code;
+    for (const CallsCase& c : cases) EXPECT_EQ(Calls(c.code), c.calls) << c.code;
     EXPECT_EQ(Value("random(2, 3)"), "5");
     EXPECT_EQ(Value("isPlaying()"), "true");
 }

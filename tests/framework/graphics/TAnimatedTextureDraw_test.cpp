@@ -1,24 +1,15 @@
 // Animated textures drawn on the OpenGL device, checked by reading pixels back.
-#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "framework/core/TAssetManager.h"
 #include "framework/graphics/TAnimatedTexture.h"
-#include "framework/graphics/TPlatformData.h"
-#include "framework/graphics/TRenderer.h"
-#include "tests/framework/graphics/DisplayTestSupport.h"
+#include "tests/framework/graphics/GlDrawTest.h"
 #include "tests/framework/graphics/ImageFixtures.h"
 
 namespace {
-
-constexpr int kWidth = 320;
-constexpr int kHeight = 240;
-constexpr uint32_t kBackground = 0xFF203040;
 
 // A 64 x 8 strip: columns 0-39 of frame 0 shade from red by column, columns 40-63 of frame 1
 // shade from green by column; rows shade the blue.
@@ -45,64 +36,25 @@ const char* const kDescription = R"(<sequence name="strip">
       <frame x="40" y="0" w="24" h="8" regx="0" regy="0" xform="1 0 0 1 0 0"/>
     </framelist></sequence>)";
 
-class AnimatedTextureDrawTest : public ::testing::Test {
+class AnimatedTextureDrawTest : public GlDrawTest {
 protected:
     void SetUp() override {
-        TAssetManager::SetInstance(&assets);
-        window = SDL_CreateWindow("animated texture test", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        ASSERT_NE(window, nullptr) << SDL_GetError();
-        auto h = std::make_unique<FakeDisplayHost>();
-        h->window = window;
-        renderer = TRenderer::CreateInstance(CreateOpenGlDevice(), std::move(h));
-        renderer->GetDisplay().SetDisplay(kWidth, kHeight, false, false, false, false);
-        device = &renderer->GetDisplay().GetDevice();
-        ASSERT_TRUE(device->HasDisplay());
+        GlDrawTest::SetUp();
         texture = TAnimatedTexture::Get("anims/strip", "", "");
         ASSERT_NE(texture, nullptr);
     }
     void TearDown() override {
         texture.reset();
-        TRenderer::DestroyInstance();
-        SDL_DestroyWindow(window);
-        TAssetManager::SetInstance(nullptr);
+        GlDrawTest::TearDown();
     }
 
-    std::vector<uint32_t> Region(int x, int y, int w, int h) {
-        std::vector<uint32_t> out(size_t(w) * size_t(h));
-        EXPECT_EQ(device->ReadPixels(device->BackBuffer(), {x, y, x + w, y + h}, out.data()), GpuResult::Ok);
-        return out;
-    }
-    uint32_t Pixel(int x, int y) { return Region(x, y, 1, 1)[0]; }
-    TRect Drawn() {
-        const std::vector<uint32_t> all = Region(0, 0, kWidth, kHeight);
-        TRect r(kWidth, kHeight, 0, 0);
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x)
-                if (all[size_t(y) * kWidth + x] != kBackground)
-                    r = TRect(std::min(r.left, x), std::min(r.top, y), std::max(r.right, x + 1), std::max(r.bottom, y + 1));
-        return r;
-    }
-    template <class F>
-    void Frame(F draw) {
-        device->ColourFill(device->BackBuffer(), {0, 0, kWidth, kHeight}, kBackground);
-        ASSERT_TRUE(renderer->BeginDraw(false));
-        ASSERT_TRUE(renderer->Begin2d());
-        draw();
-        renderer->End2d();
-        renderer->EndDraw(false);
-    }
     void DrawFrame(int frame, TDrawSpec spec) {
         texture->SetCurrentFrame(frame);
         Frame([&] { texture->Draw(spec); });
     }
 
-    LogCapture log;
-    TAssetManager assets;
     PublishedFile image{"anims/strip.png", StripPng()};
     PublishedFile description{"anims/strip.xml", Text(kDescription)};
-    SDL_Window* window = nullptr;
-    TRenderer* renderer = nullptr;
-    GpuDevice* device = nullptr;
     std::shared_ptr<TAnimatedTexture> texture;
 };
 
