@@ -35,12 +35,10 @@ void TAnimatedSprite::List(ListedScript& slot, TScript* script) {
 
 void TAnimatedSprite::Unlist(ListedScript& slot) {
     if (!slot.list) return;
+    // A script's task never asks to be deleted, so only the list's own end (the platform's shut
+    // down) takes it away: then the list has deleted it.
     TPlatform* platform = TPlatform::GetInstance();
-    if (platform && platform->GetTaskList() == slot.list) {
-        slot.list->RemoveTask(slot.script);
-    } else {
-        slot.script = nullptr;
-    }
+    if (!platform || platform->GetTaskList() != slot.list || !slot.list->RemoveTask(slot.script)) slot.script = nullptr;
     slot.list = nullptr;
 }
 

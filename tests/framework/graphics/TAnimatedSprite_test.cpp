@@ -299,6 +299,18 @@ TEST_F(AnimatedSpriteTest, BoundNumbersRoundToTheNearestWhole) {
     EXPECT_EQ(Global(script, "text"), "") << "the texture went with the failed load";
 }
 
+TEST_F(AnimatedSpriteTest, ASpriteOutlivingThePlatformLeavesItsScriptsToTheListThatDeletedThem) {
+    auto playing = Sprite();
+    playing->Play("DoAnim");
+    auto stopped = Sprite();
+    stopped->Play("DoAnim");
+    stopped->Stop();  // its thread is retired: the sprite's own to delete
+    platform->Shutdown();
+    playing.reset();
+    stopped.reset();
+    EXPECT_EQ(TSprite::GetLiveCount(), 0);
+}
+
 const TDrawSpec kScreen(TVec2(0, 0), 1.0f, 1.0f, 0);
 
 TEST_F(AnimatedSpriteTest, ASpriteIsBoundedAndDrawnByItsOwnFrame) {
