@@ -1,7 +1,8 @@
 // 500 animated sprites on one animated texture, all playing, run by the platform's task list on
 // a clock the benchmark moves. Measured: building one sprite's script (a new Lua state, the
-// precompiled animation library, the bound functions and the description's source) and one task
-// pass in which every sprite's thread is due and advances a frame. The memory of one sprite's
+// precompiled animation library, the bound functions and the description's source), target under
+// 0.25 ms, and one task pass in which every sprite's thread is due and advances a frame, target
+// under 2 ms. The memory of one sprite's
 // Lua state (script and running thread) is reported as the counter "state_kB".
 #include <benchmark/benchmark.h>
 
@@ -81,18 +82,37 @@ private:
     TClock clock_;
 };
 
+// With 500 sprites alive, as in a running game: each new sprite's script takes the place of the
+// oldest one's, so the figure is the build and not the heap's first growth (see the next one).
 void BuildOneSpritesScript(benchmark::State& state) {
+    AnimationWorld world;
+    if (!world.Ready()) return state.SkipWithError("no display");
+    std::vector<std::shared_ptr<TAnimatedSprite>> sprites;
+    for (int i = 0; i < kSprites; ++i) {
+        sprites.push_back(world.Sprite());
+        sprites.back()->GetScript();
+    }
+    size_t oldest = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        sprites[oldest] = world.Sprite();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(sprites[oldest]->GetScript());
+        oldest = (oldest + 1) % sprites.size();
+    }
+}
+BENCHMARK(BuildOneSpritesScript)->Unit(benchmark::kMillisecond);
+
+// The first 500 scripts of a run, on a heap that grows with each of them.
+void BuildScriptsOnAGrowingHeap(benchmark::State& state) {
     AnimationWorld world;
     if (!world.Ready()) return state.SkipWithError("no display");
     std::vector<std::shared_ptr<TAnimatedSprite>> sprites;
     for (int i = 0; i < state.max_iterations; ++i) sprites.push_back(world.Sprite());
     size_t next = 0;
     for (auto _ : state) benchmark::DoNotOptimize(sprites[next++]->GetScript());
-    state.PauseTiming();
-    sprites.clear();
-    state.ResumeTiming();
 }
-BENCHMARK(BuildOneSpritesScript)->Iterations(kSprites)->Unit(benchmark::kMillisecond);
+BENCHMARK(BuildScriptsOnAGrowingHeap)->Iterations(kSprites)->Unit(benchmark::kMillisecond);
 
 void TaskPassOver500PlayingSprites(benchmark::State& state) {
     AnimationWorld world;
