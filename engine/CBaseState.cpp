@@ -1,6 +1,7 @@
 #include "engine/CBaseState.h"
 
 #include "engine/CBaseGame.h"
+#include "engine/CCursorManager.h"
 #include "engine/TUpdateGameTask.h"
 #include "framework/core/TPlatform.h"
 #include "framework/graphics/TRenderer.h"
@@ -14,6 +15,7 @@ CBaseState::CBaseState()
         platform->AddTask(updateTask_.get());
         taskListed_ = true;
     }
+    if (CCursorManager* cursor = CCursorManager::GetInstance()) cursor->Reset();
 }
 
 CBaseState::~CBaseState() {
@@ -48,6 +50,7 @@ bool CBaseState::OnMouseUp(const TPoint& point) {
 
 bool CBaseState::OnMouseMove(const TPoint& point) {
     if (inputBlocked) return false;
+    if (CCursorManager* cursor = CCursorManager::GetInstance()) cursor->mouse = point;
     objects->OnMouseMove(point);
     return true;
 }

@@ -18,8 +18,9 @@ public:
     static TWindow* Identity() { return nullptr; }
     static TWindowCreateFunc GetCreateFunction() { return &Identity; }
 
-    // Takes over the base game's hand-over block and starts the update task on the platform's
-    // task list (a screen made without a platform is updated by whoever made it).
+    // Takes over the base game's hand-over block, starts the update task on the platform's task
+    // list (a screen made without a platform is updated by whoever made it) and resets the
+    // cursor manager, when the game has one: no drag, the arrow.
     CBaseState();
     // Stops the update task, then deletes the objects, before the window goes.
     ~CBaseState() override;
@@ -34,7 +35,8 @@ public:
     // Clicks go to the objects unless input is blocked or the screen is paused.
     bool OnMouseDown(const TPoint& point) override;
     bool OnMouseUp(const TPoint& point) override;
-    // Moves go to the objects (hovering goes on while paused) unless input is blocked.
+    // Moves go to the objects (hovering goes on while paused) and to the cursor manager's mouse
+    // position unless input is blocked.
     bool OnMouseMove(const TPoint& point) override;
     // Screens take every character; those that want keys override this.
     bool OnChar(uint8_t) override { return true; }
