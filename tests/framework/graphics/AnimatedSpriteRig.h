@@ -1,20 +1,18 @@
-// A platform object (for its task list and random numbers) with a display over the scripted
-// device, a paused test clock the sprites run on, and a 3-frame animation published in memory:
-// "anims/strip" (frames of 40, 24 and 16 pixels across a 64 x 8 image, the first with its origin at
-// (10, 0)), whose description has no script, and "anims/scripted" with the sequences the tests play.
+// A platform object (for its task list and random numbers) in a scratch folder with a display over
+// the scripted device, a paused test clock the sprites run on, and a 3-frame animation published in
+// memory: "anims/strip" (frames of 40, 24 and 16 pixels across a 64 x 8 image, the first with its
+// origin at (10, 0)), whose description has no script. PublishScripted adds the same frames with
+// the sequences a test plays.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "framework/core/TClock.h"
 #include "framework/core/TPlatform.h"
-#include "framework/core/TPlatformImpl.h"
-#include "framework/core/TSettingsMap.h"
 #include "framework/graphics/TAnimatedSprite.h"
 #include "framework/graphics/TAnimatedTexture.h"
 #include "framework/graphics/TPlatformData.h"
@@ -22,10 +20,9 @@
 #include "framework/script/LuaValues.h"
 #include "framework/script/TLuaStackGuard.h"
 #include "framework/script/TScript.h"
-#include "platform/gpu/FakeGpuDevice.h"
-#include "platform/os/TemporaryFolder.h"
 #include "tests/framework/graphics/DisplayTestSupport.h"
 #include "tests/framework/graphics/ImageFixtures.h"
+#include "tests/framework/graphics/RecordingPlatform.h"
 
 inline std::vector<uint8_t> AnimationText(const std::string& text) { return {text.begin(), text.end()}; }
 
@@ -41,17 +38,9 @@ inline std::string StripFrames() {
 class AnimatedSpriteRig : public ::testing::Test {
 protected:
     void SetUp() override {
-        TSettingsMap::Clear();
-        setenv("XDG_DATA_HOME", scratch.Path().c_str(), 1);
-        const TString line = ("-wd=\"" + scratch.Path() + "\"").c_str();
-        auto application = TPlatformImpl::Create(line, true, VersionBlock{"Sprite Test", "spritetest", {1, 0, 0, 0}});
-        ASSERT_NE(application, nullptr);
-        application->SetupFolders();
-        platform = std::make_unique<TPlatform>(std::move(application));
-        auto d = std::make_unique<FakeGpuDevice>();
-        TRenderer::CreateInstance(std::move(d), std::make_unique<FakeDisplayHost>())
-            ->GetDisplay()
-            .SetDisplay(800, 600, false, false, false, false);
+        rig = std::make_unique<PlatformRig>(scratch);
+        platform = rig->platform.get();
+        TRenderer::GetExisting()->GetDisplay().SetDisplay(800, 600, false, false, false, false);
         log = std::make_unique<LogCapture>();
         // Published after the platform made its name index.
         files.push_back(std::make_unique<PublishedFile>("anims/strip.png", EncodePng(RgbaPng(64, 8, [](int, int) {
@@ -63,9 +52,7 @@ protected:
     void TearDown() override {
         files.clear();
         log.reset();
-        platform->Shutdown();
-        unsetenv("XDG_DATA_HOME");
-        TSettingsMap::Clear();
+        rig.reset();
     }
 
     void Publish(const std::string& name, const std::string& text) {
@@ -112,8 +99,9 @@ protected:
         return GetLuaString(state, -1).CStr();
     }
 
-    os::TemporaryFolder scratch;
-    std::unique_ptr<TPlatform> platform;
+    ScratchFileSystem scratch;
+    std::unique_ptr<PlatformRig> rig;
+    TPlatform* platform = nullptr;
     std::unique_ptr<LogCapture> log;
     std::vector<std::unique_ptr<PublishedFile>> files;
     TClock clock;

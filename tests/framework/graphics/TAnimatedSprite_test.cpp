@@ -305,7 +305,7 @@ TEST_F(AnimatedSpriteTest, ASpriteOutlivingThePlatformLeavesItsScriptsToTheListT
     auto stopped = Sprite();
     stopped->Play("DoAnim");
     stopped->Stop();  // its thread is retired: the sprite's own to delete
-    platform->Shutdown();
+    rig.reset();  // shuts the platform down
     playing.reset();
     stopped.reset();
     EXPECT_EQ(TSprite::GetLiveCount(), 0);
