@@ -25,10 +25,16 @@ CBaseState::~CBaseState() {
     }
     updateTask_.reset();
     objects.reset();
+    effects.reset();
+    particles.reset();
 }
 
 void CBaseState::Update() {
-    if (!paused) objects->Update();
+    if (!paused) {
+        objects->Update();
+        effects->Update();
+        particles->Update();
+    }
     if (TWindowManager* manager = TWindowManager::GetInstance()) manager->Invalidate();
 }
 
@@ -36,6 +42,8 @@ void CBaseState::Draw() {
     if (!drawEnabled) return;
     TRenderer2dScope scope;
     objects->Draw();
+    particles->Draw();
+    effects->Draw();
 }
 
 bool CBaseState::OnMouseDown(const TPoint& point) {
