@@ -157,11 +157,17 @@ void TSlider::DrawRail() {
     const float thickness = float(Across(railMiddle_, horizontal_, scale_));
     const TVec2 size = horizontal_ ? TVec2(float(middleLength), thickness) : TVec2(thickness, float(middleLength));
     const TVec2 corners[4] = {{0.0f, 0.0f}, {size.x, 0.0f}, {size.x, size.y}, {0.0f, size.y}};
+    // Along the stretch the ends sample the middles of the first and last texels: the filter would
+    // otherwise blend in the texture's padding beyond them.
     const TTextureData* data = railMiddle_->GetData();
-    const TVec2 uv1(float(railMiddle_->GetWidth()) / float(std::max(data->GetSurfaceWidth(), 1)),
-                    float(railMiddle_->GetHeight()) / float(std::max(data->GetSurfaceHeight(), 1)));
+    const float surfaceWidth = float(std::max(data->GetSurfaceWidth(), 1));
+    const float surfaceHeight = float(std::max(data->GetSurfaceHeight(), 1));
+    const float insetU = horizontal_ ? 0.5f : 0.0f, insetV = horizontal_ ? 0.0f : 0.5f;
+    const TVec2 uv0(insetU / surfaceWidth, insetV / surfaceHeight);
+    const TVec2 uv1((float(railMiddle_->GetWidth()) - insetU) / surfaceWidth,
+                    (float(railMiddle_->GetHeight()) - insetV) / surfaceHeight);
     TScreenVertex quad[4];
-    BuildQuadVertices(quad, origin, corners, TVec2(0.0f, 0.0f), uv1, TMat3(), 1.0f, TColor(1.0f, 1.0f, 1.0f, 1.0f));
+    BuildQuadVertices(quad, origin, corners, uv0, uv1, TMat3(), 1.0f, TColor(1.0f, 1.0f, 1.0f, 1.0f));
     const TScreenVertex triangles[6] = {quad[0], quad[1], quad[2], quad[0], quad[2], quad[3]};
     TRenderer* renderer = TRenderer::GetInstance();
     renderer->SetTexture(railMiddle_);
