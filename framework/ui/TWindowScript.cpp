@@ -27,6 +27,9 @@ void PushMessageValue(lua_State* state, TMessage* msg) {
         delete msg;
         return;
     }
+    // The target served the message's way here; a script that posts it again must not send it to
+    // a window that may be gone by then.
+    msg->target = nullptr;
     LuaPushMessage(state, msg);
 }
 
