@@ -161,10 +161,15 @@ TEST_F(SliderTest, PressesBeforeTheThumbAndOnOrAfterItAreTold) {
     const std::pair<int, const char*> presses[] = {{50, "11"}, {99, "11"}, {100, "12"}, {119, "12"}, {200, "12"}};
     for (const auto& [x, type] : presses) {
         journal.Clear();
-        Send(Event(kEventLeftDown, x, 10));
-        EXPECT_TRUE(journal.Has(std::string("owner message ") + type + " level")) << x;
-        Send(Event(kEventLeftUp, x, 10));
+        slider->OnMouseDown(TPoint{x, 10});
+        EXPECT_TRUE(journal.Has(std::string("owner message ") + type + " level")) << x << ", before the call returned";
+        slider->OnMouseUp(TPoint{x, 10});
     }
+    // And as the window manager routes them, through the thumb when the press is on it.
+    journal.Clear();
+    Send(Event(kEventLeftDown, 105, 10));
+    EXPECT_TRUE(journal.Has("owner message 12 level"));
+    Send(Event(kEventLeftUp, 105, 10));
 }
 
 TEST_F(SliderTest, DraggingTheThumbSetsTheValueFromThePointer) {

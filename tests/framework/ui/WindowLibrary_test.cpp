@@ -101,6 +101,12 @@ TEST_F(WindowLibraryTest, MakeDialogRestoresTheDefaultStyleAndStylesReachTheWind
     EXPECT_EQ(Eval("gCurrentDefaultStyle == gOuter"), "true");
 }
 
+TEST_F(WindowLibraryTest, MakeDialogCallsOnlyTheFunctionsAmongItsElements) {
+    Lua("MakeDialog{ 5, 'text', { 1 }, Window{ name = 'made' }, true }");
+    EXPECT_NE(root->FindChild("made"), nullptr);
+    EXPECT_FALSE(log.Has("Lua error"));
+}
+
 TEST_F(WindowLibraryTest, ALoopInAStyleChainEndsGetTag) {
     Lua("a = {}; b = { parent = a }; a.parent = b; SetDefaultStyle(a)");
     EXPECT_EQ(Eval("GetTag({}, 'anything')"), "nil");

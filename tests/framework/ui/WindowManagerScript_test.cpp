@@ -117,6 +117,20 @@ TEST_F(ManagerScriptTest, ADeletedWindowLeavesTheScriptsStack) {
     EXPECT_EQ(script->GetCurrentWindow(), root);
 }
 
+TEST_F(ManagerScriptTest, FillRectFillsAtOnceInsideTheRectangle) {
+    auto pixel = [this](int x, int y) {
+        uint32_t p = 0;
+        EXPECT_EQ(device->ReadPixels(device->BackBuffer(), {x, y, x + 1, y + 1}, &p), GpuResult::Ok);
+        return p;
+    };
+    const uint32_t before = pixel(9, 25);
+    Lua("FillRect({ 10, 20, 30, 40 }, Color(255, 0, 0))");
+    EXPECT_EQ(pixel(10, 20), 0xFFFF0000u);
+    EXPECT_EQ(pixel(29, 39), 0xFFFF0000u);
+    EXPECT_EQ(pixel(9, 25), before);
+    EXPECT_EQ(pixel(30, 25), before);
+}
+
 TEST_F(ManagerScriptTest, TheCurrentWindowFollowsTheModalStack) {
     EXPECT_EQ(script->GetCurrentWindow(), root);
     Modal* dialog = PushDialog("dialog", 0, 0, 100, 100);
