@@ -2,50 +2,28 @@
 // pictures, made through the UI script and its library, with the textures already loaded (as a
 // screen opened a second time finds them). The target is under 10 ms in Release; the machine is
 // shared, so read the CPU time.
-#include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/ui/BenchDisplay.h"
 #include "framework/core/FileNames.h"
-#include "framework/core/PlatformTime.h"
 #include "framework/core/TAssetManager.h"
 #include "framework/core/TStringTable.h"
 #include "framework/core/TTaskList.h"
-#include "framework/graphics/TPlatformData.h"
-#include "framework/graphics/TRenderer.h"
 #include "framework/graphics/TTexture.h"
 #include "framework/ui/TWindowManager.h"
 #include "framework/ui/TWindowScript.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Process.h"
-#include "tests/framework/graphics/DisplayTestSupport.h"
 
 namespace {
 
-constexpr int kWidth = 800;
-constexpr int kHeight = 600;
 constexpr int kButtons = 100;
 constexpr int kPictures = 100;
-
-class BenchWindowHost final : public WindowManagerHost {
-public:
-    explicit BenchWindowHost(TTaskList* tasks) : tasks_(tasks) {}
-    uint32_t GetTime() override { return GetPlatformTime(); }
-    bool IsActive() override { return true; }
-    bool IsFullScreen() override { return false; }
-    bool IsFlipDone() override { return true; }
-    bool IsPqHost() override { return false; }
-    void PostQuit(int) override {}
-    TTaskList* GetMainTasks() override { return tasks_; }
-
-private:
-    TTaskList* tasks_;
-};
 
 // The screen's script: a grid of buttons, then a grid of pictures.
 std::string ScreenScript() {
@@ -67,22 +45,13 @@ public:
     Stage() {
         // The build links the project's assets beside the program.
         const std::string program = os::ProgramPath();
-        if (chdir(program.substr(0, program.rfind('/')).c_str()) != 0) return;
+        if (chdir(program.substr(0, program.rfind('/')).c_str()) != 0 || !display_.IsOpen()) return;
         BuildNameIndex();
         TAssetManager::SetInstance(&assets_);
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        SDL_InitSubSystem(SDL_INIT_VIDEO);
-        window_ = SDL_CreateWindow("bench", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (!window_) return;
-        auto host = std::make_unique<FakeDisplayHost>();
-        host->window = window_;
-        TRenderer* renderer = TRenderer::CreateInstance(CreateOpenGlDevice(), std::move(host));
-        renderer->GetDisplay().SetDisplay(kWidth, kHeight, false, true, true, false);
-        renderer->GetDisplay().ClipToGameArea(kWidth, kHeight);
         for (const char* name : {"ui/button_normal", "ui/button_pressed", "ui/button_hover", "ui/slider_thumb"})
             if (auto texture = TTexture::Get(name, 0)) textures_.push_back(texture);
         manager_ = std::make_unique<TWindowManager>(std::make_unique<BenchWindowHost>(&tasks_));
-        manager_->MakeRootScreen(kWidth, kHeight);
+        manager_->MakeRootScreen(kBenchWidth, kBenchHeight);
         script_ = new TWindowScript(strings_);
         manager_->SetScript(script_);
     }
@@ -90,8 +59,6 @@ public:
         manager_.reset();
         tasks_.DeleteAllTasks();
         textures_.clear();
-        TRenderer::DestroyInstance();
-        if (window_) SDL_DestroyWindow(window_);
         TAssetManager::SetInstance(nullptr);
     }
     bool Ready() const { return manager_ && textures_.size() == 4; }
@@ -110,10 +77,10 @@ public:
 
 private:
     os::FakeClock clock_{1000};
+    BenchDisplay display_;
     TAssetManager assets_;
     TStringTable strings_;
     TTaskList tasks_;
-    SDL_Window* window_ = nullptr;
     std::vector<std::shared_ptr<TTexture>> textures_;
     std::unique_ptr<TWindowManager> manager_;
     TWindowScript* script_ = nullptr;

@@ -117,22 +117,18 @@ bool TWindowStyle::GetBool(const TString& key, bool fallback) const {
     return PopLuaBool(table_->GetState());
 }
 
-TLuaTable* TWindowStyle::GetTable(const TString& key) const {
-    if (!PushValue(key)) return nullptr;
+bool TWindowStyle::PushValueOfType(const TString& key, int type) const {
+    if (!PushValue(key)) return false;
     lua_State* state = table_->GetState();
-    if (!lua_istable(state, -1)) {
-        lua_pop(state, 1);
-        return nullptr;
-    }
-    return new TLuaTable(state);
+    if (lua_type(state, -1) == type) return true;
+    lua_pop(state, 1);
+    return false;
+}
+
+TLuaTable* TWindowStyle::GetTable(const TString& key) const {
+    return PushValueOfType(key, LUA_TTABLE) ? new TLuaTable(table_->GetState()) : nullptr;
 }
 
 TLuaFunction* TWindowStyle::GetFunction(const TString& key) const {
-    if (!PushValue(key)) return nullptr;
-    lua_State* state = table_->GetState();
-    if (!lua_isfunction(state, -1)) {
-        lua_pop(state, 1);
-        return nullptr;
-    }
-    return new TLuaFunction(state);
+    return PushValueOfType(key, LUA_TFUNCTION) ? new TLuaFunction(table_->GetState()) : nullptr;
 }

@@ -44,6 +44,8 @@ private:
     // Pushes the value found for the key onto the table's state and returns true, or pushes
     // nothing and returns false.
     bool PushValue(const TString& key) const;
+    // The same, for a value of that Lua type only.
+    bool PushValueOfType(const TString& key, int type) const;
 
     const TLuaTable* table_;
 };

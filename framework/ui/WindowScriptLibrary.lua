@@ -185,20 +185,21 @@ function SetDefault(x)
     return function() end
 end
 
-function DistributeX(n)
+-- n places spread evenly over an extent: i / (n + 1) of it for i = 1 .. n.
+local function Distribute(n, extent)
     local d = {}
     for i = 1, n do
-        d[i] = i / (n + 1) * gDialogWidth
+        d[i] = i / (n + 1) * extent
     end
     return d
 end
 
+function DistributeX(n)
+    return Distribute(n, gDialogWidth)
+end
+
 function DistributeY(n)
-    local d = {}
-    for i = 1, n do
-        d[i] = i / (n + 1) * gDialogHeight
-    end
-    return d
+    return Distribute(n, gDialogHeight)
 end
 
 function WaitForCloseMessage(id)

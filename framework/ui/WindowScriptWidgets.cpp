@@ -4,6 +4,7 @@
 
 #include "framework/core/DebugLog.h"
 #include "framework/graphics/TRenderer.h"
+#include "framework/script/LuaValues.h"
 #include "framework/script/TLuaObjectWrapper.h"
 #include "framework/script/TLuaTable.h"
 #include "framework/ui/TButton.h"
