@@ -14,8 +14,11 @@ bool changedFlag = false;
 
 }  // namespace
 
-CBaseGame::CBaseGame(lua_State* script) {
+CBaseGame::CBaseGame(lua_State* script)
+    : cursor_(std::make_unique<CCursorManager>()), sounds_(std::make_unique<CSoundTable>()) {
     instance = this;
+    cursor_->Init();
+    sounds_->LoadSounds();
     if (script) bindings_.Bind(script, "SetInitParameter", this, &CBaseGame::SetInitParameter);
 }
 

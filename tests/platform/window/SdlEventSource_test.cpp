@@ -116,12 +116,20 @@ TEST(SdlEventSource, WindowEventsAndTheDesktopQuit) {
         ASSERT_EQ(events.size(), 1u);
         EXPECT_EQ(events[0].type, type) << int(windowEvent);
     }
-    // A termination signal reaches SDL as its quit event: the program is asked to close.
+    // The close button asks; a termination signal or the end of the desktop session reaches SDL as
+    // its quit event and quits as a posted quit does: after the waiting events, or taken early.
     SdlEventSource source;
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     source.Translate(quit);
-    EXPECT_EQ(Drain(source).at(0).type, NativeEventType::CloseRequest);
+    source.Translate(Key(SDL_KEYUP, SDLK_a, SDL_SCANCODE_A));
+    const auto events = Drain(source);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].type, NativeEventType::KeyUp);
+    EXPECT_EQ(events[1].type, NativeEventType::Quit);
+    source.Translate(quit);
+    EXPECT_TRUE(source.TakeQuit());
+    EXPECT_FALSE(source.Poll().has_value());
 }
 
 TEST(SdlEventSource, ScreenChangesAreDisplayChanges) {
