@@ -159,7 +159,9 @@ void SdlEventSource::Translate(const SDL_Event& event) {
 
 std::optional<NativeEvent> SdlEventSource::HoverIfDue() {
     if (!hoverTracked_ || !mouseInside_) return std::nullopt;
-    if (ticks_() - lastMotionTicks_ < kHoverMilliseconds) return std::nullopt;
+    const uint32_t now = ticks_();
+    if (now - lastMotionTicks_ < kHoverMilliseconds || now - hoverRequestTicks_ < kHoverMilliseconds)
+        return std::nullopt;
     hoverTracked_ = false;
     return MouseEvent(NativeEventType::MouseHover, mouseX_, mouseY_);
 }

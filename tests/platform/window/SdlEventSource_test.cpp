@@ -192,6 +192,12 @@ TEST(SdlEventSource, HoverComesOnceTheMouseRestsInsideTheWindow) {
     EXPECT_EQ(events[0].y, 40);
     now += 1000;
     EXPECT_TRUE(Drain(source).empty());  // once per request
+    // Asked again while the mouse still rests: the next hover waits the full time again.
+    source.TrackHover();
+    now += SdlEventSource::kHoverMilliseconds - 1;
+    EXPECT_TRUE(Drain(source).empty());
+    now += 1;
+    EXPECT_EQ(Drain(source).size(), 1u);
 
     source.TrackHover();
     SDL_Event leave{};
