@@ -48,6 +48,8 @@ TString LookUpString(const TString& label) {
     return platform ? platform->GetStringTable()->GetString(label) : label;
 }
 
+constexpr float kRadiansPerDegree = 0.0174533f;
+
 bool UsableVelocity(float velocity) { return std::isfinite(velocity) && velocity > 0.0f; }
 
 }  // namespace
@@ -329,26 +331,36 @@ void CPlayer::EmitTrail(const char* textureName, int spread, int chance) {
     trail_.push_back(handle);
 }
 
-void CPlayer::PruneTrail() {
+std::vector<const Velox::CEffect*> CPlayer::PruneTrail() {
+    std::vector<const Velox::CEffect*> kept;
     Velox::CEffectManager* effects = GetFloorContext().effects;
-    trail_.erase(std::remove_if(trail_.begin(), trail_.end(),
-                                [effects](Velox::CEffectHandle handle) {
-                                    const Velox::CEffect* effect = effects ? effects->Find(handle) : nullptr;
-                                    return effect == nullptr || uint32_t(effect->counter) < kTrailDrawLimit;
-                                }),
-                 trail_.end());
+    if (effects == nullptr) {
+        trail_.clear();
+        return kept;
+    }
+    // Both lists are in starting order, and effects are numbered as they start: one walk through
+    // both finds every trail effect still running.
+    const auto& running = effects->GetEffects();
+    auto next = running.begin();
+    size_t count = 0;
+    for (const Velox::CEffectHandle handle : trail_) {
+        while (next != running.end() && (!*next || (*next)->id < handle.id)) ++next;
+        if (next == running.end() || (*next)->id != handle.id) continue;
+        const Velox::CEffect* effect = next->get();
+        if (uint32_t(effect->counter) < kTrailDrawLimit) continue;
+        trail_[count++] = handle;
+        kept.push_back(effect);
+    }
+    trail_.resize(count);
+    return kept;
 }
 
 void CPlayer::Draw() {
-    PruneTrail();
-    if (Velox::CEffectManager* effects = GetFloorContext().effects) {
-        for (Velox::CEffectHandle handle : trail_) {
-            const Velox::CEffect* effect = effects->Find(handle);
-            // Drawn here although the manager keeps it hidden from its own pass.
-            if (effect->drawable) {
-                effect->drawable->DrawAt(effect->x, effect->y, effect->alpha / 255.0f, effect->scale,
-                                         effect->angle * 0.0174533f, 0);
-            }
+    for (const Velox::CEffect* effect : PruneTrail()) {
+        // Drawn here although the manager keeps it hidden from its own pass.
+        if (effect->drawable) {
+            effect->drawable->DrawAt(effect->x, effect->y, effect->alpha / 255.0f, effect->scale,
+                                     effect->angle * kRadiansPerDegree, 0);
         }
     }
     Velox::CObject::Draw();

@@ -105,7 +105,8 @@ private:
     void PlayWalkAnimation();
     void AwardCheckoutBonus(const CPlayerTarget& reached);
     void EmitTrail(const char* textureName, int spread, int chance);
-    void PruneTrail();
+    // Drops the trail effects that ended or faded below the draw limit; the others, in order.
+    std::vector<const Velox::CEffect*> PruneTrail();
     // Carried items at the direction's anchor, just in front of the player.
     void PlaceCarriedItems(int direction);
     void ApplySpeed(const class TXmlNode* speed);
