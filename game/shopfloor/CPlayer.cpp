@@ -149,7 +149,6 @@ void CPlayer::MakeHandsSprites(const TString& emptyName, const TString& carrying
         if (!texture) DebugLog("Player: no hands animation \"%s\"; the player shows no picture", names[i].CStr());
         handsSprites_[i]->SetTexture(texture);
         handsSprites_[i]->SetClock(GetFloorContext().clock);
-        SetSizeFromTexture(texture);
     }
     sprite = handsSprites_[holding_];
     SetSizeFromTexture(sprite->GetTexture());
