@@ -19,7 +19,12 @@ const Rules& ShippedRules() {
         .optionalNames = {"xsell/xsell.lua", "xsell/xsell.xml", "particles/solid_star_anim.xml",
                           "particles/dollar_anim.xml", "particles/heart_anim.xml", "particles/dust_anim.xml",
                           "particles/heart_particle.xml", "particles/dollar_particle.xml",
-                          "particles/spark_particle.xml", "particles/cloud.xml", "particles/poof.xml"},
+                          "particles/spark_particle.xml", "particles/cloud.xml", "particles/poof.xml",
+                          // The player's files, trail stars and walking sound come with the game's
+                          // content; until they do, the player walks at its built-in speed without
+                          // pictures, and items and buttons are not defined.
+                          "data/player.xml", "data/items.xml", "data/buttons.xml", "particles/star_mk2",
+                          "particles/star_mk3", "audio/sfx/marlo_walking_fast.ogg"},
         .requiredSettings = {"vsync", "encryptionkey"},
         .cursors =
             {
