@@ -63,11 +63,11 @@ fonts: release
 	build/release/bin/mvec_from_ttf $(DEJAVU)/DejaVuSans-Bold.ttf $(CHARSET) assets/fonts/ui_font.mvec
 	cp assets/fonts/default.mvec framework/graphics/BuiltInFont.mvec
 
-# The generated pictures and sounds of assets/ (see tools/content/README.md); the build never
+# The generated pictures, sounds and shop files of assets/ (see tools/content/README.md); the build never
 # writes there.
 content: deps
 	cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
-	cmake --build build/release -j$(JOBS) --target artgen soundgen
+	cmake --build build/release -j$(JOBS) --target artgen soundgen shopgen
 	tools/content/make_content.sh build/release/bin assets
 
 clean:

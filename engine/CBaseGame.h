@@ -1,18 +1,20 @@
-// The game's single base object: the block that one screen hands to the next, and the music that
-// is playing. Reached through GetInstance; the static operations do nothing while no game exists.
+// The game's single base object: the block that one screen hands to the next, the cursor manager,
+// the sound table and the music that is playing. Reached through GetInstance; the static
+// operations do nothing while no game exists.
 #pragma once
 
 #include <any>
 #include <cstdint>
 #include <memory>
 
+#include "engine/CCursorManager.h"
 #include "engine/CHandOverBlock.h"
+#include "engine/CSoundTable.h"
 #include "framework/core/TString.h"
 #include "framework/script/LuaBinding.h"
 
+class TModalWindow;
 class TSound;
-class CCursorManager;
-class CSoundTable;
 
 namespace Velox {
 
@@ -21,10 +23,12 @@ public:
     // The sound group that music plays in.
     static constexpr int kMusicGroup = 1001;
 
-    // Becomes the instance, with an empty hand-over block and no music, and binds
-    // "SetInitParameter" in the given script state (the window scripts' one; null binds nothing).
+    // Becomes the instance, with an empty hand-over block and no music, makes the cursor manager
+    // and the sound table (loading every sound of the assets), and binds "SetInitParameter" in the
+    // given script state (the window scripts' one; null binds nothing).
     explicit CBaseGame(lua_State* script = nullptr);
-    // Stops being the instance, clears "SetInitParameter" and releases the music.
+    // Stops being the instance, clears "SetInitParameter", deletes the cursor manager and the
+    // sound table and releases the music.
     virtual ~CBaseGame();
     CBaseGame(const CBaseGame&) = delete;
     CBaseGame& operator=(const CBaseGame&) = delete;
@@ -41,6 +45,11 @@ public:
     // Hands the block to the screen being made and clears it, so a block goes to one screen only.
     static CHandOverBlock TakeInitParameter();
 
+    // Opens the next screen: hands it the block (the size word and the record, or the size alone),
+    // makes a modal window of 800 x 600, runs the window script at path inside it (the script makes
+    // the screen, which takes the block) and pushes the window as the top modal, even when the
+    // script failed. Null, with nothing handed over, without a window manager.
+    static TModalWindow* OpenModalWindow(const TString& path, uint32_t size, std::any value = {});
     // Closes the modal windows down to, and with, the one of that name (or id text).
     static void CloseModalWindow(const TString& name);
 
@@ -58,14 +67,13 @@ public:
     static void SetChangedFlag();
     static bool GetChangedFlag();
 
-    // Both come with the game's shell; until then there are none.
-    CCursorManager* GetCursorManager() const { return cursor_; }
-    CSoundTable* GetSoundTable() const { return sounds_; }
+    CCursorManager* GetCursorManager() const { return cursor_.get(); }
+    CSoundTable* GetSoundTable() const { return sounds_.get(); }
 
 private:
     CHandOverBlock handOver_;
-    CCursorManager* cursor_ = nullptr;
-    CSoundTable* sounds_ = nullptr;
+    std::unique_ptr<CCursorManager> cursor_;
+    std::unique_ptr<CSoundTable> sounds_;
     std::shared_ptr<TSound> music_;
     TString musicName_;
     // Last, so that scripts lose the game's functions before anything else of it goes.

@@ -1,6 +1,7 @@
 #include "engine/CBaseState.h"
 
 #include "engine/CBaseGame.h"
+#include "engine/CCursorManager.h"
 #include "engine/TUpdateGameTask.h"
 #include "framework/core/TPlatform.h"
 #include "framework/graphics/TRenderer.h"
@@ -14,6 +15,7 @@ CBaseState::CBaseState()
         platform->AddTask(updateTask_.get());
         taskListed_ = true;
     }
+    if (CCursorManager* cursor = CCursorManager::GetInstance()) cursor->Reset();
 }
 
 CBaseState::~CBaseState() {
@@ -23,10 +25,16 @@ CBaseState::~CBaseState() {
     }
     updateTask_.reset();
     objects.reset();
+    effects.reset();
+    particles.reset();
 }
 
 void CBaseState::Update() {
-    if (!paused) objects->Update();
+    if (!paused) {
+        objects->Update();
+        effects->Update();
+        particles->Update();
+    }
     if (TWindowManager* manager = TWindowManager::GetInstance()) manager->Invalidate();
 }
 
@@ -34,6 +42,8 @@ void CBaseState::Draw() {
     if (!drawEnabled) return;
     TRenderer2dScope scope;
     objects->Draw();
+    particles->Draw();
+    effects->Draw();
 }
 
 bool CBaseState::OnMouseDown(const TPoint& point) {
@@ -48,6 +58,7 @@ bool CBaseState::OnMouseUp(const TPoint& point) {
 
 bool CBaseState::OnMouseMove(const TPoint& point) {
     if (inputBlocked) return false;
+    if (CCursorManager* cursor = CCursorManager::GetInstance()) cursor->mouse = point;
     objects->OnMouseMove(point);
     return true;
 }

@@ -4,8 +4,10 @@
 
 #include <memory>
 
+#include "engine/CEffectManager.h"
 #include "engine/CHandOverBlock.h"
 #include "engine/CObjectManager.h"
+#include "engine/CParticleEngine.h"
 #include "framework/ui/TWindow.h"
 
 class TUpdateGameTask;
@@ -18,10 +20,12 @@ public:
     static TWindow* Identity() { return nullptr; }
     static TWindowCreateFunc GetCreateFunction() { return &Identity; }
 
-    // Takes over the base game's hand-over block and starts the update task on the platform's
-    // task list (a screen made without a platform is updated by whoever made it).
+    // Takes over the base game's hand-over block, starts the update task on the platform's task
+    // list (a screen made without a platform is updated by whoever made it) and resets the
+    // cursor manager, when the game has one: no drag, the arrow.
     CBaseState();
-    // Stops the update task, then deletes the objects, before the window goes.
+    // Stops the update task, then deletes the objects, the effects and the particles, before the
+    // window goes.
     ~CBaseState() override;
 
     const char* GetClassName() const override { return "CBaseState"; }
@@ -29,12 +33,14 @@ public:
         return key == GetCreateFunction() || TWindow::IsKindOf(key);
     }
 
-    // Draws the objects back to front in 2-D mode, unless drawing is off.
+    // Draws the objects back to front, then the particles, then the effects, in 2-D mode, unless
+    // drawing is off.
     void Draw() override;
     // Clicks go to the objects unless input is blocked or the screen is paused.
     bool OnMouseDown(const TPoint& point) override;
     bool OnMouseUp(const TPoint& point) override;
-    // Moves go to the objects (hovering goes on while paused) unless input is blocked.
+    // Moves go to the objects (hovering goes on while paused) and to the cursor manager's mouse
+    // position unless input is blocked.
     bool OnMouseMove(const TPoint& point) override;
     // Screens take every character; those that want keys override this.
     bool OnChar(uint8_t) override { return true; }
@@ -46,9 +52,12 @@ public:
     const CHandOverBlock& GetInitParameter() const { return initParam_; }
 
     std::unique_ptr<CObjectManager> objects = std::make_unique<CObjectManager>();
+    std::unique_ptr<CEffectManager> effects = std::make_unique<CEffectManager>();
+    std::unique_ptr<CParticleEngine> particles = std::make_unique<CParticleEngine>();
     // While set, the mouse is ignored.
     bool inputBlocked = false;
-    // While set, nothing updates and clicks are ignored; moves still reach the objects.
+    // While set, nothing updates (objects, effects, particles) and clicks are ignored; moves still
+    // reach the objects.
     bool paused = false;
     // While clear, the screen's machinery draws nothing.
     bool drawEnabled = true;

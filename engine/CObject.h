@@ -12,6 +12,7 @@
 #include "framework/graphics/TRect.h"
 
 class TSprite;
+class TTexture;
 
 namespace Velox {
 
@@ -42,6 +43,8 @@ public:
     CObject& operator=(const CObject&) = delete;
 
     virtual void Update() {}
+    // Moves the sprite to the object's position and draws it with its whole tree; nothing for an
+    // object without a sprite.
     virtual void Draw();
     // The mouse handlers return whether the object took the event.
     virtual bool OnMouseUp(const TPoint&) { return false; }
@@ -63,6 +66,16 @@ public:
     TVec2 GetOffsetFrom(float x, float y) const { return TVec2(x, y) - position; }
     // A point given from the top-left corner, relative to the object's anchor.
     TVec2 GetCenteredOffset(float x, float y) const;
+
+    // The size of the texture's image (0 x 0 for none).
+    void SetSizeFromTexture(const std::shared_ptr<TTexture>& texture);
+    // The same with the texture of the object's own sprite.
+    void SetSizeFromSprite();
+    // Scales the sprite's picture about its position; the translation stays.
+    void SetScale(float s);
+    // The named texture in a sprite of layer 0 placed at (x, y); the sprite has no picture when
+    // the texture cannot be loaded. Stations and most floor objects make their sprites this way.
+    static std::shared_ptr<TSprite> CreateSprite(const TString& textureName, float x, float y);
 
     bool HasFlags(uint32_t bits) const { return (flags & bits) == bits; }
 

@@ -1,69 +1,88 @@
-// One step of a busy shop floor: 400 objects, half of them walking with an automatic depth key,
-// and 50 engine messages posted per step. Reports the CPU time of the object manager's update
-// with its sort (budget: 0.1 ms).
+// One step of a busy shop floor (see BusyScene.h) on a device that discards draws. Reports the
+// main thread's CPU time of the object manager's update alone (budget 0.1 ms), of drawing the
+// objects' sprites through the renderer (0.3 ms), of the whole engine update with effects and
+// particles (0.3 ms) and of the whole draw (0.7 ms).
 #include <benchmark/benchmark.h>
 
-#include <cstdint>
-#include <vector>
+#include <memory>
 
-#include "engine/CObjectManager.h"
-#include "engine/CStateObject.h"
+#include "bench/engine/BusyScene.h"
+#include "bench/engine/DiscardingGpuDevice.h"
+#include "framework/core/TAssetManager.h"
+#include "framework/graphics/TPlatformData.h"
+#include "framework/graphics/TRenderer.h"
+#include "tests/framework/graphics/DisplayTestSupport.h"
 
 namespace {
 
-using Velox::CObject;
-using Velox::CObjectManager;
-using Velox::CStateObject;
-
-constexpr int kObjects = 400;
-constexpr int kMessagesPerStep = 50;
-
-// Walks up and down a strip of the floor and changes state on a timer, as customers and the player
-// do; fixed objects only count their timers, as stations do.
-class FloorObject : public CStateObject {
+// A renderer over the discarding device, in a 2-D frame for as long as it lives.
+class DiscardingFrame {
 public:
-    FloorObject(int index, bool walking) : speed_(walking ? float(1 + index % 3) : 0.0f) {
-        flags = kUpdated | kVisible | kReceivesMessages | (walking ? kAutoDepth : kDepthOnAdd);
-        kind = index % 4;
-        size = {60, float(40 + index % 50)};
-        position = {float((index * 53) % 800), float(100 + (index * 29) % 450)};
-        wantedState = 0;
+    DiscardingFrame() {
+        TAssetManager::SetInstance(&assets_);
+        renderer_ = TRenderer::CreateInstance(std::make_unique<DiscardingGpuDevice>(), std::make_unique<FakeDisplayHost>());
+        renderer_->GetDisplay().SetDisplay(800, 600, false, false, false, false);
     }
-
-    void Update() override {
-        CStateObject::Update();
-        if (stateChanged) timerMs = 400 + 16 * (currentState % 7);
-        if (timerMs <= 0) wantedState = currentState + 1;
-        position.y += speed_;
-        if (position.y > 560 || position.y < 100) speed_ = -speed_;
+    ~DiscardingFrame() {
+        TRenderer::DestroyInstance();
+        TAssetManager::SetInstance(nullptr);
     }
-
-    void OnMessage(int id, CObject*, uint32_t param1, uint32_t, uint32_t) override { handled_ += uint32_t(id) + param1; }
+    void Begin() {
+        renderer_->BeginDraw(false);
+        renderer_->Begin2d();
+    }
+    void End() {
+        renderer_->End2d();
+        renderer_->EndDraw(false);
+    }
 
 private:
-    float speed_;
-    uint32_t handled_ = 0;
+    TAssetManager assets_;
+    TRenderer* renderer_ = nullptr;
 };
 
-void BusyFrameUpdate(benchmark::State& state) {
-    CObjectManager manager;
-    std::vector<CObject*> objects;
-    for (int i = 0; i < kObjects; ++i) {
-        objects.push_back(new FloorObject(i, i % 2 == 1));
-        manager.AddObject(objects.back());
-    }
-    uint32_t seed = 2024;
-    auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+void ObjectUpdate(benchmark::State& state) {
+    busy::Scene scene(2024);
     for (auto _ : state) {
-        for (int m = 0; m < kMessagesPerStep; ++m) {
-            CObject* target = objects[next() % kObjects];
-            CObject* sender = objects[next() % kObjects];
-            manager.PostMessage(target, int(next() % 12), sender, next() % 5, 0, 0);
+        for (int m = 0; m < busy::kMessagesPerStep; ++m) {
+            Velox::CObject* target = scene.floor[scene.random.GenRandInt32() % busy::kObjects];
+            scene.objects.PostMessage(target, int(scene.random.GenRandInt32() % 12), target, 1, 0, 0);
         }
-        manager.Update();
+        scene.objects.Update();
     }
-    state.counters["objects"] = double(manager.GetCount());
+    state.counters["objects"] = double(scene.objects.GetCount());
 }
-BENCHMARK(BusyFrameUpdate)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ObjectUpdate)->Unit(benchmark::kMicrosecond);
+
+void ObjectSpriteDraw(benchmark::State& state) {
+    DiscardingFrame frame;
+    busy::Scene scene(2024);
+    for (auto _ : state) {
+        frame.Begin();
+        scene.objects.Draw();
+        frame.End();
+    }
+}
+BENCHMARK(ObjectSpriteDraw)->Unit(benchmark::kMicrosecond);
+
+void BusyUpdate(benchmark::State& state) {
+    busy::Scene scene(2024);
+    for (auto _ : state) scene.Update();
+    state.counters["effects"] = double(scene.effects.GetEffects().size());
+}
+BENCHMARK(BusyUpdate)->Unit(benchmark::kMicrosecond);
+
+void BusyDraw(benchmark::State& state) {
+    DiscardingFrame frame;
+    busy::Scene scene(2024);
+    // A scene in motion: particles past their first delays, effects in their later steps.
+    for (int step = 0; step < 120; ++step) scene.Update();
+    for (auto _ : state) {
+        frame.Begin();
+        scene.Draw();
+        frame.End();
+    }
+}
+BENCHMARK(BusyDraw)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -2,37 +2,19 @@
 // screen (the difference is the walk of the tree, since these windows draw nothing themselves),
 // drawn through the renderer on the OpenGL device, with and without presenting; and routing one
 // mouse move through that tree.
-#include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <memory>
-#include <vector>
 
-#include "framework/core/PlatformTime.h"
-#include "framework/graphics/TPlatformData.h"
-#include "framework/graphics/TRenderer.h"
+#include "bench/ui/BenchDisplay.h"
 #include "framework/ui/TWindow.h"
 #include "framework/ui/TWindowManager.h"
 #include "platform/os/Clock.h"
-#include "tests/framework/graphics/DisplayTestSupport.h"
 
 namespace {
 
-constexpr int kWidth = 800;
-constexpr int kHeight = 600;
-
-// Always in the foreground, never waiting for a flip.
-class BenchWindowHost final : public WindowManagerHost {
-public:
-    uint32_t GetTime() override { return GetPlatformTime(); }
-    bool IsActive() override { return true; }
-    bool IsFullScreen() override { return false; }
-    bool IsFlipDone() override { return true; }
-    bool IsPqHost() override { return false; }
-    void PostQuit(int) override {}
-    TTaskList* GetMainTasks() override { return nullptr; }
-};
+constexpr int kWidth = kBenchWidth;
+constexpr int kHeight = kBenchHeight;
 
 // A screen of panels in a grid, each holding a row of small windows: 20 panels of 14.
 void BuildScreen(TWindow* root, int windows) {
@@ -55,24 +37,12 @@ void BuildScreen(TWindow* root, int windows) {
 class Stage {
 public:
     explicit Stage(int windows) {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        SDL_InitSubSystem(SDL_INIT_VIDEO);
-        window_ = SDL_CreateWindow("bench", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (!window_) return;
-        auto host = std::make_unique<FakeDisplayHost>();
-        host->window = window_;
-        TRenderer* renderer = TRenderer::CreateInstance(CreateOpenGlDevice(), std::move(host));
-        renderer->GetDisplay().SetDisplay(kWidth, kHeight, false, true, true, false);
-        renderer->GetDisplay().ClipToGameArea(kWidth, kHeight);
+        if (!display_.IsOpen()) return;
         manager_ = std::make_unique<TWindowManager>(std::make_unique<BenchWindowHost>());
         manager_->MakeRootScreen(kWidth, kHeight);
         BuildScreen(manager_->GetScreen(), windows);
     }
-    ~Stage() {
-        manager_.reset();
-        TRenderer::DestroyInstance();
-        if (window_) SDL_DestroyWindow(window_);
-    }
+    ~Stage() { manager_.reset(); }
     bool Ready() const { return manager_ != nullptr; }
     const char* Error() const { return SDL_GetError(); }
     void Frame() {
@@ -86,7 +56,7 @@ public:
 
 private:
     os::FakeClock clock_{1000};
-    SDL_Window* window_ = nullptr;
+    BenchDisplay display_;
     std::unique_ptr<TWindowManager> manager_;
 };
 

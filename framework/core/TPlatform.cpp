@@ -49,6 +49,7 @@ TPlatform::TPlatform(std::unique_ptr<TPlatformImpl> application) : application_(
     instance = this;
     TAssetManager::SetInstance(&application_->GetAssetManager());
     SeedRandom(application_->GetRandom());
+    if (WindowSystem* windows = application_->GetWindowSystem()) windows->MakeScript();
     TSettingsMap::Set("computerid", GetMachineIdentity());
     LoadSettingsFile();
     SetSpecialFolders(application_->GetLogFolder().c_str(), application_->GetCommonFolder().c_str(),

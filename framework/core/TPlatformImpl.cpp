@@ -99,6 +99,7 @@ TPlatformImpl::TPlatformImpl(const TString& commandLine, const VersionBlock& ver
     if (!programFolder_.empty() && chdir(programFolder_.c_str()) != 0)
         programFolder_.clear();
 
+    if (platform::ScriptedEventSource* scripted = platform::GetScriptedEventSource()) eventSource_ = scripted;
     startTick_ = os::MonotonicMilliseconds();
     logFolder_ = commonFolder_ = desktopFolder_ = programFolder_;
 
@@ -156,7 +157,7 @@ bool TPlatformImpl::CreateMainWindow() {
         return false;
     }
     EventPumpHost& host = *this;
-    pump_ = std::make_unique<EventPump>(eventSource_, host, hostLink_, hostTransport_,
+    pump_ = std::make_unique<EventPump>(*eventSource_, host, hostLink_, hostTransport_,
                                         [] { return os::MonotonicMilliseconds(); });
     pump_->SetHosted(hosted_);
     pump_->SetPqHost(IsPqHost());
@@ -176,7 +177,7 @@ void TPlatformImpl::PumpEvents(TPlatformEvent& out) {
     pump_->Pump(out);
 }
 
-void TPlatformImpl::PostQuit() { eventSource_.PostQuit(); }
+void TPlatformImpl::PostQuit() { eventSource_->PostQuit(); }
 
 bool TPlatformImpl::IsActive() const { return window_ && window_->HasFocus(); }
 

@@ -22,6 +22,7 @@
 #include "framework/core/WindowSystem.h"
 #include "platform/host/HostTransport.h"
 #include "platform/os/SingleInstanceLock.h"
+#include "platform/window/ScriptedEventSource.h"
 #include "platform/window/SdlEventSource.h"
 #include "platform/window/VideoSession.h"
 #include "platform/window/Window.h"
@@ -165,7 +166,9 @@ private:
 
     std::unique_ptr<platform::VideoSession> video_;
     std::unique_ptr<platform::Window> window_;
-    platform::SdlEventSource eventSource_;
+    platform::SdlEventSource sdlEvents_;
+    // The window system's events, or the scripted source installed when this object was made.
+    platform::NativeEventSource* eventSource_ = &sdlEvents_;
     std::unique_ptr<EventPump> pump_;
 
     // The helper thread reads the display layer; the lock keeps it from being withdrawn mid-call.

@@ -1,8 +1,8 @@
 // The window system lives in a layer above the application core, yet the core owns it for the
 // whole run: the application object makes it at start-up and deletes it at shut-down (after the
 // helper thread has stopped), asks it for redraws, asks whether drawing is suspended (from the
-// helper thread too), turns label look-up on once the string table loads, and has the root screen
-// made when the display is set. The window layer hands over how to make it.
+// helper thread too), has the UI script made, turns label look-up on once the string table loads,
+// and has the root screen made when the display is set. The window layer hands over how to make it.
 #pragma once
 
 #include <memory>
@@ -24,6 +24,8 @@ public:
     virtual void MakeRootScreen(int width, int height) = 0;
     // Fills the root screen's rectangle with colour 0, so the display's first picture is clean.
     virtual void ClearRootScreen() = 0;
+    // Makes the UI script, once the platform object (its string table and task list) exists.
+    virtual void MakeScript() = 0;
 };
 
 using WindowSystemFactory = std::unique_ptr<WindowSystem> (*)();

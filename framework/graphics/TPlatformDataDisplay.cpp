@@ -8,6 +8,8 @@
 #include "framework/graphics/TPlatformData.h"
 #include "framework/graphics/TDxTextureData.h"
 #include "framework/graphics/TRenderer.h"
+#include "framework/graphics/AnimationLibrary.h"
+#include "framework/graphics/ModelAssetLoader.h"
 #include "framework/graphics/TextureAssetLoader.h"
 
 namespace {
@@ -37,12 +39,15 @@ TPlatformData::TPlatformData(std::unique_ptr<GpuDevice> device, std::unique_ptr<
     if (!host_->IsPqHost()) LoadDisplaySettings();
     gInstance = this;
     TextureAssetLoader::Install();
+    ModelAssetLoader::Install();
+    PrepareAnimationLibrary();
 }
 
 TPlatformData::~TPlatformData() {
     if (gInstance == this) {
         gInstance = nullptr;
         TextureAssetLoader::Withdraw();
+        ModelAssetLoader::Withdraw();
     }
     // Textures may outlive the display (the cursor, objects of the game): their surfaces go now,
     // while the device is still there, and they never reach for it again.

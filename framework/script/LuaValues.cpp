@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "framework/core/DebugLog.h"
+
 TString GetLuaString(lua_State* state, int index) {
     const char* text = lua_tostring(state, index);
     if (!text) return TString();
@@ -9,6 +11,38 @@ TString GetLuaString(lua_State* state, int index) {
 }
 
 void PushLuaString(lua_State* state, const TString& text) { lua_pushlstring(state, text.CStr(), text.Length()); }
+
+bool PopLuaBool(lua_State* state) {
+    bool value = false;
+    switch (lua_type(state, -1)) {
+        case LUA_TNIL: break;
+        case LUA_TBOOLEAN: value = lua_toboolean(state, -1) != 0; break;
+        case LUA_TNUMBER: value = lua_tonumber(state, -1) != 0; break;
+        case LUA_TSTRING:
+        case LUA_TWSTRING: DebugLog("PopBool used on lua string %s", GetLuaString(state, -1).CStr()); break;
+        default:
+            DebugLog("PopBool used on a type that isn't a number, a boolean, or nil. (type: %d)", lua_type(state, -1));
+            break;
+    }
+    lua_pop(state, 1);
+    return value;
+}
+
+TColor PopLuaColor(lua_State* state) {
+    if (!lua_istable(state, -1)) {
+        DebugLog("TScript::PopColor: the value is a %s, not a colour table", lua_typename(state, lua_type(state, -1)));
+        lua_pop(state, 1);
+        return TColor();
+    }
+    float channels[4];
+    for (int i = 0; i < 4; i++) {
+        lua_rawgeti(state, -1, i + 1);
+        channels[i] = LuaNumberToFloat(lua_tonumber(state, -1));
+        lua_pop(state, 1);
+    }
+    lua_pop(state, 1);
+    return TColor(channels[0], channels[1], channels[2], channels[3]);
+}
 
 void PushRawGlobal(lua_State* state, const char* name) {
     lua_pushstring(state, name);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "framework/core/TColor.h"
 #include "framework/core/TString.h"
 #include "framework/script/lua/lua.h"
 #include "framework/script/lua/ltruncate.h"
@@ -15,6 +16,13 @@
 TString GetLuaString(lua_State* state, int index);
 // Pushes the string's text.
 void PushLuaString(lua_State* state, const TString& text);
+
+// Reads and pops the value on top as a boolean: nil is false, a number is true unless 0; a string
+// (logged) and any other type (logged with its type code) are false.
+bool PopLuaBool(lua_State* state);
+// Fields 1 to 4 of the table on top (raw, 0 when missing) as r, g, b, a; pops it. A value that is
+// not a table is logged and gives zeros.
+TColor PopLuaColor(lua_State* state);
 
 // The host reads and writes globals raw: a script that gives the globals table (or every table,
 // through the table type's event table) an __index or __newindex cannot run code inside the

@@ -193,8 +193,9 @@ bool TScript::Animate() {
     return true;
 }
 
-void TScript::DoLuaString(const TString& code, int length) {
+void TScript::DoLuaString(const TString& code, int length, TString* result) {
     TLuaStackGuard guard(state_);
+    if (result) *result = TString();
     const unsigned textLength = code.Length();
     const unsigned size = (length < 0 || static_cast<unsigned>(length) > textLength) ? textLength : length;
     const char* phase = "parsing";
@@ -202,7 +203,11 @@ void TScript::DoLuaString(const TString& code, int length) {
     if (status == 0) {
         phase = "running";
         status = RunFunction(0, 1);
-        if (status == 0) return;
+        if (status == 0) {
+            // The result is collected before the guard restores the stack.
+            if (result && lua_gettop(state_) == guard.SavedTop() + 1) *result = GetLuaString(state_, -1);
+            return;
+        }
     }
     const int type = lua_type(state_, -1);
     if (type != LUA_TSTRING && type != LUA_TNUMBER) return;
@@ -246,21 +251,9 @@ TString TScript::PopString() {
     return value;
 }
 
-TColor TScript::PopColor() {
-    if (!lua_istable(state_, -1)) {
-        DebugLog("TScript::PopColor: the value is a %s, not a colour table", lua_typename(state_, lua_type(state_, -1)));
-        lua_pop(state_, 1);
-        return TColor();
-    }
-    float channels[4];
-    for (int i = 0; i < 4; i++) {
-        lua_rawgeti(state_, -1, i + 1);
-        channels[i] = LuaNumberToFloat(lua_tonumber(state_, -1));
-        lua_pop(state_, 1);
-    }
-    lua_pop(state_, 1);
-    return TColor(channels[0], channels[1], channels[2], channels[3]);
-}
+TColor TScript::PopColor() { return PopLuaColor(state_); }
+
+bool TScript::PopBool() { return PopLuaBool(state_); }
 
 void TScript::SetGlobal(const TString& name, const TString& value) {
     PushLuaString(state_, value);

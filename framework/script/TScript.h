@@ -46,8 +46,9 @@ public:
     bool RunScript(const TString& fileName);
     // Compiles and runs a Lua text (length -1, or any length past its end: the whole text). Errors
     // are logged and handed to the script's "LuaErrorMessage" when it has one. Leaves the stack as
-    // it found it.
-    void DoLuaString(const TString& code, int length = -1);
+    // it found it. With result, the string form of the text's one result lands there ("" when it
+    // returned none, or when the text went to the suspended coroutine as a command).
+    void DoLuaString(const TString& code, int length = -1, TString* result = nullptr);
     // Calls the function below nargs arguments on top of the stack; returns the status (0 success).
     // On success nresults values replace the function and its arguments (one error value on
     // failure). While the coroutine is suspended, a call wanting at most one result is offered to
@@ -76,6 +77,8 @@ public:
     // Fields 1 to 4 of the table on top (raw, 0 when missing); pops it. A value that is not a
     // table is logged and gives zeros.
     TColor PopColor();
+    // The value on top as a boolean (see PopLuaBool); pops it.
+    bool PopBool();
     void SetGlobal(const TString& name, const TString& value);
     // A new wrapper (the caller owns it) when the global is a table, else null.
     TLuaTable* GetGlobalTable(const TString& name);

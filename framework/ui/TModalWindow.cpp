@@ -1,7 +1,28 @@
 #include "framework/ui/TModalWindow.h"
 
 #include "framework/script/TMessage.h"
+#include "framework/ui/TButton.h"
 #include "framework/ui/TWindowManager.h"
+#include "framework/ui/TWindowSpider.h"
+
+namespace {
+
+// The first shown default button of a tree, depth first in list order.
+class FindDefault final : public TWindowSpider {
+public:
+    bool Process(TWindow* w) override {
+        const TButton* button = TButton::Cast(w);
+        if (button && (button->GetButtonFlags() & TButton::kDefault) && button->IsVisible()) {
+            found = TButton::Cast(w);
+            return false;
+        }
+        return w->ForEachChild(*this, false);
+    }
+
+    TButton* found = nullptr;
+};
+
+}  // namespace
 
 TModalWindow::TModalWindow() { AddFlags(kWindowModal | kWindowTakesFocus); }
 
@@ -23,9 +44,16 @@ bool TModalWindow::OnMessage(TMessage* msg) {
     return true;
 }
 
+void TModalWindow::PostCreate(TWindowStyle& style) {
+    FitToChildren();
+    TWindow::PostCreate(style);
+}
+
 bool TModalWindow::OnChar(uint8_t ch) {
     if (ch != 13) return false;
-    // Until buttons exist there is no default button to press: Enter is the default action.
+    FindDefault spider;
+    ForEachChild(spider, false);
+    if (spider.found && spider.found->Press()) return true;
     TWindowManager* manager = TWindowManager::GetInstance();
     TWindow* from = manager && manager->GetFocusWindow() ? manager->GetFocusWindow() : this;
     from->SendMessage(new TMessage(2, "", nullptr));

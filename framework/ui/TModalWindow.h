@@ -31,9 +31,12 @@ public:
     }
     // Starts or resumes the clock.
     bool OnActivate() override;
+    // A dialog always grows around what its script made, then lays out as any window.
+    void PostCreate(TWindowStyle& style) override;
     // Type 1 closes the modal windows down to the one it names.
     bool OnMessage(TMessage* msg) override;
-    // Enter: the default action.
+    // Enter presses the first shown default button; without one, or when pressing it left the
+    // button in the tree, it also sends the default action (type 2).
     bool OnChar(uint8_t ch) override;
     // Hands the focus on to the focus child, when there is one.
     void OnSetFocus(TWindow* previousFocus) override;

@@ -18,6 +18,7 @@ class TModalWindow;
 class TWindow;
 class TWindowAnim;
 class TWindowSpider;
+class TWindowStyle;
 
 // Makes a new window of one class with new. Its address is the class's key for IsKindOf.
 using TWindowCreateFunc = TWindow* (*)();
@@ -46,6 +47,12 @@ public:
     // True for the class's own key and every base class's.
     virtual bool IsKindOf(TWindowCreateFunc key) const { return key == GetCreateFunction(); }
     virtual bool OnActivate() { return true; }
+    // A window made from a script table reads its properties here: the name ("name"), then its
+    // place and size (Layout).
+    virtual void Init(TWindowStyle& style);
+    // After the script made the children: "fit" grows the window around them, then the layout
+    // runs again (what is already placed stays).
+    virtual void PostCreate(TWindowStyle& style);
     virtual void Draw() {}
     // After the children were drawn.
     virtual void PostDraw() {}
@@ -113,6 +120,8 @@ public:
     // Places and sizes the window from layout values, resolved against the parent. A position
     // or size already set is kept.
     void Layout(const TLayoutRequest& request);
+    // The same from the style's "x", "y", "w", "h" and "align".
+    void Layout(TWindowStyle& style);
 
     // Flags and state.
     // Bits 8..15 come from `flags`; bits 0..7 stay; bits 16..31 are cleared.

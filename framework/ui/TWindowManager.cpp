@@ -4,13 +4,16 @@
 #include <algorithm>
 
 #include "framework/core/DebugLog.h"
+#include "framework/core/TPlatform.h"
 #include "framework/graphics/TRenderer.h"
+#include "framework/script/ScriptMessage.h"
 #include "framework/script/TMessage.h"
 #include "framework/ui/PlatformWindowHost.h"
 #include "framework/ui/TMessageListener.h"
 #include "framework/ui/TModalWindow.h"
 #include "framework/ui/TScreen.h"
 #include "framework/ui/TWindowHoverHook.h"
+#include "framework/ui/TWindowScript.h"
 #include "framework/ui/TWindowSpider.h"
 
 namespace {
@@ -58,14 +61,73 @@ TWindowManager::~TWindowManager() {
     if (instance == this) instance = nullptr;
 }
 
-TMessage* TWindowManager::MessageInside(TMessage* msg) { return msg; }
+TMessage* TWindowManager::MessageInside(TMessage* msg) {
+    if (!msg || !msg->IsKindOf(TLuaMessageWrapper::TypeKey())) return msg;
+    const TLuaMessage& value = static_cast<TLuaMessageWrapper*>(msg)->GetScriptMessage();
+    lua_State* state = value.GetState();
+    if (!state || !value.Push(state)) return msg;
+    TMessage* inside = LuaToMessage(state, -1);
+    lua_pop(state, 1);
+    return inside ? inside : msg;
+}
 
 void TWindowManager::PostMessage(TMessage* msg) {
     if (msg) queue_.push_back(msg);
 }
 
-// Without a window script nobody waits for what the windows leave.
-void TWindowManager::DeliverUnclaimed(TMessage* msg) { delete msg; }
+void TWindowManager::DeliverUnclaimed(TMessage* msg, const TLuaFunction* command) {
+    if (script_) script_->PostMessage(msg, command);
+    else delete msg;
+}
+
+void TWindowManager::SetScript(TWindowScript* script) {
+    if (script == script_) return;
+    bindings_.Clear();
+    script_ = script;
+    if (!script_) return;
+    script_->SetLabelLookup(labelLookup_);
+    // The cross-sell window's type joins here once that window exists.
+    if (TWindow* top = GetTopModal()) script_->PushWindow(top);
+    bindings_.Bind(script_->GetState(), "SetTopModalOnly", this, &TWindowManager::SetTopModalOnly);
+    if (TTaskList* tasks = host_->GetMainTasks()) tasks->AddTask(script_);
+}
+
+void TWindowManager::MakeScript() {
+    TPlatform* platform = TPlatform::GetInstance();
+    if (!platform || script_) return;
+    SetScript(new TWindowScript(*platform->GetStringTable()));
+}
+
+bool TWindowManager::RegisterWindowType(const TString& typeName, TWindowCreateFunc create) {
+    if (!script_) {
+        DebugLog("RegisterWindowType: there is no UI script for %s", typeName.CStr());
+        return false;
+    }
+    return script_->RegisterType(typeName, create);
+}
+
+bool TWindowManager::RunScript(TWindow* parent, const char* path) {
+    if (!script_ || !path) return false;
+    const size_t depth = script_->GetWindowStackDepth();
+    script_->PushWindow(parent);
+    const bool ran = script_->RunScript(path);
+    script_->TrimWindowStack(depth);
+    return ran;
+}
+
+TString TWindowManager::DoLuaString(TWindow* parent, const TString& code) {
+    TString result;
+    if (!script_) return result;
+    const size_t depth = script_->GetWindowStackDepth();
+    script_->PushWindow(parent);
+    script_->DoLuaString(code, -1, &result);
+    script_->TrimWindowStack(depth);
+    return result;
+}
+
+void TWindowManager::SetScriptCurrentModal(TWindow* w) {
+    if (script_) script_->SetCurrentModal(w);
+}
 
 TWindowManager* TWindowManager::PushModal(TWindow* w) {
     if (!w) {
@@ -166,10 +228,13 @@ void TWindowManager::ClearRootScreen() {
 }
 
 bool TWindowManager::SetLabelLookup(bool on) {
+    if (script_) return script_->SetLabelLookup(on);
     const bool previous = labelLookup_;
     labelLookup_ = on;
     return previous;
 }
+
+bool TWindowManager::IsLabelLookup() const { return script_ ? script_->IsLabelLookup() : labelLookup_; }
 
 void TWindowManager::SetFocusWindow(TWindow* w) {
     TWindow* previous = focus_;
@@ -210,6 +275,7 @@ void TWindowManager::DeleteClosedWindows() {
 
 void TWindowManager::OnWindowDeleted(TWindow* w) {
     mouseWindow_ = nullptr;
+    if (script_) script_->ForgetWindow(w);
     if (focus_ == w) focus_ = nullptr;
     ReleaseCapture(w);
     closed_.remove(w);

@@ -18,12 +18,15 @@
 #include "framework/core/TPlatformEvent.h"
 #include "framework/core/TString.h"
 #include "framework/core/WindowSystem.h"
+#include "framework/script/LuaBinding.h"
+#include "framework/ui/TWindow.h"
 #include "framework/ui/WindowManagerHost.h"
 
+class TLuaFunction;
 class TMessage;
 class TMessageListener;
-class TWindow;
 class TWindowHoverHook;
+class TWindowScript;
 
 class TWindowManager final : public WindowSystem {
 public:
@@ -45,10 +48,27 @@ public:
     void HandleEvent(const TPlatformEvent& ev);
     // Ownership passes; delivered once the current event has been routed.
     void PostMessage(TMessage* msg);
-    // Where messages that no window took end.
-    void DeliverUnclaimed(TMessage* msg);
+    // Where messages that no window took end: with the UI script, handed to it (ownership
+    // passes; a button's script command comes along), else deleted.
+    void DeliverUnclaimed(TMessage* msg, const TLuaFunction* command = nullptr);
     // The message a script's message value holds; any other message is itself.
     static TMessage* MessageInside(TMessage* msg);
+
+    // Adopts the UI script: it learns the current modal window, gets "SetTopModalOnly" and joins
+    // the main task list, which owns it from then on (without one the caller keeps it). Null
+    // lets go of the script.
+    void SetScript(TWindowScript* script);
+    TWindowScript* GetScript() const { return script_; }
+    // Scripts make windows of this type by name; false without a script or for a name that
+    // cannot be a Lua name.
+    bool RegisterWindowType(const TString& typeName, TWindowCreateFunc create);
+    // Runs a script file, or a Lua text, in the UI script with parent as the current window, so
+    // the windows it makes land in parent. The window stack is as before afterwards, even when
+    // the script failed half-way.
+    bool RunScript(TWindow* parent, const char* path);
+    // Gives the string form of the text's result ("" when it returned none or went to the waiting
+    // script as a command).
+    TString DoLuaString(TWindow* parent, const TString& code);
 
     // Makes w the top modal window, a child of the one below it, whose clock stops meanwhile.
     // A window already on the stack is refused.
@@ -97,9 +117,11 @@ public:
     void Invalidate() override { redrawPending_.store(true); }
     bool IsDrawingSuspended() const override { return drawSuspended_.load(); }
     bool SetLabelLookup(bool on) override;
-    bool IsLabelLookup() const { return labelLookup_; }
+    bool IsLabelLookup() const;
     void MakeRootScreen(int width, int height) override;
     void ClearRootScreen() override;
+    // Makes the UI script over the platform's string table and adopts it.
+    void MakeScript() override;
 
 private:
     void DeleteClosedWindows();
@@ -111,8 +133,7 @@ private:
     void RunTopModalTasks(TWindow* top, int phase);
     void DrawModals();
     bool IsDeviceValid() const;
-    // Tells the window script which modal window is current; there is no window script yet.
-    void SetScriptCurrentModal(TWindow*) {}
+    void SetScriptCurrentModal(TWindow* w);
 
     std::unique_ptr<WindowManagerHost> host_;
     TWindow* root_ = nullptr;
@@ -129,7 +150,11 @@ private:
     std::deque<TMessage*> queue_;
     std::vector<std::unique_ptr<TMessageListener>> listeners_;
     std::unique_ptr<TWindowHoverHook> hoverHook_;
+    // Kept while there is no script, and handed to the one that comes.
     bool labelLookup_ = false;
+    TWindowScript* script_ = nullptr;
     // Tasks must not route events or draw from inside the pass that runs them.
     bool inTaskPass_ = false;
+    // The manager's own script functions; cleared when it goes, whoever outlives whom.
+    TLuaBindingSet bindings_;
 };

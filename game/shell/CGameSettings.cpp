@@ -20,6 +20,9 @@ constexpr int kDefaultGroup = 0;
 constexpr unsigned kMaxNameBytes = 255;
 constexpr int kDisplayWidth = 800;
 constexpr int kDisplayHeight = 600;
+// What the hiscore service is told: the current player's name and the current mode's table.
+constexpr int kHiscorePlayer = 1;
+constexpr int kHiscoreTable = 2;
 
 constexpr const char* kModeTables[CGameSettings::kModeCount] = {
     "ribbonrush_story_mode", "ribbonrush_endless_easy", "ribbonrush_endless_medium", "ribbonrush_endless_hard"};
@@ -55,7 +58,8 @@ CGameSettings* CGameSettings::GetInstance() { return gInstance.get(); }
 CGameSettings::CGameSettings(TScript* script) {
     BindScriptFunctions(script);
     prefs_ = std::make_unique<TPrefs>(true);
-    TellHiscores(2, kModeTables[kStoryMode]);
+    hiscores_ = std::make_unique<TNgHiscores>(true);
+    hiscores_->SetParameter(kHiscoreTable, kModeTables[kStoryMode]);
     SwitchUser(GetCurrentUser());
 }
 
@@ -88,7 +92,7 @@ void CGameSettings::SwitchUser(int user) {
     if (user < kNoUser || user >= GetUserCount()) return;
     prefs_->SetInt("curuser", user, kSharedMap, true);
     if (user < 0) return;
-    TellHiscores(1, GetUserName(user));
+    hiscores_->SetParameter(kHiscorePlayer, GetUserName(user).CStr());
     ApplyVolumes();
     LoadCareer();
 }
@@ -210,7 +214,7 @@ void CGameSettings::ToggleSoundMute() {
 void CGameSettings::SetCurrentGameMode(int mode) {
     if (mode < 0 || mode >= kModeCount) return;
     gameMode_ = mode;
-    TellHiscores(2, kModeTables[mode]);
+    hiscores_->SetParameter(kHiscoreTable, kModeTables[mode]);
 }
 
 bool CGameSettings::HasMedal(TString key) const { return prefs_->GetInt(key, 0, GetCurrentUser()) == 1; }
@@ -278,6 +282,3 @@ void CGameSettings::LaunchPrivacyPolicy() {
     }
     if (TPlatform* platform = TPlatform::GetInstance()) platform->OpenURL(address.CStr());
 }
-
-// The settings own no hiscore service yet, so the player and the table have nowhere to go.
-void CGameSettings::TellHiscores(int, const TString&) {}

@@ -1,7 +1,7 @@
 // The game's store of player profiles and progress: the preferences store with one map shared by
-// every player (user -1) and one per player, the current player and their career record, sound
-// and display settings, the game mode, medals, and the profile operations the menu and option
-// scripts call.
+// every player (user -1) and one per player, the hiscore service, the current player and their
+// career record, sound and display settings, the game mode, medals, and the profile operations
+// the menu and option scripts call.
 //
 // Players are numbered from 0 in the order they were created; "curuser" in the shared map names
 // the current one (-1: none). Every write is saved at once.
@@ -11,6 +11,7 @@
 
 #include "framework/core/TPrefs.h"
 #include "framework/core/TString.h"
+#include "framework/online/TNgHiscores.h"
 #include "framework/script/LuaBinding.h"
 #include "game/shell/CareerRecord.h"
 
@@ -22,10 +23,11 @@ public:
     static constexpr int kModeCount = 4;
 
     // Replaces the instance: binds the script functions in the script's state (none without one),
-    // opens the preferences store (the setting "encryptionkey" must be set) and switches to the
-    // player stored as current.
+    // opens the preferences store and the hiscore service (the setting "encryptionkey" must be
+    // set) and switches to the player stored as current.
     static void Create(TScript* script);
-    // Saves the current career and closes the store; the script functions are unbound.
+    // Saves the current career and closes the store and the hiscore service; the script functions
+    // are unbound.
     static void Destroy();
     static CGameSettings* GetInstance();
 
@@ -34,6 +36,8 @@ public:
     CGameSettings& operator=(const CGameSettings&) = delete;
 
     TPrefs* GetPrefs() { return prefs_.get(); }
+    // Knows the current player and the current mode's score table.
+    TNgHiscores* GetHiscores() { return hiscores_.get(); }
 
     // Players.
     int GetCurrentUser() const;
@@ -92,11 +96,10 @@ private:
     // True while the current player is one of the players (not -1, not a stale index).
     bool HasCurrentUser() const;
     void StoreCareer(int user);
-    // Hands a value to the hiscore service: 1 the player's name, 2 the current mode's table.
-    void TellHiscores(int which, const TString& value);
     void ApplyMasterVolume(int soundOff);
 
     std::unique_ptr<TPrefs> prefs_;
+    std::unique_ptr<TNgHiscores> hiscores_;
     CareerRecord career_ = CareerRecord::Fresh();
     int gameMode_ = kStoryMode;
     // Last: its globals are cleared before anything they reach is gone.

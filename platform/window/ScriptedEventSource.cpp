@@ -1,8 +1,19 @@
 #include "platform/window/ScriptedEventSource.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace platform {
+
+namespace {
+
+std::atomic<ScriptedEventSource*> installedSource{nullptr};
+
+}  // namespace
+
+void SetScriptedEventSource(ScriptedEventSource* source) { installedSource.store(source, std::memory_order_release); }
+
+ScriptedEventSource* GetScriptedEventSource() { return installedSource.load(std::memory_order_acquire); }
 
 std::optional<NativeEvent> ScriptedEventSource::Poll() {
     if (events_.empty()) return std::nullopt;

@@ -30,4 +30,10 @@ private:
     int waits_ = 0;
 };
 
+// Installs a source that the application's event pump reads instead of the window system (tests,
+// replays, drivers of the whole game); null gives the window system back. The application object
+// takes the installed source when it is made, and the source must outlive that object.
+void SetScriptedEventSource(ScriptedEventSource* source);
+ScriptedEventSource* GetScriptedEventSource();
+
 }  // namespace platform

@@ -51,8 +51,9 @@ std::optional<char> ControlCharacterOf(SDL_Keycode key) {
 void SdlEventSource::Translate(const SDL_Event& event) {
     switch (event.type) {
     case SDL_QUIT:
-        // The desktop session or a termination signal asks the program to close.
-        pending_.push_back(NativeEvent::Of(NativeEventType::CloseRequest));
+        // The desktop session ending or a termination signal: nobody is there to answer a question,
+        // so the program quits as if it had posted the quit itself and still saves on the way out.
+        quitPosted_ = true;
         return;
     case SDL_WINDOWEVENT:
         switch (event.window.event) {
@@ -158,7 +159,9 @@ void SdlEventSource::Translate(const SDL_Event& event) {
 
 std::optional<NativeEvent> SdlEventSource::HoverIfDue() {
     if (!hoverTracked_ || !mouseInside_) return std::nullopt;
-    if (ticks_() - lastMotionTicks_ < kHoverMilliseconds) return std::nullopt;
+    const uint32_t now = ticks_();
+    if (now - lastMotionTicks_ < kHoverMilliseconds || now - hoverRequestTicks_ < kHoverMilliseconds)
+        return std::nullopt;
     hoverTracked_ = false;
     return MouseEvent(NativeEventType::MouseHover, mouseX_, mouseY_);
 }

@@ -22,7 +22,13 @@ public:
     bool TakeQuit() override;
     void PostQuit() override { quitPosted_ = true; }
     void Wait(uint32_t milliseconds) override;
-    void TrackHover() override { hoverTracked_ = true; }
+    // As the desktop's hover tracking does, the rest is timed from the request too: a request made
+    // again right after a hover, the mouse still resting, waits the full time instead of firing at
+    // once on every poll.
+    void TrackHover() override {
+        hoverTracked_ = true;
+        hoverRequestTicks_ = ticks_();
+    }
 
     // Turns one SDL event into native events (none, one, or a key-down and its character).
     void Translate(const SDL_Event& event);
@@ -38,6 +44,7 @@ private:
     int32_t mouseX_ = 0;
     int32_t mouseY_ = 0;
     uint32_t lastMotionTicks_ = 0;
+    uint32_t hoverRequestTicks_ = 0;
 };
 
 }  // namespace platform

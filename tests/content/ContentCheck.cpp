@@ -370,7 +370,8 @@ Problems CheckCodeReferences(const fs::path& assets, const std::vector<fs::path>
             for (const SourceLiteral& literal : StringLiterals(ReadFile(path))) {
                 const std::string where = path.lexically_relative(root.parent_path()).generic_string() + ":" +
                                           std::to_string(literal.line) + ": ";
-                if (EndsWith(literal.codeBefore, "GetString(")) {
+                // A window style's GetString reads a key of the window's script table, not a label.
+                if (EndsWith(literal.codeBefore, "GetString(") && !EndsWith(literal.codeBefore, "style.GetString(")) {
                     if (!HasLabel(strings, literal.text)) problems.push_back(where + "label \"" + literal.text + "\" is not in strings.xml");
                     continue;
                 }

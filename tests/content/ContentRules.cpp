@@ -9,10 +9,17 @@ const Rules& ShippedRules() {
         .numberedNames =
             {
                 {"audio/sfx/sfx_typing_%02d.ogg", 1, 4},
+                {"data/shop_%d.xml", 1, 1},
+                {"data/shop_%d_endless.xml", 1, 1},
             },
         .assetFolders = {"audio/", "comics/", "cursors/", "customers/", "data/", "fonts/", "intros/", "particles/",
                          "screens/", "scripts/", "ui/", "xsell/"},
-        .optionalNames = {"xsell/xsell.lua", "xsell/xsell.xml"},
+        // The particle descriptions come with the game's content; until they do, emitters run
+        // without pictures.
+        .optionalNames = {"xsell/xsell.lua", "xsell/xsell.xml", "particles/solid_star_anim.xml",
+                          "particles/dollar_anim.xml", "particles/heart_anim.xml", "particles/dust_anim.xml",
+                          "particles/heart_particle.xml", "particles/dollar_particle.xml",
+                          "particles/spark_particle.xml", "particles/cloud.xml", "particles/poof.xml"},
         .requiredSettings = {"vsync", "encryptionkey"},
         .cursors =
             {

@@ -87,4 +87,6 @@ TEST(Regeneration, ArtgenRemakesItsPicturesByteForByte) { ExpectSameAsAssets("ar
 
 TEST(Regeneration, SoundgenRemakesItsSoundsByteForByte) { ExpectSameAsAssets("soundgen", SOUNDGEN_PATH); }
 
+TEST(Regeneration, ShopgenRemakesItsShopFilesByteForByte) { ExpectSameAsAssets("shopgen", SHOPGEN_PATH); }
+
 }  // namespace

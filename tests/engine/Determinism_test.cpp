@@ -1,5 +1,6 @@
 #include "engine/CObjectManager.h"
 #include "engine/CStateObject.h"
+#include "bench/engine/BusyScene.h"
 
 #include <gtest/gtest.h>
 
@@ -91,6 +92,25 @@ TEST(Determinism, ASceneReplaysUpdateForUpdate) {
     int changes = 0;
     for (int step = 1; step < kUpdates; ++step) changes += first[step] != first[step - 1];
     EXPECT_GT(changes, kUpdates / 2);
+}
+
+std::vector<uint64_t> RunBusyScene(uint32_t seed) {
+    busy::Scene scene(seed);
+    std::vector<uint64_t> digests;
+    for (int step = 0; step < kUpdates; ++step) {
+        scene.Update();
+        digests.push_back(scene.Digest());
+    }
+    return digests;
+}
+
+TEST(Determinism, EffectsAndParticlesReplayOnOneSeedAndDifferOnAnother) {
+    const std::vector<uint64_t> first = RunBusyScene(7);
+    EXPECT_EQ(RunBusyScene(7), first);
+    const std::vector<uint64_t> other = RunBusyScene(8);
+    int differ = 0;
+    for (int step = 0; step < kUpdates; ++step) differ += other[size_t(step)] != first[size_t(step)];
+    EXPECT_GT(differ, kUpdates * 9 / 10);
 }
 
 }  // namespace

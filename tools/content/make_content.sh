@@ -8,7 +8,7 @@ assets=$2
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-for generator in artgen soundgen; do
+for generator in artgen soundgen shopgen; do
     "$bin/$generator" "$scratch/files" >> "$scratch/manifest" 2> "$scratch/$generator.log" || {
         cat "$scratch/$generator.log" >&2
         echo "make_content: $generator failed" >&2
@@ -24,7 +24,7 @@ if [ -f "$assets/GENERATED.txt" ]; then
 fi
 cp -R "$scratch/files/." "$assets/"
 {
-    echo "# Files made by the content generators (tools/artgen, tools/soundgen). \`make content\` rewrites"
+    echo "# Files made by the content generators (tools/artgen, tools/soundgen, tools/shopgen). \`make content\` rewrites"
     echo "# them and this list; do not edit either by hand. Columns: file, generator, libraries."
     LC_ALL=C sort "$scratch/manifest"
 } > "$assets/GENERATED.txt"

@@ -82,12 +82,32 @@ std::vector<float> UpgradePurchased() {
     return Finished(out);
 }
 
+// Two quick rising plinks over a sparkle: customers served one after another, a colour matched.
+std::vector<float> ChainBonus() {
+    Samples out;
+    const char* notes[] = {"E6", "B6"};
+    for (int i = 0; i < 2; ++i) {
+        const double hz = NoteHz(notes[i]);
+        Samples plink = Render({Wave::Triangle, hz, hz, 0.22, 1.0, {0.002, 0, 1, 0.04}});
+        Samples overtone = Render({Wave::Sine, 2.0 * hz, 2.0 * hz, 0.22, 0.3, {0.002, 0, 1, 0.04}});
+        MixInto(plink, overtone, 0);
+        Decay(plink, 0.09);
+        MixInto(out, plink, SampleCount(0.08 * i));
+    }
+    Samples sparkle = Noise(606, 0.25);
+    HighPass(sparkle, 7000);
+    Decay(sparkle, 0.06);
+    MixInto(out, sparkle, SampleCount(0.08), 0.2);
+    return Finished(out);
+}
+
 }  // namespace
 
 std::vector<Sound> EffectSounds() {
     return {
         {"audio/sfx/button_click.ogg", 1, ButtonClick},
         {"audio/sfx/button_rollover.ogg", 1, ButtonRollover},
+        {"audio/sfx/chainbonus_sfx.ogg", 1, ChainBonus},
         {"audio/sfx/errorsound_sfx.ogg", 1, ErrorSound},
         {"audio/sfx/sfx_typing_01.ogg", 1, Typing1},
         {"audio/sfx/sfx_typing_02.ogg", 1, Typing2},

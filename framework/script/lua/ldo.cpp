@@ -374,6 +374,11 @@ LUA_API int lua_resume(lua_State *L, int nargs) {
 
 LUA_API int lua_isyielded(lua_State *L) { return L->ci != L->base_ci && (L->ci->state & CI_YIELD) != 0; }
 
+LUA_API int lua_canyield(lua_State *L) {
+  if (L->baseCcalls == 0 || L->nCcalls > L->baseCcalls || L->ci == L->base_ci) return 0;
+  return !((L->ci - 1)->state & CI_C);
+}
+
 LUA_API int lua_yield(lua_State *L, int nresults) {
   CallInfo *ci = L->ci;
   if (L->nCcalls > L->baseCcalls || L->baseCcalls == 0)

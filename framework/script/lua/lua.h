@@ -142,6 +142,10 @@ LUA_API int lua_resume(lua_State *L, int narg);
 // True while the thread is suspended inside lua_yield: its current call record is not the base
 // record and carries the yield mark. Lets hosts ask without the interpreter's internal headers.
 LUA_API int lua_isyielded(lua_State *L);
+// True when the host function now running on the thread may yield: the thread is being resumed
+// and no protected call, metamethod or call from the host stands between that resume and the
+// function's caller. Hosts ask it where yielding is optional.
+LUA_API int lua_canyield(lua_State *L);
 
 // Garbage collection (sizes in kilobytes).
 LUA_API int lua_getgcthreshold(lua_State *L);

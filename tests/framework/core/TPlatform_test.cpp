@@ -20,57 +20,10 @@
 #include "framework/core/TTask.h"
 #include "platform/os/Clock.h"
 #include "platform/os/TemporaryFolder.h"
+#include "platform/window/ScriptedEventSource.h"
+#include "tests/framework/core/RecordingDisplay.h"
 
 namespace {
-
-class RecordingDisplay : public DisplayLayer {
-public:
-    std::vector<bool> vsync;
-    std::vector<std::string> calls;
-    bool IsDeviceValid() override { return true; }
-    void Restore() override {}
-    void ResetWorkingCount() override {}
-    bool IsFullScreen() override { return false; }
-    bool SetFullScreen(bool) override { return false; }
-    void SetDisplay(int width, int height, bool fullScreen, bool) override {
-        calls.push_back("open " + std::to_string(width) + "x" + std::to_string(height) +
-                        (fullScreen ? " full screen" : " windowed"));
-    }
-    void SetUpVectorDrawer() override { calls.push_back("vector drawer"); }
-    void CalibratePixelOffset() override { calls.push_back("calibrate"); }
-    void ClipToGameArea(int width, int height) override {
-        calls.push_back("clip " + std::to_string(width) + "x" + std::to_string(height));
-    }
-    void SetVSync(bool on) override { vsync.push_back(on); }
-    bool IsFlipDone() override { return true; }
-    void UpdateDesktopMode() override {}
-    void OutOfVideoMemory() override {}
-    void ToggleFps() override {}
-    void GetCursorPos(int32_t wx, int32_t wy, int32_t& x, int32_t& y) override { x = wx, y = wy; }
-    void MouseMoved(int32_t, int32_t) override {}
-    bool RedrawCursor() override { return true; }
-    void EraseCursor() override {}
-    void ApplyHardwareCursor() override {}
-    void UseHardwareCursor(bool) override {}
-    bool SetCursorImage(std::shared_ptr<TTexture> image, int hotX, int hotY, uint8_t flags) override {
-        cursors.push_back({image.get(), hotX, hotY, flags});
-        return true;
-    }
-    std::shared_ptr<TTexture> LoadBuiltInCursor() override {
-        ++builtInLoads;
-        return builtIn;
-    }
-
-    struct Cursor {
-        TTexture* image;
-        int hotX, hotY;
-        uint8_t flags;
-        bool operator==(const Cursor&) const = default;
-    };
-    std::vector<Cursor> cursors;
-    int builtInLoads = 0;
-    std::shared_ptr<TTexture> builtIn;
-};
 
 // A platform object on the fixture's assets, with the user's folders in a scratch folder.
 class PlatformTest : public ::testing::Test {
@@ -400,6 +353,43 @@ TEST_F(PlatformTest, TimeLeavesOutThePortalsHoldAndNeverGoesBack) {
     app->GetHostLink().OnHostEvent(5, 0);
     clock.Advance(50);
     EXPECT_EQ(platform->GetTime(), 150u);
+}
+
+// The events of a whole-program test: an application made while a scripted source is installed
+// pumps that source, and posted quits go there too; one made later has the window system back.
+TEST_F(PlatformTest, AnInstalledScriptedSourceFeedsTheEventPump) {
+    platform::ScriptedEventSource events;
+    platform::SetScriptedEventSource(&events);
+    Start();
+    platform::SetScriptedEventSource(nullptr);
+    ASSERT_TRUE(platform->CreateMainWindow());
+    platform::NativeEvent key = platform::NativeEvent::Of(platform::NativeEventType::KeyDown);
+    key.key = 'G';
+    events.Push(key);
+    events.Push(platform::NativeEvent::Of(platform::NativeEventType::CloseRequest));
+    // Each pass gives one event; passes with nothing waiting do the frame's work instead.
+    auto next = [this](uint32_t type) {
+        TPlatformEvent event;
+        for (int pass = 0; pass < 100; ++pass) {
+            platform->PumpEvents(&event);
+            if (event.type == type) return event;
+        }
+        ADD_FAILURE() << "no event of type " << type;
+        return event;
+    };
+    EXPECT_EQ(next(kEventKeyDown).data, uint32_t('G'));
+    next(kEventCloseRequest);
+    EXPECT_EQ(events.Pending(), 0u);
+    platform->PostQuit(0);
+    EXPECT_EQ(events.Pending(), 1u) << "the quit is posted to the scripted source";
+    next(kEventQuit);
+    platform->Shutdown();
+    platform.reset();
+
+    Start();
+    events.Push(key);
+    platform->PostQuit(0);
+    EXPECT_EQ(events.Pending(), 1u) << "a later application neither posts to nor reads the old source";
 }
 
 }  // namespace

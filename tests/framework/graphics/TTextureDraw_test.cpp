@@ -12,13 +12,10 @@
 #include "framework/graphics/TSprite.h"
 #include "framework/graphics/TTexture.h"
 #include "tests/framework/graphics/DisplayTestSupport.h"
+#include "tests/framework/graphics/GlDrawTest.h"
 #include "tests/framework/graphics/ImageFixtures.h"
 
 namespace {
-
-constexpr int kWidth = 320;
-constexpr int kHeight = 240;
-constexpr uint32_t kBackground = 0xFF203040;
 
 // A 6 x 4 image with no two pixels alike, so that any turn or shift shows.
 uint32_t ImagePixel(int x, int y) { return 0xFF000000u | uint32_t(40 * x + 10) << 16 | uint32_t(60 * y + 5) << 8 | uint32_t(x * y * 9); }
@@ -30,57 +27,18 @@ std::vector<uint8_t> AsymmetricPng() {
     }));
 }
 
-class TextureDrawTest : public ::testing::Test {
+class TextureDrawTest : public GlDrawTest {
 protected:
     void SetUp() override {
-        TAssetManager::SetInstance(&assets);
-        window = SDL_CreateWindow("texture test", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        ASSERT_NE(window, nullptr) << SDL_GetError();
-        auto h = std::make_unique<FakeDisplayHost>();
-        h->window = window;
-        renderer = TRenderer::CreateInstance(CreateOpenGlDevice(), std::move(h));
-        display = &renderer->GetDisplay();
-        display->SetDisplay(kWidth, kHeight, false, false, false, false);
-        ASSERT_TRUE(display->GetDevice().HasDisplay());
-        device = &display->GetDevice();
+        GlDrawTest::SetUp();
         image = TTexture::Get("pics/asymmetric", 0);
         ASSERT_NE(image, nullptr);
     }
     void TearDown() override {
         image.reset();
-        TRenderer::DestroyInstance();
-        SDL_DestroyWindow(window);
-        TAssetManager::SetInstance(nullptr);
+        GlDrawTest::TearDown();
     }
 
-    void Clear() { device->ColourFill(device->BackBuffer(), {0, 0, kWidth, kHeight}, kBackground); }
-    std::vector<uint32_t> Region(int x, int y, int w, int h, GpuSurface surface = 0) {
-        std::vector<uint32_t> out(size_t(w) * size_t(h));
-        EXPECT_EQ(device->ReadPixels(surface ? surface : device->BackBuffer(), {x, y, x + w, y + h}, out.data()),
-                  GpuResult::Ok);
-        return out;
-    }
-    uint32_t Pixel(int x, int y) { return Region(x, y, 1, 1)[0]; }
-    // The smallest rectangle holding every pixel that is not the background.
-    TRect Drawn() {
-        const std::vector<uint32_t> all = Region(0, 0, kWidth, kHeight);
-        TRect r(kWidth, kHeight, 0, 0);
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x)
-                if (all[size_t(y) * kWidth + x] != kBackground)
-                    r = TRect(std::min(r.left, x), std::min(r.top, y), std::max(r.right, x + 1), std::max(r.bottom, y + 1));
-        return r;
-    }
-    // Draws in one 2-D frame on the cleared back buffer.
-    template <class F>
-    void Frame(F draw) {
-        Clear();
-        ASSERT_TRUE(renderer->BeginDraw(false));
-        ASSERT_TRUE(renderer->Begin2d());
-        draw();
-        renderer->End2d();
-        renderer->EndDraw(false);
-    }
     // The image's pixels as a mirror flag would show them, cut to the source rectangle.
     static std::vector<uint32_t> Expected(uint32_t flags, TRect source = TRect(0, 0, 6, 4)) {
         std::vector<uint32_t> out;
@@ -93,13 +51,7 @@ protected:
         return out;
     }
 
-    LogCapture log;
-    TAssetManager assets;
     PublishedFile file{"pics/asymmetric.png", AsymmetricPng()};
-    SDL_Window* window = nullptr;
-    TRenderer* renderer = nullptr;
-    TPlatformData* display = nullptr;
-    GpuDevice* device = nullptr;
     std::shared_ptr<TTexture> image;
 };
 

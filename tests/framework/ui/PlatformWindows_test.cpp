@@ -9,6 +9,7 @@
 #include "framework/core/TPlatformImpl.h"
 #include "framework/core/TSettingsMap.h"
 #include "framework/graphics/TPlatformDisplayHost.h"
+#include "framework/ui/TWindowScript.h"
 #include "platform/os/TemporaryFolder.h"
 #include "tests/framework/ui/WindowTestSupport.h"
 
@@ -61,6 +62,20 @@ TEST_F(PlatformWindowsTest, ThePlatformMakesTheWindowManagerAndLooksLabelsUpOnce
         EXPECT_EQ(TWindowManager::GetInstance(), nullptr);
         platform.reset();
     }
+}
+
+// The UI script is made with the platform: it runs on the main task list and reads the platform's
+// string table.
+TEST_F(PlatformWindowsTest, ThePlatformMakesTheUIScriptOnItsTaskList) {
+    Start();
+    TWindowManager* manager = platform->GetWindowManager();
+    TWindowScript* script = manager->GetScript();
+    ASSERT_NE(script, nullptr);
+    EXPECT_TRUE(platform->GetTaskList()->Contains(script));
+    TString greeting;
+    script->DoLuaString("return GetString('greeting')", -1, &greeting);
+    EXPECT_STREQ(greeting.CStr(), "Hello");
+    EXPECT_TRUE(script->IsLabelLookup()) << "the strings loaded after the script was made";
 }
 
 // The root screen is made once, at the first display's size, before that display opens; the

@@ -30,7 +30,7 @@ protected:
         return error.empty() ? "failed without a log line" : error;
     }
 
-    PlatformRig rig{files};
+    ShellPlatformRig rig{files};
     TScript script;
 };
 

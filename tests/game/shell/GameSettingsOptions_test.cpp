@@ -61,6 +61,56 @@ TEST_F(Options, OnlyTheFourGameModesAreTaken) {
     }
 }
 
+// The rows of one local score table as a fresh hiscore service reads them from disk: "name score".
+std::vector<std::string> StoredScores(const char* table) {
+    TNgHiscores stored(true);
+    stored.SetParameter(2, table);
+    std::vector<std::string> rows;
+    for (int row = 0; row < stored.GetNumScores(1); ++row) {
+        char name[64] = {};
+        int score = 0;
+        stored.GetScore(1, row, nullptr, name, sizeof name, nullptr, 0, nullptr, &score);
+        rows.push_back(std::string(name) + " " + std::to_string(score));
+    }
+    return rows;
+}
+
+// Scores land in the table of the mode chosen last, under the name of the current player.
+TEST_F(Options, EachModesNameReachesTheHiscoreService) {
+    CGameSettings& settings = Restart();
+    settings.CreateNewUser("Ann");
+    auto addScore = [&settings](int score) { settings.GetHiscores()->AddLocalScore(score, false, nullptr, nullptr); };
+    addScore(100);
+    for (int mode = 1; mode < 4; ++mode) {
+        settings.SetCurrentGameMode(mode);
+        addScore(100 + mode);
+    }
+    settings.SetCurrentGameMode(4);
+    addScore(500);
+    settings.CreateNewUser("Bob");
+    settings.SetCurrentGameMode(0);
+    addScore(7);
+    settings.ChangeUsers(0);
+    settings.SetCurrentGameMode(2);
+    addScore(8);
+    CGameSettings::Destroy();
+
+    EXPECT_EQ(StoredScores("ribbonrush_story_mode"), (std::vector<std::string>{"Ann 100", "Bob 7"}));
+    EXPECT_EQ(StoredScores("ribbonrush_endless_easy"), std::vector<std::string>{"Ann 101"});
+    EXPECT_EQ(StoredScores("ribbonrush_endless_medium"), (std::vector<std::string>{"Ann 102", "Ann 8"}));
+    EXPECT_EQ(StoredScores("ribbonrush_endless_hard"), (std::vector<std::string>{"Ann 500", "Ann 103"}));
+}
+
+// A new start tells the service the stored player and the story table before any screen asks.
+TEST_F(Options, TheStartTellsTheHiscoreServiceThePlayerAndTheStoryTable) {
+    Restart().CreateNewUser("Ann");
+    Restart().SetCurrentGameMode(3);
+    CGameSettings& settings = Restart();
+    settings.GetHiscores()->AddLocalScore(42, false, nullptr, nullptr);
+    CGameSettings::Destroy();
+    EXPECT_EQ(StoredScores("ribbonrush_story_mode"), std::vector<std::string>{"Ann 42"});
+}
+
 TEST_F(Options, AMedalMarksMedalsToSubmitOnlyTheFirstTime) {
     CGameSettings& settings = Restart();
     settings.CreateNewUser("Ann");
@@ -150,18 +200,20 @@ protected:
     // The settings go before the platform they reach.
     ~Display() override { CGameSettings::Destroy(); }
 
-    PlatformRig rig{files};
+    ShellPlatformRig rig{files};
 };
 
 TEST_F(Display, TheStartOpensTheStoredMode) {
-    const std::pair<int, const char*> cases[] = {{-100, "800x600 full screen"}, {1, "800x600 full screen"},
-                                                 {0, "800x600 windowed"}, {2, "800x600 windowed"}};
+    const std::pair<int, const char*> cases[] = {{-100, "open 800x600 full screen"},
+                                                 {1, "open 800x600 full screen"},
+                                                 {0, "open 800x600 windowed"},
+                                                 {2, "open 800x600 windowed"}};
     for (const auto& [stored, opened] : cases) {
         CGameSettings& settings = Restart();
         if (stored != -100) settings.GetPrefs()->SetInt("fullscreen", stored, -1, true);
-        rig.display.opened.clear();
+        rig.display.calls.clear();
         settings.ApplyDisplayAndVolumes();
-        EXPECT_EQ(rig.display.opened, std::vector<std::string>{opened}) << stored;
+        EXPECT_EQ(rig.display.Opened(), std::vector<std::string>{opened}) << stored;
     }
 }
 

@@ -116,12 +116,20 @@ TEST(SdlEventSource, WindowEventsAndTheDesktopQuit) {
         ASSERT_EQ(events.size(), 1u);
         EXPECT_EQ(events[0].type, type) << int(windowEvent);
     }
-    // A termination signal reaches SDL as its quit event: the program is asked to close.
+    // The close button asks; a termination signal or the end of the desktop session reaches SDL as
+    // its quit event and quits as a posted quit does: after the waiting events, or taken early.
     SdlEventSource source;
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     source.Translate(quit);
-    EXPECT_EQ(Drain(source).at(0).type, NativeEventType::CloseRequest);
+    source.Translate(Key(SDL_KEYUP, SDLK_a, SDL_SCANCODE_A));
+    const auto events = Drain(source);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].type, NativeEventType::KeyUp);
+    EXPECT_EQ(events[1].type, NativeEventType::Quit);
+    source.Translate(quit);
+    EXPECT_TRUE(source.TakeQuit());
+    EXPECT_FALSE(source.Poll().has_value());
 }
 
 TEST(SdlEventSource, ScreenChangesAreDisplayChanges) {
@@ -184,6 +192,12 @@ TEST(SdlEventSource, HoverComesOnceTheMouseRestsInsideTheWindow) {
     EXPECT_EQ(events[0].y, 40);
     now += 1000;
     EXPECT_TRUE(Drain(source).empty());  // once per request
+    // Asked again while the mouse still rests: the next hover waits the full time again.
+    source.TrackHover();
+    now += SdlEventSource::kHoverMilliseconds - 1;
+    EXPECT_TRUE(Drain(source).empty());
+    now += 1;
+    EXPECT_EQ(Drain(source).size(), 1u);
 
     source.TrackHover();
     SDL_Event leave{};

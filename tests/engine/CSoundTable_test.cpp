@@ -1,10 +1,11 @@
-#include "game/shell/CSoundTable.h"
+#include "engine/CSoundTable.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "engine/CBaseGame.h"
 #include "framework/audio/TSound.h"
 #include "framework/audio/TSoundStream.h"
 #include "framework/core/TAssetManager.h"
@@ -121,6 +122,22 @@ TEST_F(SoundTableTest, WithoutATableNothingPlays) {
     CSoundTable::StopSound("audio/sfx/ding.ogg");
     CSoundTable::PauseAll(true);
     EXPECT_EQ(effect->GetInstanceCount(), 0u);
+}
+
+// The table the program reaches is the base game's, with every sound loaded; it goes with the game.
+TEST_F(SoundTableTest, TheBaseGameMakesTheTableTheProgramReaches) {
+    const auto effect = Loaded("audio/sfx/ding.ogg;1;1000");
+    const auto music = Loaded("audio/music/theme.ogg;0;1001");
+    {
+        Velox::CBaseGame game;
+        ASSERT_NE(game.GetSoundTable(), nullptr);
+        EXPECT_EQ(CSoundTable::GetInstance(), game.GetSoundTable());
+        CSoundTable::PlaySound("Audio/Sfx/Ding.ogg", 0);
+        CSoundTable::PlaySound("audio/music/theme.ogg", 1);
+        EXPECT_EQ(effect->GetInstanceCount(), 1u);
+        EXPECT_EQ(music->GetInstanceCount(), 1u);
+    }
+    EXPECT_EQ(CSoundTable::GetInstance(), nullptr);
 }
 
 }  // namespace

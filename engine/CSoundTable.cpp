@@ -1,4 +1,4 @@
-#include "game/shell/CSoundTable.h"
+#include "engine/CSoundTable.h"
 
 #include "framework/audio/TSound.h"
 #include "framework/core/FileNames.h"

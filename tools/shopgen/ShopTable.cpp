@@ -1,0 +1,141 @@
+#include "tools/shopgen/ShopTable.h"
+
+namespace shopgen {
+
+namespace {
+
+// Tints of tints.xml.
+constexpr int kRose = 1;
+constexpr int kTeal = 2;
+constexpr int kButter = 3;
+constexpr int kLilac = 4;
+
+// Button definitions of buttons.xml.
+constexpr int kDressButton = 100;
+constexpr int kSkirtButton = 101;
+constexpr int kTopButton = 102;
+constexpr int kStripesButton = 200;
+constexpr int kDotsButton = 201;
+constexpr int kBowButton = 300;
+constexpr int kBeltButton = 301;
+
+constexpr int kFabricator = 1000;
+constexpr int kPatternizer = 1100;
+constexpr int kDoodazzler = 1200;
+
+MachineRow Fabricator(std::vector<ButtonRow> buttons) { return {"Fabricator", kFabricator, {250, 175}, buttons}; }
+MachineRow Patternizer(std::vector<ButtonRow> buttons) { return {"Patternizer", kPatternizer, {420, 165}, buttons}; }
+MachineRow Doodazzler(std::vector<ButtonRow> buttons) { return {"Doodazzler", kDoodazzler, {590, 175}, buttons}; }
+
+const ButtonRow kRoseDress{kDressButton, "RoseDress", kRose, ""};
+const ButtonRow kTealDress{kDressButton, "TealDress", kTeal, ""};
+const ButtonRow kRoseSkirt{kSkirtButton, "RoseSkirt", kRose, ""};
+const ButtonRow kButterTop{kTopButton, "ButterTop", kButter, ""};
+const ButtonRow kLilacSkirt{kSkirtButton, "LilacSkirt", kLilac, ""};
+const ButtonRow kStripes{kStripesButton, "Stripes", -1, ""};
+const ButtonRow kDots{kDotsButton, "Dots", -1, ""};
+const ButtonRow kBow{kBowButton, "Bow", -1, ""};
+const ButtonRow kBelt{kBeltButton, "Belt", -1, ""};
+
+const DockRow kDock1{{260, 390}, "Dock1"};
+const DockRow kDock2{{400, 390}, "Dock2"};
+const DockRow kDock3{{540, 390}, "Dock3"};
+const DockRow kDock4{{330, 490}, "Dock4"};
+
+// The line forms at the door in the bottom right corner.
+const std::vector<Point> kQueue = {{760, 560}, {715, 560}, {670, 560}, {625, 560}, {580, 560}, {535, 560}};
+
+std::vector<Point> QueuePlaces(std::size_t count) { return {kQueue.begin(), kQueue.begin() + count}; }
+
+std::vector<CustomerTypeRow> Types(int count) {
+    std::vector<CustomerTypeRow> types;
+    for (int id = 1; id <= count; ++id) types.push_back({id, 0});
+    return types;
+}
+
+ClientRow Client(std::size_t places, int types, std::vector<int> sequence, std::vector<int> intervals) {
+    return {QueuePlaces(places), Types(types), sequence, intervals};
+}
+
+const StationRow kMannequin{8300, {110, 440}};
+
+ShopRow ShopOne() {
+    ShopRow shop;
+    shop.number = 1;
+    shop.wall = "shop/shop1_wall";
+    shop.floor = "shop/shop1_floor";
+    shop.bag = "items/bag";
+    shop.starAsset = "ui/star_on";
+    shop.starStart = {20, 20};
+    shop.starOffset = {34, 0};
+    shop.playerStart = {400, 470};
+    shop.speedId = 1;
+    shop.chainMultiplier = 10;
+    shop.rackName = "Rack";
+    shop.rack = StationRow{8200, {110, 290}};
+    shop.accessoryStand = StationRow{8700, {690, 290}};
+    shop.recyclePos = {60, 545};
+    shop.recycleName = "RecyclingBin";
+    shop.treatsPos = {690, 470};
+    shop.treatsTimeMs = 30000;
+    shop.clock = {1, {735, 70}};
+    shop.scoreboard = {1, {400, 14}};
+    shop.dockId = 8400;
+    shop.colorMatchMultiplier = 5;
+    shop.music = "audio/music/shop1.ogg";
+    shop.small = {"tips/tip_small", 5, 8000};
+    shop.medium = {"tips/tip_medium", 10, 7000};
+    shop.large = {"tips/tip_large", 15, 6000};
+    shop.tipSound = "audio/sfx/fashiontip_bronze.ogg";
+
+    const std::vector<ButtonRow> twoDresses = {kRoseDress, kTealDress};
+    const std::vector<ButtonRow> threeGarments = {kRoseDress, kTealDress, kRoseSkirt};
+    const std::vector<ButtonRow> fourGarments = {kRoseDress, kTealDress, kRoseSkirt, kButterTop};
+    shop.levels = {
+        {1, 150, 250, 150, {}, {Fabricator(twoDresses)}, {kDock1, kDock2}, Client(4, 2, {1, 2, 1}, {9000, 8000}), {}},
+        {2, 250, 375, 160, {}, {Fabricator(threeGarments)}, {kDock1, kDock2}, Client(4, 2, {}, {8000, 7500}), {}},
+        {3, 350, 500, 170, {}, {Fabricator(fourGarments)}, {kDock1, kDock2, kDock3}, Client(5, 3, {}, {8000, 7000}),
+         {}},
+        {4, 450, 650, 180, {}, {Fabricator(fourGarments), Patternizer({kStripes, kDots})}, {kDock1, kDock2, kDock3},
+         Client(5, 3, {}, {7500, 7000}), {}},
+        {5, 550, 800, 180, TimerAdjustRow{0, 5, 0, 0}, {Fabricator(fourGarments), Patternizer({kStripes, kDots})},
+         {kDock1, kDock2, kDock3}, Client(5, 3, {}, {7500, 6500}), kMannequin},
+        {6, 650, 900, 190, TimerAdjustRow{0, 5, 0, 0}, {Fabricator(fourGarments), Patternizer({kStripes, kDots})},
+         {kDock1, kDock2, kDock3, kDock4}, Client(6, 3, {}, {7000, 6500}), kMannequin},
+        {7, 750, 1050, 200, TimerAdjustRow{0, 5, 0, 0},
+         {Fabricator(fourGarments), Patternizer({kStripes, kDots}), Doodazzler({kBow})},
+         {kDock1, kDock2, kDock3, kDock4}, Client(6, 3, {}, {7000, 6000}), kMannequin},
+        {8, 850, 1200, 200, TimerAdjustRow{0, 10, 0, 0},
+         {Fabricator({kRoseDress, kTealDress, kRoseSkirt, kLilacSkirt}), Patternizer({kStripes, kDots}),
+          Doodazzler({kBow, kBelt})},
+         {kDock1, kDock2, kDock3, kDock4}, Client(6, 4, {}, {6500, 6000}), kMannequin},
+        {9, 950, 1350, 210, TimerAdjustRow{-500, 10, 0, 0},
+         {Fabricator({kRoseDress, kTealDress, kRoseSkirt, kLilacSkirt}), Patternizer({kStripes, kDots}),
+          Doodazzler({kBow, kBelt})},
+         {kDock1, kDock2, kDock3, kDock4}, Client(6, 4, {}, {6500, 6000}), kMannequin},
+        {10, 1100, 1550, 220, TimerAdjustRow{-500, 15, 0, 0},
+         {Fabricator({kRoseDress, kTealDress, kRoseSkirt, kLilacSkirt}), Patternizer({kStripes, kDots}),
+          Doodazzler({kBow, kBelt})},
+         {kDock1, kDock2, kDock3, kDock4}, Client(6, 4, {}, {6000, 5500}), kMannequin},
+    };
+
+    shop.endlessFirstDay = {1, 300, 300, 600, {}, {Fabricator(twoDresses)}, {kDock1, kDock2},
+                            Client(3, 2, {}, {9000, 8000}), {}};
+    const std::vector<Point> nextPlace(kQueue.begin() + 3, kQueue.begin() + 4);
+    shop.endlessDays = {
+        {2, TimerAdjustRow{-300, 0, 0, 0}, 200, {}, {}, {}, ClientRow{nextPlace, {}, {}, {}}, {}},
+        {3, {}, 250, {}, {{kSkirtButton, "RoseSkirt", kRose, "1000,Fabricator,2"}}, {kDock3}, {}, {}},
+        {4, TimerAdjustRow{-300, 0, 0, 0}, 300, {Patternizer({kStripes})}, {}, {}, {}, {}},
+        {5, {}, 350, {}, {}, {}, ClientRow{{kQueue[4]}, {{3, 0}}, {}, {}}, kMannequin},
+        {6, TimerAdjustRow{-300, 5, 0, 0}, 400, {}, {{kDotsButton, "Dots", -1, "1100,Patternizer,1"}}, {}, {}, {}},
+        {7, {}, 450, {Doodazzler({kBow})}, {}, {kDock4}, {}, {}},
+        {8, TimerAdjustRow{-200, 5, 5, 5}, 500, {}, {}, {}, ClientRow{{kQueue[5]}, {{4, 0}}, {}, {}}, {}},
+    };
+    return shop;
+}
+
+}  // namespace
+
+std::vector<ShopRow> ShopTable() { return {ShopOne()}; }
+
+}  // namespace shopgen
