@@ -46,6 +46,7 @@ struct Screen {
     SDL_Window* window = nullptr;
     TRenderer* renderer = nullptr;
     TTextGraphic* text = nullptr;
+    FakeGpuDevice* fakeDevice = nullptr;  // the scripted device, whose call log is emptied between frames
 
     bool Open(benchmark::State& state, bool openGl) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -55,7 +56,14 @@ struct Screen {
             state.SkipWithError(SDL_GetError());
             return false;
         }
-        std::unique_ptr<GpuDevice> device = openGl ? CreateOpenGlDevice() : std::make_unique<FakeGpuDevice>();
+        std::unique_ptr<GpuDevice> device;
+        if (openGl) {
+            device = CreateOpenGlDevice();
+        } else {
+            auto fake = std::make_unique<FakeGpuDevice>();
+            fakeDevice = fake.get();
+            device = std::move(fake);
+        }
         renderer = TRenderer::CreateInstance(std::move(device), std::make_unique<BenchHost>(window));
         renderer->GetDisplay().SetDisplay(kWidth, kHeight, false, true, true, false);
         TNgMiniVecDraw::GetInstance()->Calibrate();
@@ -106,7 +114,16 @@ void DrawFrame(benchmark::State& state, bool openGl, bool cold) {
     screen.Frame(false);  // warms the cache
     TNgMiniVecDraw* drawer = TNgMiniVecDraw::GetInstance();
     const uint64_t spans = drawer->GetSpansEmitted(), calls = drawer->GetDrawCalls();
-    for (auto _ : state) screen.Frame(cold);
+    for (auto _ : state) {
+        screen.Frame(cold);
+        if (screen.fakeDevice) {
+            // The scripted device logs every call; kept for the whole run, its log would cost more
+            // than the drawing it records.
+            state.PauseTiming();
+            screen.fakeDevice->ClearCalls();
+            state.ResumeTiming();
+        }
+    }
     ReportPerFrame(state, drawer->GetSpansEmitted() - spans, drawer->GetDrawCalls() - calls);
     screen.Close();
 }
@@ -117,6 +134,8 @@ void WarmFrameProcessorOnly(benchmark::State& state) { DrawFrame(state, false, f
 
 BENCHMARK(Layout)->Unit(benchmark::kMillisecond);
 BENCHMARK(WarmFrameOpenGl)->Unit(benchmark::kMillisecond);
+// The same frame with the processor time of every thread, the device's rasterising threads too.
+BENCHMARK(WarmFrameOpenGl)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(ColdFrameOpenGl)->Unit(benchmark::kMillisecond);
 BENCHMARK(WarmFrameProcessorOnly)->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,7 @@
 #include "framework/core/TBlowfish.h"
 
 #include <algorithm>
+#include <type_traits>
 
 namespace {
 
@@ -93,41 +94,91 @@ void TBlowfish::SetKey(const std::uint8_t* key, std::size_t length) {
     }
 }
 
-void TBlowfish::EncipherBlocks(std::uint8_t* data, std::size_t n) const {
-    for (std::size_t at = 0; at + kBlockSize <= n; at += kBlockSize) {
-        std::uint32_t left = ReadBigEndian(data + at);
-        std::uint32_t right = ReadBigEndian(data + at + 4);
-        Encipher(left, right);
-        WriteBigEndian(data + at, left);
-        WriteBigEndian(data + at + 4, right);
-    }
+// Blocks are independent in ECB mode, so several go through the rounds side by side: one block's
+// rounds wait on table reads, and interleaved blocks fill those waits.
+template <bool kDecipher>
+void TBlowfish::CipherBlocks(const std::uint8_t* src, std::size_t n, std::uint8_t* out) const {
+    constexpr std::size_t kLanes = 4;
+    // Deciphering runs the same rounds with the subkeys in reverse order.
+    const auto subkey = [this](int i) { return pArray_[kDecipher ? kRounds + 1 - i : i]; };
+    const auto run = [&](std::size_t at, auto lanes) {
+        constexpr std::size_t kCount = decltype(lanes)::value;
+        std::uint32_t l[kCount];
+        std::uint32_t r[kCount];
+        for (std::size_t k = 0; k < kCount; ++k) {
+            l[k] = ReadBigEndian(src + at + k * kBlockSize);
+            r[k] = ReadBigEndian(src + at + k * kBlockSize + 4);
+        }
+        for (int i = 0; i < kRounds; ++i) {
+            const std::uint32_t key = subkey(i);
+            for (std::size_t k = 0; k < kCount; ++k) {
+                l[k] ^= key;
+                r[k] ^= Round(l[k]);
+                std::swap(l[k], r[k]);
+            }
+        }
+        for (std::size_t k = 0; k < kCount; ++k) {
+            // The last round's swap is undone.
+            WriteBigEndian(out + at + k * kBlockSize, r[k] ^ subkey(kRounds + 1));
+            WriteBigEndian(out + at + k * kBlockSize + 4, l[k] ^ subkey(kRounds));
+        }
+    };
+    std::size_t at = 0;
+    for (; at + kLanes * kBlockSize <= n; at += kLanes * kBlockSize) run(at, std::integral_constant<std::size_t, kLanes>());
+    for (; at + kBlockSize <= n; at += kBlockSize) run(at, std::integral_constant<std::size_t, 1>());
 }
 
-void TBlowfish::DecipherBlocks(std::uint8_t* data, std::size_t n) const {
-    for (std::size_t at = 0; at + kBlockSize <= n; at += kBlockSize) {
-        std::uint32_t left = ReadBigEndian(data + at);
-        std::uint32_t right = ReadBigEndian(data + at + 4);
-        Decipher(left, right);
-        WriteBigEndian(data + at, left);
-        WriteBigEndian(data + at + 4, right);
-    }
+void TBlowfish::EncipherBlocks(const std::uint8_t* src, std::size_t n, std::uint8_t* out) const {
+    CipherBlocks<false>(src, n, out);
+}
+
+void TBlowfish::DecipherBlocks(const std::uint8_t* src, std::size_t n, std::uint8_t* out) const {
+    CipherBlocks<true>(src, n, out);
+}
+
+void TBlowfish::EncryptInto(const std::uint8_t* src, std::size_t n, std::uint8_t* out) const {
+    const std::size_t whole = n - n % kBlockSize;
+    // The last block holds the data's tail and the pad bytes; it is made before out is written,
+    // as out may be src.
+    std::uint8_t last[kBlockSize];
+    const std::size_t tail = n - whole;
+    if (tail > 0) std::copy(src + whole, src + n, last);
+    std::fill(last + tail, last + kBlockSize, std::uint8_t(kBlockSize - tail));
+    EncipherBlocks(src, whole, out);
+    EncipherBlocks(last, kBlockSize, out + whole);
 }
 
 std::vector<std::uint8_t> TBlowfish::EncryptBuffer(const std::uint8_t* src, std::size_t n) const {
-    const std::size_t pad = kBlockSize - n % kBlockSize;
-    std::vector<std::uint8_t> out(n + pad, std::uint8_t(pad));
-    if (n > 0) std::copy(src, src + n, out.begin());
-    EncipherBlocks(out.data(), out.size());
+    std::vector<std::uint8_t> out(EncryptedSize(n));
+    EncryptInto(src, n, out.data());
     return out;
 }
 
-std::optional<std::vector<std::uint8_t>> TBlowfish::DecryptBuffer(const std::uint8_t* src, std::size_t n) const {
+std::optional<std::size_t> TBlowfish::DecryptedSize(const std::uint8_t* src, std::size_t n) const {
     if (n == 0 || n % kBlockSize != 0) return std::nullopt;
-    std::vector<std::uint8_t> out(src, src + n);
-    DecipherBlocks(out.data(), out.size());
-    const std::uint8_t pad = out.back();
+    std::uint8_t last[kBlockSize];
+    DecipherBlocks(src + n - kBlockSize, kBlockSize, last);
+    const std::uint8_t pad = last[kBlockSize - 1];
     if (pad < 1 || pad > kBlockSize) return std::nullopt;
-    if (!std::all_of(out.end() - pad, out.end(), [pad](std::uint8_t b) { return b == pad; })) return std::nullopt;
-    out.resize(n - pad);
+    if (!std::all_of(last + kBlockSize - pad, last + kBlockSize, [pad](std::uint8_t b) { return b == pad; }))
+        return std::nullopt;
+    return n - pad;
+}
+
+void TBlowfish::DecryptInto(const std::uint8_t* src, std::size_t n, std::uint8_t* out) const {
+    const std::optional<std::size_t> size = DecryptedSize(src, n);
+    if (!size) return;
+    const std::size_t whole = n - kBlockSize;
+    std::uint8_t last[kBlockSize];
+    DecipherBlocks(src + whole, kBlockSize, last);
+    DecipherBlocks(src, whole, out);
+    std::copy(last, last + (*size - whole), out + whole);
+}
+
+std::optional<std::vector<std::uint8_t>> TBlowfish::DecryptBuffer(const std::uint8_t* src, std::size_t n) const {
+    const std::optional<std::size_t> size = DecryptedSize(src, n);
+    if (!size) return std::nullopt;
+    std::vector<std::uint8_t> out(*size);
+    DecryptInto(src, n, out.data());
     return out;
 }

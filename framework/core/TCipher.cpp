@@ -34,10 +34,16 @@ TCipher::TCipher(TString keyText) {
 
 int TCipher::Encrypt(const void* src, int length, void* dst, int dstSize, bool asBase64) {
     if (length < 0) length = 0;
-    const std::vector<std::uint8_t> encrypted =
-        blowfish_.EncryptBuffer(static_cast<const std::uint8_t*>(src), static_cast<std::size_t>(length));
-    if (!asBase64) return CopyOut(encrypted, dst, dstSize, lastLength_);
-
+    const auto* bytes = static_cast<const std::uint8_t*>(src);
+    if (!asBase64) {
+        // Straight into the caller's buffer: saved files run to hundreds of kilobytes.
+        const int needed = static_cast<int>(TBlowfish::EncryptedSize(static_cast<std::size_t>(length)));
+        if (!dst || dstSize < needed) return needed;
+        blowfish_.EncryptInto(bytes, static_cast<std::size_t>(length), static_cast<std::uint8_t*>(dst));
+        lastLength_ = needed;
+        return 0;
+    }
+    const std::vector<std::uint8_t> encrypted = blowfish_.EncryptBuffer(bytes, static_cast<std::size_t>(length));
     std::vector<std::uint8_t> text(Base64EncodedLength(encrypted.size()) + 1, 0);
     Base64Encode(reinterpret_cast<char*>(text.data()), encrypted.data(), encrypted.size());
     return CopyOut(text, dst, dstSize, lastLength_);
@@ -53,9 +59,14 @@ int TCipher::Decrypt(const void* src, int length, void* dst, int dstSize, bool f
         count = Base64Decode(decoded.data(), static_cast<const char*>(src), count);
         bytes = decoded.data();
     }
-    const std::optional<std::vector<std::uint8_t>> plain = blowfish_.DecryptBuffer(bytes, count);
-    if (!plain) return -1;
-    return CopyOut(*plain, dst, dstSize, lastLength_);
+    // The padding, in the last block, decides first whether anything is written.
+    const std::optional<std::size_t> size = blowfish_.DecryptedSize(bytes, count);
+    if (!size) return -1;
+    const int needed = static_cast<int>(*size);
+    if (!dst || dstSize < needed) return needed;
+    blowfish_.DecryptInto(bytes, count, static_cast<std::uint8_t*>(dst));
+    lastLength_ = needed;
+    return 0;
 }
 
 TString TCipher::DecryptToString(TString base64Text) {

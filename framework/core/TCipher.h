@@ -14,12 +14,13 @@ public:
 
     // 0 when the output was written to dst; otherwise (dst null or dstSize too small) the bytes
     // needed, and nothing is written. Binary output is length + 1..8 pad bytes; Base64 output is the
-    // text of the encrypted bytes and a NUL, counted in the size.
+    // text of the encrypted bytes and a NUL, counted in the size. Binary output may be written over
+    // the input (dst == src).
     int Encrypt(const void* src, int length, void* dst, int dstSize, bool asBase64);
 
     // The reverse, with the same result convention; with fromBase64 the input is `length` characters
     // of Base64 text. -1 when the input is not what Encrypt writes (a damaged block, wrong padding,
-    // a wrong key); nothing is written then.
+    // a wrong key); nothing is written then. Binary input may be deciphered where it stands.
     int Decrypt(const void* src, int length, void* dst, int dstSize, bool fromBase64);
 
     // The length of the last output written into a caller's buffer.

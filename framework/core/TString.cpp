@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -22,20 +23,34 @@ bool sameChar(char a, char b, int flags) {
 
 // Every buffer starts zero-filled and every write leaves room for a NUL after it, so the last byte
 // of a buffer stays 0 and strlen never runs past it.
-TStringData::TStringData(const char* text)
-    : capacity(text ? static_cast<int>(std::strlen(text)) + 1 : kMinimumCapacity) {
-    chars = new char[capacity]();
-    if (text) std::memcpy(chars, text, capacity);
+TStringData* TStringData::Create(int capacity) {
+    void* block = ::operator new(sizeof(TStringData) + static_cast<std::size_t>(capacity));
+    char* storage = static_cast<char*>(block) + sizeof(TStringData);
+    std::memset(storage, 0, static_cast<std::size_t>(capacity));
+    return new (block) TStringData(storage, capacity);
 }
 
-TStringData::TStringData(int size) : chars(new char[size]()), capacity(size) {}
+TStringData* TStringData::Create(const char* text) {
+    if (!text) return Create(kMinimumCapacity);
+    const std::size_t length = std::strlen(text);
+    TStringData* data = Create(static_cast<int>(length) + 1);
+    std::memcpy(data->chars, text, length);
+    data->length = static_cast<unsigned>(length);
+    return data;
+}
 
-TStringData::~TStringData() { delete[] chars; }
+void TStringData::Destroy(TStringData* data) {
+    data->~TStringData();
+    ::operator delete(data);
+}
 
-TString::TString(const char* text) : data_(new TStringData(text)) {}
+TString::TString(const char* text) : data_(TStringData::Create(text)) {}
 
 TString::TString(const char* text, unsigned length) : data_(sized(length + 1)) {
-    if (text && length) std::memcpy(data_->chars, text, length);
+    if (!text || !length) return;
+    std::memcpy(data_->chars, text, length);
+    const void* nul = std::memchr(text, 0, length);
+    data_->length = nul ? static_cast<unsigned>(static_cast<const char*>(nul) - text) : length;
 }
 
 TString::TString(const TString& other) : data_(other.data_) {
@@ -66,18 +81,19 @@ TString& TString::operator=(const char* text) {
 TString::~TString() { release(); }
 
 TStringData* TString::sized(unsigned needed) {
-    return new TStringData(std::max(static_cast<int>(needed), kMinimumCapacity));
+    return TStringData::Create(std::max(static_cast<int>(needed), kMinimumCapacity));
 }
 
 void TString::release() {
-    if (data_ && data_->refCount.fetch_sub(1, std::memory_order_acq_rel) == 1) delete data_;
+    if (data_ && data_->refCount.fetch_sub(1, std::memory_order_acq_rel) == 1) TStringData::Destroy(data_);
     data_ = nullptr;
 }
 
 void TString::makePrivate() {
     if (!data_ || data_->refCount.load(std::memory_order_acquire) == 1) return;
-    auto* copy = new TStringData(data_->capacity);
+    auto* copy = TStringData::Create(data_->capacity);
     std::memcpy(copy->chars, data_->chars, data_->capacity);
+    copy->length = data_->length;
     release();
     data_ = copy;
 }
@@ -93,13 +109,12 @@ void TString::growFor(unsigned needed) {
         makePrivate();
         return;
     }
-    auto* bigger = new TStringData(capacity);
+    auto* bigger = TStringData::Create(capacity);
     std::memcpy(bigger->chars, data_->chars, data_->capacity);
+    bigger->length = data_->length;
     release();
     data_ = bigger;
 }
-
-unsigned TString::Length() const { return data_ ? static_cast<unsigned>(std::strlen(data_->chars)) : 0; }
 
 char TString::GetAt(unsigned index) const { return index < Length() ? data_->chars[index] : '\0'; }
 
@@ -121,8 +136,9 @@ int TString::Compare(const TString& other) const {
 void TString::Reserve(int capacity) {
     // Never smaller than the text it must keep.
     int size = std::max({capacity, kMinimumCapacity, static_cast<int>(Length()) + 1});
-    auto* block = new TStringData(size);
+    auto* block = TStringData::Create(size);
     std::memcpy(block->chars, CStr(), Length());
+    block->length = Length();
     release();
     data_ = block;
 }
@@ -134,10 +150,26 @@ unsigned TString::WriteAt(unsigned pos, const char* data, unsigned length, bool 
         TString bytes(data, length);
         return WriteAt(pos, bytes.CStr(), length, terminate);
     }
-    if (pos == kNone) pos = Length();
+    const unsigned oldLength = Length();
+    if (pos == kNone) pos = oldLength;
     growFor(pos + length + 1);
-    if (length) std::memcpy(data_->chars + pos, data, length);
-    if (terminate) data_->chars[pos + length] = '\0';
+    char* chars = data_->chars;
+    if (length) std::memcpy(chars + pos, data, length);
+    if (terminate) chars[pos + length] = '\0';
+    // The text still ends at its first NUL: written past the end the gap keeps the old one; a NUL
+    // in the bytes ends it there; unterminated bytes reaching the old end run on to the next NUL.
+    const void* nul = length ? std::memchr(data, 0, length) : nullptr;
+    if (pos > oldLength) {
+        data_->length = oldLength;
+    } else if (nul) {
+        data_->length = pos + static_cast<unsigned>(static_cast<const char*>(nul) - data);
+    } else if (terminate) {
+        data_->length = pos + length;
+    } else if (pos + length < oldLength) {
+        data_->length = oldLength;
+    } else {
+        data_->length = pos + length + static_cast<unsigned>(std::strlen(chars + pos + length));
+    }
     return pos + length;
 }
 
@@ -154,6 +186,7 @@ TString TString::operator+(const TString& other) const {
     TString result(sized(left + right + 1));
     std::memcpy(result.data_->chars, CStr(), left);
     std::memcpy(result.data_->chars + left, other.CStr(), right);
+    result.data_->length = left + right;
     return result;
 }
 
@@ -162,6 +195,7 @@ TString TString::operator+(char c) const {
     TString result(sized(length + 2));
     std::memcpy(result.data_->chars, CStr(), length);
     result.data_->chars[length] = c;
+    result.data_->length = c ? length + 1 : length;
     return result;
 }
 
@@ -244,6 +278,7 @@ void TString::Replace(const TString& find, const TString& with, int flags, unsig
         char* text = data_->chars;
         std::memmove(text + at + replacementLength, text + at + needleLength, oldLength - at - needleLength + 1);
         std::memcpy(text + at, replacement.CStr(), replacementLength);
+        data_->length = newLength;
         if (!(flags & kReplaceAll)) return;
         // The inserted text is never searched again: forwards go on after it, backwards before it.
         from = (flags & kBackwards) ? newLength - at : at + replacementLength;
@@ -262,9 +297,11 @@ void TString::Erase(unsigned pos, unsigned count) {
     makePrivate();
     if (count >= length - pos) {
         data_->chars[pos] = '\0';
+        data_->length = pos;
         return;
     }
     std::memmove(data_->chars + pos, data_->chars + pos + count, length - pos - count + 1);
+    data_->length = length - count;
 }
 
 void TString::ToLower() {

@@ -8,19 +8,26 @@
 #include <cstddef>
 #include <functional>
 
-// The shared block. The count is atomic because request threads copy strings too.
+// The shared block: this header and its characters in one allocation. The count is atomic because
+// request threads copy strings too. `length` is always strlen(chars), kept so that asking costs
+// nothing.
 struct TStringData {
     // A block holding a duplicate of the text (capacity strlen + 1); null gives 16 bytes holding "".
-    explicit TStringData(const char* text);
+    static TStringData* Create(const char* text);
     // A zero-filled block of the given capacity.
-    explicit TStringData(int capacity);
-    ~TStringData();
+    static TStringData* Create(int capacity);
+    static void Destroy(TStringData* data);
     TStringData(const TStringData&) = delete;
     TStringData& operator=(const TStringData&) = delete;
 
     char* chars;
     std::atomic<int> refCount{1};
     int capacity;
+    unsigned length = 0;
+
+private:
+    TStringData(char* storage, int size) : chars(storage), capacity(size) {}
+    ~TStringData() = default;
 };
 
 class TString {
@@ -42,7 +49,7 @@ public:
     TString& operator=(const char* text);
     ~TString();
 
-    unsigned Length() const;
+    unsigned Length() const { return data_ ? data_->length : 0; }
     bool IsEmpty() const { return Length() == 0; }
     const char* CStr() const { return data_ ? data_->chars : ""; }
     char GetAt(unsigned index) const;

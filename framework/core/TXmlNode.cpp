@@ -1,73 +1,52 @@
 #include "framework/core/TXmlNode.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "framework/core/DebugLog.h"
 #include "framework/core/FileFunctions.h"
+#include "framework/core/XmlTokenReader.h"
 #include "framework/core/ZxmlBlock.h"
 
 namespace {
 
-struct Token {
-    TString text;
-    bool quoted = false;
-    bool fromEntity = false;
-    bool atEnd = false;
-
-    // "<", ">" or "=" standing as markup, not as data that spelled them.
-    bool Is(char markup) const {
-        return !quoted && !fromEntity && text.Length() == 1 && text.GetAt(0) == markup;
-    }
-};
-
-bool IsXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
-
-bool IsMarkup(char c) { return c == '<' || c == '>' || c == '='; }
-
-Token ReadToken(TGetChar& source) {
-    Token token;
-    std::string text;
-    text.reserve(256);
-    char ch[4];
-    int count = source.GetUtf8Char(ch);
-    while (count == 1 && IsXmlSpace(ch[0])) count = source.GetUtf8Char(ch);
-    if (count == 0) {
-        token.atEnd = true;
-        return token;
-    }
-    if (count == 1 && IsMarkup(ch[0])) {
-        text.assign(1, ch[0]);
-    } else if (count == 1 && ch[0] == '"') {
-        token.quoted = true;
-        while ((count = source.GetUtf8Char(ch)) > 0 && !(count == 1 && ch[0] == '"')) text.append(ch, count);
-    } else {
-        text.append(ch, count);
-        while ((count = source.GetUtf8Char(ch)) > 0) {
-            if (count == 1 && (IsXmlSpace(ch[0]) || IsMarkup(ch[0]))) {
-                source.UngetUtf8Char(ch, count);
-                // "name/>" yields "name" and then "/", so the tag parser sees an empty element.
-                if (ch[0] == '>' && text.size() >= 2 && text.back() == '/') {
-                    text.pop_back();
-                    source.Unget('/');
-                }
-                break;
-            }
-            text.append(ch, count);
-        }
-    }
-    token.text = TString(text.c_str(), static_cast<unsigned>(text.size()));
-    int length = static_cast<int>(token.text.Length());
-    std::uint8_t startsWithEntity = 0;
-    TXmlNode::DecodeEntities(token.text, length, &startsWithEntity);
-    token.fromEntity = startsWithEntity != 0;
-    return token;
-}
-
 bool StartsWith(const TString& text, const char* prefix) {
     return std::strncmp(text.CStr(), prefix, std::strlen(prefix)) == 0;
+}
+
+// Appends the text with markup characters, control bytes and bytes from 128 as entities.
+void AppendEscaped(std::string& out, const TString& text) {
+    const char* p = text.CStr();
+    const char* const end = p + text.Length();
+    while (p < end) {
+        // Runs of plain characters go in whole.
+        const char* plain = p;
+        while (plain < end) {
+            const unsigned char byte = static_cast<unsigned char>(*plain);
+            if (byte < 32 || byte >= 128 || byte == '&' || byte == '<' || byte == '>' || byte == '"' || byte == '\'')
+                break;
+            ++plain;
+        }
+        out.append(p, static_cast<std::size_t>(plain - p));
+        if (plain == end) return;
+        const unsigned char byte = static_cast<unsigned char>(*plain);
+        switch (byte) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            case '\'': out += "&apos;"; break;
+            default: {
+                char entity[8];
+                const int n = std::snprintf(entity, sizeof entity, "&#%u;", static_cast<unsigned>(byte));
+                out.append(entity, static_cast<std::size_t>(n));
+            }
+        }
+        p = plain + 1;
+    }
 }
 
 }  // namespace
@@ -91,6 +70,8 @@ void TXmlNode::AddText(const TString& text, int length) {
 }
 
 void TXmlNode::AddAttribute(const TString& name, const TString& value, std::uint8_t quoted) {
+    // Elements mostly carry a few attributes: room for them at once spares the early regrowths.
+    if (attributes_.empty()) attributes_.reserve(4);
     attributes_.push_back(TXmlAttribute{name, value, quoted});
 }
 
@@ -140,72 +121,78 @@ void TXmlNode::LoadFromString(const char* data, std::size_t length) {
         ParseCompressed(reinterpret_cast<const std::uint8_t*>(data), length);
         return;
     }
-    TGetCharString source(data, length);
-    Parse(source);
+    XmlTokenReader reader(data, length);
+    Parse(reader);
 }
 
 void TXmlNode::ParseCompressed(const std::uint8_t* block, std::size_t size) {
     const std::optional<std::string> text = InflateZxml(block, size);
     if (!text) return;
-    TGetCharString source(text->data(), text->size());
-    Parse(source);
+    XmlTokenReader reader(text->data(), text->size());
+    Parse(reader);
 }
 
-void TXmlNode::Parse(TGetChar& source) { ParseContent(source, 0); }
+void TXmlNode::Parse(TGetChar& source) {
+    XmlTokenReader reader(source);
+    Parse(reader);
+}
+
+void TXmlNode::Parse(XmlTokenReader& reader) { ParseContent(reader, 0); }
 
 // Returns false when the document nested too deeply; every level then stops reading.
-bool TXmlNode::ParseContent(TGetChar& source, int depth) {
+bool TXmlNode::ParseContent(XmlTokenReader& reader, int depth) {
     if (depth > kMaxDepth) {
         DebugLog("XML nesting deeper than %d levels; the rest of the document is ignored", kMaxDepth);
         return false;
     }
     for (;;) {
-        Token token = ReadToken(source);
+        const XmlToken& token = reader.Read();
         if (token.atEnd) return true;
         if (!token.Is('<')) {
-            AddText(token.text, static_cast<int>(token.text.Length()));
+            const TString text = reader.MakeString(token);
+            AddText(text, static_cast<int>(text.Length()));
             continue;
         }
         TXmlNode* child = nullptr;
-        switch (ParseTag(source, child)) {
+        switch (ParseTag(reader, child)) {
             case TagResult::kClosed: return true;
             case TagResult::kChild:
-                if (!child->ParseContent(source, depth + 1)) return false;
+                if (!child->ParseContent(reader, depth + 1)) return false;
                 break;
             case TagResult::kNoChild: break;
         }
     }
 }
 
-TXmlNode::TagResult TXmlNode::ParseTag(TGetChar& source, TXmlNode*& child) {
-    Token nameToken = ReadToken(source);
+TXmlNode::TagResult TXmlNode::ParseTag(XmlTokenReader& reader, TXmlNode*& child) {
+    const XmlToken& nameToken = reader.Read();
     if (nameToken.atEnd || nameToken.Is('>')) return TagResult::kNoChild;
 
-    const bool closing = nameToken.text.GetAt(0) == '/';
+    const TString name = reader.MakeString(nameToken);
+    const bool closing = name.GetAt(0) == '/';
     TXmlNode* element = nullptr;
     bool declaration = false;
     if (closing) {
-        EndElement(nameToken.text);
+        EndElement(name);
     } else {
-        element = AddChild(nameToken.text);
-        declaration = nameToken.text == TString("?xml") || nameToken.text == TString("!DOCTYPE") ||
-                      StartsWith(nameToken.text, "!--");
+        element = AddChild(name);
+        declaration = name == TString("?xml") || name == TString("!DOCTYPE") || StartsWith(name, "!--");
     }
 
     TString pendingName;
     bool expectingValue = false;
     for (;;) {
-        Token token = ReadToken(source);
+        const XmlToken& token = reader.Read();
         if (token.atEnd) return TagResult::kNoChild;
         if (token.Is('>')) break;
         if (expectingValue) {
-            if (element) element->AddAttribute(pendingName, token.text, token.quoted ? 1 : 0);
+            if (element) element->AddAttribute(pendingName, reader.MakeString(token), token.quoted ? 1 : 0);
             pendingName = TString();
             expectingValue = false;
         } else if (token.Is('=')) {
             expectingValue = true;
         } else {
-            pendingName = token.text;
+            pendingName = reader.MakeString(token);
         }
     }
     if (closing) return TagResult::kClosed;
@@ -261,98 +248,47 @@ void TXmlNode::SetAttribute(const char* name, const char* value) {
 void TXmlNode::SetAttribute(const char* name, int value) { SetAttribute(name, TString::Format("%d", value).CStr()); }
 
 TString TXmlNode::ToString() {
-    TString out;
-    out.Reserve(static_cast<int>(sizeHint_));
+    std::string out;
+    out.reserve(sizeHint_);
     WriteTo(out, 0);
-    if (out.Length() > sizeHint_) sizeHint_ = out.Length() + 1;
-    return out;
+    if (out.size() > sizeHint_) sizeHint_ = static_cast<std::uint32_t>(out.size() + 1);
+    return TString(out.data(), static_cast<unsigned>(out.size()));
 }
 
-void TXmlNode::WriteTo(TString& out, int indent) const {
-    const std::string pad(static_cast<std::size_t>(indent), ' ');
-    const std::string attributePad(static_cast<std::size_t>(indent) + 4, ' ');
-    std::string text = pad;
-    text.append("<").append(name_.CStr());
+void TXmlNode::WriteTo(std::string& out, int indent) const {
+    const std::size_t pad = static_cast<std::size_t>(indent);
+    out.append(pad, ' ').append("<").append(name_.CStr(), name_.Length());
     for (const auto& attribute : attributes_) {
-        text.append("\n").append(attributePad).append(EscapeText(attribute.name.CStr()).CStr()).append("=");
-        const char* quote = attribute.quoted ? "\"" : "";
-        text.append(quote).append(EscapeText(attribute.value.CStr()).CStr()).append(quote);
+        out.append("\n").append(pad + 4, ' ');
+        AppendEscaped(out, attribute.name);
+        out += '=';
+        if (attribute.quoted) out += '"';
+        AppendEscaped(out, attribute.value);
+        if (attribute.quoted) out += '"';
     }
-    text.append(">\n");
-    if (text_.Length() > 0) text.append(pad).append(EscapeText(text_.CStr()).CStr()).append("\n");
-    out.Append(text.data(), static_cast<unsigned>(text.size()));
+    out.append(">\n");
+    if (text_.Length() > 0) {
+        out.append(pad, ' ');
+        AppendEscaped(out, text_);
+        out += '\n';
+    }
     for (const auto& child : children_) child->WriteTo(out, indent + 4);
-    std::string closing = pad;
-    closing.append("</").append(EscapeText(name_.CStr()).CStr()).append(">\n");
-    out.Append(closing.data(), static_cast<unsigned>(closing.size()));
+    out.append(pad, ' ').append("</");
+    AppendEscaped(out, name_);
+    out.append(">\n");
 }
 
 TString TXmlNode::EscapeText(const char* text) {
     std::string out;
-    out.reserve(std::strlen(text) * 2);
-    for (const char* p = text; *p; ++p) {
-        const unsigned char byte = static_cast<unsigned char>(*p);
-        switch (byte) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&apos;"; break;
-            default:
-                if (byte < 32 || byte >= 128) {
-                    out += "&#" + std::to_string(byte) + ";";
-                } else {
-                    out += static_cast<char>(byte);
-                }
-        }
-    }
-    return TString(out.c_str(), static_cast<unsigned>(out.size()));
+    AppendEscaped(out, TString(text));
+    return TString(out.data(), static_cast<unsigned>(out.size()));
 }
 
 void TXmlNode::DecodeEntities(TString& text, int& length, std::uint8_t* startsWithEntity) {
-    static const struct {
-        const char* name;
-        char value;
-    } kNamed[] = {{"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
-
-    const std::string in(text.CStr(), static_cast<std::size_t>(length));
-    std::string out;
-    out.reserve(in.size());
+    std::string bytes(text.CStr(), static_cast<std::size_t>(length));
     bool entityAtStart = false;
-    for (std::size_t i = 0; i < in.size();) {
-        if (in[i] != '&') {
-            out += in[i++];
-            continue;
-        }
-        std::size_t used = 0;
-        char value = 0;
-        if (in.compare(i, 2, "&#") == 0) {
-            std::size_t end = i + 2;
-            while (end < in.size() && in[end] >= '0' && in[end] <= '9') ++end;
-            if (end > i + 2 && end < in.size() && in[end] == ';') {
-                unsigned number = 0;
-                for (std::size_t d = i + 2; d < end; ++d) number = (number * 10 + unsigned(in[d] - '0')) % 256;
-                value = static_cast<char>(number);
-                used = end + 1 - i;
-            }
-        } else {
-            for (const auto& named : kNamed) {
-                if (in.compare(i, std::strlen(named.name), named.name) == 0) {
-                    value = named.value;
-                    used = std::strlen(named.name);
-                    break;
-                }
-            }
-        }
-        if (used == 0) {
-            out += in[i++];
-            continue;
-        }
-        if (i == 0) entityAtStart = true;
-        out += value;
-        i += used;
-    }
-    text = TString(out.c_str(), static_cast<unsigned>(out.size()));
+    bytes.resize(XmlTokenReader::DecodeEntities(bytes.data(), bytes.size(), &entityAtStart));
+    text = TString(bytes.data(), static_cast<unsigned>(bytes.size()));
     length = static_cast<int>(text.Length());
     if (startsWithEntity) *startsWithEntity = entityAtStart ? 1 : 0;
 }

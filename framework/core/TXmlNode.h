@@ -3,11 +3,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "framework/core/TGetChar.h"
 #include "framework/core/TString.h"
 #include "framework/core/TXmlAttribute.h"
+
+class XmlTokenReader;
 
 // One XML element: name, character data, attributes and owned children. The reader is small and
 // forgiving (it is the format of the program's existing data files): it never reports an error,
@@ -64,6 +67,8 @@ public:
     void SetAttribute(const char* name, int value);
 
     TString ToString();
+    // Appends the text ToString gives to out, for writers that gather many elements.
+    void AppendTo(std::string& out) const { WriteTo(out, 0); }
 
     // Every byte below 32 or from 128 becomes "&#n;"; & < > " ' become their named entities.
     static TString EscapeText(const char* text);
@@ -78,9 +83,10 @@ protected:
 private:
     enum class TagResult { kNoChild, kChild, kClosed };
 
-    bool ParseContent(TGetChar& source, int depth);
-    TagResult ParseTag(TGetChar& source, TXmlNode*& child);
-    void WriteTo(TString& out, int indent) const;
+    void Parse(XmlTokenReader& reader);
+    bool ParseContent(XmlTokenReader& reader, int depth);
+    TagResult ParseTag(XmlTokenReader& reader, TXmlNode*& child);
+    void WriteTo(std::string& out, int indent) const;
 
     TString text_;
     std::uint32_t sizeHint_ = 4096;

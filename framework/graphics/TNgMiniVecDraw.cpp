@@ -33,7 +33,7 @@ void TNgMiniVecDraw::DestroyInstance() {
     gDrawer = nullptr;
 }
 
-TNgMiniVecDraw::TNgMiniVecDraw() { batch_.reserve(256); }
+TNgMiniVecDraw::TNgMiniVecDraw() { batch_.reserve(QuadBatchVertices()); }
 
 TNgMiniVecDraw::~TNgMiniVecDraw() { FinishTarget(); }
 
@@ -252,7 +252,33 @@ void TNgMiniVecDraw::EmitToTarget(const VecSpan& span) {
     }
 }
 
+// A span on the screen is a quad of two triangles on the pixel edges around it: the fill rule of
+// every device lights exactly its pixels, and software rasterisers (llvmpipe) draw such quads
+// several times faster than they draw short lines.
 void TNgMiniVecDraw::EmitToScreen(const VecSpan& span) {
+    if (batchIsLines_ || batch_.size() + kQuadVertices > QuadBatchVertices()) FlushBatch();
+    batchIsLines_ = false;
+    const uint32_t colour = slots_[span.slot].argb[span.level & 31];
+    const float left = float(originX_) + float(span.x0), right = float(originX_) + float(span.x1);
+    const float top = float(originY_) + float(span.y), bottom = top + 1.0f;
+    const size_t at = batch_.size();
+    batch_.resize(at + kQuadVertices);
+    TScreenVertex* v = batch_.data() + at;
+    // Each vertex is written whole from values at hand (copying a vertex just written stalls).
+    const auto put = [colour](TScreenVertex& vertex, float x, float y) {
+        vertex = TScreenVertex{x, y, 0.1f, 0.5f, colour, 0, 0.0f, 0.0f};
+    };
+    put(v[0], left, top);
+    put(v[1], right, top);
+    put(v[2], right, bottom);
+    put(v[3], left, top);
+    put(v[4], right, bottom);
+    put(v[5], left, bottom);
+}
+
+void TNgMiniVecDraw::EmitLine(const VecSpan& span) {
+    if (!batchIsLines_) FlushBatch();
+    batchIsLines_ = true;
     const uint32_t colour = slots_[span.slot].argb[span.level & 31];
     const float y = float(originY_) + float(span.y) + offsets_[2];
     batch_.push_back({float(originX_) + float(span.x0) + offsets_[0], y, 0.1f, 0.5f, colour, 0, 0.0f, 0.0f});
@@ -263,8 +289,8 @@ void TNgMiniVecDraw::EmitToScreen(const VecSpan& span) {
 void TNgMiniVecDraw::FlushBatch() {
     if (batch_.empty()) return;
     if (TRenderer* renderer = TRenderer::GetExisting()) {
-        renderer->DrawVertices(int(GpuPrimitive::LineList),
-                               TVertexSet(TVertexSet::kVector, batch_.data(), uint32_t(batch_.size())));
+        const GpuPrimitive primitive = batchIsLines_ ? GpuPrimitive::LineList : GpuPrimitive::TriangleList;
+        renderer->DrawVertices(int(primitive), TVertexSet(TVertexSet::kVector, batch_.data(), uint32_t(batch_.size())));
         ++drawCalls_;
     }
     batch_.clear();

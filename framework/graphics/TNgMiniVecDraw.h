@@ -1,6 +1,6 @@
 // The one software rasteriser of vector outlines: glyphs of vector fonts and the bars of text
 // (underline, cursor). Outlines are scan-converted with 4 x 4 samples a pixel into spans of equal
-// coverage, which are cached per outline and emitted either as line primitives through the
+// coverage, which are cached per outline and emitted either as one-pixel-high quads through the
 // renderer (on the screen) or straight into the pixels of a locked target.
 //
 // Colours live in 256 slots: slot 1 is the fill of text, 255 and 254 the first and second strokes,
@@ -72,7 +72,9 @@ public:
     void DrawRect(float x, float y, float width, float height, bool roundToPixels);
 
     // Finds the span offsets that make this device's line primitives light exactly a span's
-    // pixels, by drawing 128 test patterns into a render target and reading it back.
+    // pixels, by drawing 128 test patterns into a render target and reading it back. Spans on the
+    // screen are quads on pixel edges, which need no offsets; a device that draws nothing of
+    // long batches still gets short ones.
     void Calibrate();
     static CalibrationChoice ChooseCalibration(const uint32_t* pixels, int width);
     static std::array<float, 3> PatternOffsets(int pattern);
@@ -102,13 +104,19 @@ private:
     void Emit(const VecSpan* spans, size_t count);
     void EmitToTarget(const VecSpan& span);
     void EmitToScreen(const VecSpan& span);
+    // A span as one line primitive moved by the offsets: what calibration measures.
+    void EmitLine(const VecSpan& span);
     void FlushBatch();
+    // A batch carries as many spans as quads as it would as lines.
+    static constexpr size_t kQuadVertices = 6;
+    size_t QuadBatchVertices() const { return size_t(batchSize_) / 2 * kQuadVertices; }
     void FinishTarget();
     void CalibrateOnce(TRenderer& renderer, const std::shared_ptr<TTexture>& surface, CalibrationChoice* choice);
 
     // Output.
-    int batchSize_ = 256;
+    int batchSize_ = 256;  // in line vertices
     std::vector<TScreenVertex> batch_;
+    bool batchIsLines_ = false;
     std::shared_ptr<PixelTarget> target_;
     LockedPixels pixels_;
     bool locked_ = false;

@@ -109,8 +109,8 @@ void TNgMiniVecDraw::CalibrateOnce(TRenderer& renderer, const std::shared_ptr<TT
         SetColor(0, TColor(1.0f, 1.0f, 1.0f, 1.0f), 1.0f);
         for (int u = 0; u < kCalibrationPatterns; ++u) {
             offsets_ = PatternOffsets(u);
-            const VecSpan spans[2] = {TestSpan(u, 1), TestSpan(u, 2)};
-            Emit(spans, 2);
+            EmitLine(TestSpan(u, 1));
+            EmitLine(TestSpan(u, 2));
         }
         End();
         if (began) renderer.End2d();

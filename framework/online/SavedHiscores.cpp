@@ -16,20 +16,11 @@ constexpr std::size_t kTrailerSize = 8;
 // Four full tables with long texts stay far below this; anything larger is not ours.
 constexpr unsigned long kMaxFileSize = 4ul * 1024 * 1024;
 constexpr mode_t kOwnerOnly = 0600;
+// A generous size of a written row, to make room for the text at once.
+constexpr std::size_t kTextBytesPerRow = 256;
 
 void SetIfNotEmpty(TXmlNode& node, const char* name, const TString& value) {
     if (!value.IsEmpty()) node.SetAttribute(name, value.CStr());
-}
-
-// Raw enciphered output is the input and 1 to 8 pad bytes, so one pass does: the size is known.
-std::string Encrypt(TCipher& cipher, const void* data, std::size_t size) {
-    std::string out((size / 8 + 1) * 8, '\0');
-    const int needed = cipher.Encrypt(data, static_cast<int>(size), out.data(), static_cast<int>(out.size()), false);
-    if (needed > 0) {
-        out.assign(static_cast<std::size_t>(needed), '\0');
-        cipher.Encrypt(data, static_cast<int>(size), out.data(), needed, false);
-    }
-    return out;
 }
 
 // Deciphered output is never longer than its input.
@@ -98,18 +89,26 @@ std::uint32_t SavedHiscoresChecksum(const std::uint8_t* bytes, std::size_t size)
 }
 
 std::string SavedHiscoresText(const SavedHiscores& saved) {
-    std::string text = "<?xml version=\"1.0\"?>\n";
+    // Room for the whole file at once, enciphered in place with its trailer: growing a text of
+    // this size step by step costs more than writing it.
+    std::size_t rowCount = 0;
+    for (const auto& entry : saved.tables) rowCount += entry.second.entries.size();
+    std::string text;
+    text.reserve(kTextBytesPerRow * (rowCount + saved.accounts.size() + saved.tables.size() + 1));
+    text = "<?xml version=\"1.0\"?>\n";
     for (const auto& [player, account] : saved.accounts) {
         TXmlNode user("user");
         user.SetAttribute("player", player.CStr());
         user.SetAttribute("name", account.name.CStr());
         user.SetAttribute("pass", account.password.CStr());
-        text += user.ToString().CStr();
+        user.AppendTo(text);
     }
-    // Each row is written on its own and the rows joined here: written as one document, thousands
-    // of rows would take time growing with its square.
+    // Rows stand at the left margin inside their table, as the file has always had them: each is
+    // written on its own inside the table's element.
     for (const auto& [type, table] : saved.tables) {
-        std::string rows;
+        TXmlNode score("score");
+        score.SetAttribute("name", type.CStr());
+        AppendElementOpening(text, score, "</score>");
         for (const HiscoreEntry& entry : table.entries) {
             TXmlNode row("row");
             row.SetAttribute("rank", entry.rank);
@@ -120,24 +119,26 @@ std::string SavedHiscoresText(const SavedHiscores& saved) {
             SetIfNotEmpty(row, "gameData", entry.gameData);
             SetIfNotEmpty(row, "serverData", entry.serverData);
             SetIfNotEmpty(row, "version", entry.version);
-            rows += row.ToString().CStr();
+            row.AppendTo(text);
         }
-        TXmlNode score("score");
-        score.SetAttribute("name", type.CStr());
-        AppendElementAround(text, score, "</score>", rows);
-        text += '\n';
+        text += "</score>\n";
     }
     return text;
 }
 
 std::string EncodeSavedHiscores(const SavedHiscores& saved, TCipher& cipher) {
-    const std::string text = SavedHiscoresText(saved);
-    std::string file = Encrypt(cipher, text.c_str(), text.size() + 1);
-    const std::uint32_t sum =
-        SavedHiscoresChecksum(reinterpret_cast<const std::uint8_t*>(file.data()), file.size());
+    // The text and its NUL are enciphered where they stand, and the trailer follows them.
+    std::string file = SavedHiscoresText(saved);
+    const std::size_t plainSize = file.size() + 1;
+    const std::size_t bodySize =
+        static_cast<std::size_t>(cipher.Encrypt(file.data(), static_cast<int>(plainSize), nullptr, 0, false));
+    file.resize(bodySize + kTrailerSize);
+    cipher.Encrypt(file.data(), static_cast<int>(plainSize), file.data(), static_cast<int>(bodySize), false);
+    const std::uint32_t sum = SavedHiscoresChecksum(reinterpret_cast<const std::uint8_t*>(file.data()), bodySize);
     const std::uint8_t word[4] = {std::uint8_t(sum), std::uint8_t(sum >> 8), std::uint8_t(sum >> 16),
                                   std::uint8_t(sum >> 24)};
-    return file + Encrypt(cipher, word, sizeof word);
+    cipher.Encrypt(word, sizeof word, file.data() + bodySize, static_cast<int>(kTrailerSize), false);
+    return file;
 }
 
 SavedHiscoresRead DecodeSavedHiscores(const std::string& bytes, TCipher& cipher, SavedHiscores& saved) {

@@ -1,9 +1,15 @@
 #include "framework/online/XmlSplice.h"
 
-void AppendElementAround(std::string& out, TXmlNode& element, const char* closingTag, const std::string& inner) {
+#include <string_view>
+
+void AppendElementOpening(std::string& out, TXmlNode& element, const char* closingTag) {
     const TString text = element.ToString();
-    const std::string own(text.CStr(), text.Length());
-    out.append(own, 0, own.find(closingTag));
+    const std::string_view own(text.CStr(), text.Length());
+    out.append(own.substr(0, own.find(closingTag)));
+}
+
+void AppendElementAround(std::string& out, TXmlNode& element, const char* closingTag, const std::string& inner) {
+    AppendElementOpening(out, element, closingTag);
     out += inner;
     out += closingTag;
 }

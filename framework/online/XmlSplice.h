@@ -8,3 +8,6 @@
 // to put ready-made XML inside an element. Attribute values are escaped, so the first closing tag
 // in the element's text is its own.
 void AppendElementAround(std::string& out, TXmlNode& element, const char* closingTag, const std::string& inner);
+// The first half of that: the element's text up to its closing tag. The caller appends the inner
+// XML and then the closing tag.
+void AppendElementOpening(std::string& out, TXmlNode& element, const char* closingTag);

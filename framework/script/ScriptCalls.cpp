@@ -15,10 +15,7 @@ void LogErrorValue(lua_State* state, int index) {
 int CallWithAlert(lua_State* state, int nargs, int nresults) {
     const int function = lua_gettop(state) - nargs;
     PushRawGlobal(state, "_ALERT");
-    // A value that is not a function fails before any call starts; on a suspended coroutine the
-    // interpreter then runs the handler as if inside the suspended call and ends in "error in error
-    // handling". Such calls go without the handler: the error is logged here all the same.
-    if (!lua_isfunction(state, -1) || !lua_isfunction(state, function)) {
+    if (!lua_isfunction(state, -1)) {
         lua_pop(state, 1);
         const int status = lua_pcall(state, nargs, nresults, 0);
         if (status != 0) LogErrorValue(state, -1);

@@ -552,12 +552,15 @@ GpuResult GlDevice::DrawPrimitive(GpuPrimitive type, GpuVertexFormat format, con
                                   int count) {
   if (!HasDisplay() || !context_) return GpuResult::SurfaceLost;
   if (!vertices || count <= 0) return GpuResult::InvalidArgument;
-  const bool batchable = format == GpuVertexFormat::Lit &&
+  // Both coloured formats share the vertex layout, so their triangles can wait to be drawn together.
+  const bool batchable = (format == GpuVertexFormat::Lit || format == GpuVertexFormat::Transformed) &&
                          (type == GpuPrimitive::TriangleFan || (type == GpuPrimitive::TriangleList && count % 3 == 0));
   if (!batchable) {
     Flush();
     return IssueDraw(PrimitiveMode(type), format, vertices, count);
   }
+  if (format != pendingFormat_) Flush();
+  pendingFormat_ = format;
   const auto* v = static_cast<const GpuColouredVertex*>(vertices);
   if (type == GpuPrimitive::TriangleList) {
     pending_.insert(pending_.end(), v, v + count);
@@ -577,7 +580,7 @@ GpuResult GlDevice::DrawPrimitive(GpuPrimitive type, GpuVertexFormat format, con
 
 void GlDevice::Flush() {
   if (pending_.empty()) return;
-  IssueDraw(GL_TRIANGLES, GpuVertexFormat::Lit, pending_.data(), int(pending_.size()));
+  IssueDraw(GL_TRIANGLES, pendingFormat_, pending_.data(), int(pending_.size()));
   pending_.clear();
 }
 

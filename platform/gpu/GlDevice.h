@@ -112,7 +112,10 @@ class GlDevice final : public GpuDevice {
   bool vsync_ = false;
   bool inScene_ = false;
 
+  // Triangles of consecutive draws in one vertex format, drawn as one call at the next state
+  // change (or when many have gathered).
   std::vector<GpuColouredVertex> pending_;
+  GpuVertexFormat pendingFormat_ = GpuVertexFormat::Lit;
   struct Blend {
     bool enabled;
     GpuBlendFactor source, destination;

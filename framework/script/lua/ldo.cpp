@@ -233,11 +233,15 @@ void luaD_call(lua_State *L, StkId func, int nResults) {
     if (g->cdepth == LUA_MAXCCALLS) luaG_runerror(L, "C stack overflow");
     else if (g->cdepth >= (LUA_MAXCCALLS + (LUA_MAXCCALLS >> 3))) luaD_throw(L, LUA_ERRERR);
   }
+  // A host function that returned has removed its call record, one that yielded left it in
+  // place. The record below may itself be a suspended yield (a coroutine of this state waiting
+  // while the host calls in), so its mark says nothing about this call.
+  ptrdiff_t callerci = saveci(L, L->ci);
   StkId firstResult = luaD_precall(L, func, nResults);
   if (firstResult != nullptr) {
     L->ci->state |= CI_FRESH;
     luaV_execute(L);
-  } else if (L->ci->state & CI_YIELD) {
+  } else if (saveci(L, L->ci) != callerci) {
     luaG_runerror(L, "attempt to yield across metamethod/C-call boundary");
   }
   L->nCcalls--;

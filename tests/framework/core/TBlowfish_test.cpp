@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -87,6 +88,42 @@ TEST(TBlowfish, DamagedInputIsRefusedNotCutShort) {
     otherKey.SetKey(wrong, sizeof wrong);
     const auto good = blowfish.EncryptBuffer(data.data(), data.size());
     EXPECT_FALSE(otherKey.DecryptBuffer(good.data(), good.size()).has_value());
+}
+
+// Buffers are enciphered several blocks side by side; every block must still come out as the
+// one-block function makes it, for every count of blocks and whether or not out is the input.
+TEST(TBlowfish, BuffersMatchOneBlockAtATimeInPlaceOrNot) {
+    const std::uint8_t key[9] = {3, 1, 4, 1, 5, 9, 2, 6, 5};
+    TBlowfish blowfish;
+    blowfish.SetKey(key, sizeof key);
+    std::vector<std::uint8_t> plain(75);
+    for (std::size_t i = 0; i < plain.size(); ++i) plain[i] = std::uint8_t(i * 37 + 11);
+    for (std::size_t n = 0; n <= plain.size(); ++n) {
+        SCOPED_TRACE(n);
+        std::vector<std::uint8_t> expected(plain.begin(), plain.begin() + n);
+        expected.resize(TBlowfish::EncryptedSize(n), std::uint8_t(TBlowfish::EncryptedSize(n) - n));
+        for (std::size_t at = 0; at < expected.size(); at += 8) {
+            std::uint32_t left = std::uint32_t(expected[at]) << 24 | std::uint32_t(expected[at + 1]) << 16 |
+                                 std::uint32_t(expected[at + 2]) << 8 | expected[at + 3];
+            std::uint32_t right = std::uint32_t(expected[at + 4]) << 24 | std::uint32_t(expected[at + 5]) << 16 |
+                                  std::uint32_t(expected[at + 6]) << 8 | expected[at + 7];
+            blowfish.Encipher(left, right);
+            for (int b = 0; b < 4; ++b) {
+                expected[at + b] = std::uint8_t(left >> (24 - 8 * b));
+                expected[at + 4 + b] = std::uint8_t(right >> (24 - 8 * b));
+            }
+        }
+        EXPECT_EQ(blowfish.EncryptBuffer(plain.data(), n), expected);
+
+        std::vector<std::uint8_t> inPlace(plain.begin(), plain.begin() + n);
+        inPlace.resize(TBlowfish::EncryptedSize(n));
+        blowfish.EncryptInto(inPlace.data(), n, inPlace.data());
+        EXPECT_EQ(inPlace, expected);
+
+        ASSERT_EQ(blowfish.DecryptedSize(inPlace.data(), inPlace.size()), n);
+        blowfish.DecryptInto(inPlace.data(), inPlace.size(), inPlace.data());
+        EXPECT_TRUE(std::equal(plain.begin(), plain.begin() + n, inPlace.begin()));
+    }
 }
 
 }  // namespace

@@ -104,6 +104,31 @@ TEST(TCipher, DamagedDataIsAnErrorNotAWrongLength) {
     EXPECT_EQ(cipher.DecryptToString(""), TString(""));
 }
 
+// Binary output goes straight into the caller's buffer, which may hold the input; a refused input
+// still leaves the buffer as it was.
+TEST(TCipher, BinaryDataIsEncipheredAndDecipheredInPlace) {
+    TCipher cipher(kKeyText);
+    const std::string plain = "in place, twenty-nine bytes!";
+    std::vector<std::uint8_t> buffer(plain.begin(), plain.end());
+    buffer.push_back(0);
+    const int plainSize = static_cast<int>(buffer.size());
+    const int needed = cipher.Encrypt(buffer.data(), plainSize, nullptr, 0, false);
+    buffer.resize(static_cast<std::size_t>(needed));
+    ASSERT_EQ(cipher.Encrypt(buffer.data(), plainSize, buffer.data(), needed, false), 0);
+    const std::vector<std::uint8_t> reference(plain.c_str(), plain.c_str() + plain.size() + 1);
+    EXPECT_EQ(buffer, EncryptBinary(cipher, std::string(reference.begin(), reference.end())));
+
+    std::vector<std::uint8_t> damaged = buffer;
+    damaged.back() ^= 0x10;
+    const std::vector<std::uint8_t> before = damaged;
+    EXPECT_EQ(cipher.Decrypt(damaged.data(), needed, damaged.data(), needed, false), -1);
+    EXPECT_EQ(damaged, before);
+
+    ASSERT_EQ(cipher.Decrypt(buffer.data(), needed, buffer.data(), needed, false), 0);
+    EXPECT_EQ(cipher.GetLastLength(), plainSize);
+    EXPECT_STREQ(reinterpret_cast<const char*>(buffer.data()), plain.c_str());
+}
+
 // Ciphertexts made by a separate Blowfish (the 9 key bytes from the key text, ECB, pad bytes of the
 // pad count): data saved by earlier runs holds exactly these bytes and must keep decrypting.
 TEST(TCipher, MatchesCiphertextsOfStoredData) {

@@ -340,6 +340,39 @@ TEST(TString, BehavesLikeStdStringUnderRandomEdits) {
     }
 }
 
+// The length is kept with the text, and must always be where the text's first NUL stands, as
+// the strlen of the characters would find it.
+TEST(TString, LengthIsWhereTheFirstNulStandsAfterEveryEdit) {
+    using Edit = TString (*)();
+    const struct {
+        const char* what;
+        Edit edit;
+        const char* text;
+    } cases[] = {
+        {"chars and length holding a NUL", [] { return TString("ab\0cd", 5); }, "ab"},
+        {"written bytes holding a NUL", [] { TString s("abcdef"); s.WriteAt(1, "X\0Y", 3, false); return s; }, "aX"},
+        {"unterminated write inside the text",
+         [] { TString s("abcdef"); s.WriteAt(1, "XY", 2, false); return s; }, "aXYdef"},
+        {"unterminated write over the end runs into the bytes behind it",
+         [] { TString s("abcdef"); s.Erase(2); s.WriteAt(2, "Z", 1, false); return s; }, "abZdef"},
+        {"terminated write inside the text", [] { TString s("abcdef"); s.WriteAt(2, "Z", 1, true); return s; }, "abZ"},
+        {"write past the end", [] { TString s("ab"); s.WriteAt(5, "Z", 1, true); return s; }, "ab"},
+        {"appending a NUL character", [] { return TString("ab") + '\0'; }, "ab"},
+        {"erasing from the middle", [] { TString s("abcdef"); s.Erase(1, 2); return s; }, "adef"},
+        {"replacing with longer text", [] { TString s("a-b-c"); s.Replace("-", "--", TString::kReplaceAll); return s; }, "a--b--c"},
+        {"reserving", [] { TString s("abc"); s.Reserve(100); return s; }, "abc"},
+        {"lower case", [] { TString s("AbC"); s.ToLower(); return s; }, "abc"},
+        {"formatting", [] { return TString::Format("x%dy", 5); }, "x5y"},
+        {"a copy that grows", [] { TString a("abc"); TString b = a; b.Append("d", 1); return a + b; }, "abcabcd"},
+    };
+    for (const auto& c : cases) {
+        const TString s = c.edit();
+        EXPECT_STREQ(s.CStr(), c.text) << c.what;
+        EXPECT_EQ(s.Length(), std::strlen(c.text)) << c.what;
+        EXPECT_EQ(s.Length(), std::strlen(s.CStr())) << c.what;
+    }
+}
+
 TEST(TString, CopiesFromManyThreadsKeepTheCountRight) {
     const TString shared("shared text");
     std::vector<std::thread> threads;

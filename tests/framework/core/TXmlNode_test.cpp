@@ -59,6 +59,96 @@ TEST(TXmlNode, CharacterDataBecomesWordsJoinedByBlanks) {
     }
 }
 
+// A block in memory is read in place and any other source a byte at a time; both must give the
+// same tree, down to how markup, quotes, entities, NUL bytes and UTF-8 sequences split the text.
+TEST(TXmlNode, BlocksAndByteSourcesReadAlike) {
+    const struct {
+        const char* what;
+        std::string xml;
+        const char* written;
+    } cases[] = {
+        {"bare and quoted values of empty elements", std::string("<a k=v/><b k=\"v w\"/>"),
+         "<>\n"
+         "    <a\n"
+         "        k=v>\n"
+         "    </a>\n"
+         "    <b\n"
+         "        k=\"v w\">\n"
+         "    </b>\n"
+         "</>\n"},
+        {"an empty element with a blank before its slash, then text", std::string("<n/><m x=\"1\" />tail"),
+         "<>\n"
+         "tail\n"
+         "    <n>\n"
+         "    </n>\n"
+         "    <m\n"
+         "        x=\"1\">\n"
+         "    </m>\n"
+         "</>\n"},
+        {"a slash inside character data", std::string("<a>x/</a>"),
+         "<>\n"
+         "    <a>\n"
+         "    x/\n"
+         "    </a>\n"
+         "</>\n"},
+        {"a lead byte takes the quote and the bytes after it into its character", std::string("<a k=\"\xC3\"/>\xC3<b>"),
+         "<>\n"
+         "    <a\n"
+         "        k=\"&#195;&quot;/&gt;&#195;&lt;b&gt;\">\n"
+         "    </a>\n"
+         "</>\n"},
+        {"multi-byte characters written as bytes", std::string("<p>caf\xC3\xA9 \xE2\x82\xAC\xF0\x9F\x98\x80</p>"),
+         "<>\n"
+         "    <p>\n"
+         "    caf&#195;&#169; &#226;&#130;&#172;&#240;&#159;&#152;&#128;\n"
+         "    </p>\n"
+         "</>\n"},
+        {"entities in values and data; an entity never makes markup", std::string("<q v=\"&quot;&lt;&#62;\">&lt;a&gt; &amp;lt;</q>"),
+         "<>\n"
+         "    <q\n"
+         "        v=\"&quot;&lt;&gt;\">\n"
+         "    &lt;a&gt; &amp;lt;\n"
+         "    </q>\n"
+         "</>\n"},
+        {"an unterminated quoted value", std::string("<r a=\"open"),
+         "<>\n"
+         "    <r\n"
+         "        a=\"open\">\n"
+         "    </r>\n"
+         "</>\n"},
+        {"a NUL byte ends its word", std::string("<s>a\0b c</s>", 12),
+         "<>\n"
+         "    <s>\n"
+         "    a c\n"
+         "    </s>\n"
+         "</>\n"},
+        {"a stray equals sign", std::string("<t x=1 = y>z</t>"),
+         "<>\n"
+         "    <t\n"
+         "        x=1\n"
+         "        =y>\n"
+         "    z\n"
+         "    </t>\n"
+         "</>\n"},
+        {"blanks inside a tag; a lead byte at the very end", std::string("< u >\xF0"),
+         "<>\n"
+         "    <u>\n"
+         "    &#240;\n"
+         "    </u>\n"
+         "</>\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TXmlNode fromBlock;
+        fromBlock.LoadFromString(c.xml.data(), c.xml.size());
+        EXPECT_STREQ(fromBlock.ToString().CStr(), c.written);
+        TGetCharString source(c.xml.data(), c.xml.size());
+        TXmlNode fromSource;
+        fromSource.Parse(source);
+        EXPECT_STREQ(fromSource.ToString().CStr(), c.written);
+    }
+}
+
 TEST(TXmlNode, DeclarationsAndCommentsBecomeEmptyChildren) {
     TXmlNode root;
     root.LoadFromString("<?xml version=\"1.0\"?>\n<!-- note --><settings><a>1</a></b></settings>");

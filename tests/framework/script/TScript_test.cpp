@@ -9,6 +9,7 @@
 
 #include "ScriptTestSupport.h"
 #include "framework/core/TTaskList.h"
+#include "framework/script/ScriptCalls.h"
 #include "framework/script/TLuaTable.h"
 
 namespace {
@@ -245,6 +246,20 @@ TEST_F(ScriptHost, FailuresAreLoggedOnceWithTheirOwnLines) {
          },
          {"TScript::RunFunction failure. Too many return results? (2, FAILURE CODE 1)"},
          {}},
+        {"a value that is not a function, called while the coroutine waits",
+         [](ScriptTest&, TScript& s) {
+             s.DoLuaString("return function() coroutine.yield() resumed = true end");
+             ASSERT_TRUE(s.IsYielded());
+             {
+                 TLuaStackGuard guard(s.GetState());
+                 lua_pushnil(s.GetState());
+                 EXPECT_EQ(CallWithAlert(s.GetState(), 0, 0), LUA_ERRRUN);
+             }
+             EXPECT_EQ(s.Resume(0), 0);
+             EXPECT_EQ(ScriptTest::Global(s, "resumed"), "true");
+         },
+         {"Lua error: attempt to call a nil value\n"},
+         {"yield across", "error in error handling"}},
     };
     for (const LogCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -224,12 +224,34 @@ TEST_F(GlDeviceTest, BatchedQuadsKeepTheirOrderAndStateChangesSplitThem) {
   EXPECT_EQ(Pixel(device->BackBuffer(), 7, 7), 0xFF000000u);
 }
 
+// Triangles of both coloured formats wait to be drawn together; a change of format draws what
+// waits first, so the order holds.
+TEST_F(GlDeviceTest, ScreenAndPreTransformedTrianglesKeepTheirOrder) {
+  const uint32_t red = 0xFFFF0000, green = 0xFF00FF00, blue = 0xFF0000FF;
+  const auto list = [&](GpuVertexFormat format, float x, float y, uint32_t colour) {
+    const GpuColouredVertex q[6] = {V(x, y, colour, 0, 0),         V(x + 4, y, colour, 0, 0),
+                                    V(x + 4, y + 4, colour, 0, 0), V(x, y, colour, 0, 0),
+                                    V(x + 4, y + 4, colour, 0, 0), V(x, y + 4, colour, 0, 0)};
+    ASSERT_EQ(device->DrawPrimitive(GpuPrimitive::TriangleList, format, q, 6), GpuResult::Ok);
+  };
+  list(GpuVertexFormat::Lit, 0, 0, red);
+  list(GpuVertexFormat::Transformed, 2, 2, green);
+  list(GpuVertexFormat::Transformed, 3, 3, blue);
+  list(GpuVertexFormat::Lit, 4, 4, red);
+  EXPECT_EQ(Pixel(device->BackBuffer(), 1, 1), red);
+  EXPECT_EQ(Pixel(device->BackBuffer(), 2, 2), green);
+  EXPECT_EQ(Pixel(device->BackBuffer(), 3, 3), blue);
+  EXPECT_EQ(Pixel(device->BackBuffer(), 5, 5), red);
+  EXPECT_EQ(Pixel(device->BackBuffer(), 6, 3), blue);
+  EXPECT_EQ(Pixel(device->BackBuffer(), 8, 8), 0xFF000000u);
+}
+
 TEST_F(GlDeviceTest, FlatShadingPaintsEachFanTriangleInItsFirstVertexColour) {
   const uint32_t red = 0xFFFF0000, green = 0xFF00FF00, blue = 0xFF0000FF, white = 0xFFFFFFFF;
-  // Batched screen vertices and pre-transformed vertices drawn as they come must agree.
+  // Screen vertices and pre-transformed vertices, both batched as triangle lists, must agree.
   for (GpuVertexFormat format : {GpuVertexFormat::Lit, GpuVertexFormat::Transformed}) {
     for (bool gouraud : {false, true}) {
-      SCOPED_TRACE(std::string(format == GpuVertexFormat::Lit ? "batched" : "direct") + (gouraud ? " gouraud" : " flat"));
+      SCOPED_TRACE(std::string(format == GpuVertexFormat::Lit ? "screen" : "pre-transformed") + (gouraud ? " gouraud" : " flat"));
       device->ColourFill(device->BackBuffer(), {0, 0, kWidth, kHeight}, 0xFF000000);
       device->SetShadeMode(gouraud);
       GpuColouredVertex q[4] = {V(0, 0, red, 0, 0), V(16, 0, green, 1, 0), V(16, 16, blue, 1, 1),

@@ -469,6 +469,85 @@ TEST_F(LuaApi, MainStateRunsCoroutinesBetweenOtherCalls) {
   EXPECT_FALSE(lua_isyielded(L));
 }
 
+int handlerCalls = 0;
+int countingHandler(lua_State *L) {
+  ++handlerCalls;
+  lua_pushstring(L, "handled: ");
+  lua_insert(L, 1);
+  lua_concat(L, 2);
+  return 1;
+}
+
+int returnsSeven(lua_State *L) {
+  lua_pushnumber(L, 7);
+  return 1;
+}
+
+int raisesFromHost(lua_State *L) {
+  lua_pushstring(L, "host failed");
+  return lua_error(L);
+}
+
+// Protected calls made while a coroutine is suspended on the state: a host function that returns
+// is not taken for one that yielded, and a call error reaches the handler once, whether the
+// handler is a host or a script function.
+TEST_F(LuaApi, ProtectedCallsWhileACoroutineIsSuspended) {
+  lua_register(L, "y", yieldTwice);
+  lua_register(L, "hostHandler", countingHandler);
+  ASSERT_EQ(run("function scriptHandler(m) return 'script: ' .. m end  return 0"), "0");
+  ASSERT_EQ(load("return function() local v = y('first') y(v) return 'end' end"), 0);
+  ASSERT_EQ(lua_pcall(L, 0, 1, 0), 0);
+  ASSERT_EQ(lua_resume(L, 0), 0);
+  ASSERT_TRUE(lua_isyielded(L));
+  lua_pop(L, 1);
+
+  struct Case {
+    const char *what;
+    void (*pushCallee)(lua_State *);
+    const char *handler;  // global name, or nullptr for none
+    int status;
+    const char *result;
+    int handlerCalls;
+  };
+  const Case cases[] = {
+      {"nil, host handler", [](lua_State *S) { lua_pushnil(S); }, "hostHandler", LUA_ERRRUN,
+       "handled: attempt to call a nil value", 1},
+      {"number, script handler", [](lua_State *S) { lua_pushnumber(S, 3); }, "scriptHandler", LUA_ERRRUN,
+       "script: attempt to call a number value", 0},
+      {"nil, no handler", [](lua_State *S) { lua_pushnil(S); }, nullptr, LUA_ERRRUN, "attempt to call a nil value", 0},
+      {"returning host function", [](lua_State *S) { lua_pushcfunction(S, returnsSeven); }, "hostHandler", 0, "7", 0},
+      {"failing host function", [](lua_State *S) { lua_pushcfunction(S, raisesFromHost); }, "hostHandler",
+       LUA_ERRRUN, "handled: host failed", 1},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    handlerCalls = 0;
+    const int floor = lua_gettop(L);
+    int handlerIndex = 0;
+    if (c.handler != nullptr) {
+      lua_getglobal(L, c.handler);
+      handlerIndex = lua_gettop(L);
+    }
+    c.pushCallee(L);
+    EXPECT_EQ(lua_pcall(L, 0, 1, handlerIndex), c.status);
+    ASSERT_EQ(lua_gettop(L), floor + (c.handler != nullptr ? 2 : 1));
+    const char *result = lua_tostring(L, -1);
+    EXPECT_STREQ(result != nullptr ? result : "(not a string)", c.result);
+    EXPECT_EQ(handlerCalls, c.handlerCalls);
+    lua_settop(L, floor);
+    EXPECT_TRUE(lua_isyielded(L));
+  }
+
+  // The coroutine goes on where it stopped.
+  lua_pushstring(L, "second");
+  ASSERT_EQ(lua_resume(L, 1), 0);
+  EXPECT_STREQ(lua_tostring(L, -1), "second");
+  lua_pop(L, 1);
+  ASSERT_EQ(lua_resume(L, 0), 0);
+  EXPECT_STREQ(lua_tostring(L, -1), "end");
+  EXPECT_FALSE(lua_isyielded(L));
+}
+
 TEST_F(LuaApi, NewThreadSharesTheGlobals) {
   lua_pushnumber(L, 5);
   lua_setglobal(L, "shared");
