@@ -63,6 +63,7 @@ public:
     void OutOfVideoMemory();
     int GetMouseMode() const { return 0; }
     void ShowCursor(bool on);
+    bool IsCursorShown() const;
     // With flags 0 the image and hot spot become the remembered cursor. While the cursor is
     // hidden nothing more happens; otherwise the display shows the image, or the built-in arrow
     // for none.

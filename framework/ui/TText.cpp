@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "framework/core/DebugLog.h"
-#include "framework/core/TPlatform.h"
 #include "framework/core/TStringTable.h"
 #include "framework/graphics/TRenderer.h"
 #include "framework/graphics/TTextGraphic.h"
@@ -30,14 +29,6 @@ void AskForRedraw() {
 bool IsLabelLookup() {
     const TWindowManager* manager = TWindowManager::GetInstance();
     return manager && manager->IsLabelLookup();
-}
-
-// The UI script's string table, else the platform's.
-const TStringTable* Strings() {
-    if (TWindowManager* manager = TWindowManager::GetInstance())
-        if (TWindowScript* script = manager->GetScript()) return &script->GetStrings();
-    TPlatform* platform = TPlatform::GetInstance();
-    return platform ? platform->GetStringTable() : nullptr;
 }
 
 bool IsNumberText(const TString& text) {
@@ -71,7 +62,7 @@ TString TText::ResolveLabel(const TString& label) {
     if (label.IsEmpty()) return label;
     if (label.GetAt(0) == '#') return label.Substring(1);
     if (IsNumberText(label)) return label;
-    const TStringTable* strings = Strings();
+    const TStringTable* strings = TWindowScript::FindStrings();
     return strings ? strings->GetString(label) : label;
 }
 

@@ -13,14 +13,9 @@
 #include <thread>
 #include <vector>
 
-#include "framework/core/TPlatform.h"
-#include "framework/core/TPlatformImpl.h"
-#include "framework/core/TSettingsMap.h"
 #include "framework/ui/TText.h"
-#include "framework/ui/TWindowScript.h"
 #include "framework/ui/TXSellWindow.h"
-#include "platform/os/TemporaryFolder.h"
-#include "tests/framework/ui/WindowTestSupport.h"
+#include "tests/framework/ui/PlatformUiTestSupport.h"
 
 namespace {
 
@@ -44,11 +39,10 @@ std::string Games(int count) {
     return out;
 }
 
-class XSellTest : public ::testing::Test {
+class XSellTest : public PlatformUiTest {
 protected:
     void SetUp() override {
-        TSettingsMap::Clear();
-        setenv("XDG_DATA_HOME", scratch.Path().c_str(), 1);
+        PlatformUiTest::SetUp();
         // The desktop's opener, replaced by one that notes what it was asked to open.
         const std::string bin = scratch.Path() + "/bin";
         std::filesystem::create_directories(bin);
@@ -60,31 +54,19 @@ protected:
         setenv("PATH", (bin + ":" + savedPath).c_str(), 1);
     }
     void TearDown() override {
-        if (platform) platform->Shutdown();
-        TRenderer::DestroyInstance();
-        TSettingsMap::Clear();
+        PlatformUiTest::TearDown();
         setenv("PATH", savedPath.c_str(), 1);
     }
-    // Starts the platform over a game folder whose "xsell/xsell.xml" holds the body given (none
-    // for no file), opens the display and makes the panel.
+    // Starts the platform over a game whose "xsell/xsell.xml" holds the body given (none for no
+    // file) and makes the panel.
     void Start(const char* body) {
-        std::filesystem::create_directories(game.Path() + "/assets/xsell");
-        if (body) std::ofstream(game.Path() + "/assets/xsell/xsell.xml") << "<?xml version=\"1.0\"?>\n" << body;
-        auto application = TPlatformImpl::Create(("-wd=\"" + game.Path() + "\"").c_str(), true,
-                                                 VersionBlock{"Shop Test", "shoptest", {1, 0, 0, 0}});
-        ASSERT_NE(application, nullptr);
-        application->SetupFolders();
-        platform = std::make_unique<TPlatform>(std::move(application));
-        TRenderer::CreateInstance(std::make_unique<FakeGpuDevice>(), std::make_unique<FakeDisplayHost>());
-        platform->SetDisplay(800, 600, false);
-        manager = platform->GetWindowManager();
-        ASSERT_NE(manager, nullptr);
-        root = manager->GetScreen();
+        std::map<std::string, std::string> files;
+        if (body) files["assets/xsell/xsell.xml"] = std::string("<?xml version=\"1.0\"?>\n") + body;
+        PlatformUiTest::Start(files);
         manager->DoLuaString(root, kPanel);
         panel = TXSellWindow::Cast(root->FindChild("xsell"));
         ASSERT_NE(panel, nullptr);
     }
-    std::string Lua(const std::string& code) { return manager->DoLuaString(root, code.c_str()).CStr(); }
     std::string Text(const char* name) {
         const TText* text = TText::Cast(root->FindChild(name));
         return text ? text->GetText().CStr() : "<no text window>";
@@ -106,12 +88,7 @@ protected:
         return lines;
     }
 
-    LogCapture log;
-    os::TemporaryFolder scratch, game;
     std::string opened, savedPath;
-    std::unique_ptr<TPlatform> platform;
-    TWindowManager* manager = nullptr;
-    TWindow* root = nullptr;
     TXSellWindow* panel = nullptr;
 };
 
