@@ -150,6 +150,8 @@ void TPlatform::OutOfVideoMemory() {
 
 void TPlatform::ShowCursor(bool on) { application_->ShowCursor(on); }
 
+bool TPlatform::IsCursorShown() const { return application_->IsCursorShown(); }
+
 void TPlatform::SetCursor(std::shared_ptr<TTexture> image, int hotX, int hotY, uint8_t flags) {
     application_->SetCursor(std::move(image), hotX, hotY, flags);
 }

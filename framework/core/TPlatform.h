@@ -63,6 +63,7 @@ public:
     void OutOfVideoMemory();
     int GetMouseMode() const { return 0; }
     void ShowCursor(bool on);
+    bool IsCursorShown() const;
     // With flags 0 the image and hot spot become the remembered cursor. While the cursor is
     // hidden nothing more happens; otherwise the display shows the image, or the built-in arrow
     // for none.
@@ -77,7 +78,8 @@ public:
     void OpenURL(const char* url);
     static bool IsWebAddress(const char* url);
     bool StringToClipboard(const TString& text);
-    TString StringFromClipboard();
+    // Needs no platform object: text fields paste with or without one.
+    static TString StringFromClipboard();
 
     TSoundManager* GetSoundManager() const;
     TStringTable* GetStringTable() const;

@@ -87,6 +87,7 @@ public:
     TAssetManager& GetAssetManager() { return assetManager_; }
     TSoundManager* GetSoundManager() const { return soundManager_.get(); }
     void ShowCursor(bool on);
+    bool IsCursorShown() const { return cursorShown_; }
     void SetCursor(std::shared_ptr<TTexture> image, int hotX, int hotY, uint8_t flags);
     void InitSound();
     void DeleteSoundManager();

@@ -75,6 +75,9 @@ public:
     }
     std::shared_ptr<TTexture> LoadBuiltInCursor() override;
     void ResetCursor() { context_.ResetCursor(); }
+    // Windows of other programs drawn over the game need nothing flipped: OpenGL presents the
+    // whole picture every frame.
+    void FlipToGDISurface() {}
     TPoint GetWindowOrigin() { return context_.GetWindowOrigin(); }
 
     // Frames.

@@ -15,6 +15,7 @@
 #include "framework/ui/TWindowHoverHook.h"
 #include "framework/ui/TWindowScript.h"
 #include "framework/ui/TWindowSpider.h"
+#include "framework/ui/TXSellWindow.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ void TWindowManager::SetScript(TWindowScript* script) {
     script_ = script;
     if (!script_) return;
     script_->SetLabelLookup(labelLookup_);
-    // The cross-sell window's type joins here once that window exists.
+    script_->RegisterType("XSellWindow", TXSellWindow::GetCreateFunction());
     if (TWindow* top = GetTopModal()) script_->PushWindow(top);
     bindings_.Bind(script_->GetState(), "SetTopModalOnly", this, &TWindowManager::SetTopModalOnly);
     if (TTaskList* tasks = host_->GetMainTasks()) tasks->AddTask(script_);

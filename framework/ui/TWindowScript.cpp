@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/core/DebugLog.h"
+#include "framework/core/TPlatform.h"
 #include "framework/script/LuaValues.h"
 #include "framework/script/MessageFunctions.h"
 #include "framework/script/ScriptCalls.h"
@@ -12,7 +13,10 @@
 #include "framework/script/TScriptState.h"
 #include "framework/script/lua/lauxlib.h"
 #include "framework/ui/TButton.h"
+#include "framework/ui/TFlashHost.h"
 #include "framework/ui/TImage.h"
+#include "framework/ui/TText.h"
+#include "framework/ui/TTextEdit.h"
 #include "framework/ui/TWindowManager.h"
 #include "framework/ui/TWindowStyle.h"
 #include "framework/ui/WindowScriptLibrary.h"
@@ -40,12 +44,13 @@ void SetNumberGlobal(lua_State* state, const char* name, int value) {
 
 }  // namespace
 
-TWindowScript::TWindowScript(TStringTable& strings) {
+TWindowScript::TWindowScript(TStringTable& strings) : strings_(strings) {
     RegisterMessageFunctions(*this, strings);
     RegisterFunctions();
     RegisterType("Bitmap", TImage::GetCreateFunction());
     RegisterType("Button", TButton::GetCreateFunction());
-    // "Text" and "TextEdit" are registered by the text windows, which bring their own types.
+    RegisterType("Text", TText::GetCreateFunction());
+    RegisterType("TextEdit", TTextEdit::GetCreateFunction());
     RegisterType("Window", TWindow::GetCreateFunction());
     RunLibrary();
 }
@@ -177,6 +182,13 @@ bool TWindowScript::DeliverCommand() {
     if (Resume(2) == 0) return true;
     SetWaitState(0);
     return false;
+}
+
+const TStringTable* TWindowScript::FindStrings() {
+    if (TWindowManager* manager = TWindowManager::GetInstance())
+        if (TWindowScript* script = manager->GetScript()) return &script->GetStrings();
+    TPlatform* platform = TPlatform::GetInstance();
+    return platform ? platform->GetStringTable() : nullptr;
 }
 
 bool TWindowScript::SetLabelLookup(bool on) {

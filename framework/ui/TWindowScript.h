@@ -12,12 +12,14 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "framework/core/TString.h"
 #include "framework/script/TScript.h"
 #include "framework/ui/TWindow.h"
 
+class TFlashHost;
 class TLuaFunction;
 class TLuaTable;
 class TMessage;
@@ -77,10 +79,15 @@ public:
     // setting.
     bool SetLabelLookup(bool on);
     bool IsLabelLookup() const { return labelLookup_; }
+    // The texts labels are looked up in.
+    const TStringTable& GetStrings() const { return strings_; }
+    // The UI script's string table, else the platform's; null without either.
+    static const TStringTable* FindStrings();
     // Not owned; null removes it.
     void SetCreateHook(TWindowCreateHook* hook) { createHook_ = hook; }
-    // No movie ever plays here yet: the movie host arrives with the text widgets.
-    void StopMovie() {}
+    // Stops and forgets the movie that plays, if any.
+    void StopMovie();
+    bool IsMoviePlaying();
 
 private:
     void RegisterFunctions();
@@ -108,18 +115,19 @@ private:
     void SetButtonToggleState(TString name, bool on);
     void FillRect(TLuaTable* rect, TLuaTable* colour);
     void DoPopModal(TString name);
-    bool StartMovie(TString path, TString first, TString second);
+    bool StartMovie(TString path, bool version6, bool interactive);
     int PostScriptMessage(lua_State* state);
     int PostScriptMessageToParent(lua_State* state);
     TString PushModal(TString name);
     void ClearModalChildren();
     int GetWindowDepth();
     void SetPosition(TString name, int x, int y);
-    bool IsMoviePlaying();
     void UpdateWindow();
 
+    TStringTable& strings_;
     std::vector<TWindow*> windowStack_;
     std::map<TString, TWindowCreateFunc> typeRegistry_;
     bool labelLookup_ = false;
     TWindowCreateHook* createHook_ = nullptr;
+    std::unique_ptr<TFlashHost> movie_;
 };

@@ -6,6 +6,7 @@
 #include "framework/script/LuaBinding.h"
 #include "framework/script/ScriptMessage.h"
 #include "framework/script/TLuaTable.h"
+#include "framework/ui/TFlashHost.h"
 #include "framework/ui/TLayeredWindow.h"
 #include "framework/ui/TModalWindow.h"
 #include "framework/ui/TWindowManager.h"
@@ -141,12 +142,18 @@ void TWindowScript::DoPopModal(TString name) {
     if (TWindowManager* manager = TWindowManager::GetInstance()) manager->DoPopModal(name);
 }
 
-bool TWindowScript::StartMovie(TString path, TString, TString) {
-    if (!path.IsEmpty()) DebugLog("StartMovie: there is no movie player; %s is not played", path.CStr());
+bool TWindowScript::StartMovie(TString path, bool version6, bool interactive) {
+    StopMovie();
+    if (path.IsEmpty()) return false;
+    movie_ = std::make_unique<TFlashHost>(path);
+    if (movie_->Start(false, version6, interactive)) return true;
+    movie_.reset();
     return false;
 }
 
-bool TWindowScript::IsMoviePlaying() { return false; }
+void TWindowScript::StopMovie() { movie_.reset(); }
+
+bool TWindowScript::IsMoviePlaying() { return movie_ && movie_->IsPlaying(); }
 
 int TWindowScript::PostScriptMessage(lua_State* state) {
     TLuaMessageWrapper* wrapper = WrapScriptMessage(state, "PostMessage");

@@ -309,7 +309,8 @@ TEST_F(SplashTest, WithoutAMoviePlayerTheImageShowsForTheDuration) {
     TImage* image = TImage::Cast(top->FindChild("splashimage"));
     ASSERT_NE(image, nullptr);
     EXPECT_NE(image->GetTexture(), nullptr);
-    EXPECT_TRUE(log.Has("StartMovie: there is no movie player; movies/intro is not played"));
+    EXPECT_TRUE(log.Has("Movie movies/intro: no control: no movie player is available on this system"));
+    EXPECT_EQ(Eval("IsMoviePlaying()"), "false");
     for (int elapsed = 0; elapsed < 990; elapsed += 10) {
         clock.Advance(10);
         RunScriptTasks();
@@ -323,9 +324,11 @@ TEST_F(SplashTest, WithoutAMoviePlayerTheImageShowsForTheDuration) {
 
 TEST_F(SplashTest, AKeyEndsItUnlessAbortIsDisabledAndNoImageEndsItAtOnce) {
     WritePicture("screens/splash", 8, 8, {10, 20, 30, 255});
-    Lua("return function() DisplaySplash('screens/none', '', 1000); gMissing = true;"
+    Lua("return function() DisplaySplash('', 'movies/intro', 1000); gMovieOnly = true;"
+        " DisplaySplash('screens/none', '', 1000); gMissing = true;"
         " DisplaySplash('screens/splash', '', 100000); gKeyed = true;"
         " SetDefaultStyle{ disableAbort = true }; DisplaySplash('screens/splash', '', 500); gTimed = true end");
+    EXPECT_EQ(Eval("gMovieOnly"), "true");
     EXPECT_EQ(Eval("gMissing"), "true");
     Send(Event(kEventKeyDown, 0, 0, 'A'));
     EXPECT_EQ(Eval("gKeyed"), "true");
