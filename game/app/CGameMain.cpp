@@ -1,6 +1,7 @@
 #include "game/app/CGameMain.h"
 
 #include "engine/CBaseGame.h"
+#include "framework/core/DebugLog.h"
 #include "framework/core/TPlatform.h"
 #include "framework/core/TStringTable.h"
 #include "framework/graphics/TTexture.h"
@@ -54,8 +55,7 @@ void CGameMain::RunEventLoop() {
 
 bool CGameMain::HandleEvent(const TPlatformEvent& event) {
     switch (event.type) {
-        case kEventQuit:
-            return false;
+        case kEventQuit: return false;
         case kEventCloseRequest: {
             TWindow* top = windows_ ? windows_->GetTopModal() : nullptr;
             if (top && top->GetName() == kSplashWindowName) return false;
@@ -65,17 +65,24 @@ bool CGameMain::HandleEvent(const TPlatformEvent& event) {
         case kEventFullScreenToggled:
             if (CGameSettings* settings = CGameSettings::GetInstance()) settings->SaveFullScreen();
             break;
-        default:
-            break;
+        default: break;
     }
     if (windows_) windows_->HandleEvent(event);
     return true;
 }
 
 // The dialog waits for its answer inside the main script's coroutine, which the text is handed to
-// while it waits for a message; the loop goes on meanwhile.
+// while it waits for a message; the loop goes on meanwhile. Without a waiting main script (it
+// failed, or ended) the dialog could not wait and its answer would reach nobody, leaving the
+// window impossible to close: the game quits instead.
 void CGameMain::AskToQuit() {
-    if (windows_) windows_->DoLuaString(windows_->GetTopModal(), kQuitDialogScript);
+    TWindowScript* script = windows_ ? windows_->GetScript() : nullptr;
+    if (!script || !script->IsYielded()) {
+        DebugLog("No main script waits to ask whether to quit: quitting");
+        platform_.PostQuit(0);
+        return;
+    }
+    windows_->DoLuaString(windows_->GetTopModal(), kQuitDialogScript);
 }
 
 void CGameMain::End() {

@@ -41,6 +41,7 @@ public:
     void RunEventLoop();
     // One event of the loop. False, with the event not handed on, for the quit and for a close
     // request while a splash screen shows; otherwise the game's own answer, then the windows'.
+    // A close request asks whether to quit, or quits when no main script waits to ask.
     bool HandleEvent(const TPlatformEvent& event);
     // Deletes the base game, closes the metrics session into the log and the player's play
     // times, saves and closes the settings and profiles, then lets the metrics go.

@@ -154,11 +154,14 @@ TEST_F(GameLoopTest, ActivationPassesOnAndFullScreenIsRemembered) {
             EXPECT_TRUE(game.HandleEvent(Event(kEventActivation, active)));
             EXPECT_EQ(GameRun::TopName(), kMenu);
         }
-        EXPECT_EQ(Stored("fullscreen", -1), "0");
+        TPrefs* prefs = CGameSettings::GetInstance()->GetPrefs();
         for (bool fullScreen : {true, false}) {
             platform.SetFullScreen(fullScreen);
+            const bool now = platform.IsFullScreen();
+            // What was stored before the change, whether or not this display could switch.
+            prefs->SetInt("fullscreen", now ? 0 : 1, -1, true);
             EXPECT_TRUE(game.HandleEvent(Event(kEventFullScreenToggled)));
-            EXPECT_EQ(Stored("fullscreen", -1), platform.IsFullScreen() ? "1" : "0") << fullScreen;
+            EXPECT_EQ(Stored("fullscreen", -1), now ? "1" : "0") << fullScreen;
         }
     });
 }
@@ -211,6 +214,27 @@ TEST_F(GameLoopTest, EndingSavesTheSessionAndTheCareer) {
     });
     EXPECT_NE(run.Log().find("SessionData, 14.11.2023, 22:23:50, \"1.2.3.4\", 630, 600, 30, 0, 0, 0, 0\n"),
               std::string::npos)
+        << run.Log();
+}
+
+// The program's smoke fixture has no main script: nothing waits to ask whether to quit, so closing
+// the window quits at once instead of being ignored.
+TEST(GameLoopWithoutAMainScript, ClosingTheWindowQuitsAtOnce) {
+    GameRun run(TEST_SOURCE_DIR "/../fixture/assets");
+    run.RequestClose();
+    std::string top;
+    const int code = run.Run([&](TPlatform& platform) {
+        CGameMain game(platform);
+        game.Start();
+        game.RunEventLoop();
+        top = GameRun::TopName();
+        game.End();
+        return 0;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_FALSE(run.TimedOut());
+    EXPECT_EQ(top, "") << "no question was put up";
+    EXPECT_NE(run.Log().find("No main script waits to ask whether to quit: quitting\n"), std::string::npos)
         << run.Log();
 }
 

@@ -35,15 +35,17 @@ TEST(GameMain, GoesFromTheSplashToTheMenuAndQuitsWhenTheAnswerIsYes) {
     Scenario scenario;
     std::vector<std::string> screens;
     scenario
-        .Then("the splash", [] { return GameRun::TopName() == CGameMain::kSplashWindowName; }, [] {})
-        .Then("the menu", [] { return GameRun::TopName() == "scripts/menustate.lua"; },
-              [&] {
-                  // What a day of play would have earned.
-                  CGameSettings::GetInstance()->GetCareer().storyTips = 321;
-                  run.RequestClose();
-              })
-        .Then("the quit question", [] { return GameRun::TopName() == "yesno"; },
-              [&] { EXPECT_TRUE(run.Click("yes")); });
+        .Then(
+            "the splash", [] { return GameRun::TopName() == CGameMain::kSplashWindowName; }, [] {})
+        .Then(
+            "the menu", [] { return GameRun::TopName() == "scripts/menustate.lua"; },
+            [&] {
+                // What a day of play would have earned.
+                CGameSettings::GetInstance()->GetCareer().storyTips = 321;
+                run.RequestClose();
+            })
+        .Then(
+            "the quit question", [] { return GameRun::TopName() == "yesno"; }, [&] { EXPECT_TRUE(run.Click("yes")); });
     run.onWait = [&] {
         if (screens.empty() || screens.back() != GameRun::TopName()) screens.push_back(GameRun::TopName());
         scenario.Advance();
@@ -67,7 +69,8 @@ TEST(GameMain, GoesFromTheSplashToTheMenuAndQuitsWhenTheAnswerIsYes) {
     EXPECT_EQ(storyTime, "0");
     EXPECT_NE(run.Log().find("SessionData, "), std::string::npos) << run.Log();
     // The answer closes the question, and the game ends over the menu.
-    EXPECT_EQ(screens, (std::vector<std::string>{"DisplaySplash", "scripts/menustate.lua", "yesno", "scripts/menustate.lua"}));
+    EXPECT_EQ(screens,
+              (std::vector<std::string>{"DisplaySplash", "scripts/menustate.lua", "yesno", "scripts/menustate.lua"}));
 }
 
 // A first start shows the splash full screen; closing the window there ends the game at once.
@@ -75,8 +78,8 @@ TEST(GameMain, AFirstStartClosedOnTheSplashEndsWithoutAsking) {
     GameRun run(kShippedAssets);
     bool asked = false;
     Scenario scenario;
-    scenario.Then("the splash", [] { return GameRun::TopName() == CGameMain::kSplashWindowName; },
-                  [&] { run.RequestClose(); });
+    scenario.Then(
+        "the splash", [] { return GameRun::TopName() == CGameMain::kSplashWindowName; }, [&] { run.RequestClose(); });
     run.onWait = [&] {
         if (GameRun::TopName() == "yesno") asked = true;
         scenario.Advance();

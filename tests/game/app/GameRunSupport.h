@@ -30,10 +30,12 @@ public:
     // A run that is still going after this much game time is ended with a quit (and fails).
     static constexpr uint32_t kTimeLimit = 120'000;
 
-    explicit GameRun(const std::filesystem::path& assets) : clock_(10'000), previousDirectory_(std::filesystem::current_path()) {
+    explicit GameRun(const std::filesystem::path& assets)
+        : clock_(10'000), previousDirectory_(std::filesystem::current_path()) {
         std::filesystem::create_directories(scratch_.File("run"));
         std::filesystem::create_directory_symlink(assets, scratch_.File("run/assets"));
-        for (const char* folder : {"data", "state", "runtime"}) std::filesystem::create_directories(scratch_.File(folder));
+        for (const char* folder : {"data", "state", "runtime"})
+            std::filesystem::create_directories(scratch_.File(folder));
         setenv("XDG_DATA_HOME", scratch_.File("data").c_str(), 1);
         setenv("XDG_STATE_HOME", scratch_.File("state").c_str(), 1);
         setenv("XDG_RUNTIME_DIR", scratch_.File("runtime").c_str(), 1);
@@ -75,8 +77,9 @@ public:
         if (!target) return false;
         TRect rect;
         target->GetScreenRect(&rect);
-        for (platform::NativeEventType type : {platform::NativeEventType::MouseMove, platform::NativeEventType::MouseDown,
-                                               platform::NativeEventType::MouseUp}) {
+        for (platform::NativeEventType type :
+             {platform::NativeEventType::MouseMove, platform::NativeEventType::MouseDown,
+              platform::NativeEventType::MouseUp}) {
             platform::NativeEvent event = platform::NativeEvent::Of(type);
             event.button = platform::MouseButton::Left;
             event.x = (rect.left + rect.right) / 2;
