@@ -1,8 +1,10 @@
--- The main script until the game's own arrives: the splash, then the demo screen of the widgets,
--- opened again whenever it closes. It runs as the UI script's coroutine.
+-- The main script: the splash, then the main menu, opened again should it ever close. It runs as
+-- the UI script's coroutine and stays in it, waiting for messages, for as long as the game runs:
+-- the quit question that closing the window asks is handed to this coroutine, where its dialog
+-- can wait for the answer.
 return function()
     DisplaySplash("screens/splash", "", 2500)
     while true do
-        DoMainWindow("scripts/demo.lua")
+        DoMainWindow("scripts/menustate.lua")
     end
 end

@@ -1,7 +1,8 @@
 #!/bin/bash
 # The whole program, headless, on a fixture asset folder: it starts and logs, a second copy exits
 # at once with 0, and a close request (the termination signal the desktop sends) ends the first
-# with 0. A test-hook library given by path may rewrite the command line and hears of the quit.
+# with 0 after the game's teardown. A test-hook library given by path may rewrite the command line
+# and hears of the quit.
 # Usage: program_smoke_test.sh <program> <fixture assets folder> <test-hook library>
 set -u
 program=$1
@@ -83,6 +84,8 @@ kill -TERM $first
 wait $first
 code=$?
 [ "$code" = 0 ] || fail "first copy ended with $code after the close request"
+# The termination signal quits through the game's teardown, which writes the session's record.
+grep -q 'SessionData, ' "$log" || fail "no session record after the termination signal"
 # A working directory that cannot be entered is reported in the log, which opens only after the
 # switch was tried.
 XDG_DATA_HOME="$work/data-lost" "$work/bin/boutique" -wd="$work/no such folder" &

@@ -1,0 +1,30 @@
+#include "game/app/GameWindowTypes.h"
+
+#include "framework/ui/TSlider.h"
+#include "framework/ui/TWindowManager.h"
+
+const std::array<GameWindowType, 16>& GameWindowTypes() {
+    static const std::array<GameWindowType, 16> types = {{
+        {"PlayState", TWindow::GetCreateFunction()},
+        {"ResultsState", TWindow::GetCreateFunction()},
+        {"MapState", TWindow::GetCreateFunction()},
+        {"ComicState", TWindow::GetCreateFunction()},
+        {"UpgradeState", TWindow::GetCreateFunction()},
+        {"UpgradePopupState", TWindow::GetCreateFunction()},
+        {"IntroState", TWindow::GetCreateFunction()},
+        {"MenuState", TWindow::GetCreateFunction()},
+        {"ChoosePlayerWindow", TWindow::GetCreateFunction()},
+        {"EnterNameWindow", TWindow::GetCreateFunction()},
+        {"Slider", TSlider::GetCreateFunction()},
+        {"OptionsWindow", TWindow::GetCreateFunction()},
+        {"CreditsWindow", TWindow::GetCreateFunction()},
+        {"HiscoreWindow", TWindow::GetCreateFunction()},
+        {"HelpWindow", TWindow::GetCreateFunction()},
+        {"TextEdit", TWindow::GetCreateFunction()},
+    }};
+    return types;
+}
+
+void RegisterGameWindowTypes(TWindowManager& windows) {
+    for (const GameWindowType& type : GameWindowTypes()) windows.RegisterWindowType(type.name, type.create);
+}

@@ -1,0 +1,122 @@
+// The whole program inside a test: the application runner, with its real window (headless), its
+// display and its sound, runs a test's main function on an asset folder of the test's choosing.
+// User data goes to a scratch folder; time is a fake clock that each wait of the event pump moves
+// on; the window system's events come from a scripted source, which a test fills as the run goes.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "framework/core/ApplicationRunner.h"
+#include "framework/core/TPlatform.h"
+#include "framework/ui/TWindowManager.h"
+#include "platform/os/Clock.h"
+#include "platform/os/TemporaryFolder.h"
+#include "platform/window/ScriptedEventSource.h"
+
+class GameRun {
+public:
+    static constexpr const char* kTitle = "Boutique Rush";
+    // Each wait of the pump moves the clock on this far.
+    static constexpr uint32_t kMillisecondsPerWait = 4;
+    // A run that is still going after this much game time is ended with a quit (and fails).
+    static constexpr uint32_t kTimeLimit = 120'000;
+
+    explicit GameRun(const std::filesystem::path& assets)
+        : clock_(10'000), previousDirectory_(std::filesystem::current_path()) {
+        std::filesystem::create_directories(scratch_.File("run"));
+        std::filesystem::create_directory_symlink(assets, scratch_.File("run/assets"));
+        for (const char* folder : {"data", "state", "runtime"})
+            std::filesystem::create_directories(scratch_.File(folder));
+        setenv("XDG_DATA_HOME", scratch_.File("data").c_str(), 1);
+        setenv("XDG_STATE_HOME", scratch_.File("state").c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", scratch_.File("runtime").c_str(), 1);
+        events.OnWait([this](uint32_t) { OnWait(); });
+        platform::SetScriptedEventSource(&events);
+    }
+    ~GameRun() {
+        platform::SetScriptedEventSource(nullptr);
+        std::filesystem::current_path(previousDirectory_);
+    }
+    GameRun(const GameRun&) = delete;
+    GameRun& operator=(const GameRun&) = delete;
+
+    // Runs the application with body as the game's main function; the runner's exit code.
+    int Run(std::function<int(TPlatform&)> body) {
+        Body() = std::move(body);
+        const std::string workingDirectory = "-wd=" + scratch_.File("run");
+        const char* argv[] = {"boutique", workingDirectory.c_str()};
+        const int code = RunApplication(2, argv, &CallBody, true, VersionBlock{kTitle, "boutique", {1, 2, 3, 4}});
+        Body() = nullptr;
+        return code;
+    }
+
+    // Called at each wait of the pump, after the clock moved on.
+    std::function<void()> onWait;
+
+    // The name of the top modal window ("" for none).
+    static std::string TopName() {
+        TWindowManager* windows = TWindowManager::GetInstance();
+        TWindow* top = windows ? windows->GetTopModal() : nullptr;
+        return top ? top->GetName().CStr() : "";
+    }
+    // Presses and lets go of the left button over the middle of the named window of the top
+    // modal; false when there is no such window.
+    bool Click(const char* name) {
+        TWindowManager* windows = TWindowManager::GetInstance();
+        TWindow* top = windows ? windows->GetTopModal() : nullptr;
+        TWindow* target = top ? top->FindChild(name) : nullptr;
+        if (!target) return false;
+        TRect rect;
+        target->GetScreenRect(&rect);
+        for (platform::NativeEventType type :
+             {platform::NativeEventType::MouseMove, platform::NativeEventType::MouseDown,
+              platform::NativeEventType::MouseUp}) {
+            platform::NativeEvent event = platform::NativeEvent::Of(type);
+            event.button = platform::MouseButton::Left;
+            event.x = (rect.left + rect.right) / 2;
+            event.y = (rect.top + rect.bottom) / 2;
+            events.Push(event);
+        }
+        return true;
+    }
+    void RequestClose() { events.Push(platform::NativeEvent::Of(platform::NativeEventType::CloseRequest)); }
+
+    bool TimedOut() const { return timedOut_; }
+    uint32_t Now() const { return clock_.NowMilliseconds(); }
+    std::string Log() const {
+        std::ifstream in(scratch_.File("data/Northgale/") + kTitle + "/logfile.txt", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    platform::ScriptedEventSource events;
+
+private:
+    static std::function<int(TPlatform&)>& Body() {
+        static std::function<int(TPlatform&)> body;
+        return body;
+    }
+    static int CallBody(TPlatform* platform, const char*) { return Body()(*platform); }
+
+    void OnWait() {
+        clock_.Advance(kMillisecondsPerWait);
+        if (!timedOut_ && clock_.NowMilliseconds() > 10'000 + kTimeLimit) {
+            timedOut_ = true;
+            events.PostQuit();
+        }
+        if (onWait) onWait();
+    }
+
+    os::TemporaryFolder scratch_;
+    os::FakeClock clock_;
+    std::filesystem::path previousDirectory_;
+    bool timedOut_ = false;
+};
