@@ -1,6 +1,7 @@
 #include "game/app/GameWindowTypes.h"
 
 #include "framework/ui/TSlider.h"
+#include "framework/ui/TTextEdit.h"
 #include "framework/ui/TWindowManager.h"
 
 const std::array<GameWindowType, 16>& GameWindowTypes() {
@@ -20,7 +21,7 @@ const std::array<GameWindowType, 16>& GameWindowTypes() {
         {"CreditsWindow", TWindow::GetCreateFunction()},
         {"HiscoreWindow", TWindow::GetCreateFunction()},
         {"HelpWindow", TWindow::GetCreateFunction()},
-        {"TextEdit", TWindow::GetCreateFunction()},
+        {"TextEdit", TTextEdit::GetCreateFunction()},
     }};
     return types;
 }
