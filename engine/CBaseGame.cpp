@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "framework/audio/TSound.h"
+#include "framework/ui/TModalWindow.h"
 #include "framework/ui/TWindowManager.h"
 
 namespace Velox {
@@ -46,6 +47,17 @@ CHandOverBlock CBaseGame::TakeInitParameter() {
 
 void CBaseGame::CloseModalWindow(const TString& name) {
     if (TWindowManager* manager = TWindowManager::GetInstance()) manager->DoPopModal(name);
+}
+
+TModalWindow* CBaseGame::OpenModalWindow(const TString& script, uint32_t size, std::any value) {
+    HandOver(size, std::move(value));
+    TWindowManager* manager = TWindowManager::GetInstance();
+    if (!manager) return nullptr;
+    auto* modal = new TModalWindow;
+    modal->SetSize(800, 600);
+    manager->RunScript(modal, script.CStr());
+    manager->PushModal(modal);
+    return modal;
 }
 
 void CBaseGame::PlayMusic(const TString& name) {

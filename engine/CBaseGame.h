@@ -13,6 +13,7 @@
 #include "framework/core/TString.h"
 #include "framework/script/LuaBinding.h"
 
+class TModalWindow;
 class TSound;
 
 namespace Velox {
@@ -46,6 +47,10 @@ public:
 
     // Closes the modal windows down to, and with, the one of that name (or id text).
     static void CloseModalWindow(const TString& name);
+    // Opens the next screen: hands the block over (HandOver), makes an 800 x 600 modal window,
+    // runs the script with it as the parent (the script makes the screen, which takes the block)
+    // and pushes it as the top modal. Null, with the block left waiting, without a window manager.
+    static TModalWindow* OpenModalWindow(const TString& script, uint32_t size, std::any value);
 
     // Stops the music that is playing, then plays the named sound looping, streamed, in the music
     // group, and remembers it; callers switch or restart tracks with it.
