@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/CBaseGame.h"
+#include "engine/CCursorManager.h"
+#include "game/shell/CMetrics.h"
+#include "game/shopfloor/FloatingText.h"
+#include "game/shopfloor/LiveTipCount.h"
+#include "game/shopfloor/MetricsCounters.h"
+#include "tests/game/shopfloor/LevelTestSupport.h"
+
+namespace {
+
+// Texts and sounds of the floor, in the order they came.
+class FloorOutputRecorder : public CFloatingTextOutput {
+public:
+    FloorOutputRecorder() { SetFloatingTextOutput(this); }
+    ~FloorOutputRecorder() override { SetFloatingTextOutput(nullptr); }
+    void PlaySound(const TString& name) override { events.push_back(std::string("sound ") + name.CStr()); }
+    void AddTextEffect(const FloatingText& text) override {
+        events.push_back("text " + std::string(text.text.CStr()) + " " + std::to_string(text.style.fontSize) + " at " +
+                         std::to_string(text.x) + "," + std::to_string(text.y));
+    }
+    std::vector<std::string> events;
+};
+
+// A floor whose objects a test makes busy one at a time; its stars are objects the test holds.
+class FloorWithStates : public RecordingBuilder {
+public:
+    bool dockBusy = false;
+    bool queueEmpty = true;
+    bool playerIdle = true;
+    std::vector<bool> pauses;
+
+    bool AnyDockHoldsCustomer(const CLevel&) override { return dockBusy; }
+    bool IsQueueEmpty(const CLevel&) override { return queueEmpty; }
+    bool IsPlayerIdle(const CLevel&) override { return playerIdle; }
+    void PauseStations(CLevel&, bool pause) override { pauses.push_back(pause); }
+    void MakeStar(CLevel& level, TVec2 topLeft) override {
+        RecordingBuilder::MakeStar(level, topLeft);
+        stars.push_back(std::make_unique<Velox::CObject>());
+        level.GetFloor().stars.push_back(stars.back().get());
+    }
+    std::vector<std::unique_ptr<Velox::CObject>> stars;
+};
+
+class LevelRunningTest : public LevelTest {
+protected:
+    void SetUp() override {
+        WriteFixtureShops();
+        CMetrics::Create([] { return std::int64_t(0); });
+    }
+    void TearDown() override { CMetrics::Release(); }
+
+    // A day of the fixture shop, loaded and populated.
+    std::unique_ptr<CLevel> Day(int mode, int levelIndex, int difficulty = 0) {
+        settings = std::make_unique<FloorSettings>(mode);
+        auto level = std::make_unique<CLevel>(&floor);
+        level->Load(LevelTest::Day(0, levelIndex, difficulty));
+        level->Populate();
+        return level;
+    }
+
+    FloorWithStates floor;
+    std::unique_ptr<FloorSettings> settings;
+};
+
+TEST_F(LevelRunningTest, ReachingBothGoalsInOnePaymentShowsAndSoundsBothAndPaysTheExpertTip) {
+    auto level = Day(CGameSettings::kStoryMode, 0);
+    FloorOutputRecorder output;
+    const int tipsBefore = level->GetTips();
+    level->AddMoney(160);
+    EXPECT_EQ(output.events, (std::vector<std::string>{
+                                 "text goal_reached 50 at 400,200",
+                                 "sound audio/sfx/levelgoal_reached_sfx.ogg",
+                                 "text expert_reached 50 at 400,200",
+                                 "text tip_effect15 32 at 400,240",
+                                 "sound audio/sfx/expertgoal_reached_sfx.ogg",
+                             }));
+    EXPECT_EQ(level->GetTips() - tipsBefore, 15);
+    EXPECT_TRUE(level->IsGoalReached());
+    EXPECT_TRUE(level->IsExpertReached());
+    output.events.clear();
+    level->AddMoney(500);
+    EXPECT_TRUE(output.events.empty()) << "each goal is reached once a day";
+}
+
+TEST_F(LevelRunningTest, MoneyNeverFallsBelowZeroNorWrapsAndReachedGoalsStay) {
+    auto level = Day(CGameSettings::kStoryMode, 0);
+    FloorOutputRecorder output;
+    struct Step {
+        int amount;
+        int money;
+    };
+    const Step steps[] = {{90, 90}, {-200, 0}, {120, 120}, {-100, 20}, {INT_MAX, INT_MAX}, {INT_MAX, INT_MAX},
+                          {INT_MIN, 0}};
+    for (const Step& step : steps) {
+        level->AddMoney(step.amount);
+        EXPECT_EQ(level->GetMoney(), step.money) << "after " << step.amount;
+    }
+    EXPECT_TRUE(level->IsGoalReached()) << "losing money does not take a reached goal back";
+}
+
+TEST_F(LevelRunningTest, AnEndlessDayGrowsWhenItsGoalIsReached) {
+    auto level = Day(1, 0);
+    FloorOutputRecorder output;
+    CareerRecord& career = FloorSettings::Get().GetCareer();
+    const int counterBefore = career.currentLevel;
+    level->AddMoney(100);
+    EXPECT_EQ(career.currentLevel, counterBefore + 1);
+    EXPECT_EQ(level->GetGoal(), 150) << "100 and the next level's increment of 50";
+    EXPECT_FALSE(level->IsGoalReached()) << "endless goals are never kept as reached";
+    EXPECT_EQ(output.events, (std::vector<std::string>{"sound audio/sfx/levelgoal_reached_sfx.ogg"}));
+    level->AddTips(7);
+    EXPECT_EQ(career.endlessTips, 7) << "endless tips add to the career's total";
+}
+
+TEST_F(LevelRunningTest, TheFloorIsIdleOnlyWhenNothingIsLeftOnIt) {
+    auto level = Day(CGameSettings::kStoryMode, 0);
+    ASSERT_TRUE(level->IsFloorIdle());
+    Velox::CObject dragged;
+    CCursorManager cursor;
+    struct Case {
+        const char* busy;
+        std::function<void()> make;
+        std::function<void()> undo;
+    };
+    const Case cases[] = {
+        {"a customer at a dock", [&] { floor.dockBusy = true; }, [&] { floor.dockBusy = false; }},
+        {"a customer in the queue", [&] { floor.queueEmpty = false; }, [&] { floor.queueEmpty = true; }},
+        {"something dragged", [&] { cursor.BeginDrag(&dragged, 3); }, [&] { cursor.EndDrag(); }},
+        {"the player at work", [&] { floor.playerIdle = false; }, [&] { floor.playerIdle = true; }},
+        {"a fashion tip on the floor", [] { CountTipIn(); }, [] { CountTipOut(); }},
+    };
+    for (const Case& c : cases) {
+        c.make();
+        EXPECT_FALSE(level->IsFloorIdle()) << c.busy;
+        c.undo();
+        EXPECT_TRUE(level->IsFloorIdle()) << c.busy;
+    }
+}
+
+TEST_F(LevelRunningTest, TheThirdLostStarEndsAnEndlessDayAtDifficultyTwo) {
+    Velox::CBaseGame game;
+    auto level = Day(2, 0, 2);
+    ASSERT_EQ(level->GetFloor().stars.size(), 3u);
+    level->LoseStar();
+    level->LoseStar();
+    EXPECT_FALSE(level->HasDayEnded());
+    EXPECT_EQ(level->GetFloor().stars.size(), 1u);
+    level->LoseStar();
+    EXPECT_TRUE(level->HasDayEnded());
+    EXPECT_EQ(Velox::CBaseGame::TakeInitParameter().size, DayResult::kHandOverSize);
+}
+
+TEST_F(LevelRunningTest, StoryDaysKeepTheirStars) {
+    auto level = Day(CGameSettings::kStoryMode, 0);
+    level->LoseStar();
+    EXPECT_FALSE(level->HasDayEnded());
+}
+
+TEST_F(LevelRunningTest, TheDaysEndHandsItsResultOverOnceAndRecordsTheOutcome) {
+    Velox::CBaseGame game;
+    auto level = Day(CGameSettings::kStoryMode, 0);
+    FloorOutputRecorder output;
+    level->AddMoney(120);
+    level->AddTips(3);
+    level->EndDay();
+    Velox::CHandOverBlock block = Velox::CBaseGame::TakeInitParameter();
+    EXPECT_EQ(block.size, 24u);
+    const DayResult* result = block.Get<DayResult>();
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->goalReached, 1);
+    EXPECT_EQ(result->expertReached, 0);
+    EXPECT_EQ(result->money, 120);
+    EXPECT_EQ(result->tips, level->GetTips());
+    EXPECT_EQ(result->reserved, 0);
+    EXPECT_EQ(result->goal, 100);
+    const auto metrics = CMetrics::GetInstance();
+    EXPECT_EQ(metrics->GetCounter(kMetricsLevelOutcome), 0);
+    EXPECT_EQ(metrics->GetCounter(kMetricsExpertReached), 0);
+    EXPECT_EQ(metrics->GetCounter(kMetricsMoney), 120);
+
+    level->EndDay();
+    EXPECT_EQ(Velox::CBaseGame::TakeInitParameter().size, 0u) << "nothing is opened a second time";
+    EXPECT_TRUE(assets.Log().find("the request to end it again is ignored") != std::string::npos);
+}
+
+TEST_F(LevelRunningTest, ADayStartedForTheComicEndsIntoItWithItsCodePlusTwo) {
+    Velox::CBaseGame game;
+    settings = std::make_unique<FloorSettings>();
+    CLevel level(&floor);
+    PlayStateParams params = LevelTest::Day(0, 0);
+    params.endToComic = 1;
+    params.comicCode = 3;
+    level.Load(params);
+    level.EndDayIfComic();
+    Velox::CHandOverBlock block = Velox::CBaseGame::TakeInitParameter();
+    EXPECT_EQ(block.size, 5u);
+    EXPECT_FALSE(block.value.has_value());
+}
+
+TEST_F(LevelRunningTest, PausingTheDayPausesAndResumesTheStations) {
+    auto level = Day(CGameSettings::kStoryMode, 0);
+    level->PauseMachines(true);
+    level->PauseMachines(false);
+    EXPECT_EQ(floor.pauses, (std::vector<bool>{true, false}));
+}
+
+}  // namespace
