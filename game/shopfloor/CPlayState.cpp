@@ -73,7 +73,10 @@ void CPlayState::SetFloorRandom(TRandom* generator) { FloorGenerator() = generat
 
 CPlayState::CPlayState()
     : params_(ParamsFrom(GetInitParameter())),
-      random_(FloorGenerator() ? Velox::GeneratorRandom(*FloorGenerator()) : Velox::PlatformRandom()) {
+      random_([this, source = FloorGenerator() ? Velox::GeneratorRandom(*FloorGenerator()) : Velox::PlatformRandom()] {
+          ++drawsTaken_;
+          return source();
+      }) {
     effects = std::make_unique<Velox::CEffectManager>(random_);
     particles = std::make_unique<Velox::CParticleEngine>(random_);
     if (lua_State* script = FloorScriptState()) {

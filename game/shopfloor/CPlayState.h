@@ -106,6 +106,8 @@ public:
     // One word per call, from the day's generator.
     uint32_t NextRandom() { return random_(); }
     Velox::RandomSource GetRandom() const { return random_; }
+    // Words the floor has drawn so far (replays compare them).
+    uint64_t GetDrawsTaken() const { return drawsTaken_; }
 
     const std::shared_ptr<TSprite>& GetFloorSprite() const { return floorSprite_; }
 
@@ -121,6 +123,7 @@ private:
     void DebugKey(uint8_t key);
 
     PlayStateParams params_;
+    uint64_t drawsTaken_ = 0;
     Velox::RandomSource random_;
     TClock floorClock_;
     int wantedPhase_ = 0;

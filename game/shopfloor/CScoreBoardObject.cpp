@@ -38,7 +38,7 @@ bool CScoreBoardObject::Init(int id, float, float) {
     position = TVec2(kBoardX, kBoardY);
     LoadDefinition(id);
     flags = kUpdated | kVisible;
-    SetLayer(31);
+    SetLayer(kBoardLayer);
     return true;
 }
 
@@ -86,6 +86,11 @@ bool CScoreBoardObject::LoadDefinition(int id) {
         auto* made = new Velox::CTextObject;
         made->Init(Velox::TruncateToInt32(at.x), Velox::TruncateToInt32(at.y), kTextWidth, size, text.text, kFont, size,
                    kGold, 0, nullptr);
+        // Shown, and drawn just above the backboard: a text object is drawn only while visible, and
+        // on the floor's default layer the board's picture would cover it.
+        made->flags = kVisible;
+        made->SetLayer(kBoardLayer);
+        made->depth = 1;
         owner_->AddObject(made);
         *text.slot = made;
     }

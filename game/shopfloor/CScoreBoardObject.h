@@ -20,6 +20,7 @@ public:
     // Where the board always stands, whatever the shop file says.
     static constexpr float kBoardX = 400.0f;
     static constexpr float kBoardY = 14.0f;
+    static constexpr int kBoardLayer = 31;
 
     // The texts join texts (by default the play screen's object manager; none without one).
     explicit CScoreBoardObject(Velox::CObjectManager* texts = nullptr);

@@ -39,6 +39,13 @@ TEST_F(ScoreBoardTest, TheBoardStandsAtTheTopWhateverTheShopSays) {
     EXPECT_EQ(objects.GetCount(), 5) << "the board and its four texts";
     ASSERT_NE(board->GetGoalText(), nullptr);
     EXPECT_EQ(board->GetGoalText()->position, TVec2(160.0f, 20.0f)) << "text points are truncated";
+    objects.Update();
+    const std::vector<Velox::CObject*>& order = objects.GetObjects();
+    EXPECT_EQ(order.front(), board) << "the texts are drawn over the backboard";
+    for (const Velox::CTextObject* text : {board->GetGoalText(), board->GetMoneyText(), board->GetTipsText(),
+                                           board->GetLevelText()}) {
+        EXPECT_TRUE(text->flags & Velox::CObject::kVisible);
+    }
     EXPECT_EQ(board->GetTipsText()->GetTextWindow()->GetHeight(), 24);
     EXPECT_EQ(Text(board->GetLevelText()), "<outline size=\"1\" color=\"444444\">shop1 - level 1</outline>");
 }
