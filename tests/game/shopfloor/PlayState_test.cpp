@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "engine/CTextObject.h"
+#include "framework/graphics/TSprite.h"
+#include "game/shopfloor/CClockObject.h"
+#include "game/shopfloor/CScoreBoardObject.h"
+#include "game/shopfloor/CShopFloorBuilder.h"
 #include "tests/game/shopfloor/PlayScreenTestSupport.h"
 
 namespace {
@@ -214,6 +220,79 @@ TEST_F(PlayScreenTest, TheScreensFunctionsAreGoneWithTheScreen) {
     EXPECT_EQ(Eval("SendEscKey"), "nil");
     EXPECT_EQ(Eval("CheckEndlessUpgrades"), "nil");
     EXPECT_EQ(Eval("pcall(SetPauseState, true, false)"), "false") << "a stale call is a script error, not a crash";
+}
+
+}  // namespace
+
+namespace {
+
+// The game's builder, noting when the stations are asked to take bought upgrades.
+class UpgradeNotingBuilder : public CShopFloorBuilder {
+public:
+    explicit UpgradeNotingBuilder(int& upgrades) : upgrades_(upgrades) {}
+    void ApplyUpgrades(CLevel&) override { ++upgrades_; }
+
+private:
+    int& upgrades_;
+};
+
+TEST_F(PlayScreenTest, TheGamesBuilderPutsTheBoardAndTheClockOnTheFloor) {
+    // The fixture shop names board 3.
+    std::string boards = ProjectFile("assets/data/scoreboard.xml");
+    boards.replace(boards.find("id=\"1\""), 6, "id=\"3\"");
+    WriteAsset("data/scoreboard.xml", boards);
+    CPlayState* play = Open(0, 1);
+    CLevel& level = *play->GetLevel();
+    CClockObject* clock = CClockObject::GetInstance();
+    ASSERT_NE(clock, nullptr);
+    EXPECT_EQ(clock->GetTotalMs(), 150000);
+    EXPECT_EQ(clock->position, TVec2(740.0f, 60.0f));
+    CScoreBoardObject* board = level.GetFloor().scoreboard;
+    ASSERT_NE(board, nullptr);
+    ASSERT_NE(board->GetGoalText(), nullptr);
+    EXPECT_EQ(board->GetGoalText()->GetTextWindow()->GetText(),
+              TString("<outline size=\"1\" color=\"444444\">goal $200</outline>"));
+    EXPECT_EQ(board->GetMoneyText()->GetTextWindow()->GetText(),
+              TString("<outline size=\"1\" color=\"444444\">$0</outline>"));
+    for (Velox::CObject* object : {static_cast<Velox::CObject*>(clock), static_cast<Velox::CObject*>(board)}) {
+        const auto& held = play->objects->GetObjects();
+        EXPECT_NE(std::find(held.begin(), held.end(), object), held.end());
+    }
+    EXPECT_TRUE(level.GetFloor().stars.empty());
+}
+
+TEST_F(PlayScreenTest, AnEndlessFloorHasItsStarsByDifficulty) {
+    WritePicture("ui/star", 10, 12, {255, 220, 0, 255});
+    for (int difficulty : {0, 1, 2}) {
+        CPlayState* play = Open(0, 0, 1, difficulty);
+        const std::vector<Velox::CObject*>& stars = play->GetLevel()->GetFloor().stars;
+        EXPECT_EQ(int(stars.size()), 5 - difficulty);
+        ASSERT_FALSE(stars.empty());
+        EXPECT_EQ(stars[1]->position, TVec2(635.0f, 31.0f)) << "top-left at 630,25; placed by its centre";
+        Velox::CBaseGame::CloseModalWindow("PlayStateModalWindow");
+        Tick();
+    }
+}
+
+TEST_F(PlayScreenTest, AfterTheUpgradeScreenTheFloorTakesWhatWasBought) {
+    std::string shop = FloorFixture("shop_endless.xml");
+    const std::string plain = "<background image=\"floor/wall\" floor=\"floor/plain\"/>";
+    shop.replace(shop.find(plain), plain.size(),
+                 "<background image=\"floor/wall\" floor=\"floor/plain\">"
+                 "<plants_upgrade key=\"2.0\" asset=\"floor/plants\"/></background>");
+    WriteAsset("data/shop_1_endless.xml", shop);
+    int upgrades = 0;
+    CPlayState::SetFloorBuilderFactory([&upgrades] { return std::make_unique<UpgradeNotingBuilder>(upgrades); });
+    CPlayState* play = Open(0, 0, 1);
+    EXPECT_EQ(play->GetFloorSprite()->GetChildren().size(), 1u) << "no plants yet";
+    settings->Own("2.0");
+    FloorSettings::Get().GetCareer().endlessTips = 40;
+    Lua("CheckEndlessUpgrades()");
+    EXPECT_EQ(play->GetLevel()->GetTips(), 40);
+    EXPECT_EQ(play->GetLevel()->GetFloor().scoreboard->GetTipsText()->GetTextWindow()->GetText(),
+              TString("<outline size=\"1\" color=\"444444\">40</outline>"));
+    EXPECT_EQ(play->GetFloorSprite()->GetChildren().size(), 2u) << "the plants bought";
+    EXPECT_EQ(upgrades, 1);
 }
 
 }  // namespace
