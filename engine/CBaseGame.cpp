@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "framework/audio/TSound.h"
+#include "framework/core/DebugLog.h"
 #include "framework/ui/TModalWindow.h"
 #include "framework/ui/TWindowManager.h"
 
@@ -45,19 +46,22 @@ CHandOverBlock CBaseGame::TakeInitParameter() {
     return std::exchange(instance->handOver_, CHandOverBlock{});
 }
 
-void CBaseGame::CloseModalWindow(const TString& name) {
-    if (TWindowManager* manager = TWindowManager::GetInstance()) manager->DoPopModal(name);
-}
-
-TModalWindow* CBaseGame::OpenModalWindow(const TString& script, uint32_t size, std::any value) {
-    HandOver(size, std::move(value));
+TModalWindow* CBaseGame::OpenModalWindow(const TString& path, uint32_t size, std::any value) {
     TWindowManager* manager = TWindowManager::GetInstance();
-    if (!manager) return nullptr;
+    if (!manager) {
+        DebugLog("OpenModalWindow: no window manager to open %s in", path.CStr());
+        return nullptr;
+    }
+    HandOver(size, std::move(value));
     auto* modal = new TModalWindow;
     modal->SetSize(800, 600);
-    manager->RunScript(modal, script.CStr());
+    if (!manager->RunScript(modal, path.CStr())) DebugLog("OpenModalWindow: the script %s did not run", path.CStr());
     manager->PushModal(modal);
     return modal;
+}
+
+void CBaseGame::CloseModalWindow(const TString& name) {
+    if (TWindowManager* manager = TWindowManager::GetInstance()) manager->DoPopModal(name);
 }
 
 void CBaseGame::PlayMusic(const TString& name) {

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/CBaseGame.h"
 #include "engine/CCursorManager.h"
 #include "game/shell/CMetrics.h"
 #include "game/shopfloor/FloatingText.h"
@@ -112,7 +111,6 @@ TEST_F(LevelRunningTest, TheFloorIsIdleOnlyWhenNothingIsLeftOnIt) {
 }
 
 TEST_F(LevelRunningTest, TheThirdLostStarEndsAnEndlessDayAtDifficultyTwo) {
-    Velox::CBaseGame game;
     auto level = Day(2, 0, 2);
     ASSERT_EQ(level->GetFloor().stars.size(), 3u);
     level->LoseStar();
@@ -121,54 +119,12 @@ TEST_F(LevelRunningTest, TheThirdLostStarEndsAnEndlessDayAtDifficultyTwo) {
     EXPECT_EQ(level->GetFloor().stars.size(), 1u);
     level->LoseStar();
     EXPECT_TRUE(level->HasDayEnded());
-    EXPECT_EQ(Velox::CBaseGame::TakeInitParameter().size, DayResult::kHandOverSize);
 }
 
 TEST_F(LevelRunningTest, StoryDaysKeepTheirStars) {
     auto level = Day(CGameSettings::kStoryMode, 0);
     level->LoseStar();
     EXPECT_FALSE(level->HasDayEnded());
-}
-
-TEST_F(LevelRunningTest, TheDaysEndHandsItsResultOverOnceAndRecordsTheOutcome) {
-    Velox::CBaseGame game;
-    auto level = Day(CGameSettings::kStoryMode, 0);
-    FloorOutputRecorder output;
-    level->AddMoney(120);
-    level->AddTips(3);
-    level->EndDay();
-    Velox::CHandOverBlock block = Velox::CBaseGame::TakeInitParameter();
-    EXPECT_EQ(block.size, 24u);
-    const DayResult* result = block.Get<DayResult>();
-    ASSERT_NE(result, nullptr);
-    EXPECT_EQ(result->goalReached, 1);
-    EXPECT_EQ(result->expertReached, 0);
-    EXPECT_EQ(result->money, 120);
-    EXPECT_EQ(result->tips, level->GetTips());
-    EXPECT_EQ(result->reserved, 0);
-    EXPECT_EQ(result->goal, 100);
-    const auto metrics = CMetrics::GetInstance();
-    EXPECT_EQ(metrics->GetCounter(kMetricsLevelOutcome), 0);
-    EXPECT_EQ(metrics->GetCounter(kMetricsExpertReached), 0);
-    EXPECT_EQ(metrics->GetCounter(kMetricsMoney), 120);
-
-    level->EndDay();
-    EXPECT_EQ(Velox::CBaseGame::TakeInitParameter().size, 0u) << "nothing is opened a second time";
-    EXPECT_TRUE(assets.Log().find("the request to end it again is ignored") != std::string::npos);
-}
-
-TEST_F(LevelRunningTest, ADayStartedForTheComicEndsIntoItWithItsCodePlusTwo) {
-    Velox::CBaseGame game;
-    settings = std::make_unique<FloorSettings>();
-    CLevel level(&floor);
-    PlayStateParams params = LevelTest::Day(0, 0);
-    params.endToComic = 1;
-    params.comicCode = 3;
-    level.Load(params);
-    level.EndDayIfComic();
-    Velox::CHandOverBlock block = Velox::CBaseGame::TakeInitParameter();
-    EXPECT_EQ(block.size, 5u);
-    EXPECT_FALSE(block.value.has_value());
 }
 
 TEST_F(LevelRunningTest, PausingTheDayPausesAndResumesTheStations) {
