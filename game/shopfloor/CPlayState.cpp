@@ -13,6 +13,7 @@
 #include "game/shell/CMetrics.h"
 #include "game/shopfloor/CLevel.h"
 #include "game/shopfloor/CShopFloorBuilder.h"
+#include "game/shopfloor/FloorContext.h"
 #include "game/shopfloor/FloorServices.h"
 #include "game/shopfloor/Tints.h"
 
@@ -85,6 +86,12 @@ CPlayState::CPlayState()
         bindings_.Bind(script, "StartTutorial", this, &CPlayState::StartTutorial);
     }
     currentPlayState = this;
+    FloorContext& floor = GetFloorContext();
+    floor.objects = objects.get();
+    floor.effects = effects.get();
+    floor.random = random_;
+    floor.clock = &floorClock_;
+    floor.addMoney = [this](int amount) { AddMoney(amount); };
     metrics_ = CMetrics::GetInstance();
     if (metrics_) metrics_->ResetTimer(kLevelPlayTimer);
     const bool story = CurrentGameMode() == CGameSettings::kStoryMode;
@@ -108,7 +115,10 @@ CPlayState::CPlayState()
 }
 
 CPlayState::~CPlayState() {
-    if (currentPlayState == this) currentPlayState = nullptr;
+    if (currentPlayState == this) {
+        currentPlayState = nullptr;
+        ResetFloorContext();
+    }
     RunPlayTimers(false);
     tutorial_.reset();
     level_.reset();

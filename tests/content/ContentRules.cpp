@@ -22,7 +22,12 @@ const Rules& ShippedRules() {
                           "particles/spark_particle.xml", "particles/cloud.xml", "particles/poof.xml",
                           // The screens after a day come with their own work; until then a day's end
                           // opens an empty screen over the paused day.
-                          "scripts/comicstate.lua", "scripts/resultsstate.lua"},
+                          "scripts/comicstate.lua", "scripts/resultsstate.lua",
+                          // The player's files, trail stars and walking sound come with the game's
+                          // content; until they do, the player walks at its built-in speed without
+                          // pictures, and items and buttons are not defined.
+                          "data/player.xml", "data/items.xml", "data/buttons.xml", "particles/star_mk2",
+                          "particles/star_mk3", "audio/sfx/marlo_walking_fast.ogg"},
         .requiredSettings = {"vsync", "encryptionkey"},
         .cursors =
             {

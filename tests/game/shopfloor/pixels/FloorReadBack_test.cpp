@@ -1,0 +1,160 @@
+// What the player's objects draw, read back from the OpenGL device: a garment in its tint over an
+// untinted hanger, the player's own star trail, and where a button takes the mouse.
+#include <SDL2/SDL.h>
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/CEffectManager.h"
+#include "engine/CObjectManager.h"
+#include "framework/core/TAssetManager.h"
+#include "framework/graphics/TPlatformData.h"
+#include "framework/graphics/TRenderer.h"
+#include "framework/graphics/TTexture.h"
+#include "game/shopfloor/CButtonObject.h"
+#include "game/shopfloor/CItemObject.h"
+#include "game/shopfloor/CPlayer.h"
+#include "game/shopfloor/FloorContext.h"
+#include "game/shopfloor/ItemCatalogue.h"
+#include "game/shopfloor/Tints.h"
+#include "tests/framework/graphics/DisplayTestSupport.h"
+#include "tests/framework/graphics/ImageFixtures.h"
+#include "tests/game/shopfloor/FloorObjectsTestSupport.h"
+#include "tests/game/shopfloor/FloorTestSupport.h"
+
+namespace {
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 240;
+constexpr uint32_t kBackground = 0xFF203040;
+
+std::vector<uint8_t> Flat(int side, std::array<uint8_t, 4> rgba) {
+    return EncodePng(RgbaPng(side, side, [rgba](int, int) { return rgba; }));
+}
+
+// Mesa's drivers leave a little memory behind when they are unloaded at exit, where the leak
+// checker can no longer name them: they stay loaded for the life of this program.
+void KeepGlDriversLoaded() {
+    for (const char* driver :
+         {"libGLX_mesa.so.0", "libEGL_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"}) {
+        dlopen(driver, RTLD_NOW | RTLD_NODELETE);
+    }
+}
+
+class FloorReadBackTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        KeepGlDriversLoaded();
+        TAssetManager::SetInstance(&assetManager);
+        window = SDL_CreateWindow("floor test", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        ASSERT_NE(window, nullptr) << SDL_GetError();
+        auto host = std::make_unique<FakeDisplayHost>();
+        host->window = window;
+        renderer = TRenderer::CreateInstance(CreateOpenGlDevice(), std::move(host));
+        renderer->GetDisplay().SetDisplay(kWidth, kHeight, false, false, false, false);
+        device = &renderer->GetDisplay().GetDevice();
+        ASSERT_TRUE(device->HasDisplay());
+        ResetFloorContext();
+        GetFloorContext().objects = &objects;
+        GetFloorContext().effects = &effects;
+    }
+    void TearDown() override {
+        ResetFloorContext();
+        ClearItemCatalogue();
+        ClearTints();
+        TRenderer::DestroyInstance();
+        SDL_DestroyWindow(window);
+        TAssetManager::SetInstance(nullptr);
+    }
+    uint32_t Pixel(int x, int y) {
+        uint32_t out = 0;
+        EXPECT_EQ(device->ReadPixels(device->BackBuffer(), {x, y, x + 1, y + 1}, &out), GpuResult::Ok);
+        return out & 0xFFFFFF;
+    }
+    template <class F>
+    void Frame(F draw) {
+        device->ColourFill(device->BackBuffer(), {0, 0, kWidth, kHeight}, kBackground);
+        ASSERT_TRUE(renderer->BeginDraw(false));
+        {
+            TRenderer2dScope scope;
+            renderer->SetFilterMode(0);
+            draw();
+        }
+        renderer->EndDraw(false);
+    }
+
+    FloorAssets assets;
+    TAssetManager assetManager;
+    PublishedFile white{"items/dress.png", Flat(16, {255, 255, 255, 255})};
+    PublishedFile hanger{"items/hanger.png", Flat(8, {255, 255, 255, 255})};
+    PublishedFile star{"particles/star_mk3.png", Flat(8, {250, 220, 60, 255})};
+    PublishedFile button{"b/idle.png", Flat(20, {200, 200, 200, 255})};
+    PublishedFile background{"b/bg.png", Flat(40, {90, 90, 90, 255})};
+    SDL_Window* window = nullptr;
+    TRenderer* renderer = nullptr;
+    GpuDevice* device = nullptr;
+    Velox::CEffectManager effects{[] { return 0u; }};
+    Velox::CObjectManager objects;
+};
+
+TEST_F(FloorReadBackTest, AGarmentIsDrawnInItsTintAndItsHangerIsNot) {
+    assets.Write("data/tints.xml", "<tints><tint id=\"1\" color=\"255,128,0,255\"/></tints>");
+    assets.Write("data/items.xml", "<items><item id=\"3\" asset=\"items/dress\" on_hanger_point=\"0,20\"/></items>");
+    LoadTints();
+    LevelItemLists lists;
+    lists.baseIds = {3};
+    ASSERT_TRUE(LoadItemCatalogue(lists));
+    auto* garment = new CItemObject();
+    objects.AddObject(garment);
+    garment->InitGarment(nullptr, 3, TVec2(100, 100), 1);
+    Frame([&] { objects.Draw(); });
+    EXPECT_EQ(Pixel(100, 120), 0xFF8000u) << "white drawn in the tint";
+    EXPECT_EQ(Pixel(100, 100), 0xFFFFFFu) << "the hanger keeps its colours";
+    EXPECT_EQ(Pixel(100, 110), kBackground & 0xFFFFFF);
+}
+
+TEST_F(FloorReadBackTest, ThePlayerDrawsItsTrailThatTheEffectsLeaveHidden) {
+    GetFloorContext().random = [] { return 0u; };
+    auto* player = new CPlayer([] { return 0u; });
+    objects.AddObject(player);
+    player->Init(TVec2(50, 50), 3, 0);
+    auto* rack = new StubStation(7, TVec2(250, 50));
+    objects.AddObject(rack);
+    player->OnMessage(7, rack, 0, 0, 0);
+    objects.Update();
+    objects.Update();
+    ASSERT_EQ(player->GetTrail().size(), 1u);
+    Velox::CEffect* star = effects.Find(player->GetTrail().front());
+    ASSERT_NE(star, nullptr);
+    star->x = 200.0f;
+    star->y = 150.0f;
+    star->alpha = 255.0f;
+    star->scale = 1.0f;
+    star->angle = 0.0f;
+
+    Frame([&] { effects.Draw(); });
+    EXPECT_EQ(Pixel(200, 150), kBackground & 0xFFFFFF) << "the effects leave it to the player";
+    Frame([&] { objects.Draw(); });
+    EXPECT_EQ(Pixel(200, 150), 0xFADC3Cu);
+}
+
+TEST_F(FloorReadBackTest, AButtonTakesTheMouseOnlyOverItsStatePictureAfterItsFirstUpdate) {
+    assets.Write("data/buttons.xml",
+                 "<buttons><button id=\"1\"><art bg=\"b/bg\" idle=\"b/idle\" over=\"b/idle\" down=\"b/idle\"/>"
+                 "<action type=\"1\" value=\"3\"/></button></buttons>");
+    auto* button = new CButtonObject();
+    objects.AddObject(button);
+    button->Init(nullptr, TVec2(100, 100), 1, -1);
+    EXPECT_EQ(button->size, TVec2(40, 40));
+    EXPECT_FALSE(button->HitTest(TPoint(100, 100))) << "no state before the first update";
+    objects.Update();
+    EXPECT_TRUE(button->HitTest(TPoint(100, 100)));
+    EXPECT_TRUE(button->HitTest(TPoint(108, 92)));
+    EXPECT_FALSE(button->HitTest(TPoint(115, 100))) << "on the background, off the state picture";
+    Frame([&] { objects.Draw(); });
+    EXPECT_EQ(Pixel(100, 100), 0xC8C8C8u);
+    EXPECT_EQ(Pixel(115, 100), 0x5A5A5Au);
+}
+
+}  // namespace
