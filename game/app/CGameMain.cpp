@@ -9,6 +9,7 @@
 #include "framework/ui/TWindowScript.h"
 #include "game/app/GameWindowTypes.h"
 #include "game/shell/CGameSettings.h"
+#include "game/shopfloor/PlayScreenHooks.h"
 
 namespace {
 
@@ -65,6 +66,7 @@ bool CGameMain::HandleEvent(const TPlatformEvent& event) {
         case kEventFullScreenToggled:
             if (CGameSettings* settings = CGameSettings::GetInstance()) settings->SaveFullScreen();
             break;
+        case kEventActivation: PauseDayOnDeactivation(event); break;
         default: break;
     }
     if (windows_) windows_->HandleEvent(event);

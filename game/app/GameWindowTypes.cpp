@@ -3,10 +3,11 @@
 #include "framework/ui/TSlider.h"
 #include "framework/ui/TTextEdit.h"
 #include "framework/ui/TWindowManager.h"
+#include "game/shopfloor/CPlayState.h"
 
 const std::array<GameWindowType, 16>& GameWindowTypes() {
     static const std::array<GameWindowType, 16> types = {{
-        {"PlayState", TWindow::GetCreateFunction()},
+        {"PlayState", CPlayState::GetCreateFunction()},
         {"ResultsState", TWindow::GetCreateFunction()},
         {"MapState", TWindow::GetCreateFunction()},
         {"ComicState", TWindow::GetCreateFunction()},
