@@ -24,7 +24,10 @@ const Rules& ShippedRules() {
                           // content; until they do, the player walks at its built-in speed without
                           // pictures, and items and buttons are not defined.
                           "data/player.xml", "data/items.xml", "data/buttons.xml", "particles/star_mk2",
-                          "particles/star_mk3", "audio/sfx/marlo_walking_fast.ogg"},
+                          "particles/star_mk3", "audio/sfx/marlo_walking_fast.ogg",
+                          // The screens after a day come with their own work; until then a day's end
+                          // opens an empty screen over the paused day.
+                          "scripts/comicstate.lua", "scripts/resultsstate.lua"},
         .requiredSettings = {"vsync", "encryptionkey"},
         .cursors =
             {
