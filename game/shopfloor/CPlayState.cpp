@@ -13,6 +13,7 @@
 #include "game/shell/CMetrics.h"
 #include "game/shopfloor/CLevel.h"
 #include "game/shopfloor/CShopFloorBuilder.h"
+#include "game/shopfloor/FloorContext.h"
 #include "game/shopfloor/FloorServices.h"
 #include "game/shopfloor/Tints.h"
 
@@ -85,6 +86,14 @@ CPlayState::CPlayState()
         bindings_.Bind(script, "StartTutorial", this, &CPlayState::StartTutorial);
     }
     currentPlayState = this;
+    FloorContext& floor = GetFloorContext();
+    floor.objects = objects.get();
+    floor.effects = effects.get();
+    floor.random = random_;
+    floor.clock = &floorClock_;
+    floor.addMoney = [this](int amount) {
+        if (level_) level_->AddMoney(amount);
+    };
     metrics_ = CMetrics::GetInstance();
     if (metrics_) metrics_->ResetTimer(kLevelPlayTimer);
     const bool story = CurrentGameMode() == CGameSettings::kStoryMode;
@@ -109,6 +118,7 @@ CPlayState::CPlayState()
 
 CPlayState::~CPlayState() {
     if (currentPlayState == this) currentPlayState = nullptr;
+    const bool ownsFloorContext = GetFloorContext().objects == objects.get();
     RunPlayTimers(false);
     tutorial_.reset();
     level_.reset();
@@ -118,6 +128,8 @@ CPlayState::~CPlayState() {
     metrics_.reset();
     // The floor's objects go before the builder that made them.
     objects.reset();
+    // Last: the floor objects reach the screen through it until they are gone.
+    if (ownsFloorContext) ResetFloorContext();
 }
 
 void CPlayState::PostCreate(TWindowStyle& style) {
