@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
+#include "framework/graphics/TAnimatedSprite.h"
 #include "game/shopfloor/CPlayer.h"
 #include "game/shopfloor/CTipObject.h"
 #include "game/shopfloor/FloorContext.h"
@@ -32,14 +34,18 @@ protected:
         play->objects->AddObject(tip);
         return tip;
     }
-    // Floor steps as the screen runs them: 16 ms of floor time each.
+    // Frames as the game runs them: the floor's 16 ms step, then the timed tasks (animations).
     void Steps(int count) {
-        for (int step = 0; step < count; ++step) play->Update();
+        for (int step = 0; step < count; ++step) Frame();
+    }
+    void Frame() {
+        play->Update();
+        RunScriptTasks();
     }
     // Steps until the player stands idle again; the steps taken, or -1.
     int StepsUntilIdle(int limit = 1000) {
         for (int step = 0; step < limit; ++step) {
-            play->Update();
+            Frame();
             if (player->IsIdle()) return step + 1;
         }
         return -1;
@@ -124,6 +130,44 @@ TEST_F(PlayerOnTheFloorTest, AClickedTipIsWalkedToOnTheFloorClockAndPickedUp) {
     Steps(1);
     EXPECT_EQ(play->objects->GetCount(), objectsWithTip - 1) << "the picked-up tip leaves the floor";
     EXPECT_TRUE(play->GetLevel()->IsFloorIdle());
+}
+
+// The game's own player files: the definition, and the two sheets with their animations.
+class ShippedPlayerTest : public PlayerOnTheFloorTest {
+protected:
+    void SetUp() override {
+        for (const char* name : {"data/player.xml", "player/hands_empty.xml", "player/hands_empty.png",
+                                 "player/hands_hanger.xml", "player/hands_hanger.png"}) {
+            WriteAsset(name, ProjectFile(std::string("assets/") + name));
+        }
+        PlayerOnTheFloorTest::SetUp();
+    }
+};
+
+TEST_F(ShippedPlayerTest, ThePlayerWearsItsSheetAndItsAnimationsFaceTheWayItWalks) {
+    const std::shared_ptr<TAnimatedSprite>& empty = player->GetHandsSprite(0);
+    ASSERT_NE(empty, nullptr);
+    ASSERT_NE(player->GetHandsSprite(1), nullptr);
+    EXPECT_EQ(player->sprite, empty) << "empty hands at the start";
+    EXPECT_GT(player->GetWalkVelocity(), 0.0f);
+    Steps(2);
+    EXPECT_EQ(empty->GetCurrentFrame(), 0) << "standing, facing the front";
+
+    const TVec2 at(player->position.x + 150.0f, player->position.y);
+    Throw(at);
+    Steps(1);
+    Click(static_cast<int>(at.x), static_cast<int>(at.y));
+    Steps(3);
+    ASSERT_EQ(player->GetState(), CPlayer::kWalking);
+    EXPECT_EQ(player->GetDirection(), CPlayer::kRight);
+    EXPECT_NE(player->GetLastWalkScript().Find("WalkRight"), -1) << player->GetLastWalkScript().CStr();
+    // The walk's first frame is the right-facing stride (a test has no task list to step it on).
+    EXPECT_EQ(empty->GetCurrentFrame(), 7);
+    ASSERT_GT(StepsUntilIdle(), 0);
+    EXPECT_EQ(player->position, at);
+    Steps(2);
+    EXPECT_EQ(player->sprite, empty) << "a tip leaves the hands empty";
+    EXPECT_EQ(empty->GetCurrentFrame(), 0) << "standing again, facing the front";
 }
 
 }  // namespace
