@@ -115,10 +115,8 @@ CPlayState::CPlayState()
 }
 
 CPlayState::~CPlayState() {
-    if (currentPlayState == this) {
-        currentPlayState = nullptr;
-        ResetFloorContext();
-    }
+    if (currentPlayState == this) currentPlayState = nullptr;
+    const bool ownsFloorContext = GetFloorContext().objects == objects.get();
     RunPlayTimers(false);
     tutorial_.reset();
     level_.reset();
@@ -128,6 +126,8 @@ CPlayState::~CPlayState() {
     metrics_.reset();
     // The floor's objects go before the builder that made them.
     objects.reset();
+    // Last: the floor objects reach the screen through it until they are gone.
+    if (ownsFloorContext) ResetFloorContext();
 }
 
 void CPlayState::PostCreate(TWindowStyle& style) {

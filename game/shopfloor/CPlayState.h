@@ -56,10 +56,11 @@ public:
 
     // Takes the hand-over record (none: the career's shop and level, difficulty 0, no comic,
     // logged), binds "SetPauseState", "SendEscKey" and "StartTutorial" in the window script, starts
-    // the play timers, loads the tints, then makes, loads and populates the level and its pictures.
+    // the play timers, fills the floor's context (objects, effects, generator, floor clock, money),
+    // loads the tints, then makes, loads and populates the level and its pictures.
     CPlayState();
     // Stops the play timers, deletes the tutorial and the level (which records the day), then the
-    // floor objects go with the base screen.
+    // floor objects go with the base screen; the floor's context is emptied last.
     ~CPlayState() override;
 
     const char* GetClassName() const override { return "CPlayState"; }

@@ -3,8 +3,10 @@
 #include "engine/CObjectManager.h"
 #include "game/shopfloor/CClockObject.h"
 #include "game/shopfloor/CLevel.h"
+#include "game/shopfloor/CPlayer.h"
 #include "game/shopfloor/CPlayState.h"
 #include "game/shopfloor/CScoreBoardObject.h"
+#include "game/shopfloor/FloorContext.h"
 
 CShopFloorBuilder::CShopFloorBuilder(Velox::CObjectManager* objects) : objects_(objects) {}
 
@@ -12,6 +14,21 @@ Velox::CObjectManager* CShopFloorBuilder::Objects() const {
     if (objects_) return objects_;
     CPlayState* play = CPlayState::GetInstance();
     return play ? play->objects.get() : nullptr;
+}
+
+void CShopFloorBuilder::MakePlayer(CLevel& level) {
+    Velox::CObjectManager* objects = Objects();
+    if (!objects) return;
+    const LevelDefinition& def = level.GetDefinition();
+    CPathFinder::Clock pathClock;
+    if (const TClock* floorClock = GetFloorContext().clock) {
+        pathClock = [floorClock] { return floorClock->GetTime(); };
+    }
+    auto* player = new CPlayer(std::move(pathClock));
+    player->Init(def.playerStart, def.speedId, def.chainMultiplier);
+    objects->AddObject(player);
+    level.GetFloor().player = player;
+    level.GetFloor().playerObject = player;
 }
 
 void CShopFloorBuilder::MakeScoreboard(CLevel& level) {
@@ -44,4 +61,13 @@ void CShopFloorBuilder::MakeStar(CLevel& level, TVec2 topLeft) {
     star->flags = Velox::CObject::kUpdated | Velox::CObject::kVisible | Velox::CObject::kDepthOnAdd;
     objects->AddObject(star);
     level.GetFloor().stars.push_back(star);
+}
+
+bool CShopFloorBuilder::IsPlayerIdle(const CLevel& level) {
+    const CPlayer* player = level.GetFloor().player;
+    return player == nullptr || player->IsIdle();
+}
+
+void CShopFloorBuilder::ApplyUpgrades(CLevel& level) {
+    if (CPlayer* player = level.GetFloor().player) player->LoadDefinition(1);
 }

@@ -14,10 +14,17 @@ public:
     // Objects join objects (by default the play screen's object manager; none are made without).
     explicit CShopFloorBuilder(Velox::CObjectManager* objects = nullptr);
 
+    // The player at the level's start, with its speed and checkout chain pay; its paths are timed
+    // on the floor clock, so that a day replays alike.
+    void MakePlayer(CLevel& level) override;
     void MakeScoreboard(CLevel& level) override;
     void MakeClock(CLevel& level) override;
     // A picture of the level's star asset with its top-left corner at the point.
     void MakeStar(CLevel& level, TVec2 topLeft) override;
+
+    bool IsPlayerIdle(const CLevel& level) override;
+    // The player reads its definition again, for the speed upgrade just bought.
+    void ApplyUpgrades(CLevel& level) override;
 
 private:
     Velox::CObjectManager* Objects() const;

@@ -8,11 +8,12 @@
 
 #include "engine/CStateObject.h"
 #include "game/shopfloor/CPlayerInteractor.h"
+#include "game/shopfloor/CWalkTarget.h"
 #include "game/shopfloor/LevelDefinition.h"
 
 class TSprite;
 
-class CTipObject : public Velox::CStateObject, public CPlayerInteractor {
+class CTipObject : public Velox::CStateObject, public CPlayerInteractor, public CWalkTarget {
 public:
     enum State { kLying = 0, kExpired = 1 };
     // What the player sees, and asks, of a tip.
@@ -37,6 +38,9 @@ public:
 
     // The pickup: the value joins the day's tips, unless the tip has expired.
     void OnPlayerArrived(std::vector<CItemObject*>& hands) override;
+    // The player walks to where the tip lies.
+    TVec2 GetPlayerDockPoint() const override { return playerDock_; }
+    int GetWalkMessageId() const override { return kGoToMessage; }
 
     const FashionTipDef& GetDef() const { return def_; }
     TVec2 GetPlayerDock() const { return playerDock_; }

@@ -20,14 +20,13 @@ const Rules& ShippedRules() {
                           "particles/dollar_anim.xml", "particles/heart_anim.xml", "particles/dust_anim.xml",
                           "particles/heart_particle.xml", "particles/dollar_particle.xml",
                           "particles/spark_particle.xml", "particles/cloud.xml", "particles/poof.xml",
+                          // Items, buttons and the speed trail's stars come with the stations'
+                          // content; until they do, items and buttons are not defined and the trail
+                          // draws nothing.
+                          "data/items.xml", "data/buttons.xml", "particles/star_mk2", "particles/star_mk3",
                           // The screens after a day come with their own work; until then a day's end
                           // opens an empty screen over the paused day.
-                          "scripts/comicstate.lua", "scripts/resultsstate.lua",
-                          // The player's files, trail stars and walking sound come with the game's
-                          // content; until they do, the player walks at its built-in speed without
-                          // pictures, and items and buttons are not defined.
-                          "data/player.xml", "data/items.xml", "data/buttons.xml", "particles/star_mk2",
-                          "particles/star_mk3", "audio/sfx/marlo_walking_fast.ogg"},
+                          "scripts/comicstate.lua", "scripts/resultsstate.lua"},
         .requiredSettings = {"vsync", "encryptionkey"},
         .cursors =
             {

@@ -152,6 +152,24 @@ std::vector<float> BronzeTip() { return Finished(Coin("A5", "D6", 801, 0.1)); }
 std::vector<float> SilverTip() { return Finished(Coin("D6", "A6", 802, 0.2)); }
 std::vector<float> GoldTip() { return Finished(Coin("G6", "D7", 803, 0.3)); }
 
+// Quick light footsteps on a shop floor: four soft heel taps of band-passed noise, each with a
+// little thump, two steps a beat. Played while the player walks.
+std::vector<float> WalkingFast() {
+    constexpr double kStepSeconds = 0.16;
+    const double tapHz[] = {1500, 1300, 1550, 1250};
+    Samples out(SampleCount(kStepSeconds * 4), 0.0f);
+    for (int step = 0; step < 4; ++step) {
+        Samples tap = Noise(901 + static_cast<unsigned>(step), 0.05);
+        BandPass(tap, tapHz[step], 1.4);
+        Decay(tap, 0.012);
+        Samples thump = Render({Wave::Sine, 150, 100, 0.04, 1.0, {0.001, 0, 1, 0.01}});
+        Decay(thump, 0.01);
+        MixInto(tap, thump, 0, 0.4);
+        MixInto(out, tap, SampleCount(kStepSeconds * step), step % 2 == 0 ? 1.0 : 0.8);
+    }
+    return Finished(out);
+}
+
 }  // namespace
 
 std::vector<Sound> EffectSounds() {
@@ -165,6 +183,7 @@ std::vector<Sound> EffectSounds() {
         {"audio/sfx/fashiontip_gold.ogg", 1, GoldTip},
         {"audio/sfx/fashiontip_silver.ogg", 1, SilverTip},
         {"audio/sfx/levelgoal_reached_sfx.ogg", 1, LevelGoalReached},
+        {"audio/sfx/marlo_walking_fast.ogg", 1, WalkingFast},
         {"audio/sfx/sfx_typing_01.ogg", 1, Typing1},
         {"audio/sfx/sfx_typing_02.ogg", 1, Typing2},
         {"audio/sfx/sfx_typing_03.ogg", 1, Typing3},
