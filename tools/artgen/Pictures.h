@@ -13,3 +13,4 @@ struct Picture {
 std::vector<Picture> CursorPictures();
 std::vector<Picture> UiKitPictures();
 std::vector<Picture> ScreenPictures();
+std::vector<Picture> CustomerPictures();
