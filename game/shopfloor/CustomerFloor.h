@@ -1,8 +1,8 @@
 // What customers, their queue and the client docks need of the floor around them: the play
 // screen's objects, effects and particles, the level's money and stars, the docks in the level's
-// order, the accessory stand and the fashion tips. The play screen provides it while a day runs;
-// tests provide their own. The level's own data (timers, the bag picture, the tips' looks) is
-// read from CLevel directly.
+// order, the accessory stand and the fashion tips. The play screen installs one while a day runs;
+// tests install their own. The level's own data (timers, the bag picture, the tips' looks) is read
+// from CLevel directly.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +12,7 @@
 #include "framework/core/TVec2.h"
 
 class CClientDock;
+class TClock;
 struct FashionTipDef;
 
 namespace Velox {
@@ -52,4 +53,6 @@ public:
     virtual uint32_t Random() = 0;
     // Once through the sound table.
     virtual void PlaySound(const TString& name);
+    // The clock the floor's animations run on; null: the platform's time.
+    virtual TClock* GetAnimationClock() { return nullptr; }
 };

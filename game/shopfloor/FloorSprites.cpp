@@ -2,9 +2,11 @@
 
 #include "framework/graphics/TAnimatedSprite.h"
 #include "framework/graphics/TAnimatedTexture.h"
+#include "game/shopfloor/CustomerFloor.h"
 
 std::shared_ptr<TAnimatedSprite> MakeFloorAnimation(const TString& name) {
     std::shared_ptr<TAnimatedSprite> sprite = TAnimatedSprite::Create(0);
+    if (CCustomerFloor* floor = CCustomerFloor::GetInstance()) sprite->SetClock(floor->GetAnimationClock());
     if (sprite->Load(name, "", "")) sprite->SetTexture(sprite->GetAnimatedTexture());
     return sprite;
 }

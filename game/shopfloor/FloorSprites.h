@@ -9,8 +9,8 @@
 class TAnimatedSprite;
 class TSprite;
 
-// A sprite of layer 0 showing the animation of that script; it shows nothing when the script
-// cannot be loaded (GetAnimatedTexture is then null).
+// A sprite of layer 0 showing the animation of that script, on the floor's animation clock; it
+// shows nothing when the script cannot be loaded (GetAnimatedTexture is then null).
 std::shared_ptr<TAnimatedSprite> MakeFloorAnimation(const TString& name);
 // Where the sprite's picture sits relative to its parent.
 void SetSpriteTranslation(TSprite& sprite, TVec2 at);

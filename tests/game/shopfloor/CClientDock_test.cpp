@@ -137,6 +137,7 @@ TEST_F(ClientDockTest, ASpeedUpgradeShortensBrowsingAndReplacesTheAnalyzer) {
 
 TEST_F(ClientDockTest, PausingStopsTheAnalyzerOfAnOccupiedDockOnly) {
     CClientDock* dock = AddDock(400.0f, 300.0f);
+    EXPECT_EQ(dock->GetAnalyzer()->GetClock(), &clock) << "on the floor's clock";
     dock->SetPaused(true);
     EXPECT_FALSE(dock->GetAnalyzer()->IsPlaying(0)) << "Idle returns at once";
     dock->PlaceCustomer(AddCustomer(1));

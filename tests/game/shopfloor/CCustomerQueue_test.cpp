@@ -76,7 +76,6 @@ TEST_F(CustomerQueueTest, TheLineClosesUpWhenTheFrontCustomerIsSeatedOrGone) {
         CCustomerQueue* queue = AddQueue(def);
         floor->objects.PostMessage(queue, CCustomerQueue::kTimeUp, nullptr, 0, 0, 0);
         for (int place : {0, 1, 2}) queue->SpawnCustomer(place);
-        ClockAnimations();
         const std::vector<CCustomer*> line = queue->GetPlaces();
         Step();
         ASSERT_TRUE(cursors->BeginDrag(line[0], CCursorManager::kHandClosed));

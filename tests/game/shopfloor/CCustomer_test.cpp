@@ -114,7 +114,6 @@ TEST_F(CustomerTest, ADropOutsideEveryFreeDockReturnsTheCustomerToItsPlace) {
     floor->objects.PostMessage(queue, CCustomerQueue::kTimeUp, nullptr, 0, 0, 0);
     queue->SpawnCustomer(0);
     queue->SpawnCustomer(1);
-    ClockAnimations();
     CCustomer* customer = queue->GetPlaces()[0];
     CCustomer* other = queue->GetPlaces()[1];
     Step();
@@ -170,6 +169,7 @@ TEST_F(CustomerTest, HeartsComeBackUpToSixAndTheTimerRestartsEvenWhenFull) {
 
 TEST_F(CustomerTest, EachMoodRunsItsOwnFunctionWithItsCount) {
     CCustomer* customer = AddCustomer(1);
+    EXPECT_EQ(customer->GetAnimation()->GetClock(), &clock) << "on the floor's clock";
     Step();
     customer->AddHearts(1);
     Step();

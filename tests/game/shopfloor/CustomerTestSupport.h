@@ -1,5 +1,5 @@
 // A shop floor for customers, their queue and the client docks: the platform with a display over
-// the scripted device (so pads and bodies have pictures to hit), a paused test clock the
+// the scripted device (so pads and bodies have pictures to hit), a paused test clock the floor's
 // animations run on, the data files of fixture/customers.xml and fixture/docks.xml, a level, the
 // cursor manager, metrics, and a floor that records what the customers ask of it.
 #pragma once
@@ -55,7 +55,9 @@ public:
         return word;
     }
     void PlaySound(const TString& name) override { sounds.push_back(name.CStr()); }
+    TClock* GetAnimationClock() override { return animationClock; }
 
+    TClock* animationClock = nullptr;
     RecordingLoader particleLoader{4};
     Velox::CObjectManager objects;
     Velox::CEffectManager effects{[] { return 0u; }};
@@ -106,6 +108,7 @@ protected:
         cursors = std::make_unique<CCursorManager>();
         level = std::make_unique<CLevel>();
         floor = std::make_unique<TestFloor>();
+        floor->animationClock = &clock;
     }
     void TearDown() override {
         floor.reset();
@@ -135,6 +138,7 @@ protected:
     void NewFloor() {
         cursors->EndDrag();
         floor = std::make_unique<TestFloor>();
+        floor->animationClock = &clock;
     }
     // A queue of the given places, on the floor's objects.
     CCustomerQueue* AddQueue(ClientDef& def) {
@@ -155,28 +159,15 @@ protected:
         auto* customer = new CCustomer();
         customer->Init(queue, type);
         floor->objects.AddObject(customer);
-        ClockAnimations();
         return customer;
     }
 
-    // Animations made since the last step run on the test clock.
-    void ClockAnimations() {
-        for (Velox::CObject* object : floor->objects.GetObjects()) {
-            if (auto* customer = dynamic_cast<CCustomer*>(object); customer && customer->GetAnimation()) {
-                customer->GetAnimation()->SetClock(&clock);
-            }
-            if (auto* dock = dynamic_cast<CClientDock*>(object); dock && dock->GetAnalyzer()) {
-                dock->GetAnalyzer()->SetClock(&clock);
-            }
-        }
-    }
     // Engine updates of 16 ms with the animations' time running alongside.
     void Step(int updates = 1) {
         for (int i = 0; i < updates; ++i) {
             floor->objects.Update();
             floor->effects.Update();
             floor->particles.Update();
-            ClockAnimations();
             Advance(16);
         }
     }
