@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "framework/audio/TSound.h"
+#include "framework/core/DebugLog.h"
+#include "framework/ui/TModalWindow.h"
 #include "framework/ui/TWindowManager.h"
 
 namespace Velox {
@@ -42,6 +44,20 @@ void CBaseGame::HandOver(uint32_t size, std::any value) {
 CHandOverBlock CBaseGame::TakeInitParameter() {
     if (!instance) return {};
     return std::exchange(instance->handOver_, CHandOverBlock{});
+}
+
+TModalWindow* CBaseGame::OpenModalWindow(const TString& path, uint32_t size, std::any value) {
+    TWindowManager* manager = TWindowManager::GetInstance();
+    if (!manager) {
+        DebugLog("OpenModalWindow: no window manager to open %s in", path.CStr());
+        return nullptr;
+    }
+    HandOver(size, std::move(value));
+    auto* modal = new TModalWindow;
+    modal->SetSize(800, 600);
+    if (!manager->RunScript(modal, path.CStr())) DebugLog("OpenModalWindow: the script %s did not run", path.CStr());
+    manager->PushModal(modal);
+    return modal;
 }
 
 void CBaseGame::CloseModalWindow(const TString& name) {

@@ -13,6 +13,7 @@
 #include "framework/core/TString.h"
 #include "framework/script/LuaBinding.h"
 
+class TModalWindow;
 class TSound;
 
 namespace Velox {
@@ -44,6 +45,11 @@ public:
     // Hands the block to the screen being made and clears it, so a block goes to one screen only.
     static CHandOverBlock TakeInitParameter();
 
+    // Opens the next screen: hands it the block (the size word and the record, or the size alone),
+    // makes a modal window of 800 x 600, runs the window script at path inside it (the script makes
+    // the screen, which takes the block) and pushes the window as the top modal, even when the
+    // script failed. Null, with nothing handed over, without a window manager.
+    static TModalWindow* OpenModalWindow(const TString& path, uint32_t size, std::any value = {});
     // Closes the modal windows down to, and with, the one of that name (or id text).
     static void CloseModalWindow(const TString& name);
 

@@ -5,6 +5,7 @@
 #include "framework/ui/TSlider.h"
 #include "framework/ui/TWindowManager.h"
 #include "framework/ui/TWindowScript.h"
+#include "game/shopfloor/PlayScreenHooks.h"
 
 namespace {
 
@@ -20,12 +21,14 @@ int GameMain(TPlatform* platform, const char*) {
     TWindowManager* windows = platform->GetWindowManager();
     if (windows) {
         windows->RegisterWindowType("Slider", TSlider::GetCreateFunction());
+        RegisterPlayScreen(*windows);
         if (TWindowScript* script = windows->GetScript()) script->RunScript("scripts/mainloop.lua");
     }
     TPlatformEvent event;
     do {
         platform->PumpEvents(&event);
         if (event.type == kEventCloseRequest) platform->PostQuit(0);
+        PauseDayOnDeactivation(event);
         if (windows) windows->HandleEvent(event);
     } while (event.type != kEventQuit);
     return 0;

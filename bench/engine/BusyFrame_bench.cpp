@@ -1,13 +1,15 @@
 // One step of a busy shop floor (see BusyScene.h) on a device that discards draws. Reports the
 // main thread's CPU time of the object manager's update alone (budget 0.1 ms), of drawing the
 // objects' sprites through the renderer (0.3 ms), of the whole engine update with effects and
-// particles (0.3 ms) and of the whole draw (0.7 ms).
+// particles (0.3 ms) and of the whole draw (0.7 ms). The floor scene (FloorScene.h) has budgets of
+// its own: 0.05 ms to update, 0.2 ms to submit its draws.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
 #include "bench/engine/BusyScene.h"
 #include "bench/engine/DiscardingGpuDevice.h"
+#include "bench/engine/FloorScene.h"
 #include "framework/core/TAssetManager.h"
 #include "framework/graphics/TPlatformData.h"
 #include "framework/graphics/TRenderer.h"
@@ -84,5 +86,24 @@ void BusyDraw(benchmark::State& state) {
     }
 }
 BENCHMARK(BusyDraw)->Unit(benchmark::kMicrosecond);
+
+void FloorUpdate(benchmark::State& state) {
+    floorbench::Scene scene;
+    for (auto _ : state) scene.Update();
+    state.counters["objects"] = double(scene.objects.GetCount());
+}
+BENCHMARK(FloorUpdate)->Unit(benchmark::kMicrosecond);
+
+void FloorDraw(benchmark::State& state) {
+    DiscardingFrame frame;
+    floorbench::Scene scene;
+    for (int step = 0; step < 60; ++step) scene.Update();
+    for (auto _ : state) {
+        frame.Begin();
+        scene.objects.Draw();
+        frame.End();
+    }
+}
+BENCHMARK(FloorDraw)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -32,6 +32,7 @@ public:
 
     void SetText(const TString& text);
     void SetColor(const TColor& color);
+    const TColor& GetColor() const { return color_; }
     void SetRotation(float degrees, int originX, int originY);
     // Glyph pixels replace the target's pixels instead of being blended over them.
     void SetCopyMode() { writeThrough_ = true; }

@@ -5,12 +5,13 @@
 #include "engine/CBaseGame.h"
 #include "framework/core/DebugLog.h"
 #include "framework/core/FileNames.h"
-#include "framework/core/TPlatform.h"
-#include "framework/core/TStringTable.h"
 #include "framework/core/TXmlNode.h"
 #include "game/shell/CGameSettings.h"
 #include "game/shell/CMetrics.h"
+#include "game/shopfloor/CScoreBoardObject.h"
 #include "game/shopfloor/FloatingText.h"
+#include "game/shopfloor/FloorServices.h"
+#include "game/shopfloor/LiveTipCount.h"
 #include "game/shopfloor/MetricsCounters.h"
 #include "game/shopfloor/ShopFile.h"
 
@@ -21,11 +22,6 @@ CLevel* currentLevel = nullptr;
 CFloorBuilder& NoObjects() {
     static CFloorBuilder builder;
     return builder;
-}
-
-TString LookUpString(const TString& label) {
-    TPlatform* platform = TPlatform::GetInstance();
-    return platform ? platform->GetStringTable()->GetString(label) : label;
 }
 
 }  // namespace
@@ -43,6 +39,10 @@ CLevel::CLevel(CFloorBuilder* builder) : builder_(builder ? *builder : NoObjects
         metrics->SetCounter(kMetricsLevelOutcome, -1);
         for (int counter = kFirstDayCounter; counter <= kLastDayCounter; ++counter) metrics->SetCounter(counter, 0);
     }
+    if (lua_State* script = FloorScriptState()) {
+        bindings_.Bind(script, "CheckEndlessUpgrades", this, &CLevel::CheckEndlessUpgrades);
+    }
+    ClearLiveTipCount();
 }
 
 CLevel::~CLevel() {
@@ -109,6 +109,11 @@ void CLevel::GetCustomerTimers(int& spawn, int& heartDecrease, int& browseCatalo
 void CLevel::Populate() {
     builder_.MakePlayer(*this);
     builder_.MakeScoreboard(*this);
+    if (CScoreBoardObject* scoreboard = floor_.scoreboard) {
+        scoreboard->SetGoal(def_.goal, false);
+        scoreboard->SetMoney(0);
+        scoreboard->SetTips(tips_);
+    }
     builder_.MakeCustomerQueue(*this);
     for (MachineDef& machine : def_.machineDefs) machine.object = builder_.MakeMachine(*this, machine);
     for (const ClientDockDef& dock : def_.clientDockDefs) builder_.MakeClientDock(*this, dock);
@@ -129,5 +134,5 @@ void CLevel::Populate() {
 
 void CLevel::ShowEndlessPopup() {
     const TString label = TString::Format("endless_popup_shop%d", career_->currentShop + 1);
-    ShowBigText(LookUpString(label), {400.0f, 300.0f}, TColor(0.14f, 0.13f, 0.76f, 1.0f), TColor(0.0f, 0.0f, 0.0f, 1.0f));
+    ShowBigText(LookUpFloorString(label), {400.0f, 300.0f}, TColor(0.14f, 0.13f, 0.76f, 1.0f), TColor(0.0f, 0.0f, 0.0f, 1.0f));
 }

@@ -4,7 +4,10 @@
 #pragma once
 
 #include "game/shell/CareerRecord.h"
+#include "framework/script/LuaBinding.h"
 #include "game/shopfloor/CFloorBuilder.h"
+#include "game/shopfloor/DayResult.h"
+#include "game/shopfloor/FloorObjects.h"
 #include "game/shopfloor/LevelDefinition.h"
 #include "game/shopfloor/PlayStateParams.h"
 
@@ -15,9 +18,10 @@ public:
     // Stars on the floor at the start of an endless day, by difficulty.
     static constexpr int kStarsByDifficulty[] = {5, 4, 3};
 
-    // Becomes the current level and opens the day's metrics: outcome -1, the day's counters 0.
-    // Objects are made by the builder (not owned; null makes none). The game mode and career come
-    // from the game's settings (story and a fresh career without them).
+    // Becomes the current level and opens the day's metrics: outcome -1, the day's counters 0;
+    // binds "CheckEndlessUpgrades" in the window script and clears the count of fashion tips on the
+    // floor. Objects are made by the builder (not owned; null makes none). The game mode and
+    // career come from the game's settings (story and a fresh career without them).
     explicit CLevel(CFloorBuilder* builder = nullptr);
     // Stops the shop's music and writes the day's metrics record; a day without a result is
     // recorded as left (outcome 2). The floor's objects belong to the object manager.
@@ -41,6 +45,37 @@ public:
     bool LoadNextEndlessLevel();
     // Has every floor object made, in the floor's order, then starts the shop's music.
     void Populate();
+
+    // The day's running (LevelRunning.cpp).
+    // The only way money changes: never below 0; crossing the goal and the expert goal shows,
+    // sounds and counts them once (story), or grows an endless day.
+    void AddMoney(int amount);
+    void AddTips(int amount);
+    // Hands the day's result to the results screen over the paused day, or closes the day into the
+    // comic screen. A day ends once: later requests are logged and do nothing.
+    void EndDay();
+    void EndDayIfComic();
+    // No customer at a dock or in the queue, nothing dragged, the player idle, no fashion tip
+    // lying on the floor.
+    bool IsFloorIdle() const;
+    // The machines, then the client docks.
+    void PauseMachines(bool pause);
+    // Endless: the last star leaves the floor; the day ends when none is left.
+    void LoseStar();
+    // After the endless upgrade screen: music, player, tips, machines, pictures, docks, rack,
+    // accessories and treat counter take what was bought.
+    void CheckEndlessUpgrades();
+    DayResult MakeDayResult() const;
+    int GetMoney() const { return money_; }
+    bool IsGoalReached() const { return goalReached_; }
+    bool IsExpertReached() const { return expertReached_; }
+    bool HasDayEnded() const { return dayEnded_; }
+    // Tells the customer queue to stop sending customers (the day's time is up).
+    void StopCustomerSpawning();
+
+    FloorObjects& GetFloor() { return floor_; }
+    const FloorObjects& GetFloor() const { return floor_; }
+    CFloorBuilder& GetBuilder() { return builder_; }
 
     // The four customer timer adjustments: spawn, heart decrease, catalogue browsing, accessory
     // requests.
@@ -70,8 +105,12 @@ private:
     void ApplyEndlessElement(const TString& name, TXmlNode& element, bool& stationsChanged);
     void ShowEndlessPopup();
 
+    void ShowDisplays();
+    void ReadBackgroundAgain();
+
     CFloorBuilder& builder_;
     LevelDefinition def_;
+    FloorObjects floor_;
     LevelItemLists itemLists_;
     CareerRecord ownCareer_ = CareerRecord::Fresh();
     CareerRecord* career_ = &ownCareer_;
@@ -81,5 +120,11 @@ private:
     bool endToComic_ = false;
     int comicCode_ = 0;
     int tips_ = 0;
+    int money_ = 0;
+    bool goalReached_ = false;
+    bool expertReached_ = false;
+    bool dayEnded_ = false;
     bool growthEnded_ = false;
+    // Last: scripts lose the level's function before anything else of it goes.
+    TLuaBindingSet bindings_;
 };

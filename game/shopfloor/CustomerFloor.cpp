@@ -1,6 +1,7 @@
 #include "game/shopfloor/CustomerFloor.h"
 
 #include "engine/CSoundTable.h"
+#include "game/shopfloor/PlayStateFloor.h"
 
 namespace {
 
@@ -8,12 +9,14 @@ CCustomerFloor* currentFloor = nullptr;
 
 }  // namespace
 
-CCustomerFloor::CCustomerFloor() { currentFloor = this; }
+CCustomerFloor::CCustomerFloor(bool install) {
+    if (install) currentFloor = this;
+}
 
 CCustomerFloor::~CCustomerFloor() {
     if (currentFloor == this) currentFloor = nullptr;
 }
 
-CCustomerFloor* CCustomerFloor::GetInstance() { return currentFloor; }
+CCustomerFloor* CCustomerFloor::GetInstance() { return currentFloor ? currentFloor : PlayStateFloor(); }
 
 void CCustomerFloor::PlaySound(const TString& name) { CSoundTable::PlaySound(name, 0); }

@@ -1,8 +1,8 @@
 // What customers, their queue and the client docks need of the floor around them: the play
 // screen's objects, effects and particles, the level's money and stars, the docks in the level's
-// order, the accessory stand and the fashion tips. The play screen installs one while a day runs;
-// tests install their own. The level's own data (timers, the bag picture, the tips' looks) is read
-// from CLevel directly.
+// order, the accessory stand and the fashion tips. While a day is played the play screen's floor
+// answers (PlayStateFloor.cpp); tests install their own. The level's own data (timers, the bag
+// picture, the tips' looks) is read from CLevel directly.
 #pragma once
 
 #include <cstdint>
@@ -24,13 +24,13 @@ class CParticleEngine;
 
 class CCustomerFloor {
 public:
-    // Becomes the current floor.
-    CCustomerFloor();
+    // Installs itself in place of the play screen's floor.
+    CCustomerFloor() : CCustomerFloor(true) {}
     virtual ~CCustomerFloor();
     CCustomerFloor(const CCustomerFloor&) = delete;
     CCustomerFloor& operator=(const CCustomerFloor&) = delete;
 
-    // Null while no day is played.
+    // The installed floor, else the play screen's while a day is played; null otherwise.
     static CCustomerFloor* GetInstance();
 
     virtual Velox::CObjectManager& GetObjects() = 0;
@@ -55,4 +55,7 @@ public:
     virtual void PlaySound(const TString& name);
     // The clock the floor's animations run on; null: the platform's time.
     virtual TClock* GetAnimationClock() { return nullptr; }
+
+protected:
+    explicit CCustomerFloor(bool install);
 };

@@ -1,12 +1,8 @@
-// The game's data files hold one collection element of definitions chosen by an integer "id";
-// the first match wins.
+// Walking the children of a definition element, in file order.
 #pragma once
 
 #include "framework/core/TXmlNode.h"
-
-// Loads file into document and returns the first child named element of root whose "id" is id;
-// null when the file is missing or holds no such definition.
-TXmlNode* FindDefinition(TXmlNode& document, const char* file, const char* root, const char* element, int id);
+#include "game/shopfloor/FloorDefinitions.h"
 
 // Calls visit(name, child) for each child in file order.
 template <class Visit>

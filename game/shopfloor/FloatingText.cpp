@@ -1,7 +1,9 @@
 #include "game/shopfloor/FloatingText.h"
 
-#include "engine/FloatToInt.h"
+#include "engine/CEffectManager.h"
 #include "engine/CSoundTable.h"
+#include "engine/FloatToInt.h"
+#include "game/shopfloor/CPlayState.h"
 
 namespace {
 
@@ -16,9 +18,22 @@ const TColor kBlack(0.0f, 0.0f, 0.0f, 1.0f);
 class DefaultOutput : public CFloatingTextOutput {
 public:
     void PlaySound(const TString& name) override { CSoundTable::PlaySound(name, 0); }
-    // Text effects are drawn by the play screen's effect manager; until the engine has them the
-    // text is not shown.
-    void AddTextEffect(const FloatingText&) override {}
+    // Shown by the play screen's effects; without a play screen there is nowhere to show it.
+    void AddTextEffect(const FloatingText& text) override {
+        CPlayState* play = CPlayState::GetInstance();
+        if (play == nullptr) return;
+        Velox::CEffectDesc desc;
+        desc.x = text.x;
+        desc.y = text.y;
+        desc.alpha = text.style.alpha;
+        desc.angle = FloatingText::kAngle;
+        desc.scale = FloatingText::kScale;
+        desc.counter = text.style.counterStart;
+        desc.preset = text.style.preset;
+        desc.data = {Velox::CEffectDesc::Word(text.motion.x), Velox::CEffectDesc::Word(text.motion.y)};
+        play->effects->AddTextEffect(text.text, FloatingText::kFont, text.textColor, text.outlineColor,
+                                     text.style.outlineSize, text.style.fontSize, FloatingText::kTextMode, desc);
+    }
 };
 
 CFloatingTextOutput*& InstalledOutput() {
@@ -48,6 +63,8 @@ void Show(const TString& text, TVec2 position, TColor textColor, TColor outlineC
 }  // namespace
 
 void SetFloatingTextOutput(CFloatingTextOutput* output) { InstalledOutput() = output; }
+
+void PlayFloorSound(const TString& name) { Output().PlaySound(name); }
 
 void ShowBonusText(const TString& text, TVec2 position, TColor textColor, TColor outlineColor) {
     Output().PlaySound(kChainBonusSound);

@@ -50,6 +50,9 @@ public:
 // Null restores the default. Not owned.
 void SetFloatingTextOutput(CFloatingTextOutput* output);
 
+// Plays a sound of the floor through the same output as the texts.
+void PlayFloorSound(const TString& name);
+
 inline constexpr const char* kChainBonusSound = "audio/sfx/chainbonus_sfx.ogg";
 
 // Plays the chain bonus sound, then shows the text.

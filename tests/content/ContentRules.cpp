@@ -19,7 +19,10 @@ const Rules& ShippedRules() {
         .optionalNames = {"xsell/xsell.lua", "xsell/xsell.xml", "particles/solid_star_anim.xml",
                           "particles/dollar_anim.xml", "particles/heart_anim.xml", "particles/dust_anim.xml",
                           "particles/heart_particle.xml", "particles/dollar_particle.xml",
-                          "particles/spark_particle.xml", "particles/cloud.xml", "particles/poof.xml"},
+                          "particles/spark_particle.xml", "particles/cloud.xml", "particles/poof.xml",
+                          // The screens after a day come with their own work; until then a day's end
+                          // opens an empty screen over the paused day.
+                          "scripts/comicstate.lua", "scripts/resultsstate.lua"},
         .requiredSettings = {"vsync", "encryptionkey"},
         .cursors =
             {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/CEffectManager.h"
@@ -125,6 +126,52 @@ TEST_F(EngineTexturesTest, PictureParticlesStartOnItsOpaquePixels) {
             EXPECT_TRUE(log.Has(c.logged));
         }
     }
+}
+
+TEST_F(EngineTexturesTest, ParticlesPlayTheirAnimatedTextureOnceOverTheirLifeAndShareIt) {
+    // Four frames of widths 4, 6, 8 and 10 cut from one sheet: the width drawn tells the frame.
+    const std::string description =
+        "<sequence name=\"poof\"><img name=\"sheet.png\" w=\"32\" h=\"8\"/><framelist>"
+        "<frame x=\"0\" y=\"0\" w=\"4\" h=\"8\" regx=\"0\" regy=\"0\"/><frame x=\"4\" y=\"0\" w=\"6\" h=\"8\"/>"
+        "<frame x=\"10\" y=\"0\" w=\"8\" h=\"8\"/><frame x=\"18\" y=\"0\" w=\"10\" h=\"8\"/>"
+        "</framelist></sequence>";
+    PublishedFile sheet("particles/sheet.png", FlatPng(32, 8, {255, 255, 255, 255}));
+    PublishedFile poof("particles/poof.xml", std::vector<uint8_t>(description.begin(), description.end()));
+    ScriptedRandom random;
+    CParticleEngine engine(random.Source());
+    CParticleData data;
+    data.point = TVec2(200.0f, 100.0f);
+    // The puff: one particle at the point, 450 ms of life, shown at once.
+    ASSERT_EQ(engine.StartEmitter(16, 1, false, &data, 0), 0);
+    ASSERT_EQ(engine.StartEmitter(16, 1, false, &data, 0), 1);
+    {
+        const std::shared_ptr<TAsset> texture = assets.FindAsset("particles/poof.xml::");
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(texture.use_count(), 3) << "both emitters draw from the one texture";
+    }
+
+    struct Step {
+        int updates;  // since the start
+        float width;  // of the frame drawn
+    };
+    const Step steps[] = {{0, 4.0f}, {7, 4.0f}, {8, 6.0f}, {15, 8.0f}, {21, 8.0f}, {22, 10.0f}, {28, 10.0f}};
+    int done = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.updates);
+        for (; done < step.updates; ++done) engine.Update();
+        device->ClearCalls();
+        ASSERT_TRUE(renderer->BeginDraw(false));
+        ASSERT_TRUE(renderer->Begin2d());
+        engine.Draw();
+        renderer->End2d();
+        renderer->EndDraw(false);
+        EXPECT_EQ(Draws(), 2);
+        EXPECT_NEAR(LastQuadWidth(), step.width, 0.01f);
+    }
+    engine.Update();
+    EXPECT_TRUE(engine.GetEmitter(0).particles.empty());
+    EXPECT_TRUE(engine.GetEmitter(1).particles.empty());
+    EXPECT_EQ(assets.FindAsset("particles/poof.xml::"), nullptr) << "freed with the last emitter that drew it";
 }
 
 TEST_F(EngineTexturesTest, EffectsDrawTheirPictureUnlessHiddenOrWithoutOne) {

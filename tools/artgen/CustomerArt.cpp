@@ -1,4 +1,4 @@
-// The shoppers and what floats around them (hearts, speech bubble, catalogue, coin, check mark),
+// The shoppers and what floats around them (hearts, speech bubble, catalogue, coin),
 // and the client dock: its pads, drawn white so the game's colour tint shows, the untinted
 // overlay with the dock's stitch, and the analyzer's three lamps.
 #include <cstdint>
@@ -63,16 +63,6 @@ std::vector<std::uint8_t> Dollar() {
     canvas.Line(Paint::Butter, 2, 3);
     canvas.Circle(15, 15, 3);
     canvas.Fill(Paint::Butter);
-    return Encode(canvas);
-}
-
-// A leaf-green tick: the player is on the way.
-std::vector<std::uint8_t> CheckMark() {
-    Canvas canvas(28, 28, Edges::Smooth);
-    canvas.MoveTo(6, 15);
-    canvas.LineTo(12, 21);
-    canvas.LineTo(22, 7);
-    canvas.Rod(Paint::Leaf, 6);
     return Encode(canvas);
 }
 
@@ -214,6 +204,5 @@ std::vector<Picture> CustomerPictures() {
         {"docks/client/pad_down.png", PadDown},
         {"docks/client/pad_idle.png", PadIdle},
         {"docks/client/pad_over.png", PadOver},
-        {"ui/checkmark.png", CheckMark},
     };
 }

@@ -111,11 +111,25 @@ std::vector<std::uint8_t> Thumb(Paint body, Paint ring) {
 std::vector<std::uint8_t> ThumbNormal() { return Thumb(Paint::Gold, Paint::Apricot); }
 std::vector<std::uint8_t> ThumbHover() { return Thumb(Paint::Butter, Paint::Gold); }
 
+// The tick over a fashion tip the player has been sent to fetch: a mint badge, easy to see on any
+// floor.
+std::vector<std::uint8_t> Checkmark() {
+    Canvas canvas(24, 24, Edges::Smooth);
+    canvas.Circle(12, 12, 10);
+    canvas.FillAndOutline(Paint::Mint);
+    canvas.MoveTo(7, 12.5);
+    canvas.LineTo(10.5, 16);
+    canvas.LineTo(17, 8);
+    canvas.Rod(Paint::Snow, 3.0);
+    return Encode(canvas);
+}
+
 }  // namespace
 
 std::vector<Picture> UiKitPictures() {
     return {
         {"ui/button_disabled.png", ButtonDisabled},
+        {"ui/checkmark.png", Checkmark},
         {"ui/button_hover.png", ButtonHover},
         {"ui/button_normal.png", ButtonNormal},
         {"ui/button_pressed.png", ButtonPressed},

@@ -101,6 +101,57 @@ std::vector<float> ChainBonus() {
     return Finished(out);
 }
 
+// Bells rising through the notes, each ringing on: a goal of the day reached.
+Samples BellRun(std::initializer_list<const char*> notes, double spacing, double ring) {
+    Samples out;
+    int i = 0;
+    for (const char* note : notes) {
+        const double hz = NoteHz(note);
+        Samples bell = Render({Wave::Sine, hz, hz, ring, 1.0, {0.002, 0, 1, 0.08}});
+        Samples overtone = Render({Wave::Sine, 3.0 * hz, 3.0 * hz, ring, 0.2, {0.002, 0, 1, 0.08}});
+        MixInto(bell, overtone, 0);
+        Decay(bell, ring * 0.4);
+        MixInto(out, bell, SampleCount(spacing * i));
+        ++i;
+    }
+    return out;
+}
+
+std::vector<float> LevelGoalReached() { return Finished(BellRun({"C5", "E5", "G5", "C6"}, 0.11, 0.7)); }
+
+// The goal's run, higher, with a shimmer: the expert goal.
+std::vector<float> ExpertGoalReached() {
+    Samples out = BellRun({"G5", "C6", "E6", "G6", "C7"}, 0.09, 0.8);
+    Samples shimmer = Noise(707, 0.6);
+    HighPass(shimmer, 6500);
+    Decay(shimmer, 0.2);
+    MixInto(out, shimmer, SampleCount(0.36), 0.2);
+    return Finished(out);
+}
+
+// A coin picked up from the floor, brighter and longer for the better tips.
+Samples Coin(const char* low, const char* high, int sparkleSeed, double sparkleLevel) {
+    Samples out;
+    const char* notes[] = {low, high};
+    for (int i = 0; i < 2; ++i) {
+        const double hz = NoteHz(notes[i]);
+        Samples ping = Render({Wave::Sine, hz, hz, 0.25, 1.0, {0.001, 0, 1, 0.05}});
+        Samples metal = Render({Wave::Sine, 2.4 * hz, 2.4 * hz, 0.25, 0.35, {0.001, 0, 1, 0.05}});
+        MixInto(ping, metal, 0);
+        Decay(ping, 0.08);
+        MixInto(out, ping, SampleCount(0.06 * i));
+    }
+    Samples sparkle = Noise(sparkleSeed, 0.2);
+    HighPass(sparkle, 7500);
+    Decay(sparkle, 0.05);
+    MixInto(out, sparkle, SampleCount(0.06), sparkleLevel);
+    return out;
+}
+
+std::vector<float> BronzeTip() { return Finished(Coin("A5", "D6", 801, 0.1)); }
+std::vector<float> SilverTip() { return Finished(Coin("D6", "A6", 802, 0.2)); }
+std::vector<float> GoldTip() { return Finished(Coin("G6", "D7", 803, 0.3)); }
+
 }  // namespace
 
 std::vector<Sound> EffectSounds() {
@@ -109,6 +160,11 @@ std::vector<Sound> EffectSounds() {
         {"audio/sfx/button_rollover.ogg", 1, ButtonRollover},
         {"audio/sfx/chainbonus_sfx.ogg", 1, ChainBonus},
         {"audio/sfx/errorsound_sfx.ogg", 1, ErrorSound},
+        {"audio/sfx/expertgoal_reached_sfx.ogg", 1, ExpertGoalReached},
+        {"audio/sfx/fashiontip_bronze.ogg", 1, BronzeTip},
+        {"audio/sfx/fashiontip_gold.ogg", 1, GoldTip},
+        {"audio/sfx/fashiontip_silver.ogg", 1, SilverTip},
+        {"audio/sfx/levelgoal_reached_sfx.ogg", 1, LevelGoalReached},
         {"audio/sfx/sfx_typing_01.ogg", 1, Typing1},
         {"audio/sfx/sfx_typing_02.ogg", 1, Typing2},
         {"audio/sfx/sfx_typing_03.ogg", 1, Typing3},

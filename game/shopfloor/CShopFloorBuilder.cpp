@@ -1,0 +1,47 @@
+#include "game/shopfloor/CShopFloorBuilder.h"
+
+#include "engine/CObjectManager.h"
+#include "game/shopfloor/CClockObject.h"
+#include "game/shopfloor/CLevel.h"
+#include "game/shopfloor/CPlayState.h"
+#include "game/shopfloor/CScoreBoardObject.h"
+
+CShopFloorBuilder::CShopFloorBuilder(Velox::CObjectManager* objects) : objects_(objects) {}
+
+Velox::CObjectManager* CShopFloorBuilder::Objects() const {
+    if (objects_) return objects_;
+    CPlayState* play = CPlayState::GetInstance();
+    return play ? play->objects.get() : nullptr;
+}
+
+void CShopFloorBuilder::MakeScoreboard(CLevel& level) {
+    Velox::CObjectManager* objects = Objects();
+    if (!objects) return;
+    const LevelDefinition& def = level.GetDefinition();
+    auto* board = new CScoreBoardObject(objects);
+    board->Init(def.scoreboardId, def.scoreboardPos.x, def.scoreboardPos.y);
+    objects->AddObject(board);
+    level.GetFloor().scoreboard = board;
+}
+
+void CShopFloorBuilder::MakeClock(CLevel& level) {
+    Velox::CObjectManager* objects = Objects();
+    if (!objects) return;
+    const LevelDefinition& def = level.GetDefinition();
+    auto* clock = new CClockObject;
+    clock->Init(def.clockId, def.clockPos.x, def.clockPos.y, def.clockTime);
+    objects->AddObject(clock);
+}
+
+void CShopFloorBuilder::MakeStar(CLevel& level, TVec2 topLeft) {
+    Velox::CObjectManager* objects = Objects();
+    if (!objects) return;
+    auto* star = new Velox::CObject;
+    star->sprite = Velox::CObject::CreateSprite(level.GetDefinition().starAsset, 0.0f, 0.0f);
+    star->SetSizeFromSprite();
+    // Objects are placed by their centre.
+    star->position = topLeft + star->size * 0.5f;
+    star->flags = Velox::CObject::kUpdated | Velox::CObject::kVisible | Velox::CObject::kDepthOnAdd;
+    objects->AddObject(star);
+    level.GetFloor().stars.push_back(star);
+}

@@ -1,0 +1,36 @@
+// The floor builder of the game: makes the floor objects the game has, adds them to the play
+// screen's object manager and keeps them in the level's floor objects. Objects whose classes the
+// game does not have yet are left out (the base builder's defaults).
+#pragma once
+
+#include "game/shopfloor/CFloorBuilder.h"
+
+namespace Velox {
+class CObjectManager;
+}
+
+class CShopFloorBuilder : public CFloorBuilder {
+public:
+    // Objects join objects (by default the play screen's object manager; none are made without).
+    explicit CShopFloorBuilder(Velox::CObjectManager* objects = nullptr);
+
+    void MakeScoreboard(CLevel& level) override;
+    void MakeClock(CLevel& level) override;
+    // A picture of the level's star asset with its top-left corner at the point.
+    void MakeStar(CLevel& level, TVec2 topLeft) override;
+
+    // Customers (ShopFloorCustomers.cpp): the queue and the client docks.
+    void MakeCustomerQueue(CLevel& level) override;
+    void MakeClientDock(CLevel& level, const ClientDockDef& def) override;
+    void OpenQueuePlace(CLevel& level) override;
+    bool AnyDockHoldsCustomer(const CLevel& level) override;
+    bool IsQueueEmpty(const CLevel& level) override;
+    void PauseStations(CLevel& level, bool pause) override;
+    void StopCustomerSpawning(CLevel& level) override;
+    void ApplyUpgrades(CLevel& level) override;
+
+private:
+    Velox::CObjectManager* Objects() const;
+
+    Velox::CObjectManager* objects_;
+};
