@@ -103,6 +103,7 @@ public:
 
     // Runs while the day runs: 16 ms per floor step, held while paused.
     const TClock& GetFloorClock() const { return floorClock_; }
+    TClock& GetFloorClock() { return floorClock_; }
     uint32_t GetFloorTime() const { return floorClock_.GetTime(); }
     // One word per call, from the day's generator.
     uint32_t NextRandom() { return random_(); }

@@ -23,6 +23,14 @@ public:
     void MakeStar(CLevel& level, TVec2 topLeft) override;
 
     bool IsPlayerIdle(const CLevel& level) override;
+    // Customers (ShopFloorCustomers.cpp): the queue and the client docks.
+    void MakeCustomerQueue(CLevel& level) override;
+    void MakeClientDock(CLevel& level, const ClientDockDef& def) override;
+    void OpenQueuePlace(CLevel& level) override;
+    bool AnyDockHoldsCustomer(const CLevel& level) override;
+    bool IsQueueEmpty(const CLevel& level) override;
+    void PauseStations(CLevel& level, bool pause) override;
+    void StopCustomerSpawning(CLevel& level) override;
     // The player reads its definition again, for the speed upgrade just bought.
     void ApplyUpgrades(CLevel& level) override;
 

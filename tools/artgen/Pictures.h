@@ -14,3 +14,4 @@ std::vector<Picture> CursorPictures();
 std::vector<Picture> UiKitPictures();
 std::vector<Picture> ScreenPictures();
 std::vector<Picture> PlayerPictures();
+std::vector<Picture> CustomerPictures();

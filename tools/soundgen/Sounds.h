@@ -13,3 +13,4 @@ struct Sound {
 
 std::vector<Sound> EffectSounds();
 std::vector<Sound> MusicSounds();
+std::vector<Sound> CustomerSounds();
