@@ -77,7 +77,8 @@ public:
     void OpenURL(const char* url);
     static bool IsWebAddress(const char* url);
     bool StringToClipboard(const TString& text);
-    TString StringFromClipboard();
+    // Needs no platform object: text fields paste with or without one.
+    static TString StringFromClipboard();
 
     TSoundManager* GetSoundManager() const;
     TStringTable* GetStringTable() const;

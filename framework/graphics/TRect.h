@@ -35,5 +35,9 @@ struct TRect {
     constexpr TRect Intersect(const TRect& o) const {
         return {std::max(left, o.left), std::max(top, o.top), std::min(right, o.right), std::min(bottom, o.bottom)};
     }
+    // The smallest rectangle holding both.
+    constexpr TRect Union(const TRect& o) const {
+        return {std::min(left, o.left), std::min(top, o.top), std::max(right, o.right), std::max(bottom, o.bottom)};
+    }
     friend constexpr bool operator==(const TRect&, const TRect&) = default;
 };

@@ -13,6 +13,8 @@
 #include "framework/script/lua/lauxlib.h"
 #include "framework/ui/TButton.h"
 #include "framework/ui/TImage.h"
+#include "framework/ui/TText.h"
+#include "framework/ui/TTextEdit.h"
 #include "framework/ui/TWindowManager.h"
 #include "framework/ui/TWindowStyle.h"
 #include "framework/ui/WindowScriptLibrary.h"
@@ -40,12 +42,13 @@ void SetNumberGlobal(lua_State* state, const char* name, int value) {
 
 }  // namespace
 
-TWindowScript::TWindowScript(TStringTable& strings) {
+TWindowScript::TWindowScript(TStringTable& strings) : strings_(strings) {
     RegisterMessageFunctions(*this, strings);
     RegisterFunctions();
     RegisterType("Bitmap", TImage::GetCreateFunction());
     RegisterType("Button", TButton::GetCreateFunction());
-    // "Text" and "TextEdit" are registered by the text windows, which bring their own types.
+    RegisterType("Text", TText::GetCreateFunction());
+    RegisterType("TextEdit", TTextEdit::GetCreateFunction());
     RegisterType("Window", TWindow::GetCreateFunction());
     RunLibrary();
 }

@@ -77,6 +77,8 @@ public:
     // setting.
     bool SetLabelLookup(bool on);
     bool IsLabelLookup() const { return labelLookup_; }
+    // The texts labels are looked up in.
+    const TStringTable& GetStrings() const { return strings_; }
     // Not owned; null removes it.
     void SetCreateHook(TWindowCreateHook* hook) { createHook_ = hook; }
     // No movie ever plays here yet: the movie host arrives with the text widgets.
@@ -118,6 +120,7 @@ private:
     bool IsMoviePlaying();
     void UpdateWindow();
 
+    TStringTable& strings_;
     std::vector<TWindow*> windowStack_;
     std::map<TString, TWindowCreateFunc> typeRegistry_;
     bool labelLookup_ = false;

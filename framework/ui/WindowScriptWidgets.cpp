@@ -9,6 +9,7 @@
 #include "framework/script/TLuaTable.h"
 #include "framework/ui/TButton.h"
 #include "framework/ui/TImage.h"
+#include "framework/ui/TText.h"
 #include "framework/ui/TWindowManager.h"
 #include "framework/ui/TWindowScript.h"
 
@@ -39,12 +40,15 @@ TString TWindowScript::GetLabel(TString name) {
     if (!TopModal()) return TString();
     TWindow* found = FindInTopModal(name);
     if (!found) return name + "_is_not_found";
-    if (TButton* button = TButton::Cast(found)) return button->GetLabel();
+    if (const TText* text = TText::Cast(found)) return text->GetText();
+    if (const TButton* button = TButton::Cast(found)) return button->GetLabel();
     return name + "_is_not_a_TText_window_or_TButton";
 }
 
 void TWindowScript::SetLabel(TString name, TString text) {
-    if (TButton* button = TButton::Cast(FindInTopModal(name))) button->SetLabel(text);
+    TWindow* found = FindInTopModal(name);
+    if (TText* window = TText::Cast(found)) window->SetText(text);
+    else if (TButton* button = TButton::Cast(found)) button->SetLabel(text);
 }
 
 void TWindowScript::SetBitmap(TString name, TString image, float scale) {
