@@ -147,6 +147,28 @@ TEST_F(ChoosePlayerTest, ChoosingAndDeletingPlayers) {
     EXPECT_EQ(Eval("gReturnValue"), "chooseok");
 }
 
+// "New player" opens the name dialog over the list; the new name is listed once it closes.
+TEST_F(ChoosePlayerTest, ANewPlayerNamedInTheNameDialogJoinsTheList) {
+    settings->CreateNewUser("Ann");
+    OpenNoting();
+    ClickOn("newplayer");
+    TCustomTextEdit* field = TCustomTextEdit::Cast(root->FindChild("nameedit"));
+    ASSERT_NE(field, nullptr);
+    EXPECT_NE(manager->GetTopModal(), dialog);
+    manager->SetFocusWindow(field);
+    Type("Bea");
+    TRect r;
+    root->FindChild("enterok")->GetScreenRect(&r);
+    Click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    Tick();
+    Tick();
+    EXPECT_EQ(manager->GetTopModal(), dialog);
+    EXPECT_EQ(settings->GetUserCount(), 2);
+    EXPECT_EQ(Eval("gGiven.names[2]"), "Bea");
+    EXPECT_EQ(Eval("gGiven.current"), "1");
+    EXPECT_TRUE(Shown("button1"));
+}
+
 TEST_F(ChoosePlayerTest, WithNoPlayersThereIsNothingToChooseOrDelete) {
     OpenNoting();
     EXPECT_EQ(Eval("gGiven.count"), "0");
