@@ -1,6 +1,7 @@
 #include "game/shopfloor/CShopFloorBuilder.h"
 
 #include "engine/CObjectManager.h"
+#include "game/shopfloor/CClientDock.h"
 #include "game/shopfloor/CClockObject.h"
 #include "game/shopfloor/CLevel.h"
 #include "game/shopfloor/CPlayer.h"
@@ -70,4 +71,5 @@ bool CShopFloorBuilder::IsPlayerIdle(const CLevel& level) {
 
 void CShopFloorBuilder::ApplyUpgrades(CLevel& level) {
     if (CPlayer* player = level.GetFloor().player) player->LoadDefinition(1);
+    for (CClientDock* dock : level.GetFloor().clientDocks) dock->LoadDefinition(CClientDock::kEndlessDockId, true);
 }

@@ -31,7 +31,7 @@ public:
     bool IsQueueEmpty(const CLevel& level) override;
     void PauseStations(CLevel& level, bool pause) override;
     void StopCustomerSpawning(CLevel& level) override;
-    // The player reads its definition again, for the speed upgrade just bought.
+    // The player and the client docks read their definitions again, for the upgrades just bought.
     void ApplyUpgrades(CLevel& level) override;
 
 private:

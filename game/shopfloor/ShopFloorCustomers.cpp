@@ -52,6 +52,3 @@ void CShopFloorBuilder::StopCustomerSpawning(CLevel& level) {
     if (queue && objects) objects->PostMessage(queue, CCustomerQueue::kTimeUp, nullptr, 0, 0, 0);
 }
 
-void CShopFloorBuilder::ApplyUpgrades(CLevel& level) {
-    for (CClientDock* dock : level.GetFloor().clientDocks) dock->LoadDefinition(CClientDock::kEndlessDockId, true);
-}

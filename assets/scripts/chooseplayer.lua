@@ -1,0 +1,74 @@
+-- The player list: one radio button per player (at most ten), the current player checked. OK
+-- switches to the checked player, "New player" asks a name, "Delete" removes the checked player.
+-- Names arrive as values from the game and are shown as typed, never as mark-up.
+
+local plate = { "ui/button_normal", "ui/button_pressed", "ui/button_hover" }
+-- Off, on, off under the pointer, on under the pointer.
+local switch = { "ui/button_normal", "ui/button_pressed", "ui/button_hover", "ui/button_pressed" }
+local ink = { 0.23, 0.16, 0.25, 1.0 }
+
+-- current: the current player's index (-1 for none); count: how many players there are; names:
+-- the first ten players' names, from 1.
+function UpdatePlayerChoices(current, count, names)
+    for i = 0, 9 do
+        local button = "button" .. i
+        local name = names[i + 1]
+        if name then
+            SetLabel(button, EscapeMarkup(name))
+            EnableWindow(button, true)
+            SetButtonToggleState(button, i == current)
+        else
+            SetButtonToggleState(button, false)
+            EnableWindow(button, false)
+        end
+    end
+    EnableWindow("chooseok", count > 0)
+    EnableWindow("deleteplayer", count > 0)
+end
+
+local function Caption(label)
+    return Text{ name = "label", label = label, x = 0, y = 0, w = 200, h = 56,
+                 font = { "fonts/ui_font.mvec", 24, ink }, flags = kHAlignCenter + kVAlignCenter }
+end
+
+local function Choice(index)
+    local x, row = 190, index
+    if index >= 5 then
+        x, row = 410, index - 5
+    end
+    return Button{ name = "button" .. index, type = kRadio, graphics = switch, scale = 0.75,
+                   x = x, y = 140 + row * 48, Caption("") }
+end
+
+local function Command(name, label, x, f)
+    return Button{ name = name, x = x, y = 440, graphics = plate, scale = 0.6,
+                   sound = "audio/sfx/button_click", rolloversound = "audio/sfx/button_rollover",
+                   command = f, Caption(label) }
+end
+
+MakeDialog{
+    name = "chooseplayer_dialog",
+    ChoosePlayerWindow{
+        name = "chooseplayer",
+        x = 0, y = 0, w = 800, h = 600,
+        Bitmap{ name = "frame", image = "ui/dialog_frame", alpha = true, x = kCenter, y = kCenter, scale = 1.5 },
+        Text{ name = "chooseplayer_title", label = "chooseplayer_title", x = 200, y = 80, w = 400, h = 40,
+              font = { "fonts/ui_font.mvec", 26, ink }, flags = kHAlignCenter + kVAlignCenter },
+        BeginGroup(),
+        Choice(0), Choice(1), Choice(2), Choice(3), Choice(4),
+        Choice(5), Choice(6), Choice(7), Choice(8), Choice(9),
+        Command("chooseok", "ok", 130, function()
+            ChangeUsers(GetCurrentSelectedUser())
+            CloseWindow("chooseok")
+        end),
+        Command("newplayer", "chooseplayer_new", 270, function()
+            DisplayDialog{ "scripts/entername.lua" }
+            SetPlayerChoices()
+        end),
+        Command("deleteplayer", "chooseplayer_delete", 410, function()
+            DeleteUser(GetCurrentSelectedUser())
+            SetPlayerChoices()
+        end),
+        Command("choosecancel", "cancel", 550, function() CloseWindow("choosecancel") end),
+    },
+}

@@ -1,0 +1,41 @@
+#include "game/shell/CEnterName.h"
+
+#include "framework/script/TMessage.h"
+#include "framework/ui/TText.h"
+#include "framework/ui/TWindowManager.h"
+#include "game/shell/TCustomTextEdit.h"
+
+namespace {
+// Posted by a text field after it took a character.
+constexpr uint32_t kFieldEditedMessage = 7;
+}  // namespace
+
+bool CEnterName::HasName() {
+    TWindow* found = FindChild("nameedit");
+    // A hint the player has not cleared yet is no name.
+    if (const TCustomTextEdit* typing = TCustomTextEdit::Cast(found); typing && !typing->IsCleared()) return false;
+    const TText* field = TText::Cast(found);
+    return field && !field->GetText().IsEmpty();
+}
+
+void CEnterName::PostCreate(TWindowStyle& style) {
+    TWindow::PostCreate(style);
+    TWindow* ok = FindChild("enterok");
+    if (ok && !HasName()) ok->SetWindowFlags(ok->GetWindowFlags() & ~kWindowVisible);
+}
+
+bool CEnterName::OnMessage(TMessage* msg) {
+    if (msg->type != kFieldEditedMessage) return false;
+    if (TWindow* ok = FindChild("enterok")) {
+        const uint32_t flags = ok->GetWindowFlags();
+        if (HasName()) {
+            ok->SetWindowFlags(flags | kWindowVisible);
+        } else {
+            ok->SetWindowFlags(flags & ~kWindowVisible);
+            // A hidden button must not keep its hover look.
+            ok->OnMouseLeave();
+        }
+    }
+    if (TWindowManager* manager = TWindowManager::GetInstance()) manager->Invalidate();
+    return true;
+}

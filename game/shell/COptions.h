@@ -1,0 +1,34 @@
+// The options dialog: a full-screen box, a sound mute box and two volume sliders, one for the
+// sound effects and one for the music. The script makes the children; this window sets them from
+// the current player's settings when it is made, applies a slider's volume at once while it
+// moves, and stores both levels for the current player when the script calls SaveVolumes.
+#pragma once
+
+#include "framework/script/LuaBinding.h"
+#include "framework/ui/TWindow.h"
+
+class COptions : public TWindow {
+public:
+    static TWindow* Create() { return new COptions; }
+    static TWindowCreateFunc GetCreateFunction() { return &Create; }
+    static COptions* Cast(TWindow* w) {
+        return w && w->IsKindOf(GetCreateFunction()) ? static_cast<COptions*>(w) : nullptr;
+    }
+
+    // Binds SaveVolumes in the UI script.
+    COptions();
+
+    const char* GetClassName() const override { return "COptions"; }
+    bool IsKindOf(TWindowCreateFunc key) const override { return key == GetCreateFunction() || TWindow::IsKindOf(key); }
+    // Sets "fullscreen", "mutebox" and the two sliders from the display and the current player.
+    void PostCreate(TWindowStyle& style) override;
+    // A slider's "moved" message: its volume applies at once; nothing is stored.
+    bool OnMessage(TMessage* msg) override;
+
+    // Stores each slider's level (0..1000) for the current player, saved at once.
+    void SaveVolumes();
+
+private:
+    // Last: the script's globals are cleared before the window is gone.
+    TLuaBindingSet bindings_;
+};
