@@ -1,8 +1,11 @@
 #include "game/app/GameWindowTypes.h"
 
 #include "framework/ui/TSlider.h"
-#include "framework/ui/TTextEdit.h"
 #include "framework/ui/TWindowManager.h"
+#include "game/shell/CChoosePlayer.h"
+#include "game/shell/CEnterName.h"
+#include "game/shell/COptions.h"
+#include "game/shell/TCustomTextEdit.h"
 #include "game/shopfloor/CPlayState.h"
 
 const std::array<GameWindowType, 16>& GameWindowTypes() {
@@ -15,14 +18,14 @@ const std::array<GameWindowType, 16>& GameWindowTypes() {
         {"UpgradePopupState", TWindow::GetCreateFunction()},
         {"IntroState", TWindow::GetCreateFunction()},
         {"MenuState", TWindow::GetCreateFunction()},
-        {"ChoosePlayerWindow", TWindow::GetCreateFunction()},
-        {"EnterNameWindow", TWindow::GetCreateFunction()},
+        {"ChoosePlayerWindow", CChoosePlayer::GetCreateFunction()},
+        {"EnterNameWindow", CEnterName::GetCreateFunction()},
         {"Slider", TSlider::GetCreateFunction()},
-        {"OptionsWindow", TWindow::GetCreateFunction()},
+        {"OptionsWindow", COptions::GetCreateFunction()},
         {"CreditsWindow", TWindow::GetCreateFunction()},
         {"HiscoreWindow", TWindow::GetCreateFunction()},
         {"HelpWindow", TWindow::GetCreateFunction()},
-        {"TextEdit", TTextEdit::GetCreateFunction()},
+        {"TextEdit", TCustomTextEdit::GetCreateFunction()},
     }};
     return types;
 }
