@@ -73,10 +73,10 @@ public:
     std::vector<std::string> sounds;
 };
 
-class RecordingTexts : public CFloatingTextOutput {
+class RecordingCustomerTexts : public CFloatingTextOutput {
 public:
-    RecordingTexts() { SetFloatingTextOutput(this); }
-    ~RecordingTexts() override { SetFloatingTextOutput(nullptr); }
+    RecordingCustomerTexts() { SetFloatingTextOutput(this); }
+    ~RecordingCustomerTexts() override { SetFloatingTextOutput(nullptr); }
     void PlaySound(const TString& name) override { sounds.push_back(name.CStr()); }
     void AddTextEffect(const FloatingText& text) override { texts.push_back(text); }
 
@@ -190,5 +190,5 @@ protected:
     std::unique_ptr<CCursorManager> cursors;
     std::unique_ptr<CLevel> level;
     std::unique_ptr<TestFloor> floor;
-    RecordingTexts texts;
+    RecordingCustomerTexts texts;
 };

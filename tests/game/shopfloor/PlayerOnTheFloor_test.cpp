@@ -3,6 +3,7 @@
 // floor clock to pick it up.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -98,7 +99,6 @@ TEST_F(PlayerOnTheFloorTest, AClickedTipIsWalkedToOnTheFloorClockAndPickedUp) {
     const int tipsBefore = play->GetLevel()->GetTips();
     const int value = tip->GetDef().value;
     ASSERT_GT(value, 0);
-    const int objectsWithTip = play->objects->GetCount();
 
     Click(static_cast<int>(at.x), static_cast<int>(at.y));
     EXPECT_TRUE(tip->IsClaimed());
@@ -128,7 +128,9 @@ TEST_F(PlayerOnTheFloorTest, AClickedTipIsWalkedToOnTheFloorClockAndPickedUp) {
     EXPECT_EQ(play->GetLevel()->GetTips() - tipsBefore, value);
     EXPECT_EQ(GetLiveTipCount(), 0);
     Steps(1);
-    EXPECT_EQ(play->objects->GetCount(), objectsWithTip - 1) << "the picked-up tip leaves the floor";
+    // Customers keep arriving meanwhile, so the tip itself is looked for rather than a count.
+    const std::vector<Velox::CObject*>& onFloor = play->objects->GetObjects();
+    EXPECT_EQ(std::find(onFloor.begin(), onFloor.end(), tip), onFloor.end()) << "the picked-up tip leaves the floor";
     EXPECT_TRUE(play->GetLevel()->IsFloorIdle());
 }
 
