@@ -1,10 +1,12 @@
 #include "engine/CTextObject.h"
 
 #include "engine/FloatToInt.h"
+#include "framework/graphics/TRenderer.h"
+#include "framework/ui/TText.h"
 
 namespace Velox {
 
-CTextObject::CTextObject() : text_(new CTextObjectWindow) {}
+CTextObject::CTextObject() : text_(new TText(false)) {}
 
 CTextObject::~CTextObject() {
     if (parent_) parent_->RemoveChild(text_);
@@ -32,7 +34,9 @@ void CTextObject::SetPosition(float x, float y) {
 void CTextObject::SetColor(const TColor& colour) { text_->SetColor(colour); }
 
 void CTextObject::Draw() {
-    if (!parent_) text_->Draw();
+    // A window draws in its own coordinates: the tree pass gives the text window its viewport
+    // at the window's place, as a parent window's pass would.
+    if (!parent_ && TRenderer::GetExisting()) text_->DrawTree();
 }
 
 }  // namespace Velox

@@ -6,10 +6,10 @@
 #include <cstdint>
 
 #include "engine/CObject.h"
-#include "engine/CTextObjectWindow.h"
 #include "framework/core/TColor.h"
 #include "framework/core/TString.h"
 
+class TText;
 class TWindow;
 
 namespace Velox {
@@ -28,16 +28,16 @@ public:
     // Moves the object and its text; writing `position` alone does not move the text.
     void SetPosition(float x, float y);
     void SetColor(const TColor& colour);
-    // The text window at its own place, unless a parent window draws it.
+    // The text window at its own place on the screen, unless a parent window draws it.
     void Draw() override;
 
-    CTextObjectWindow* GetTextWindow() const { return text_; }
+    TText* GetTextWindow() const { return text_; }
     TWindow* GetParentWindow() const { return parent_; }
 
 private:
     // Owned. The screen deletes its objects before its windows, so a parent window never outlives
     // the text object that hung this window in it.
-    CTextObjectWindow* text_;
+    TText* text_;
     TWindow* parent_ = nullptr;
 };
 
