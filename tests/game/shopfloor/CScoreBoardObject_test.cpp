@@ -4,6 +4,7 @@
 
 #include "engine/CObjectManager.h"
 #include "engine/CTextObject.h"
+#include "framework/ui/TText.h"
 #include "framework/graphics/TTextGraphic.h"
 #include "tests/framework/graphics/TextTestSupport.h"
 #include "tests/game/shopfloor/FloorTestSupport.h"

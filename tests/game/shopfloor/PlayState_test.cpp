@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/CTextObject.h"
+#include "framework/ui/TText.h"
 #include "framework/graphics/TSprite.h"
 #include "game/shopfloor/CClockObject.h"
 #include "game/shopfloor/CScoreBoardObject.h"

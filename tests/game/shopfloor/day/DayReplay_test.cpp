@@ -15,6 +15,7 @@
 
 #include "engine/CParticleEngine.h"
 #include "engine/CTextObject.h"
+#include "framework/ui/TText.h"
 #include "framework/core/EventPump.h"
 #include "framework/core/TRandom.h"
 #include "game/shopfloor/CClockObject.h"
