@@ -35,8 +35,8 @@ struct TDrawSpec {
     TDrawSpec(const TDrawSpec&) = default;
     TDrawSpec& operator=(const TDrawSpec&) = default;
 
-    // This spec under its parent's: the matrices multiplied (this one's transform first), the
-    // alphas multiplied, mirroring toggled by the parent's, the blend mode inherited when this
-    // one's is kInheritBlend. Anchor, colour and source are this one's own.
+    // These drawing settings under the parent's: the matrices multiplied (this one's transform
+    // first), the alphas multiplied, mirroring toggled by the parent's, the blend mode inherited
+    // when this one's is kInheritBlend. Anchor, colour and source are this one's own.
     TDrawSpec ComposedWith(const TDrawSpec& parent) const;
 };

@@ -1,6 +1,6 @@
 // A node of the 2-D scene tree: it may show one texture and owns its children, kept sorted by
-// layer. Drawing composes the sprite's own draw spec under its parent's and draws the children
-// of negative layers behind the texture, the others in front of it.
+// layer. Drawing composes the sprite's own drawing settings under its parent's and draws the
+// children of negative layers behind the texture, the others in front of it.
 #pragma once
 
 #include <cstdint>
@@ -45,7 +45,7 @@ public:
     void SetLayer(int layer);
     TSprite* GetParent() const { return parent_; }
     const std::vector<std::shared_ptr<TSprite>>& GetChildren() const { return children_; }
-    // The sprite's own spec, which callers tint and move in place.
+    // The sprite's own drawing settings, which callers tint and move in place.
     TDrawSpec& GetDrawSpec() { return spec_; }
     const TDrawSpec& GetDrawSpec() const { return spec_; }
 
