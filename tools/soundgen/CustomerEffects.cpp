@@ -10,13 +10,6 @@ namespace {
 
 using namespace synth;
 
-constexpr double kEffectPeak = 0.8;
-
-std::vector<float> Finished(Samples samples) {
-    Normalize(samples, kEffectPeak);
-    return samples;
-}
-
 // Two bell notes falling a third, as a shop door's chime.
 std::vector<float> CustomerArrived() {
     Samples out(size_t(SampleCount(0.7)), 0.0f);

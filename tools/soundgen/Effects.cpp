@@ -9,13 +9,6 @@ namespace {
 
 using namespace synth;
 
-constexpr double kEffectPeak = 0.8;
-
-std::vector<float> Finished(Samples samples) {
-    Normalize(samples, kEffectPeak);
-    return samples;
-}
-
 // A bright, short tick for a button press.
 std::vector<float> ButtonClick() {
     Samples click = Render({Wave::Sine, 1800, 900, 0.06, 1.0, {0.001, 0, 1, 0.005}});

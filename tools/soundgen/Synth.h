@@ -52,6 +52,13 @@ void BandPass(Samples& samples, double centreHz, double q);
 void MixInto(Samples& into, const Samples& from, int at, double gain = 1.0);
 // Scales so that the largest magnitude is `peak`; silence stays silence.
 void Normalize(Samples& samples, double peak);
+// Short effects all end at this peak, so the sound table plays them at matching loudness.
+inline constexpr double kEffectPeak = 0.8;
+// An effect normalised to kEffectPeak.
+inline Samples Finished(Samples samples) {
+    Normalize(samples, kEffectPeak);
+    return samples;
+}
 
 // The frequency of a note name such as "A4" (440 Hz), "C#5" or "Bb3", equal temperament.
 double NoteHz(const char* name);

@@ -1,7 +1,6 @@
 // What the engine draws, read back from the OpenGL device: an effect's turn and fade, and the
 // base state's order of objects, particles and effects.
 #include <SDL2/SDL.h>
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,6 +17,7 @@
 #include "tests/engine/ScriptedRandom.h"
 #include "tests/framework/graphics/DisplayTestSupport.h"
 #include "tests/framework/graphics/ImageFixtures.h"
+#include "tests/platform/gpu/GlTestSupport.h"
 
 namespace {
 
@@ -60,20 +60,9 @@ public:
     void Update() override { CBaseState::Update(); }
 };
 
-// Mesa's drivers leave a little memory behind when they are unloaded at exit, where the leak
-// checker no longer knows their names and so cannot apply the suppressions for them: they stay
-// loaded for the life of this program.
-void KeepGlDriversLoaded() {
-    for (const char* driver :
-         {"libGLX_mesa.so.0", "libEGL_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"}) {
-        dlopen(driver, RTLD_NOW | RTLD_NODELETE);
-    }
-}
-
 class EngineReadBackTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        KeepGlDriversLoaded();
         TAssetManager::SetInstance(&assets);
         window = SDL_CreateWindow("engine test", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         ASSERT_NE(window, nullptr) << SDL_GetError();

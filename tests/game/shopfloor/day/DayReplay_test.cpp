@@ -22,6 +22,7 @@
 #include "game/shopfloor/CTipObject.h"
 #include "game/shopfloor/LiveTipCount.h"
 #include "platform/host/RecordingHostTransport.h"
+#include "tests/framework/ui/PumpToWindowManager.h"
 #include "platform/window/ScriptedEventSource.h"
 #include "tests/game/shopfloor/PlayScreenTestSupport.h"
 
@@ -30,33 +31,6 @@ namespace {
 using platform::MouseButton;
 using platform::NativeEvent;
 using platform::NativeEventType;
-
-// The pump's view of the program: redraws and the drawing-suspended test go to the window manager.
-class ToTheWindowManager final : public EventPumpHost {
-public:
-    explicit ToTheWindowManager(TWindowManager& manager) : manager_(manager) {}
-    bool IsDeviceValid() override { return true; }
-    void RestoreDevice() override {}
-    void ResetWorkingCount() override {}
-    bool IsFullScreen() override { return false; }
-    bool ToggleFullScreen() override { return false; }
-    void ToggleFps() override {}
-    void GetCursorPos(int32_t wx, int32_t wy, int32_t& x, int32_t& y) override { x = wx, y = wy; }
-    bool IsDrawingSuspended() override { return manager_.IsDrawingSuspended(); }
-    void UpdateDesktopMode() override {}
-    void SetSoundEnabled(bool) override {}
-    void ServiceSound() override {}
-    void RunMainTasks() override {}
-    void KeepOnTop() override {}
-    void Invalidate() override { manager_.Invalidate(); }
-    void MouseMoved(int32_t, int32_t) override {}
-    void MouseLeft() override {}
-    void CaptureMouse(bool) override {}
-    void FocusWindow() override {}
-
-private:
-    TWindowManager& manager_;
-};
 
 // One action of a day script, taken before the floor's step of that number.
 struct DayAction {

@@ -1,7 +1,6 @@
 // What the player's objects draw, read back from the OpenGL device: a garment in its tint over an
 // untinted hanger, the player's own star trail, and where a button takes the mouse.
 #include <SDL2/SDL.h>
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -20,6 +19,7 @@
 #include "game/shopfloor/Tints.h"
 #include "tests/framework/graphics/DisplayTestSupport.h"
 #include "tests/framework/graphics/ImageFixtures.h"
+#include "tests/platform/gpu/GlTestSupport.h"
 #include "tests/game/shopfloor/FloorObjectsTestSupport.h"
 #include "tests/game/shopfloor/FloorTestSupport.h"
 
@@ -33,19 +33,9 @@ std::vector<uint8_t> Flat(int side, std::array<uint8_t, 4> rgba) {
     return EncodePng(RgbaPng(side, side, [rgba](int, int) { return rgba; }));
 }
 
-// Mesa's drivers leave a little memory behind when they are unloaded at exit, where the leak
-// checker can no longer name them: they stay loaded for the life of this program.
-void KeepGlDriversLoaded() {
-    for (const char* driver :
-         {"libGLX_mesa.so.0", "libEGL_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"}) {
-        dlopen(driver, RTLD_NOW | RTLD_NODELETE);
-    }
-}
-
 class FloorReadBackTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        KeepGlDriversLoaded();
         TAssetManager::SetInstance(&assetManager);
         window = SDL_CreateWindow("floor test", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         ASSERT_NE(window, nullptr) << SDL_GetError();
