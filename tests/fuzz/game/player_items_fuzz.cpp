@@ -67,7 +67,7 @@ void ExerciseButtons(Velox::CObjectManager& objects, TRandom& random) {
         (void)button->AcceptsInput(int(random.GenRandInt32()));
         button->MakeProduct(TVec2(1, 2));
         button->Update();
-        button->OnMouseUp(TPoint(0, 0));
+        button->OnMouseUp(TPoint{0, 0});
     }
 }
 

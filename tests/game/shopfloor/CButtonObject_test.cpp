@@ -179,7 +179,7 @@ TEST_F(ButtonTest, AClickReachesTheMachineInEveryState) {
     CButtonObject* button = Button(ButtonFile(""));
     for (int state : {-1, 0, 1, 2}) {
         button->currentState = state;
-        EXPECT_TRUE(button->OnMouseUp(TPoint(0, 0)));
+        EXPECT_TRUE(button->OnMouseUp(TPoint{0, 0}));
         EXPECT_EQ(button->wantedState, CButtonObject::kIdle);
     }
     ASSERT_EQ(machine->queue.size(), 4u);
@@ -187,9 +187,9 @@ TEST_F(ButtonTest, AClickReachesTheMachineInEveryState) {
         EXPECT_EQ(message.id, CButtonObject::kClickedMessage);
         EXPECT_EQ(message.sender, button);
     }
-    button->OnMouseEnter(TPoint(0, 0));
+    button->OnMouseEnter(TPoint{0, 0});
     EXPECT_EQ(button->wantedState, CButtonObject::kOver);
-    EXPECT_TRUE(button->OnMouseDown(TPoint(0, 0)));
+    EXPECT_TRUE(button->OnMouseDown(TPoint{0, 0}));
     EXPECT_EQ(button->wantedState, CButtonObject::kDown);
     button->OnMouseLeave();
     EXPECT_EQ(button->wantedState, CButtonObject::kIdle);
@@ -205,7 +205,7 @@ TEST_F(ButtonTest, DeletedMachinesAndTakenItemsAreForgotten) {
 
     CButtonObject* maker = Button(ButtonFile("", 1, 1));
     rig.objects->RemoveObject(machine);
-    EXPECT_TRUE(button->OnMouseUp(TPoint(0, 0))) << "the click goes to no one";
+    EXPECT_TRUE(button->OnMouseUp(TPoint{0, 0})) << "the click goes to no one";
     EXPECT_EQ(maker->MakeProduct(TVec2())->GetOwner(), nullptr);
 }
 
@@ -213,9 +213,9 @@ TEST_F(ButtonTest, MissingDefinitionsLeaveAButtonThatMakesNothing) {
     CButtonObject* button = Button("<buttons><button id=\"8\"/></buttons>");
     EXPECT_EQ(button->sprite, nullptr);
     EXPECT_EQ(button->GetType(), 0);
-    EXPECT_FALSE(button->HitTest(TPoint(100, 200)));
+    EXPECT_FALSE(button->HitTest(TPoint{100, 200}));
     button->Update();
-    EXPECT_FALSE(button->HitTest(TPoint(100, 200)));
+    EXPECT_FALSE(button->HitTest(TPoint{100, 200}));
     EXPECT_EQ(button->flags, Velox::CObject::kUpdated | Velox::CObject::kVisible);
 }
 

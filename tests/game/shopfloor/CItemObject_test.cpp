@@ -185,15 +185,15 @@ TEST_F(ItemTest, WishesOfGivenItemsAndOfStations) {
 
 TEST_F(ItemTest, LockedAndNoClickItemsIgnoreTheMouse) {
     CItemObject* wish = Wish(5, CItemDesc{1, 3, 20, -1, 0});
-    EXPECT_FALSE(wish->OnMouseDown(TPoint(0, 0)));
-    EXPECT_FALSE(wish->OnMouseUp(TPoint(0, 0)));
-    wish->OnMouseEnter(TPoint(0, 0));
+    EXPECT_FALSE(wish->OnMouseDown(TPoint{0, 0}));
+    EXPECT_FALSE(wish->OnMouseUp(TPoint{0, 0}));
+    wish->OnMouseEnter(TPoint{0, 0});
     EXPECT_FALSE(wish->mouseOver);
 
     CItemObject* accessory = rig.Add(new CItemObject());
     accessory->InitAccessory(nullptr, 70, "acc/hat", TVec2(), 5);
     EXPECT_TRUE(accessory->IsNoClick());
-    EXPECT_FALSE(accessory->HitTest(TPoint(0, 0)));
+    EXPECT_FALSE(accessory->HitTest(TPoint{0, 0}));
 }
 
 TEST_F(ItemTest, AClickIsPassedToTheOwnerUntilTheOwnerIsGone) {
@@ -201,15 +201,15 @@ TEST_F(ItemTest, AClickIsPassedToTheOwnerUntilTheOwnerIsGone) {
     owner->flags = Velox::CObject::kReceivesMessages;
     auto* garment = rig.Add(new CItemObject());
     garment->InitGarment(owner, 1, TVec2(10, 10), 3);
-    EXPECT_TRUE(garment->OnMouseDown(TPoint(0, 0)));
-    EXPECT_TRUE(garment->OnMouseUp(TPoint(0, 0)));
+    EXPECT_TRUE(garment->OnMouseDown(TPoint{0, 0}));
+    EXPECT_TRUE(garment->OnMouseUp(TPoint{0, 0}));
     ASSERT_EQ(owner->queue.size(), 1u);
     EXPECT_EQ(owner->queue.front().id, CItemObject::kClickedMessage);
     EXPECT_EQ(owner->queue.front().sender, garment);
 
     rig.objects->RemoveObject(owner);
     EXPECT_EQ(garment->GetOwner(), nullptr);
-    EXPECT_TRUE(garment->OnMouseUp(TPoint(0, 0))) << "no owner to tell, and nothing stale touched";
+    EXPECT_TRUE(garment->OnMouseUp(TPoint{0, 0})) << "no owner to tell, and nothing stale touched";
 }
 
 TEST_F(ItemTest, GarmentsAreTintedAndStyledKeepingTheHanger) {

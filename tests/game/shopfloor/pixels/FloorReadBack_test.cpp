@@ -137,11 +137,11 @@ TEST_F(FloorReadBackTest, AButtonTakesTheMouseOnlyOverItsStatePictureAfterItsFir
     objects.AddObject(button);
     button->Init(nullptr, TVec2(100, 100), 1, -1);
     EXPECT_EQ(button->size, TVec2(40, 40));
-    EXPECT_FALSE(button->HitTest(TPoint(100, 100))) << "no state before the first update";
+    EXPECT_FALSE(button->HitTest(TPoint{100, 100})) << "no state before the first update";
     objects.Update();
-    EXPECT_TRUE(button->HitTest(TPoint(100, 100)));
-    EXPECT_TRUE(button->HitTest(TPoint(108, 92)));
-    EXPECT_FALSE(button->HitTest(TPoint(115, 100))) << "on the background, off the state picture";
+    EXPECT_TRUE(button->HitTest(TPoint{100, 100}));
+    EXPECT_TRUE(button->HitTest(TPoint{108, 92}));
+    EXPECT_FALSE(button->HitTest(TPoint{115, 100})) << "on the background, off the state picture";
     Frame([&] { objects.Draw(); });
     EXPECT_EQ(Pixel(100, 100), 0xC8C8C8u);
     EXPECT_EQ(Pixel(115, 100), 0x5A5A5Au);
