@@ -5,7 +5,37 @@ namespace content {
 const Rules& ShippedRules() {
     static const Rules rules{
         // Data files arrive with their readers; each adds its rows here.
-        .dataReferences = {},
+        .dataReferences =
+            {
+                {"data/customers.xml", "art", "anim", Kind::Picture},
+                {"data/customers.xml", "sound", "checkout", Kind::Sound},
+                {"data/customers.xml", "sound", "spawn", Kind::Sound},
+                {"data/customers.xml", "sound", "drop", Kind::Sound},
+                {"data/customers.xml", "sound", "ready", Kind::Sound},
+                {"data/docks.xml", "art", "asset", Kind::File},
+                {"data/docks.xml", "upgrade", "asset", Kind::File},
+                {"data/player.xml", "speed", "hands_empty", Kind::Picture},
+                {"data/player.xml", "speed", "hands_hanger", Kind::Picture},
+                {"data/clocks.xml", "art", "face", Kind::Picture},
+                {"data/clocks.xml", "art", "hand", Kind::Picture},
+                {"data/scoreboard.xml", "art", "backboard", Kind::Picture},
+                {"data/shop_%d.xml", "background", "image", Kind::Picture},
+                {"data/shop_%d.xml", "background", "floor", Kind::Picture},
+                {"data/shop_%d.xml", "bag", "asset", Kind::Picture},
+                {"data/shop_%d.xml", "small", "asset", Kind::Picture},
+                {"data/shop_%d.xml", "medium", "asset", Kind::Picture},
+                {"data/shop_%d.xml", "large", "asset", Kind::Picture},
+                {"data/shop_%d.xml", "sound", "pick_up", Kind::Sound},
+                {"data/shop_%d.xml", "sounds", "background", Kind::Sound},
+                {"data/shop_%d_endless.xml", "background", "image", Kind::Picture},
+                {"data/shop_%d_endless.xml", "background", "floor", Kind::Picture},
+                {"data/shop_%d_endless.xml", "bag", "asset", Kind::Picture},
+                {"data/shop_%d_endless.xml", "small", "asset", Kind::Picture},
+                {"data/shop_%d_endless.xml", "medium", "asset", Kind::Picture},
+                {"data/shop_%d_endless.xml", "large", "asset", Kind::Picture},
+                {"data/shop_%d_endless.xml", "sound", "pick_up", Kind::Sound},
+                {"data/shop_%d_endless.xml", "sounds", "background", Kind::Sound},
+            },
         .numberedNames =
             {
                 {"audio/sfx/sfx_typing_%02d.ogg", 1, 4},
