@@ -44,16 +44,10 @@ const Rules& ShippedRules() {
             },
         .assetFolders = {"audio/", "comics/", "cursors/", "customers/", "data/", "fonts/", "intros/", "particles/",
                          "screens/", "scripts/", "ui/", "xsell/"},
-        // The particle descriptions come with the game's content; until they do, emitters run
-        // without pictures.
-        .optionalNames = {"xsell/xsell.lua", "xsell/xsell.xml", "particles/solid_star_anim.xml",
-                          "particles/dollar_anim.xml", "particles/heart_anim.xml", "particles/dust_anim.xml",
-                          "particles/heart_particle.xml", "particles/dollar_particle.xml",
-                          "particles/spark_particle.xml", "particles/cloud.xml", "particles/poof.xml",
-                          // Items, buttons and the speed trail's stars come with the stations'
-                          // content; until they do, items and buttons are not defined and the trail
-                          // draws nothing.
-                          "data/items.xml", "data/buttons.xml", "particles/star_mk2", "particles/star_mk3",
+        .optionalNames = {"xsell/xsell.lua", "xsell/xsell.xml",
+                          // Items and buttons come with the stations' content; until they do, items
+                          // and buttons are not defined.
+                          "data/items.xml", "data/buttons.xml",
                           // The screens after a day come with their own work; until then a day's end
                           // opens an empty screen over the paused day.
                           "scripts/comicstate.lua", "scripts/resultsstate.lua"},

@@ -16,3 +16,4 @@ std::vector<Picture> ScreenPictures();
 std::vector<Picture> PlayerPictures();
 std::vector<Picture> CustomerPictures();
 std::vector<Picture> ShopPictures();
+std::vector<Picture> ParticlePictures();
