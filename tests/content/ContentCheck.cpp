@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <sstream>
 
 #include "SourceLiterals.h"
@@ -240,6 +241,96 @@ void CollectLabels(TXmlNode* node, std::vector<std::string>* labels) {
     }
 }
 
+// The string literals of a Lua script: quoted strings with their escapes undone, and long
+// brackets; comments skipped.
+std::vector<std::string> LuaStrings(const std::string& text) {
+    std::vector<std::string> strings;
+    const auto longBracketEnd = [&](std::size_t open, std::size_t* bodyStart) -> std::string {
+        // "[[", "[=[", ... : returns the closing bracket, or "" when this is no long bracket.
+        std::size_t at = open + 1;
+        while (at < text.size() && text[at] == '=') ++at;
+        if (at >= text.size() || text[at] != '[') return "";
+        *bodyStart = at + 1;
+        return "]" + std::string(at - open - 1, '=') + "]";
+    };
+    for (std::size_t at = 0; at < text.size();) {
+        const char c = text[at];
+        if (c == '-' && text.compare(at, 2, "--") == 0) {
+            std::size_t body = 0;
+            const std::string close = at + 2 < text.size() && text[at + 2] == '[' ? longBracketEnd(at + 2, &body) : "";
+            if (!close.empty()) {
+                const std::size_t end = text.find(close, body);
+                at = end == std::string::npos ? text.size() : end + close.size();
+            } else {
+                const std::size_t end = text.find('\n', at);
+                at = end == std::string::npos ? text.size() : end + 1;
+            }
+        } else if (c == '"' || c == '\'') {
+            std::string value;
+            for (++at; at < text.size() && text[at] != c && text[at] != '\n'; ++at) {
+                if (text[at] == '\\' && at + 1 < text.size()) ++at;
+                value += text[at];
+            }
+            ++at;
+            strings.push_back(value);
+        } else if (c == '[') {
+            std::size_t body = 0;
+            const std::string close = longBracketEnd(at, &body);
+            if (close.empty()) {
+                ++at;
+                continue;
+            }
+            const std::size_t end = text.find(close, body);
+            strings.push_back(text.substr(body, end == std::string::npos ? std::string::npos : end - body));
+            at = end == std::string::npos ? text.size() : end + close.size();
+        } else {
+            ++at;
+        }
+    }
+    return strings;
+}
+
+// Every attribute value and text of an XML tree.
+void CollectXmlValues(TXmlNode* node, std::vector<std::string>* values) {
+    node->ResetAttributeIterator();
+    TString name, value;
+    while (node->GetNextAttribute(name, value)) values->push_back(value.CStr());
+    if (node->GetText().Length() > 0) values->push_back(node->GetText().CStr());
+    node->ResetChildIterator();
+    TXmlNode* child = nullptr;
+    while (node->GetNextChild(name, child)) CollectXmlValues(child, values);
+}
+
+// Marks the files a name can stand for: itself, with a picture's or description's extension, and
+// (for a description's names) below the description's own folder.
+void MarkNamed(const std::string& rawName, const std::string& folder, const Rules& rules,
+               std::set<std::string>* named) {
+    const std::string plain = rawName.substr(0, rawName.find('?'));
+    if (plain.empty()) return;
+    std::vector<std::string> names;
+    if (!ExpandNumbers(plain, rules, &names)) return;
+    for (const std::string& name : names) {
+        for (const std::string& base : {name, folder.empty() ? std::string() : folder + "/" + name}) {
+            if (base.empty()) continue;
+            for (const char* extension : {"", ".png", ".jpg", ".xml"}) named->insert(base + extension);
+        }
+    }
+}
+
+// The names a data value stands for under a reference: the value itself, or, for a built name's
+// row, the value with each of its suffixes.
+std::vector<std::string> BuiltFrom(const std::string& value, const DataReference& reference, const Rules& rules) {
+    for (const BuiltName& built : rules.builtNames) {
+        if (built.file != reference.file || built.element != reference.element || built.attribute != reference.attribute) {
+            continue;
+        }
+        std::vector<std::string> names;
+        for (const std::string& suffix : built.suffixes) names.push_back(value + suffix);
+        return names;
+    }
+    return {value};
+}
+
 }  // namespace
 
 bool DecodePicture(const fs::path& file, Picture* picture, std::string* error) {
@@ -419,7 +510,10 @@ Problems CheckCodeReferences(const fs::path& assets, const std::vector<fs::path>
 Problems CheckDataReferences(const fs::path& assets, const Rules& rules) {
     Problems problems;
     const TStringTable strings = LoadStrings(assets);
-    for (const DataReference& reference : rules.dataReferences) {
+    std::vector<DataReference> references = rules.dataReferences;
+    // A built name resolves like a reference whose values carry the suffix.
+    for (const BuiltName& built : rules.builtNames) references.push_back({built.file, built.element, built.attribute, built.kind});
+    for (const DataReference& reference : references) {
         std::vector<std::string> files;
         if (!ExpandNumbers(reference.file, rules, &files)) {
             problems.push_back(reference.file + ": no number range in the rules");
@@ -436,9 +530,12 @@ Problems CheckDataReferences(const fs::path& assets, const Rules& rules) {
             std::vector<std::string> values;
             WalkElements(&document, reference.element, reference.attribute, &values);
             for (const std::string& value : values) {
-                if (value.empty() || Resolves(assets, strings, value, reference.kind)) continue;
-                problems.push_back(file + ": <" + reference.element + " " + reference.attribute + "=\"" + value +
-                                   "\"> names nothing in assets/");
+                if (value.empty()) continue;
+                for (const std::string& name : BuiltFrom(value, reference, rules)) {
+                    if (Resolves(assets, strings, name, reference.kind)) continue;
+                    problems.push_back(file + ": <" + reference.element + " " + reference.attribute + "=\"" + value +
+                                       "\"> names nothing in assets/" + (name != value ? " (" + name + ")" : ""));
+                }
             }
         }
     }
@@ -460,12 +557,65 @@ Problems CheckLabels(const fs::path& assets) {
     return problems;
 }
 
+Problems CheckOrphans(const fs::path& assets, const std::vector<fs::path>& sources, const Rules& rules) {
+    std::set<std::string> named;
+    for (const fs::path& root : sources) {
+        if (!fs::is_directory(root)) continue;
+        for (const auto& entry : fs::recursive_directory_iterator(root)) {
+            const fs::path& path = entry.path();
+            if (!entry.is_regular_file() || (path.extension() != ".cpp" && path.extension() != ".h")) continue;
+            for (const SourceLiteral& literal : StringLiterals(ReadFile(path))) {
+                MarkNamed(literal.text, "", rules, &named);
+                // Script text written in the code names files in its own strings.
+                for (const std::string& inner : LuaStrings(literal.text)) MarkNamed(inner, "", rules, &named);
+            }
+        }
+    }
+    const std::vector<std::string> files = AssetFiles(assets);
+    for (const std::string& file : files) {
+        const std::string folder = fs::path(file).parent_path().generic_string();
+        std::vector<std::string> values;
+        if (EndsWith(file, ".lua")) {
+            values = LuaStrings(ReadFile(assets / file));
+        } else if (EndsWith(file, ".xml")) {
+            const std::string text = ReadFile(assets / file);
+            TXmlNode document;
+            document.LoadFromString(text.data(), text.size());
+            CollectXmlValues(&document, &values);
+        }
+        for (const std::string& value : values) MarkNamed(value, folder, rules, &named);
+    }
+    for (const BuiltName& built : rules.builtNames) {
+        std::vector<std::string> dataFiles;
+        if (!ExpandNumbers(built.file, rules, &dataFiles)) continue;
+        for (const std::string& dataFile : dataFiles) {
+            const std::string text = ReadFile(assets / dataFile);
+            TXmlNode document;
+            document.LoadFromString(text.data(), text.size());
+            std::vector<std::string> values;
+            WalkElements(&document, built.element, built.attribute, &values);
+            for (const std::string& value : values) {
+                for (const std::string& suffix : built.suffixes) MarkNamed(value + suffix, "", rules, &named);
+            }
+        }
+    }
+    Problems problems;
+    for (const std::string& file : files) {
+        if (named.count(file) != 0 || Contains(rules.documents, file)) continue;
+        const bool walked = std::any_of(rules.walkedFolders.begin(), rules.walkedFolders.end(),
+                                        [&](const std::string& folder) { return StartsWith(file, folder); });
+        if (!walked) problems.push_back(file + ": named by nothing (an orphan file)");
+    }
+    return problems;
+}
+
 Problems CheckAll(const fs::path& assets, const std::vector<fs::path>& sources, const Rules& rules) {
     Problems all;
     for (Problems part : {CheckSettings(assets, rules), CheckFileNames(assets, rules), CheckBudget(assets, rules),
                           CheckPictures(assets), CheckCursors(assets, rules), CheckSounds(assets),
                           CheckScripts(assets, rules), CheckCodeReferences(assets, sources, rules),
-                          CheckDataReferences(assets, rules), CheckLabels(assets)}) {
+                          CheckDataReferences(assets, rules), CheckLabels(assets),
+                          CheckOrphans(assets, sources, rules)}) {
         all.insert(all.end(), part.begin(), part.end());
     }
     return all;

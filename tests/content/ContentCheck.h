@@ -49,6 +49,12 @@ Problems CheckDataReferences(const std::filesystem::path& assets, const Rules& r
 // Each label of strings.xml is defined once: a second row would silently win over the first.
 Problems CheckLabels(const std::filesystem::path& assets);
 
+// No orphan file: every file of assets/ is named by the program's code, a script, a data file or a
+// description (a description's names are also taken from its own folder), lies in a folder the
+// program walks, or is a document.
+Problems CheckOrphans(const std::filesystem::path& assets, const std::vector<std::filesystem::path>& sources,
+                      const Rules& rules);
+
 // Every check above.
 Problems CheckAll(const std::filesystem::path& assets, const std::vector<std::filesystem::path>& sources,
                   const Rules& rules);

@@ -88,6 +88,18 @@ const DamageCase kDamageCases[] = {
     {"a shop file names a missing floor",
      [](Damaged& d) { fs::remove(d.assets / "shop/shop1_floor.png"); },
      "data/shop_1.xml: <background floor=\"shop/shop1_floor\"> names nothing"},
+    {"a dock's folder lacks a pad",
+     [](Damaged& d) { fs::remove(d.assets / "docks/client/pad_over.png"); },
+     "<art asset=\"docks/client\"> names nothing in assets/ (docks/client/pad_over)"},
+    {"a picture is named by nothing",
+     [](Damaged& d) { fs::copy_file(d.assets / "ui/button_normal.png", d.assets / "ui/button_spare.png"); },
+     "ui/button_spare.png: named by nothing"},
+    {"a script names a picture only in a comment",
+     [](Damaged& d) {
+         fs::copy_file(d.assets / "ui/button_normal.png", d.assets / "ui/button_commented.png");
+         WriteText(d.assets / "scripts/notes.lua", "-- \"ui/button_commented\"\n--[[ 'ui/button_commented' ]]\nlocal a = [[x]]\n");
+     },
+     "ui/button_commented.png: named by nothing"},
     {"a label is defined twice",
      [](Damaged& d) {
          std::ifstream in(d.assets / "strings.xml", std::ios::binary);

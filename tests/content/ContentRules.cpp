@@ -12,7 +12,6 @@ const Rules& ShippedRules() {
                 {"data/customers.xml", "sound", "spawn", Kind::Sound},
                 {"data/customers.xml", "sound", "drop", Kind::Sound},
                 {"data/customers.xml", "sound", "ready", Kind::Sound},
-                {"data/docks.xml", "art", "asset", Kind::File},
                 {"data/docks.xml", "upgrade", "asset", Kind::File},
                 {"data/player.xml", "speed", "hands_empty", Kind::Picture},
                 {"data/player.xml", "speed", "hands_hanger", Kind::Picture},
@@ -35,6 +34,12 @@ const Rules& ShippedRules() {
                 {"data/shop_%d_endless.xml", "large", "asset", Kind::Picture},
                 {"data/shop_%d_endless.xml", "sound", "pick_up", Kind::Sound},
                 {"data/shop_%d_endless.xml", "sounds", "background", Kind::Sound},
+            },
+        .builtNames =
+            {
+                {"data/docks.xml", "art", "asset",
+                 {"/pad_idle", "/pad_over", "/pad_down", "/overlay_idle", "/overlay_over", "/overlay_down"},
+                 Kind::Picture},
             },
         .numberedNames =
             {
@@ -60,9 +65,10 @@ const Rules& ShippedRules() {
                 {"hand_closed", 11, 10, false},
                 {"hand_open", 17, 23, false},
             },
-        .documents = {"GENERATED.txt", "LICENSES.md", "README.md"},
+        .documents = {"GENERATED.txt", "LICENSES.md", "README.md", "fonts/license-dejavu.txt"},
         // Text never becomes Lua source (safety decision): scripts do not compile strings.
         .forbiddenScriptCalls = {"dostring", "loadstring"},
+        .walkedFolders = {"audio/sfx/", "audio/music/"},
         .budgetBytes = 20'000'000,
     };
     return rules;

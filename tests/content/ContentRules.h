@@ -25,6 +25,16 @@ struct DataReference {
     Kind kind;
 };
 
+// Names the program builds by adding a suffix to a data attribute's value (a dock's folder and its
+// pad pictures): each must resolve as `kind`.
+struct BuiltName {
+    std::string file;
+    std::string element;
+    std::string attribute;
+    std::vector<std::string> suffixes;
+    Kind kind;
+};
+
 // A name built with "%d" or "%02d": every number from `first` to `last` must resolve.
 struct NumberedName {
     std::string pattern;
@@ -41,6 +51,7 @@ struct CursorRule {
 
 struct Rules {
     std::vector<DataReference> dataReferences;
+    std::vector<BuiltName> builtNames;
     std::vector<NumberedName> numberedNames;
     // A string literal in the program's code that starts with one of these names an asset.
     std::vector<std::string> assetFolders;
@@ -51,6 +62,8 @@ struct Rules {
     // Documents at the top of assets/ that the program never loads (exempt from the name rules).
     std::vector<std::string> documents;
     std::vector<std::string> forbiddenScriptCalls;
+    // Folders whose every file the program loads by walking them (the sound table's).
+    std::vector<std::string> walkedFolders;
     std::uintmax_t budgetBytes;
 };
 
