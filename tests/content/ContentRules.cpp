@@ -44,8 +44,8 @@ const Rules& ShippedRules() {
         .numberedNames =
             {
                 {"audio/sfx/sfx_typing_%02d.ogg", 1, 4},
-                {"data/shop_%d.xml", 1, 1},
-                {"data/shop_%d_endless.xml", 1, 1},
+                {"data/shop_%d.xml", 1, 5},
+                {"data/shop_%d_endless.xml", 1, 5},
             },
         .assetFolders = {"audio/", "comics/", "cursors/", "customers/", "data/", "fonts/", "intros/", "particles/",
                          "screens/", "scripts/", "ui/", "xsell/"},

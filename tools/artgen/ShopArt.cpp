@@ -1,4 +1,4 @@
-// The shop floor's fixed pictures: the first shop's wall and floor (drawn full screen, the wall
+// The shop floor's fixed pictures: each shop's wall and floor (drawn full screen, the wall
 // over the floor), the wall clock, the scoreboard's backboard, the three fashion tips and the bag a
 // customer leaves with.
 #include <cmath>
@@ -19,39 +19,75 @@ constexpr double kWallFoot = 150;
 
 std::vector<std::uint8_t> Encode(Canvas& canvas) { return EncodePng(canvas.StraightRgba(), canvas.Width(), canvas.Height(), true); }
 
-// The floor under everything: warm boards in rows, each row's joints offset from the last.
-std::vector<std::uint8_t> ShopOneFloor() {
+// What makes each shop's floor and wall its own: the paints, the rug's shape and what hangs on the
+// wall.
+struct ShopLook {
+    Paint floorTop, floorBottom, boardLine;
+    Paint rug, rugStitch;
+    bool roundRug;
+    Paint wallTop, wallBottom, wallStripe;
+    Paint glass;
+    Paint pennants[4];
+};
+
+constexpr ShopLook kLooks[] = {
+    // 1: a sweet pink boutique on warm boards.
+    {Paint::Cream, Paint::Sand, Paint::Apricot, Paint::Blush, Paint::Rose, false, Paint::Blush, Paint::Rose,
+     Paint::Blush, Paint::Sky, {Paint::Butter, Paint::Mint, Paint::Sky, Paint::Lilac}},
+    // 2: a seaside shop, teal and sky.
+    {Paint::Chalk, Paint::Cream, Paint::Sand, Paint::Sky, Paint::Teal, true, Paint::Sky, Paint::Teal, Paint::Mint,
+     Paint::Chalk, {Paint::Coral, Paint::Butter, Paint::Chalk, Paint::Mint}},
+    // 3: a garden shop, leaf and mint.
+    {Paint::Sand, Paint::Apricot, Paint::Cocoa, Paint::Mint, Paint::Leaf, false, Paint::Mint, Paint::Leaf,
+     Paint::Chalk, Paint::Sky, {Paint::Rose, Paint::Butter, Paint::Lilac, Paint::Coral}},
+    // 4: an evening shop, lilac and plum.
+    {Paint::Stone, Paint::Slate, Paint::Lilac, Paint::Lilac, Paint::Plum, true, Paint::Lilac, Paint::Plum,
+     Paint::Berry, Paint::Butter, {Paint::Gold, Paint::Blush, Paint::Sky, Paint::Mint}},
+    // 5: a grand gold salon.
+    {Paint::Chalk, Paint::Stone, Paint::Slate, Paint::Butter, Paint::Gold, false, Paint::Butter, Paint::Gold,
+     Paint::Cream, Paint::Sky, {Paint::Berry, Paint::Teal, Paint::Plum, Paint::Coral}},
+};
+
+// The floor under everything: boards in rows, each row's joints offset from the last, and a rug
+// under the floor's middle, where the docks stand.
+std::vector<std::uint8_t> ShopFloor(const ShopLook& look) {
     Canvas canvas(kScreenWidth, kScreenHeight, Edges::Smooth);
-    canvas.WallOrFloor(0, 0, kScreenWidth, kScreenHeight, Paint::Cream, Paint::Sand);
+    canvas.WallOrFloor(0, 0, kScreenWidth, kScreenHeight, look.floorTop, look.floorBottom);
     constexpr double kBoard = 30;
     for (int row = 0; row * kBoard < kScreenHeight; ++row) {
         const double y = row * kBoard;
         canvas.MoveTo(0, y);
         canvas.LineTo(kScreenWidth, y);
-        canvas.Line(Paint::Apricot, 1.5);
+        canvas.Line(look.boardLine, 1.5);
         for (double x = (row % 3) * 60.0; x < kScreenWidth; x += 180) {
             canvas.MoveTo(x, y);
             canvas.LineTo(x, y + kBoard);
-            canvas.Line(Paint::Apricot, 1.5);
+            canvas.Line(look.boardLine, 1.5);
         }
     }
-    // A rug under the floor's middle, where the docks stand.
-    canvas.RoundedRect(200, 330, 400, 200, 24);
-    canvas.FillAndOutline(Paint::Blush);
-    canvas.RoundedRect(214, 344, 372, 172, 16);
-    canvas.Line(Paint::Rose, 3, 10);
+    if (look.roundRug) {
+        canvas.Ellipse(400, 430, 210, 105);
+        canvas.FillAndOutline(look.rug);
+        canvas.Ellipse(400, 430, 192, 90);
+        canvas.Line(look.rugStitch, 3, 10);
+    } else {
+        canvas.RoundedRect(200, 330, 400, 200, 24);
+        canvas.FillAndOutline(look.rug);
+        canvas.RoundedRect(214, 344, 372, 172, 16);
+        canvas.Line(look.rugStitch, 3, 10);
+    }
     return Encode(canvas);
 }
 
 // A tall arched window with four panes.
-void Window(Canvas& canvas, double x, double width) {
+void Window(Canvas& canvas, double x, double width, Paint glass) {
     const double top = 36, bottom = 126, radius = width / 2;
     canvas.MoveTo(x, bottom);
     canvas.LineTo(x, top + radius);
     canvas.Arc(x + radius, top + radius, radius, std::numbers::pi, 2 * std::numbers::pi);
     canvas.LineTo(x + width, bottom);
     canvas.Close();
-    canvas.FillAndOutline(Paint::Sky);
+    canvas.FillAndOutline(glass);
     canvas.MoveTo(x + radius, top);
     canvas.LineTo(x + radius, bottom);
     canvas.Line(Paint::Snow, 4);
@@ -64,28 +100,37 @@ void Window(Canvas& canvas, double x, double width) {
 
 // The back wall: papered, with windows, a garland of pennants and a skirting board; below its
 // foot the picture is clear so the floor shows.
-std::vector<std::uint8_t> ShopOneWall() {
+std::vector<std::uint8_t> ShopWall(const ShopLook& look) {
     Canvas canvas(kScreenWidth, kScreenHeight, Edges::Smooth);
-    canvas.WallOrFloor(0, 0, kScreenWidth, kWallFoot, Paint::Blush, Paint::Rose);
+    canvas.WallOrFloor(0, 0, kScreenWidth, kWallFoot, look.wallTop, look.wallBottom);
     for (double x = 20; x < kScreenWidth; x += 40) {
         canvas.MoveTo(x, 0);
         canvas.LineTo(x, kWallFoot - 14);
-        canvas.Line(Paint::Blush, 6);
+        canvas.Line(look.wallStripe, 6);
     }
-    Window(canvas, 90, 70);
-    Window(canvas, 540, 70);
-    const Paint pennants[] = {Paint::Butter, Paint::Mint, Paint::Sky, Paint::Lilac};
+    Window(canvas, 90, 70, look.glass);
+    Window(canvas, 540, 70, look.glass);
     canvas.MoveTo(230, 52);
     canvas.LineTo(500, 52);
     canvas.Line(Paint::Ink, 2);
     for (int i = 0; i < 9; ++i) {
         const double x = 236 + i * 30;
         canvas.Polygon({x, 52, x + 22, 52, x + 11, 76});
-        canvas.FillAndOutline(pennants[i % 4]);
+        canvas.FillAndOutline(look.pennants[i % 4]);
     }
     canvas.Rect(0, kWallFoot - 14, kScreenWidth, 14);
     canvas.FillAndOutline(Paint::Cocoa);
     return Encode(canvas);
+}
+
+template <int Shop>
+std::vector<std::uint8_t> FloorOf() {
+    return ShopFloor(kLooks[Shop - 1]);
+}
+
+template <int Shop>
+std::vector<std::uint8_t> WallOf() {
+    return ShopWall(kLooks[Shop - 1]);
 }
 
 constexpr int kClockSide = 72;
@@ -177,7 +222,11 @@ std::vector<std::uint8_t> Bag() {
 
 std::vector<Picture> ShopPictures() {
     return {
-        {"shop/shop1_floor.png", ShopOneFloor}, {"shop/shop1_wall.png", ShopOneWall},
+        {"shop/shop1_floor.png", FloorOf<1>},   {"shop/shop1_wall.png", WallOf<1>},
+        {"shop/shop2_floor.png", FloorOf<2>},   {"shop/shop2_wall.png", WallOf<2>},
+        {"shop/shop3_floor.png", FloorOf<3>},   {"shop/shop3_wall.png", WallOf<3>},
+        {"shop/shop4_floor.png", FloorOf<4>},   {"shop/shop4_wall.png", WallOf<4>},
+        {"shop/shop5_floor.png", FloorOf<5>},   {"shop/shop5_wall.png", WallOf<5>},
         {"shop/clock_face.png", ClockFace},     {"shop/clock_hand.png", ClockHand},
         {"shop/scoreboard.png", Scoreboard},    {"tips/tip_small.png", TipSmall},
         {"tips/tip_medium.png", TipMedium},     {"tips/tip_large.png", TipLarge},

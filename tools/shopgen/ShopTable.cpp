@@ -1,5 +1,7 @@
 #include "tools/shopgen/ShopTable.h"
 
+#include "tools/shopgen/LaterShops.h"
+
 namespace shopgen {
 
 namespace {
@@ -136,6 +138,9 @@ ShopRow ShopOne() {
 
 }  // namespace
 
-std::vector<ShopRow> ShopTable() { return {ShopOne()}; }
+std::vector<ShopRow> ShopTable() {
+    const ShopRow first = ShopOne();
+    return {first, LaterShop(2, first), LaterShop(3, first), LaterShop(4, first), LaterShop(5, first)};
+}
 
 }  // namespace shopgen

@@ -57,21 +57,24 @@ protected:
     FloorAssets scratch;
 };
 
-TEST_F(ShippedShopsTest, EveryStoryLevelOfShopOneIsPlayableAndHarderThanTheLast) {
+TEST_F(ShippedShopsTest, EveryStoryLevelOfEveryShopIsPlayableAndHarderThanTheLast) {
     const std::set<int> tints = ShippedTints();
     ASSERT_FALSE(tints.empty());
     FloorSettings settings;
-    int lastGoal = 0;
-    for (int index = 0; index < CareerRecord::kLevelsPerShop; ++index) {
-        CLevel level;
-        PlayStateParams params;
-        params.levelIndex = index;
-        ASSERT_TRUE(level.Load(params));
-        const std::string where = "story level " + std::to_string(index + 1);
-        ExpectPlayableFloor(level.GetDefinition(), tints, where);
-        EXPECT_GT(level.GetExpertGoal(), level.GetGoal()) << where;
-        EXPECT_GT(level.GetGoal(), lastGoal) << where;
-        lastGoal = level.GetGoal();
+    for (int shop = 0; shop < 5; ++shop) {
+        int lastGoal = 0;
+        for (int index = 0; index < CareerRecord::kLevelsPerShop; ++index) {
+            CLevel level;
+            PlayStateParams params;
+            params.shopIndex = shop;
+            params.levelIndex = index;
+            ASSERT_TRUE(level.Load(params));
+            const std::string where = "shop " + std::to_string(shop + 1) + " story level " + std::to_string(index + 1);
+            ExpectPlayableFloor(level.GetDefinition(), tints, where);
+            EXPECT_GT(level.GetExpertGoal(), level.GetGoal()) << where;
+            EXPECT_GT(level.GetGoal(), lastGoal) << where;
+            lastGoal = level.GetGoal();
+        }
     }
     EXPECT_EQ(scratch.Log().find("stay 0"), std::string::npos) << scratch.Log();
     EXPECT_EQ(scratch.Log().find("has no level"), std::string::npos) << scratch.Log();
