@@ -406,8 +406,9 @@ Problems CheckBudget(const fs::path& assets, const Rules& rules) {
     return {"assets/ holds " + std::to_string(total) + " bytes, over the budget of " + std::to_string(rules.budgetBytes)};
 }
 
-Problems CheckPictures(const fs::path& assets) {
+Problems CheckPictures(const fs::path& assets, const Rules& rules) {
     Problems problems;
+    std::uintmax_t textureBytes = 0;
     for (const std::string& file : AssetFiles(assets)) {
         if (EndsWith(file, ".jpg")) {
             problems.push_back(file + ": the content is PNG only");
@@ -421,7 +422,13 @@ Problems CheckPictures(const fs::path& assets) {
         } else if (picture.width > kMaxPictureSide || picture.height > kMaxPictureSide) {
             problems.push_back(file + ": " + std::to_string(picture.width) + " x " + std::to_string(picture.height) +
                                " pixels; sides are at most 1024");
+        } else {
+            textureBytes += static_cast<std::uintmax_t>(picture.width) * picture.height * 4;
         }
+    }
+    if (textureBytes > rules.textureBudgetBytes) {
+        problems.push_back("the pictures take " + std::to_string(textureBytes) + " bytes as textures, over the budget of " +
+                           std::to_string(rules.textureBudgetBytes));
     }
     return problems;
 }
@@ -612,7 +619,7 @@ Problems CheckOrphans(const fs::path& assets, const std::vector<fs::path>& sourc
 Problems CheckAll(const fs::path& assets, const std::vector<fs::path>& sources, const Rules& rules) {
     Problems all;
     for (Problems part : {CheckSettings(assets, rules), CheckFileNames(assets, rules), CheckBudget(assets, rules),
-                          CheckPictures(assets), CheckCursors(assets, rules), CheckSounds(assets),
+                          CheckPictures(assets, rules), CheckCursors(assets, rules), CheckSounds(assets),
                           CheckScripts(assets, rules), CheckCodeReferences(assets, sources, rules),
                           CheckDataReferences(assets, rules), CheckLabels(assets),
                           CheckOrphans(assets, sources, rules)}) {

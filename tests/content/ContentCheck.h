@@ -30,8 +30,9 @@ Problems CheckSettings(const std::filesystem::path& assets, const Rules& rules);
 Problems CheckFileNames(const std::filesystem::path& assets, const Rules& rules);
 // The whole folder stays under the budget.
 Problems CheckBudget(const std::filesystem::path& assets, const Rules& rules);
-// Every picture decodes, with sides of at most 1,024 pixels.
-Problems CheckPictures(const std::filesystem::path& assets);
+// Every picture decodes, with sides of at most 1,024 pixels, and all of them together fit the
+// texture budget.
+Problems CheckPictures(const std::filesystem::path& assets, const Rules& rules);
 // The cursor table's pictures: 32 x 32, colour key white at alpha 0, opaque figure never pure white,
 // hot spot on the figure (and on its tip where the table says so).
 Problems CheckCursors(const std::filesystem::path& assets, const Rules& rules);

@@ -166,6 +166,8 @@ const DamageCase kDamageCases[] = {
     {"a script does not compile",
      [](Damaged& d) { WriteText(d.assets / "scripts/broken.lua", "function (\n"); }, "scripts/broken.lua: does not compile"},
     {"assets outgrow the budget", [](Damaged& d) { d.rules.budgetBytes = 1000; }, "over the budget of 1000"},
+    {"pictures outgrow the texture budget", [](Damaged& d) { d.rules.textureBudgetBytes = 4 * 800 * 600; },
+     "as textures, over the budget of 1920000"},
 };
 
 // Names the case when a test fails, instead of printing its bytes.

@@ -70,6 +70,7 @@ const Rules& ShippedRules() {
         .forbiddenScriptCalls = {"dostring", "loadstring"},
         .walkedFolders = {"audio/sfx/", "audio/music/"},
         .budgetBytes = 20'000'000,
+        .textureBudgetBytes = 64u << 20,
     };
     return rules;
 }

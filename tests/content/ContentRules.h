@@ -65,6 +65,8 @@ struct Rules {
     // Folders whose every file the program loads by walking them (the sound table's).
     std::vector<std::string> walkedFolders;
     std::uintmax_t budgetBytes;
+    // Every picture decoded to 4 bytes a pixel, as the game holds them in textures.
+    std::uintmax_t textureBudgetBytes;
 };
 
 // The rules for the shipped content.
