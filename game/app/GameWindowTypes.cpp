@@ -4,6 +4,8 @@
 #include "framework/ui/TWindowManager.h"
 #include "game/shell/CChoosePlayer.h"
 #include "game/shell/CEnterName.h"
+#include "game/shell/CHelpState.h"
+#include "game/shell/CMenuState.h"
 #include "game/shell/COptions.h"
 #include "game/shell/TCustomTextEdit.h"
 #include "game/shopfloor/CPlayState.h"
@@ -17,14 +19,14 @@ const std::array<GameWindowType, 16>& GameWindowTypes() {
         {"UpgradeState", TWindow::GetCreateFunction()},
         {"UpgradePopupState", TWindow::GetCreateFunction()},
         {"IntroState", TWindow::GetCreateFunction()},
-        {"MenuState", TWindow::GetCreateFunction()},
+        {"MenuState", CMenuState::GetCreateFunction()},
         {"ChoosePlayerWindow", CChoosePlayer::GetCreateFunction()},
         {"EnterNameWindow", CEnterName::GetCreateFunction()},
         {"Slider", TSlider::GetCreateFunction()},
         {"OptionsWindow", COptions::GetCreateFunction()},
         {"CreditsWindow", TWindow::GetCreateFunction()},
         {"HiscoreWindow", TWindow::GetCreateFunction()},
-        {"HelpWindow", TWindow::GetCreateFunction()},
+        {"HelpWindow", CHelpState::GetCreateFunction()},
         {"TextEdit", TCustomTextEdit::GetCreateFunction()},
     }};
     return types;

@@ -1,0 +1,12 @@
+#include "game/shell/FrontScreenTypes.h"
+
+#include "framework/ui/TWindowManager.h"
+#include "game/shell/CHelpState.h"
+#include "game/shell/CMenuState.h"
+
+bool RegisterFrontScreenTypes(TWindowManager* windows) {
+    if (!windows) return false;
+    bool registered = windows->RegisterWindowType("MenuState", CMenuState::GetCreateFunction());
+    registered = windows->RegisterWindowType("HelpWindow", CHelpState::GetCreateFunction()) && registered;
+    return registered;
+}
