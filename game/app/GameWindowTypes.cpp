@@ -3,8 +3,10 @@
 #include "framework/ui/TSlider.h"
 #include "framework/ui/TWindowManager.h"
 #include "game/shell/CChoosePlayer.h"
+#include "game/shell/CCredits.h"
 #include "game/shell/CEnterName.h"
 #include "game/shell/CHelpState.h"
+#include "game/shell/CIntroState.h"
 #include "game/shell/CMenuState.h"
 #include "game/shell/COptions.h"
 #include "game/shell/TCustomTextEdit.h"
@@ -18,13 +20,13 @@ const std::array<GameWindowType, 16>& GameWindowTypes() {
         {"ComicState", TWindow::GetCreateFunction()},
         {"UpgradeState", TWindow::GetCreateFunction()},
         {"UpgradePopupState", TWindow::GetCreateFunction()},
-        {"IntroState", TWindow::GetCreateFunction()},
+        {"IntroState", CIntroState::GetCreateFunction()},
         {"MenuState", CMenuState::GetCreateFunction()},
         {"ChoosePlayerWindow", CChoosePlayer::GetCreateFunction()},
         {"EnterNameWindow", CEnterName::GetCreateFunction()},
         {"Slider", TSlider::GetCreateFunction()},
         {"OptionsWindow", COptions::GetCreateFunction()},
-        {"CreditsWindow", TWindow::GetCreateFunction()},
+        {"CreditsWindow", CCredits::GetCreateFunction()},
         {"HiscoreWindow", TWindow::GetCreateFunction()},
         {"HelpWindow", CHelpState::GetCreateFunction()},
         {"TextEdit", TCustomTextEdit::GetCreateFunction()},
