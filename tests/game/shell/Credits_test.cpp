@@ -64,32 +64,6 @@ TEST(CreditsFile, TheHeaderColourIsEightHexDigits) {
     EXPECT_EQ(S(CreditsText::HeaderColor(TColor(2.0f, -1.0f, std::nanf(""), 1.0f))), "ff0000ff");
 }
 
-// A picture in memory the text is drawn into.
-class CreditsPixels final : public PixelTarget {
-public:
-    CreditsPixels(int width, int height) : width_(width), height_(height), bytes(size_t(width * height * 4), 0) {}
-    bool Lock(LockedPixels* out) override {
-        *out = LockedPixels{bytes.data(), width_, height_, width_ * 4};
-        return true;
-    }
-    void Unlock() override {}
-    // Rows from `from` to `to` (excluded) with any drawn pixel.
-    int InkedRows(int from, int to) const {
-        int rows = 0;
-        for (int y = from; y < to; ++y) {
-            for (int x = 0; x < width_; ++x) {
-                if (bytes[size_t((y * width_ + x) * 4 + 3)] != 0) {
-                    ++rows;
-                    break;
-                }
-            }
-        }
-        return rows;
-    }
-    int width_, height_;
-    std::vector<uint8_t> bytes;
-};
-
 class CreditsWindowTest : public ShellDialogTest {
 protected:
     static constexpr int kWidth = 400, kHeight = 200, kLine = 25;
@@ -109,15 +83,26 @@ protected:
                                          .c_str());
         return CCredits::Cast(Find(name));
     }
-    std::vector<uint8_t> Frame(CCredits& credits, uint32_t elapsed) {
-        auto pixels = std::make_shared<CreditsPixels>(kWidth, kHeight);
+    // The window's pixels at that time, drawn over opaque black.
+    static std::shared_ptr<MemoryPixelTarget> Draw(CCredits& credits, uint32_t elapsed) {
+        auto pixels = std::make_shared<MemoryPixelTarget>(kWidth, kHeight, 0xFF000000);
         credits.DrawAt(elapsed, pixels);
-        return pixels->bytes;
+        return pixels;
     }
-    int InkedRows(CCredits& credits, uint32_t elapsed) {
-        auto pixels = std::make_shared<CreditsPixels>(kWidth, kHeight);
-        credits.DrawAt(elapsed, pixels);
-        return pixels->InkedRows(0, kHeight);
+    static std::vector<uint32_t> Frame(CCredits& credits, uint32_t elapsed) { return Draw(credits, elapsed)->Pixels(); }
+    // Rows with any text drawn in them.
+    static int InkedRows(CCredits& credits, uint32_t elapsed) {
+        const std::shared_ptr<MemoryPixelTarget> pixels = Draw(credits, elapsed);
+        int rows = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                if ((pixels->At(x, y) & 0xFFFFFF) != 0) {
+                    ++rows;
+                    break;
+                }
+            }
+        }
+        return rows;
     }
 };
 
@@ -149,15 +134,18 @@ TEST_F(CreditsWindowTest, OneCycleCarriesTheCreditsFromBelowTheWindowToPastItsTo
 TEST_F(CreditsWindowTest, TheFirstPageIsStillDuringThePauseAndTheScrollLoops) {
     CCredits* credits = Make("time = 8000, intropause = 2000, fontsize = 25");
     ASSERT_NE(credits, nullptr);
-    // Below the bottom edge at first: nothing shows while the pause lasts.
-    EXPECT_EQ(InkedRows(*credits, 0), 0);
+    // At first only the heading peeks in at the bottom edge, and stays there while the pause lasts.
+    const int firstPage = InkedRows(*credits, 0);
+    EXPECT_GT(firstPage, 0);
+    EXPECT_LE(firstPage, kLine);
     EXPECT_EQ(Frame(*credits, 0), Frame(*credits, 1999));
-    // Halfway, the credits are up in the window.
-    const std::vector<uint8_t> halfway = Frame(*credits, 6000);
-    EXPECT_GT(InkedRows(*credits, 6000), kLine / 2);
-    // One cycle later the same frame comes back.
+    // Halfway, all four lines are up in the window.
+    const std::vector<uint32_t> halfway = Frame(*credits, 6000);
+    EXPECT_GT(InkedRows(*credits, 6000), 3 * kLine);
+    // At the end of the cycle everything has gone past the top; then it starts again.
+    EXPECT_EQ(InkedRows(*credits, 9900), 0);
+    EXPECT_EQ(Frame(*credits, 10000), Frame(*credits, 0));
     EXPECT_EQ(Frame(*credits, 14000), halfway);
-    EXPECT_EQ(InkedRows(*credits, 10000), 0) << "the start of the next cycle shows an empty window again";
 }
 
 TEST_F(CreditsWindowTest, ASettingThatWouldDivideByZeroIsRefused) {
