@@ -15,10 +15,28 @@ local function MenuButton(name, label, x, y, f)
                    command = f, Caption(label, 24) }
 end
 
+-- Whether a screen's script is there to be opened: a missing one would end the main script,
+-- which the menu's commands run in.
+local function Present(script)
+    if loadfile("assets/" .. script) then
+        return true
+    end
+    _ALERT("The menu cannot open " .. script .. ": it is missing or does not compile")
+    return false
+end
+
 -- Play goes through the map, in the mode chosen here.
 local function Play(mode)
     SetCurrentGameMode(mode)
-    DoMainWindow("scripts/mapstate.lua")
+    if Present("scripts/mapstate.lua") then
+        DoMainWindow("scripts/mapstate.lua")
+    end
+end
+
+local function Dialog(script)
+    if Present(script) then
+        DisplayDialog{ script }
+    end
 end
 
 MakeDialog{
@@ -40,9 +58,9 @@ MakeDialog{
         MenuButton("endless", "menu_endless", 520, 170, function() Play(1) end),
         MenuButton("options", "menu_options", 330, 230, function() DisplayDialog{ "scripts/options.lua" } end),
         MenuButton("help", "menu_help", 520, 230, function() DisplayDialog{ "scripts/help.lua" } end),
-        MenuButton("hiscores", "menu_hiscores", 330, 290, function() DisplayDialog{ "scripts/hiscore.lua" } end),
+        MenuButton("hiscores", "menu_hiscores", 330, 290, function() Dialog("scripts/hiscore.lua") end),
         MenuButton("credits", "menu_credits", 520, 290, function() DisplayDialog{ "scripts/credits.lua" } end),
-        MenuButton("moregames", "menu_moregames", 330, 350, function() DisplayDialog{ "xsell/xsell.lua" } end),
+        MenuButton("moregames", "menu_moregames", 330, 350, function() Dialog("xsell/xsell.lua") end),
         MenuButton("quit", "menu_quit", 520, 350, function()
             if DisplayDialog{ "scripts/yesno.lua", body = "quitconfirm", title = "quittitle" } == "yes" then
                 PostMessage(CreateNamedMessage(kQuitNow, "Quit"))

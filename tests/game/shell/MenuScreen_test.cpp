@@ -179,3 +179,23 @@ TEST_F(MenuScreenTest, MenuAndHelpTimersRunWhileTheyAreOpen) {
 }
 
 }  // namespace
+
+namespace {
+
+// A screen whose script is missing is not opened: the menu says so and goes on taking commands.
+TEST_F(MenuScreenTest, PlayOpensTheMapInTheChosenModeAndAMissingMapIsLogged) {
+    settings->CreateNewUser("Ann");
+    OpenMenu();
+    ClickOn("endless");
+    EXPECT_EQ(settings->GetCurrentGameMode(), 1);
+    EXPECT_EQ(manager->GetTopModal(), dialog);
+    EXPECT_NE(files.Log().find("The menu cannot open scripts/mapstate.lua: it is missing or does not compile"),
+              std::string::npos)
+        << files.Log();
+    WriteAsset("scripts/mapstate.lua", "MakeDialog{ name = 'standin_map' }");
+    ClickOn("story");
+    EXPECT_EQ(settings->GetCurrentGameMode(), 0);
+    EXPECT_EQ(std::string(manager->GetTopModal()->GetName().CStr()), "standin_map");
+}
+
+}  // namespace
