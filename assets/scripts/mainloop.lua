@@ -1,9 +1,12 @@
--- The main script: the splash, then the main menu, opened again should it ever close. It runs as
--- the UI script's coroutine and stays in it, waiting for messages, for as long as the game runs:
--- the quit question that closing the window asks is handed to this coroutine, where its dialog
--- can wait for the answer.
+-- The main script: the splash, then a first player's name when there is no player yet, then the
+-- main menu, opened again should it ever close. It runs as the UI script's coroutine and stays in
+-- it, waiting for messages, for as long as the game runs: the quit question that closing the
+-- window asks is handed to this coroutine, where its dialog can wait for the answer.
 return function()
     DisplaySplash("screens/splash", "", 2500)
+    if GetNumUsers() == 0 then
+        DisplayDialog{ "scripts/entername.lua" }
+    end
     while true do
         DoMainWindow("scripts/menustate.lua")
     end

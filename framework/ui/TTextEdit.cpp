@@ -22,8 +22,6 @@ constexpr uint8_t kKeyRight = 39;
 constexpr uint8_t kKeyInsert = 45;
 constexpr uint8_t kKeyDelete = 46;
 constexpr uint8_t kKeyV = 86;
-// Posted, named after the field, whenever it took a character.
-constexpr uint32_t kFieldEditedMessage = 7;
 
 // Finds a field of the dialog that already has a group.
 class TextSpider final : public TWindowSpider {
@@ -168,18 +166,26 @@ void TTextEdit::LeaveGroup() {
 bool TTextEdit::OnChar(uint8_t character) {
     if (!editable_) return false;
     const bool handled = TakeCharacter(character);
-    if (handled)
-        if (TWindowManager* manager = Manager()) manager->PostMessage(new TMessage(kFieldEditedMessage, GetName(), nullptr));
+    if (handled) PostTextChanged();
     return handled;
 }
+
+void TTextEdit::PostTextChanged() {
+    if (TWindowManager* manager = Manager()) manager->PostMessage(new TMessage(kTextChangedMessage, GetName(), nullptr));
+}
+
+void TTextEdit::KeepCursorInText() { cursor_ = std::clamp(cursor_, 0, int(editText_.Length())); }
 
 bool TTextEdit::TakeCharacter(uint8_t character) {
     switch (character) {
         case kBackspace:
             if (cursor_ == 0) return OnEdit(kEditAtLimit, character);
             if (!OnEdit(kEditMoveOrDelete, character)) return false;
-            editText_.Erase(unsigned(cursor_ - 1), 1);
-            --cursor_;
+            KeepCursorInText();
+            if (cursor_ > 0) {
+                editText_.Erase(unsigned(cursor_ - 1), 1);
+                --cursor_;
+            }
             Refresh();
             return true;
         case kTab:
@@ -215,7 +221,6 @@ bool TTextEdit::MoveFocusToNextField() {
 
 bool TTextEdit::OnKeyDown(uint8_t key, uint32_t modifiers) {
     JoinGroup();
-    const int length = int(editText_.Length());
     switch (key) {
         case kKeyLeft:
             if (cursor_ == 0) {
@@ -223,22 +228,25 @@ bool TTextEdit::OnKeyDown(uint8_t key, uint32_t modifiers) {
                 return true;
             }
             if (!OnEdit(kEditMoveOrDelete, 0)) return false;
-            --cursor_;
+            KeepCursorInText();
+            if (cursor_ > 0) --cursor_;
             Refresh();
             return true;
         case kKeyRight:
-            if (cursor_ >= length) {
+            if (cursor_ >= int(editText_.Length())) {
                 OnEdit(kEditAtLimit, 0);
                 return true;
             }
             if (!OnEdit(kEditMoveOrDelete, 0)) return false;
-            ++cursor_;
+            KeepCursorInText();
+            if (cursor_ < int(editText_.Length())) ++cursor_;
             Refresh();
             return true;
         case kKeyDelete:
-            if (cursor_ < length) {
+            if (cursor_ < int(editText_.Length())) {
                 editText_.Erase(unsigned(cursor_), 1);
                 Refresh();
+                PostTextChanged();
             } else {
                 OnEdit(kEditAtLimit, 0);
             }
@@ -265,6 +273,9 @@ bool TTextEdit::Paste() {
     }
     // A paste that leaves nothing (only line breaks, or only characters a field cannot hold)
     // keeps what the field had.
-    if (!kept.IsEmpty()) SetText(kept);
+    if (kept.IsEmpty()) return true;
+    const bool changed = !(kept == editText_);
+    SetText(kept);
+    if (changed) PostTextChanged();
     return true;
 }

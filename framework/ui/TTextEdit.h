@@ -2,8 +2,9 @@
 // cursor (a byte index), shows them through the window's mark-up (a "<cursor>" tag at the cursor,
 // one "*" per byte in password fields, everything else shown literally), blinks the cursor while
 // it has the focus, edits on characters and keys, pastes from the clipboard, moves the focus to
-// the next field of its dialog on Tab and posts a message of type 7 named after the field
-// whenever a character was taken. Derived fields accept or refuse each edit in OnEdit.
+// the next field of its dialog on Tab and posts a "text changed" message (kTextChangedMessage)
+// named after the field whenever a character was taken or a delete or paste changed the text.
+// Derived fields accept or refuse each edit in OnEdit.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +28,9 @@ public:
         kEditAtLimit = 5,
     };
     static constexpr int kDefaultLength = 10;
+    // The type of the message a field posts, named after itself, when a character was taken or
+    // its text changed: dialogs that follow a field's text listen for it.
+    static constexpr uint32_t kTextChangedMessage = 7;
     // The cursor is hidden for the first half of each period and shown for the second.
     static constexpr uint32_t kBlinkPeriod = 800;
     static constexpr uint32_t kTimerInterval = 200;
@@ -80,6 +84,9 @@ private:
     void JoinGroup();
     void LeaveGroup();
     bool TakeCharacter(uint8_t character);
+    void PostTextChanged();
+    // OnEdit may have replaced the text (a hint removed): the cursor is kept inside it.
+    void KeepCursorInText();
     bool MoveFocusToNextField();
     bool Paste();
 

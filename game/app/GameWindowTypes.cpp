@@ -3,7 +3,11 @@
 #include "framework/ui/TSlider.h"
 #include "framework/ui/TWindowManager.h"
 #include "game/shell/CChoosePlayer.h"
+#include "game/shell/CCredits.h"
 #include "game/shell/CEnterName.h"
+#include "game/shell/CHelpState.h"
+#include "game/shell/CIntroState.h"
+#include "game/shell/CMenuState.h"
 #include "game/shell/COptions.h"
 #include "game/shell/TCustomTextEdit.h"
 #include "game/shopfloor/CPlayState.h"
@@ -16,15 +20,15 @@ const std::array<GameWindowType, 16>& GameWindowTypes() {
         {"ComicState", TWindow::GetCreateFunction()},
         {"UpgradeState", TWindow::GetCreateFunction()},
         {"UpgradePopupState", TWindow::GetCreateFunction()},
-        {"IntroState", TWindow::GetCreateFunction()},
-        {"MenuState", TWindow::GetCreateFunction()},
+        {"IntroState", CIntroState::GetCreateFunction()},
+        {"MenuState", CMenuState::GetCreateFunction()},
         {"ChoosePlayerWindow", CChoosePlayer::GetCreateFunction()},
         {"EnterNameWindow", CEnterName::GetCreateFunction()},
         {"Slider", TSlider::GetCreateFunction()},
         {"OptionsWindow", COptions::GetCreateFunction()},
-        {"CreditsWindow", TWindow::GetCreateFunction()},
+        {"CreditsWindow", CCredits::GetCreateFunction()},
         {"HiscoreWindow", TWindow::GetCreateFunction()},
-        {"HelpWindow", TWindow::GetCreateFunction()},
+        {"HelpWindow", CHelpState::GetCreateFunction()},
         {"TextEdit", TCustomTextEdit::GetCreateFunction()},
     }};
     return types;

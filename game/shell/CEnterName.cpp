@@ -5,11 +5,6 @@
 #include "framework/ui/TWindowManager.h"
 #include "game/shell/TCustomTextEdit.h"
 
-namespace {
-// Posted by a text field after it took a character.
-constexpr uint32_t kFieldEditedMessage = 7;
-}  // namespace
-
 bool CEnterName::HasName() {
     TWindow* found = FindChild("nameedit");
     // A hint the player has not cleared yet is no name.
@@ -25,7 +20,7 @@ void CEnterName::PostCreate(TWindowStyle& style) {
 }
 
 bool CEnterName::OnMessage(TMessage* msg) {
-    if (msg->type != kFieldEditedMessage) return false;
+    if (msg->type != TTextEdit::kTextChangedMessage) return false;
     if (TWindow* ok = FindChild("enterok")) {
         const uint32_t flags = ok->GetWindowFlags();
         if (HasName()) {

@@ -17,3 +17,4 @@ std::vector<Picture> PlayerPictures();
 std::vector<Picture> CustomerPictures();
 std::vector<Picture> ShopPictures();
 std::vector<Picture> ParticlePictures();
+std::vector<Picture> FrontScreenPictures();

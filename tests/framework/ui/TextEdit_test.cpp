@@ -239,3 +239,69 @@ TEST_F(TextEditTest, PastingCutsFiltersAndKeepsTheFieldWhenNothingIsLeft) {
 }
 
 }  // namespace
+
+namespace {
+
+// While armed, its hook empties the text before letting a cursor move or a deletion go ahead, as
+// a field that removes a hint on the first key does.
+class EmptyingEdit : public TTextEdit {
+public:
+    static TWindow* Create() { return new EmptyingEdit; }
+    bool OnEdit(int kind, int character) override {
+        if (armed && kind == kEditMoveOrDelete) SetText("");
+        return TTextEdit::OnEdit(kind, character);
+    }
+    bool armed = false;
+};
+
+TEST_F(TextEditTest, DeletingAndPastingTellThatTheTextChanged) {
+    platform::VideoSession video;
+    ASSERT_TRUE(video.IsOpen()) << video.Error();
+    manager->SetFocusWindow(fields[1]);
+    Type("abc");
+    untargeted.clear();
+    Key(37);
+    Key(46);
+    EXPECT_EQ(Text(fields[1]), "ab");
+    EXPECT_EQ(untargeted, (std::vector<std::string>{"7 f2"})) << "the delete tells, the cursor move does not";
+    untargeted.clear();
+    Key(46);
+    EXPECT_TRUE(untargeted.empty()) << "nothing after the cursor: nothing changed";
+
+    ASSERT_TRUE(platform::SetClipboardText("xy"));
+    Key(86, kModControl);
+    EXPECT_EQ(Text(fields[1]), "xy");
+    EXPECT_EQ(untargeted, (std::vector<std::string>{"7 f2"}));
+    untargeted.clear();
+    Key(86, kModControl);
+    ASSERT_TRUE(platform::SetClipboardText("\r\n"));
+    Key(45);
+    EXPECT_EQ(Text(fields[1]), "xy");
+    EXPECT_TRUE(untargeted.empty()) << "the same text again, or nothing to paste: nothing changed";
+}
+
+// The cursor is read after the hook, which may have emptied the text: nothing is removed or
+// moved outside the text.
+TEST_F(TextEditTest, KeysAfterAHookThatEmptiedTheTextStayInsideIt) {
+    ASSERT_TRUE(manager->RegisterWindowType("EmptyingEdit", &EmptyingEdit::Create));
+    manager->DoLuaString(dialog, "MakeDialog{ EmptyingEdit{ name = 'hinted', y = 120, w = 200, h = 30, label = 'hint' } }");
+    auto* field = static_cast<EmptyingEdit*>(TTextEdit::Cast(root->FindChild("hinted")));
+    ASSERT_NE(field, nullptr);
+    manager->SetFocusWindow(field);
+    struct Case {
+        const char* what;
+        uint32_t type, code;
+    };
+    const Case cases[] = {{"backspace", kEventCharacter, 8}, {"left", kEventKeyDown, 37}, {"right", kEventKeyDown, 39}};
+    for (const Case& c : cases) {
+        field->armed = false;
+        field->SetText("hint");
+        Key(37);
+        field->armed = true;
+        Send(Event(c.type, kRestX, kRestY, c.code));
+        EXPECT_EQ(Text(field), "") << c.what;
+        EXPECT_EQ(field->GetCursor(), 0) << c.what;
+    }
+}
+
+}  // namespace

@@ -17,6 +17,8 @@
 
 #include "framework/core/ApplicationRunner.h"
 #include "framework/core/TPlatform.h"
+#include "framework/graphics/TPlatformData.h"
+#include "framework/graphics/TRenderer.h"
 #include "framework/ui/TWindowManager.h"
 #include "platform/os/Clock.h"
 #include "platform/os/TemporaryFolder.h"
@@ -53,14 +55,18 @@ public:
     int Run(std::function<int(TPlatform&)> body) {
         Body() = std::move(body);
         const std::string workingDirectory = "-wd=" + scratch_.File("run");
-        const char* argv[] = {"boutique", workingDirectory.c_str()};
-        const int code = RunApplication(2, argv, &CallBody, true, VersionBlock{kTitle, "boutique", {1, 2, 3, 4}});
+        std::vector<const char*> argv = {"boutique", workingDirectory.c_str()};
+        for (const std::string& argument : extraArguments) argv.push_back(argument.c_str());
+        const int code = RunApplication(int(argv.size()), argv.data(), &CallBody, true,
+                                        VersionBlock{kTitle, "boutique", {1, 2, 3, 4}});
         Body() = nullptr;
         return code;
     }
 
     // Called at each wait of the pump, after the clock moved on.
     std::function<void()> onWait;
+    // Command-line arguments after the working directory.
+    std::vector<std::string> extraArguments;
 
     // The name of the top modal window ("" for none).
     static std::string TopName() {
@@ -77,16 +83,32 @@ public:
         if (!target) return false;
         TRect rect;
         target->GetScreenRect(&rect);
+        const TPoint at = ToWindow({(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
         for (platform::NativeEventType type :
              {platform::NativeEventType::MouseMove, platform::NativeEventType::MouseDown,
               platform::NativeEventType::MouseUp}) {
             platform::NativeEvent event = platform::NativeEvent::Of(type);
             event.button = platform::MouseButton::Left;
-            event.x = (rect.left + rect.right) / 2;
-            event.y = (rect.top + rect.bottom) / 2;
+            event.x = at.x;
+            event.y = at.y;
             events.Push(event);
         }
         return true;
+    }
+    // Where a point of the game's 800 x 600 picture lies in the window, which is larger when the
+    // game shows full screen.
+    static TPoint ToWindow(TPoint game) {
+        TRenderer* renderer = TRenderer::GetExisting();
+        if (!renderer) return game;
+        GpuDevice& device = renderer->GetDisplay().GetDevice();
+        const GpuRect area = device.PresentedArea();
+        GpuSurfaceDesc back;
+        if (area.Width() <= 0 || area.Height() <= 0 || !device.DescribeSurface(device.BackBuffer(), &back) ||
+            back.width <= 0 || back.height <= 0)
+            return game;
+        // The middle of the window pixels that show the game pixel.
+        return TPoint{area.left + int((2 * int64_t(game.x) + 1) * area.Width() / (2 * int64_t(back.width))),
+                      area.top + int((2 * int64_t(game.y) + 1) * area.Height() / (2 * int64_t(back.height)))};
     }
     void RequestClose() { events.Push(platform::NativeEvent::Of(platform::NativeEventType::CloseRequest)); }
 

@@ -37,6 +37,17 @@ TEST_F(EnterNameTest, OkIsHiddenUntilANameIsTypedAndAtOnceWhenItIsDeleted) {
     EXPECT_FALSE(Shown("enterok"));
 }
 
+// The Delete key removes the character after the cursor without asking the field's hook: the OK
+// button follows the field's "text changed" message instead.
+TEST_F(EnterNameTest, OkFollowsTheDeleteKey) {
+    Type("A");
+    ASSERT_TRUE(Shown("enterok"));
+    for (uint32_t key : {37u, 46u}) Send(Event(kEventKeyDown, kRestX, kRestY, key));
+    Tick();
+    EXPECT_EQ(std::string(field->GetText().CStr()), "");
+    EXPECT_FALSE(Shown("enterok"));
+}
+
 TEST_F(EnterNameTest, OkMakesANewPlayerOfTheTypedName) {
     Type("Ann");
     ClickOn("enterok");

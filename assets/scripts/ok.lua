@@ -1,0 +1,18 @@
+-- A message with one button: DisplayDialog{ "scripts/ok.lua", title = label, body = label }
+-- returns "ok", the name of its button. The title and the body are string-table labels.
+
+local plate = { "ui/button_normal", "ui/button_pressed", "ui/button_hover" }
+local ink = { 0.23, 0.16, 0.25, 1.0 }
+
+MakeDialog{
+    name = "ok_dialog",
+    Bitmap{ name = "frame", image = "ui/dialog_frame", alpha = true, x = kCenter, y = kCenter },
+    Text{ name = "ok_title", label = gDialogTable.title or "", x = 200, y = 170, w = 400, h = 40,
+          font = { "fonts/ui_font.mvec", 26, ink }, flags = kHAlignCenter + kVAlignCenter },
+    Text{ name = "ok_body", label = gDialogTable.body or "", x = 200, y = 215, w = 400, h = 130,
+          font = { "fonts/ui_font.mvec", 20, ink }, flags = kHAlignCenter + kVAlignCenter },
+    Button{ name = "ok", x = kCenter, y = 364, graphics = plate, default = true, close = true,
+            sound = "audio/sfx/button_click", rolloversound = "audio/sfx/button_rollover",
+            Text{ name = "label", label = "ok", x = 0, y = 0, w = 200, h = 56,
+                  font = { "fonts/ui_font.mvec", 24, ink }, flags = kHAlignCenter + kVAlignCenter } },
+}

@@ -1,0 +1,137 @@
+// What the end-to-end scenarios drive the shipped game with, on top of the game run: when the top
+// screen came, pictures of the screen read back from the display, typing, dragging, and the
+// profile and log the run leaves behind.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "framework/core/TPrefs.h"
+#include "framework/graphics/TPlatformData.h"
+#include "framework/graphics/TRenderer.h"
+#include "framework/ui/TText.h"
+#include "tests/game/app/GameRunSupport.h"
+#include "tests/game/app/Scenario.h"
+
+const std::filesystem::path kShippedGameAssets = PROJECT_SOURCE_DIR "/assets";
+
+class GameDriver {
+public:
+    static constexpr int kScreenWidth = 800;
+    static constexpr int kScreenHeight = 600;
+    // Frames come every 200 ms of game time while the window has no focus: a screen that stood
+    // this long has been drawn.
+    static constexpr uint32_t kSettleTime = 650;
+
+    struct Shot {
+        std::string screen;
+        std::vector<uint32_t> pixels;
+    };
+
+    explicit GameDriver(GameRun& run) : run_(run) {
+        run_.extraArguments = {"--multiple"};
+        run_.onWait = [this] {
+            const std::string top = GameRun::TopName();
+            if (top != top_) {
+                top_ = top;
+                since_ = run_.Now();
+                // Between two screens there may be none for a moment.
+                if (!top.empty() && (screens.empty() || screens.back() != top)) screens.push_back(top);
+            }
+            scenario.Advance();
+        };
+    }
+
+    // The named screen is on top and has been drawn.
+    bool Settled(const std::string& screen) const { return top_ == screen && run_.Now() - since_ >= kSettleTime; }
+
+    static TWindow* Find(const char* name) {
+        TWindowManager* windows = TWindowManager::GetInstance();
+        TWindow* top = windows ? windows->GetTopModal() : nullptr;
+        return top ? top->FindChild(name) : nullptr;
+    }
+    static std::string TextOf(const char* name) {
+        const TText* text = TText::Cast(Find(name));
+        return text ? text->GetText().CStr() : "";
+    }
+
+    // The picture on the screen now, read back from the display's back buffer.
+    void TakeShot() {
+        Shot shot{top_, std::vector<uint32_t>(size_t(kScreenWidth) * kScreenHeight, 0)};
+        TRenderer* renderer = TRenderer::GetExisting();
+        if (!renderer) {
+            ADD_FAILURE() << "no display to read " << top_ << " from";
+            return;
+        }
+        GpuDevice& device = renderer->GetDisplay().GetDevice();
+        EXPECT_EQ(device.ReadPixels(device.BackBuffer(), GpuRect{0, 0, kScreenWidth, kScreenHeight}, shot.pixels.data()),
+                  GpuResult::Ok)
+            << top_;
+        shots.push_back(std::move(shot));
+    }
+    // Every picture shows more than one colour, and each differs from the one before it.
+    void ExpectShotsDistinct() const {
+        for (size_t i = 0; i < shots.size(); ++i) {
+            const std::vector<uint32_t>& pixels = shots[i].pixels;
+            const bool flat = std::all_of(pixels.begin(), pixels.end(), [&](uint32_t p) { return p == pixels[0]; });
+            EXPECT_FALSE(flat) << shots[i].screen << " is one flat colour";
+            if (i > 0) {
+                EXPECT_NE(pixels, shots[i - 1].pixels) << shots[i].screen << " looks like " << shots[i - 1].screen;
+            }
+        }
+    }
+
+    void Type(const std::string& text) {
+        for (char c : text) {
+            platform::NativeEvent event = platform::NativeEvent::Of(platform::NativeEventType::Character);
+            event.key = uint8_t(c);
+            run_.events.Push(event);
+        }
+    }
+    // Presses at `from` (in the game's picture), moves to `to` and lets go there.
+    void Drag(TPoint from, TPoint to) {
+        const std::pair<platform::NativeEventType, TPoint> steps[] = {{platform::NativeEventType::MouseMove, from},
+                                                                        {platform::NativeEventType::MouseDown, from},
+                                                                        {platform::NativeEventType::MouseMove, to},
+                                                                        {platform::NativeEventType::MouseUp, to}};
+        for (const auto& [type, point] : steps) {
+            const TPoint at = GameRun::ToWindow(point);
+            platform::NativeEvent event = platform::NativeEvent::Of(type);
+            event.x = at.x;
+            event.y = at.y;
+            run_.events.Push(event);
+        }
+    }
+
+    // A preference as the run left it.
+    static std::string Stored(const char* key, int user) {
+        TPrefs prefs(false);
+        TString value;
+        prefs.GetString(value, key, "<none>", user);
+        return value.CStr();
+    }
+
+    // The run ended by itself, every step was taken and the log holds no script error.
+    void ExpectCleanEnd(int code) const {
+        EXPECT_EQ(code, 0);
+        EXPECT_FALSE(run_.TimedOut()) << "still running after " << GameRun::kTimeLimit << " ms at step \""
+                                      << scenario.Pending() << "\" on " << top_;
+        EXPECT_EQ(scenario.Pending(), "");
+        const std::string log = run_.Log();
+        EXPECT_NE(log.find("SessionData, "), std::string::npos) << log;
+        EXPECT_EQ(log.find("Lua error"), std::string::npos) << log;
+    }
+
+    Scenario scenario;
+    std::vector<std::string> screens;
+    std::vector<Shot> shots;
+
+private:
+    GameRun& run_;
+    std::string top_;
+    uint32_t since_ = 0;
+};
