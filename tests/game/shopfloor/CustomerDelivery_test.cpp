@@ -201,16 +201,18 @@ struct MannequinCase {
     int type;
     std::vector<std::optional<bool>> worn;
     int money;
-    bool bonusTexts;
+    // The second bonus text, or empty when she pays plainly.
+    const char* bonusText;
     const char* why;
 };
 
 TEST_F(CustomerDeliveryTest, AWishTheMannequinWearsPaysDouble) {
     const MannequinCase cases[] = {
-        {kWishOfTwo, {true, true}, 4 * kWishValue, true, "both worn"},
-        {kWishOfTwo, {true, false}, 2 * kWishValue, false, "a later delivery cancels it"},
-        {kWishOfTwo, {true, std::nullopt}, 4 * kWishValue, true, "no mannequin leaves it as it was"},
-        {kWishOfTwo, {std::nullopt, std::nullopt}, 2 * kWishValue, false, "no mannequin, no bonus"},
+        {kAccessoryLover, {true}, 2 * kWishValue, "2 x 40", "one worn"},
+        {kWishOfTwo, {true, true}, 4 * kWishValue, "2 x 80", "both worn"},
+        {kWishOfTwo, {true, false}, 2 * kWishValue, "", "a later delivery cancels it"},
+        {kWishOfTwo, {true, std::nullopt}, 4 * kWishValue, "2 x 80", "no mannequin leaves it as it was"},
+        {kWishOfTwo, {std::nullopt, std::nullopt}, 2 * kWishValue, "", "no mannequin, no bonus"},
     };
     for (const MannequinCase& c : cases) {
         SCOPED_TRACE(c.why);
@@ -227,9 +229,19 @@ TEST_F(CustomerDeliveryTest, AWishTheMannequinWearsPaysDouble) {
         customer->OnPlayerArrived(empty);
         Step();
         EXPECT_EQ(MoneyAdded(), c.money);
-        const bool shown = std::any_of(texts.texts.begin(), texts.texts.end(),
-                                       [](const FloatingText& t) { return Text(t) == "2 x 80"; });
-        EXPECT_EQ(shown, c.bonusTexts);
+        std::vector<std::string> shown;
+        for (const FloatingText& text : texts.texts) shown.push_back(Text(text));
+        const std::string bonus = c.bonusText;
+        // The first text is the string table's for "mannequin_bonus".
+        const std::string title = LookUpFloorString("mannequin_bonus").CStr();
+        ASSERT_FALSE(title.empty());
+        if (bonus.empty()) {
+            EXPECT_EQ(std::count(shown.begin(), shown.end(), title), 0);
+            EXPECT_EQ(std::count(shown.begin(), shown.end(), "$" + std::to_string(c.money)), 1) << "paid plainly";
+        } else {
+            EXPECT_EQ(std::count(shown.begin(), shown.end(), title), 1);
+            EXPECT_EQ(std::count(shown.begin(), shown.end(), bonus), 1);
+        }
     }
 }
 
