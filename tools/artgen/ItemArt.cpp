@@ -1,7 +1,6 @@
 // What the player carries and the machines make: the hanger, plain garments (drawn in Snow so the
-// game's tint colours them), patterned garments, their decorations, accessories, the treat and the
-// shopping bag; the machines' round buttons with their garment and treatment icons; the tutorial's
-// arrow and the speed trail's stars.
+// game's tint colours them), patterned garments, their decorations, accessories and the treat; the
+// machines' round buttons with their garment and treatment icons; the tutorial's arrow.
 //
 // A garment's picture and the decorations of its pattern share one frame, so a decoration drawn at
 // the garment's place sits on it: bows at the neckline, belts at the waist.
@@ -177,18 +176,6 @@ std::vector<std::uint8_t> Cupcake() {
     return Encode(canvas);
 }
 
-std::vector<std::uint8_t> Bag() {
-    Canvas canvas(30, 34, Edges::Smooth);
-    canvas.Arc(15, 11, 6, 3.14159, 6.28318);
-    canvas.Rod(Paint::Cocoa, 2.0);
-    canvas.Rect(4, 10, 22, 22);
-    canvas.FillAndOutline(Paint::Blush);
-    canvas.MoveTo(4, 17);
-    canvas.LineTo(26, 17);
-    canvas.Line(Paint::Rose, 2);
-    return Encode(canvas);
-}
-
 // The buttons: a cream plate under a round face. The faces are Snow so a tinted button shows its
 // colour; the face grows a gold ring when the mouse is over it and sinks to Stone when pressed.
 std::vector<std::uint8_t> ButtonPlate() {
@@ -266,16 +253,6 @@ std::vector<std::uint8_t> Arrow() {
     return Encode(canvas);
 }
 
-std::vector<std::uint8_t> Star(Paint paint) {
-    Canvas canvas(16, 16, Edges::Smooth);
-    canvas.Polygon({8, 1, 10, 6, 15, 6, 11, 9, 13, 15, 8, 11, 3, 15, 5, 9, 1, 6, 6, 6});
-    canvas.Fill(paint);
-    return Encode(canvas);
-}
-
-std::vector<std::uint8_t> StarMk2() { return Star(Paint::Butter); }
-std::vector<std::uint8_t> StarMk3() { return Star(Paint::Gold); }
-
 }  // namespace
 
 std::vector<Picture> ItemPictures() {
@@ -295,7 +272,6 @@ std::vector<Picture> ItemPictures() {
         {"items/accessories/hat.png", Hat},
         {"items/accessories/necklace.png", Necklace},
         {"items/accessories/scarf.png", Scarf},
-        {"items/bag.png", Bag},
         {"items/garments/dress.png", Dress},
         {"items/garments/skirt.png", Skirt},
         {"items/garments/top.png", Top},
@@ -307,8 +283,6 @@ std::vector<Picture> ItemPictures() {
         {"items/styled/stripes/bow.png", StripedDressBow},
         {"items/styled/stripes/dress.png", StripedDress},
         {"items/treats/cupcake.png", Cupcake},
-        {"particles/star_mk2.png", StarMk2},
-        {"particles/star_mk3.png", StarMk3},
         {"ui/arrow.png", Arrow},
     };
 }
