@@ -41,7 +41,7 @@ public:
     void InitTreat(Velox::CObject* owner, const TString& textureName, int itemId, TVec2 pos, TVec2 offset);
     // A customer's wish bubble. Kinds 3 and 4 show what the rack or the mannequin holds, kind 5 the
     // given description; any other kind, or 3 and 4 with nothing to show, a random item of the
-    // level's lists.
+    // level's lists. A wish without a pattern (item id -1) shows its plain garment.
     void InitRequest(Velox::CObject* owner, int kind, const CItemDesc& desc, TVec2 pos);
 
     CItemDesc GetDesc() const { return desc_; }

@@ -7,6 +7,8 @@
 #include "framework/core/TVec2.h"
 #include "game/shopfloor/LevelDefinition.h"
 
+// Plain garments (the level's base ids) have their asset, hanger point, worth and how they show in
+// a wish bubble; patterned items, accessories and treats (its item ids) everything.
 struct ItemDefinition {
     // For the level's item list: the asset root, "/", then the item's own asset.
     TString asset;

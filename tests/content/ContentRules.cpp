@@ -34,6 +34,11 @@ const Rules& ShippedRules() {
                 {"data/shop_%d_endless.xml", "large", "asset", Kind::Picture},
                 {"data/shop_%d_endless.xml", "sound", "pick_up", Kind::Sound},
                 {"data/shop_%d_endless.xml", "sounds", "background", Kind::Sound},
+                {"data/buttons.xml", "art", "bg", Kind::Picture},
+                {"data/buttons.xml", "art", "idle", Kind::Picture},
+                {"data/buttons.xml", "art", "over", Kind::Picture},
+                {"data/buttons.xml", "art", "down", Kind::Picture},
+                {"data/buttons.xml", "art", "overlay", Kind::Picture},
             },
         .builtNames =
             {
@@ -50,9 +55,6 @@ const Rules& ShippedRules() {
         .assetFolders = {"audio/", "comics/", "cursors/", "customers/", "data/", "fonts/", "intros/", "particles/",
                          "screens/", "scripts/", "ui/", "xsell/"},
         .optionalNames = {"xsell/xsell.lua", "xsell/xsell.xml",
-                          // Items and buttons come with the stations' content; until they do, items
-                          // and buttons are not defined.
-                          "data/items.xml", "data/buttons.xml",
                           // The screens after a day come with their own work; until then a day's end
                           // opens an empty screen over the paused day.
                           "scripts/comicstate.lua", "scripts/resultsstate.lua"},
@@ -68,7 +70,8 @@ const Rules& ShippedRules() {
         .documents = {"GENERATED.txt", "LICENSES.md", "README.md", "fonts/license-dejavu.txt"},
         // Text never becomes Lua source (safety decision): scripts do not compile strings.
         .forbiddenScriptCalls = {"dostring", "loadstring"},
-        .walkedFolders = {"audio/sfx/", "audio/music/"},
+        // Folders whose pictures the code names as folder + data name (patterns, decorations, accessories, treats).
+        .walkedFolders = {"audio/sfx/", "audio/music/", "items/styled/", "items/accessories/", "items/treats/"},
         .budgetBytes = 20'000'000,
         .textureBudgetBytes = 64u << 20,
     };

@@ -18,3 +18,4 @@ std::vector<Picture> CustomerPictures();
 std::vector<Picture> ShopPictures();
 std::vector<Picture> ParticlePictures();
 std::vector<Picture> FrontScreenPictures();
+std::vector<Picture> ItemPictures();

@@ -80,6 +80,7 @@ int main(int argc, char** argv) {
                  ShopPictures,
                  ParticlePictures,
                  FrontScreenPictures,
+                 ItemPictures,
              }) {
             for (const Picture& picture : group()) ok = files.Write(picture.path, picture.make()) && ok;
         }
