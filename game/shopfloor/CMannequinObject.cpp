@@ -1,0 +1,214 @@
+#include "game/shopfloor/CMannequinObject.h"
+
+#include "engine/CCursorManager.h"
+#include "engine/CObjectManager.h"
+#include "framework/core/TXmlNode.h"
+#include "framework/graphics/TDrawSpec.h"
+#include "framework/graphics/TSprite.h"
+#include "game/shell/CMetrics.h"
+#include "game/shopfloor/CItemObject.h"
+#include "game/shopfloor/CLevel.h"
+#include "game/shopfloor/CommaLists.h"
+#include "game/shopfloor/FloorContext.h"
+#include "game/shopfloor/FloorDefinitions.h"
+#include "game/shopfloor/FloorSprites.h"
+#include "game/shopfloor/MetricsCounters.h"
+#include "game/shopfloor/StationCollision.h"
+
+namespace {
+
+constexpr int kRandomTries = 10;
+
+void SetCursor(int cursor) {
+    if (CCursorManager* manager = CCursorManager::GetInstance()) manager->SetCursor(cursor);
+}
+
+}  // namespace
+
+CMannequinObject::CMannequinObject() = default;
+
+CMannequinObject::~CMannequinObject() = default;
+
+bool CMannequinObject::Init(int id, TVec2 pos) {
+    position = pos;
+    LoadDefinition(id);
+    flags = kUpdated | kVisible | kReceivesMessages | kDepthOnAdd;
+    return true;
+}
+
+bool CMannequinObject::LoadDefinition(int id) {
+    TXmlNode document;
+    TXmlNode* definition = FindDefinition(document, kDefinitionFile, "mannequins", "mannequin", id);
+    return definition != nullptr && ParseDefinition(*definition);
+}
+
+bool CMannequinObject::ParseDefinition(TXmlNode& definition) {
+    if (const TXmlNode* art = definition.FindChild("art")) {
+        sprite = CreateSprite(art->GetAttribute("asset"), position.x, position.y);
+        SetSizeFromSprite();
+    }
+    // Without "positions" both points are the picture's top-left corner.
+    const TXmlNode* positions = definition.FindChild("positions");
+    const TVec2 dock = ParsePoint(positions ? positions->GetAttribute("player_dock") : TString());
+    playerDock_ = GetLocalPoint(dock.x, dock.y);
+    const TVec2 check = ParsePoint(positions ? positions->GetAttribute("check") : TString());
+    checkOffset_ = GetCenteredOffset(check.x, check.y);
+    checkSprite_ = CreateSprite("ui/checkmark", checkOffset_.x, checkOffset_.y);
+    ApplyCollision(position, size, definition.FindChild("collision"));
+    return true;
+}
+
+MannequinOccupancy CMannequinObject::Occupancy() const {
+    return {slots_[0] != nullptr, slots_[1] != nullptr, slots_[2] != nullptr};
+}
+
+bool CMannequinObject::CanPlace(int type) const { return CanPlaceInSlots(Occupancy(), type); }
+
+bool CMannequinObject::CanSwap(int wornType, int heldType) const {
+    return CanSwapInSlots(Occupancy(), wornType, heldType);
+}
+
+void CMannequinObject::PlaceItem(CItemObject* item) {
+    const int type = item->GetMannequinType();
+    if (!IsMannequinSlot(type)) return;
+    slots_[type] = item;
+    const TVec2 at = item->GetMannequinPoint();
+    item->position = GetLocalPoint(at.x, at.y);
+    item->SetLayer(layer - type + 3);
+    item->SetHangerVisible(false);
+}
+
+CItemObject* CMannequinObject::TakeOff(int slot) {
+    CItemObject* item = slots_[slot];
+    slots_[slot] = nullptr;
+    if (item != nullptr) item->SetHangerVisible(true);
+    return item;
+}
+
+CItemObject* CMannequinObject::GetRandomItem() {
+    for (int i = 0; i < kRandomTries; ++i) {
+        if (CItemObject* item = slots_[FloorRandom() % kMannequinSlots]) return item;
+    }
+    for (CItemObject* item : slots_) {
+        if (item != nullptr) return item;
+    }
+    return nullptr;
+}
+
+bool CMannequinObject::HoldsItem(const CItemObject* item) const {
+    if (item == nullptr) return false;
+    for (const CItemObject* worn : slots_) {
+        if (worn != nullptr && worn->IsSameAs(item)) return true;
+    }
+    return false;
+}
+
+void CMannequinObject::PostGoTo() {
+    Velox::CObjectManager* objects = GetFloorContext().objects;
+    const CLevel* level = CLevel::GetInstance();
+    if (objects && level) objects->PostMessage(level->GetFloor().playerObject, kGoToMessage, this, 0, 0, 0);
+}
+
+bool CMannequinObject::OnMouseUp(const TPoint& point) {
+    SetCursor(CCursorManager::kHandClickUp);
+    PostGoTo();
+    if (sprite && checkSprite_) sprite->AddChild(checkSprite_);
+    clickedSlot_ = -1;
+    // Every worn garment is asked: where they overlap, the last hit in slot order wins.
+    for (int slot = 0; slot < kMannequinSlots; ++slot) {
+        CItemObject* item = slots_[slot];
+        if (item == nullptr) continue;
+        item->SetNoClick(false);
+        if (item->HitTest(point)) clickedSlot_ = slot;
+        item->SetNoClick(true);
+    }
+    return true;
+}
+
+bool CMannequinObject::OnMouseDown(const TPoint&) {
+    SetCursor(CCursorManager::kHandClickDown);
+    return true;
+}
+
+void CMannequinObject::OnMouseEnter(const TPoint&) {
+    mouseOver = true;
+    SetCursor(CCursorManager::kHandClickUp);
+}
+
+void CMannequinObject::OnMouseLeave() {
+    mouseOver = false;
+    SetCursor(CCursorManager::kArrow);
+}
+
+void CMannequinObject::OnMessage(int id, Velox::CObject*, uint32_t, uint32_t, uint32_t) {
+    if (id == CItemObject::kClickedMessage) PostGoTo();
+}
+
+bool CMannequinObject::HitTest(const TPoint& point) {
+    return sprite && sprite->HitTest(point, TDrawSpec(TVec2(0.0f, 0.0f), 1.0f, 1.0f, 0), -1, -1);
+}
+
+void CMannequinObject::OnPlayerArrived(std::vector<CItemObject*>& hands) {
+    if (const auto metrics = CMetrics::GetInstance()) metrics->AddToCounter(kMetricsMannequinVisits, 1);
+    DetachSprite(checkSprite_);
+    if (clickedSlot_ != -1) {
+        ArriveFromClickedSlot(hands);
+        clickedSlot_ = -1;
+    } else {
+        ArriveAtBody(hands);
+    }
+}
+
+void CMannequinObject::ArriveFromClickedSlot(std::vector<CItemObject*>& hands) {
+    if (hands.empty()) {
+        if (CItemObject* item = TakeOff(clickedSlot_)) hands.push_back(item);
+        return;
+    }
+    CItemObject* held = hands.back();
+    // Only styled garments are worn, whichever way the player was sent here.
+    if (held == nullptr || !IsMannequinItemId(held->GetDesc().itemId)) return;
+    const int heldType = held->GetMannequinType();
+    if (!IsMannequinSlot(heldType) || slots_[clickedSlot_] == nullptr) return;
+    if (!CanSwap(clickedSlot_, heldType)) return;
+    CItemObject* worn = TakeOff(clickedSlot_);
+    hands.pop_back();
+    PlaceItem(held);
+    hands.push_back(worn);
+}
+
+void CMannequinObject::ArriveAtBody(std::vector<CItemObject*>& hands) {
+    if (hands.empty()) {
+        for (int slot = 0; slot < kMannequinSlots; ++slot) {
+            if (CItemObject* item = TakeOff(slot)) {
+                hands.push_back(item);
+                return;
+            }
+        }
+        return;
+    }
+    CItemObject* held = hands.back();
+    if (held == nullptr || !IsMannequinItemId(held->GetDesc().itemId)) return;
+    const int heldType = held->GetMannequinType();
+    // A type that names no slot would index past the three.
+    if (!IsMannequinSlot(heldType)) return;
+    if (Occupancy() == MannequinOccupancy{false, false, false}) {
+        hands.pop_back();
+        PlaceItem(held);
+        return;
+    }
+    for (int slot = 0; slot < kMannequinSlots; ++slot) {
+        if (slots_[slot] == nullptr) continue;
+        if (CanPlace(heldType)) {
+            hands.pop_back();
+            PlaceItem(held);
+            return;
+        }
+        if (CanSwap(slot, heldType)) {
+            CItemObject* worn = TakeOff(slot);
+            hands.pop_back();
+            PlaceItem(held);
+            hands.push_back(worn);
+            return;
+        }
+    }
+}
