@@ -1,31 +1,21 @@
 #include "game/shopfloor/CMannequinObject.h"
 
-#include "engine/CCursorManager.h"
 #include "engine/CObjectManager.h"
 #include "framework/core/TXmlNode.h"
 #include "framework/graphics/TDrawSpec.h"
 #include "framework/graphics/TSprite.h"
 #include "game/shell/CMetrics.h"
 #include "game/shopfloor/CItemObject.h"
-#include "game/shopfloor/CLevel.h"
-#include "game/shopfloor/CommaLists.h"
 #include "game/shopfloor/FloorContext.h"
-#include "game/shopfloor/FloorDefinitions.h"
-#include "game/shopfloor/FloorSprites.h"
 #include "game/shopfloor/MetricsCounters.h"
-#include "game/shopfloor/StationCollision.h"
 
 namespace {
 
 constexpr int kRandomTries = 10;
 
-void SetCursor(int cursor) {
-    if (CCursorManager* manager = CCursorManager::GetInstance()) manager->SetCursor(cursor);
-}
-
 }  // namespace
 
-CMannequinObject::CMannequinObject() = default;
+CMannequinObject::CMannequinObject() : CStation(kMannequinWalk, Pointer::kHand) {}
 
 CMannequinObject::~CMannequinObject() = default;
 
@@ -37,9 +27,7 @@ bool CMannequinObject::Init(int id, TVec2 pos) {
 }
 
 bool CMannequinObject::LoadDefinition(int id) {
-    TXmlNode document;
-    TXmlNode* definition = FindDefinition(document, kDefinitionFile, "mannequins", "mannequin", id);
-    return definition != nullptr && ParseDefinition(*definition);
+    return LoadStationDefinition(kFile, id, [this](TXmlNode& definition) { return ParseDefinition(definition); });
 }
 
 bool CMannequinObject::ParseDefinition(TXmlNode& definition) {
@@ -47,14 +35,10 @@ bool CMannequinObject::ParseDefinition(TXmlNode& definition) {
         sprite = CreateSprite(art->GetAttribute("asset"), position.x, position.y);
         SetSizeFromSprite();
     }
-    // Without "positions" both points are the picture's top-left corner.
     const TXmlNode* positions = definition.FindChild("positions");
-    const TVec2 dock = ParsePoint(positions ? positions->GetAttribute("player_dock") : TString());
-    playerDock_ = GetLocalPoint(dock.x, dock.y);
-    const TVec2 check = ParsePoint(positions ? positions->GetAttribute("check") : TString());
-    checkOffset_ = GetCenteredOffset(check.x, check.y);
-    checkSprite_ = CreateSprite("ui/checkmark", checkOffset_.x, checkOffset_.y);
-    ApplyCollision(position, size, definition.FindChild("collision"));
+    ReadDockPoint(positions);
+    ReadCheckmark(positions);
+    ApplyStationCollision(definition);
     return true;
 }
 
@@ -103,16 +87,8 @@ bool CMannequinObject::HoldsItem(const CItemObject* item) const {
     return false;
 }
 
-void CMannequinObject::PostGoTo() {
-    Velox::CObjectManager* objects = GetFloorContext().objects;
-    const CLevel* level = CLevel::GetInstance();
-    if (objects && level) objects->PostMessage(level->GetFloor().playerObject, kGoToMessage, this, 0, 0, 0);
-}
-
-bool CMannequinObject::OnMouseUp(const TPoint& point) {
-    SetCursor(CCursorManager::kHandClickUp);
-    PostGoTo();
-    if (sprite && checkSprite_) sprite->AddChild(checkSprite_);
+bool CMannequinObject::OnClicked(const TPoint& point) {
+    SendPlayer();
     clickedSlot_ = -1;
     // Every worn garment is asked: where they overlap, the last hit in slot order wins.
     for (int slot = 0; slot < kMannequinSlots; ++slot) {
@@ -125,32 +101,19 @@ bool CMannequinObject::OnMouseUp(const TPoint& point) {
     return true;
 }
 
-bool CMannequinObject::OnMouseDown(const TPoint&) {
-    SetCursor(CCursorManager::kHandClickDown);
-    return true;
-}
-
-void CMannequinObject::OnMouseEnter(const TPoint&) {
-    mouseOver = true;
-    SetCursor(CCursorManager::kHandClickUp);
-}
-
-void CMannequinObject::OnMouseLeave() {
-    mouseOver = false;
-    SetCursor(CCursorManager::kArrow);
-}
-
 void CMannequinObject::OnMessage(int id, Velox::CObject*, uint32_t, uint32_t, uint32_t) {
-    if (id == CItemObject::kClickedMessage) PostGoTo();
+    if (id != CItemObject::kClickedMessage) return;
+    Velox::CObjectManager* objects = FloorObjects();
+    Velox::CObject* player = FloorPlayer();
+    if (objects != nullptr && player != nullptr) objects->PostMessage(player, kMannequinWalk, this, 0, 0, 0);
 }
 
 bool CMannequinObject::HitTest(const TPoint& point) {
     return sprite && sprite->HitTest(point, TDrawSpec(TVec2(0.0f, 0.0f), 1.0f, 1.0f, 0), -1, -1);
 }
 
-void CMannequinObject::OnPlayerArrived(std::vector<CItemObject*>& hands) {
+void CMannequinObject::Arrive(std::vector<CItemObject*>& hands) {
     if (const auto metrics = CMetrics::GetInstance()) metrics->AddToCounter(kMetricsMannequinVisits, 1);
-    DetachSprite(checkSprite_);
     if (clickedSlot_ != -1) {
         ArriveFromClickedSlot(hands);
         clickedSlot_ = -1;

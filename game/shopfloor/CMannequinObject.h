@@ -4,22 +4,17 @@
 #pragma once
 
 #include <array>
-#include <memory>
 
-#include "engine/CStateObject.h"
 #include "framework/core/TVec2.h"
-#include "game/shopfloor/CPlayerInteractor.h"
-#include "game/shopfloor/CWalkTarget.h"
+#include "game/shopfloor/CStation.h"
 #include "game/shopfloor/MannequinSlots.h"
 
 class CItemObject;
-class TSprite;
 class TXmlNode;
 
-class CMannequinObject : public Velox::CStateObject, public CPlayerInteractor, public CWalkTarget {
+class CMannequinObject : public CStation {
 public:
-    static constexpr int kGoToMessage = 6;
-    static constexpr const char* kDefinitionFile = "data/mannequins.xml";
+    static constexpr StationFile kFile{"data/mannequins.xml", "mannequins", "mannequin"};
 
     CMannequinObject();
     ~CMannequinObject() override;
@@ -40,23 +35,18 @@ public:
     // without its hanger.
     void PlaceItem(CItemObject* item);
 
-    bool OnMouseUp(const TPoint& point) override;
-    bool OnMouseDown(const TPoint& point) override;
-    void OnMouseEnter(const TPoint& point) override;
-    void OnMouseLeave() override;
     // A worn garment that was clicked sends the player here, as a click on the mannequin does.
     void OnMessage(int id, Velox::CObject* sender, uint32_t param1, uint32_t param2, uint32_t param3) override;
     // The mannequin's own picture; worn garments do not count.
     bool HitTest(const TPoint& point) override;
 
-    void OnPlayerArrived(std::vector<CItemObject*>& hands) override;
-    TVec2 GetPlayerDockPoint() const override { return playerDock_; }
-    int GetWalkMessageId() const override { return kGoToMessage; }
-
     CItemObject* GetSlot(int slot) const { return IsMannequinSlot(slot) ? slots_[slot] : nullptr; }
     int GetClickedSlot() const { return clickedSlot_; }
-    const std::shared_ptr<TSprite>& GetCheckSprite() const { return checkSprite_; }
-    TVec2 GetCheckOffset() const { return checkOffset_; }
+
+protected:
+    // Sends the player and notes which worn garment, if any, was clicked.
+    bool OnClicked(const TPoint& point) override;
+    void Arrive(std::vector<CItemObject*>& hands) override;
 
 private:
     bool ParseDefinition(TXmlNode& definition);
@@ -65,11 +55,7 @@ private:
     CItemObject* TakeOff(int slot);
     void ArriveFromClickedSlot(std::vector<CItemObject*>& hands);
     void ArriveAtBody(std::vector<CItemObject*>& hands);
-    void PostGoTo();
 
     std::array<CItemObject*, kMannequinSlots> slots_{};
     int clickedSlot_ = -1;
-    std::shared_ptr<TSprite> checkSprite_;
-    TVec2 checkOffset_;
-    TVec2 playerDock_;
 };

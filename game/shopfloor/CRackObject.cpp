@@ -1,6 +1,5 @@
 #include "game/shopfloor/CRackObject.h"
 
-#include "engine/CCursorManager.h"
 #include "engine/CObjectManager.h"
 #include "framework/core/DebugLog.h"
 #include "framework/core/FileNames.h"
@@ -12,16 +11,9 @@
 #include "game/shopfloor/CLevel.h"
 #include "game/shopfloor/CommaLists.h"
 #include "game/shopfloor/DefinitionFile.h"
-#include "game/shopfloor/FloorContext.h"
-#include "game/shopfloor/FloorSprites.h"
 #include "game/shopfloor/MetricsCounters.h"
-#include "game/shopfloor/StationCollision.h"
 
 namespace {
-
-void SetCursor(int cursor) {
-    if (CCursorManager* manager = CCursorManager::GetInstance()) manager->SetCursor(cursor);
-}
 
 // The first "rack" child of racks with that id, or null.
 TXmlNode* FindRack(TXmlNode& racks, int id) {
@@ -34,7 +26,7 @@ TXmlNode* FindRack(TXmlNode& racks, int id) {
 
 }  // namespace
 
-CRackObject::CRackObject() = default;
+CRackObject::CRackObject() : CStation(kRackWalk, Pointer::kHand) {}
 
 CRackObject::~CRackObject() = default;
 
@@ -70,23 +62,23 @@ bool CRackObject::LoadDefinition(int id) {
 void CRackObject::ParseDefinition(TXmlNode& definition) {
     const std::vector<RackHanger> old = std::move(hangers_);
     std::vector<RackHanger> fresh;
+    const TXmlNode* positions = nullptr;
     // Points are read in file order, each against the picture read before it.
     ForEachDefinitionChild(definition, [&](const TString& name, TXmlNode& child) {
         if (name == TString("art")) {
             sprite = CreateSprite(child.GetAttribute("asset"), position.x, position.y);
             SetSizeFromSprite();
         } else if (name == TString("positions")) {
-            const TVec2 dock = ParsePoint(child.GetAttribute("player_dock"));
-            playerDock_ = GetLocalPoint(dock.x, dock.y);
-            const TVec2 check = ParsePoint(child.GetAttribute("check"));
-            checkOffset_ = GetCenteredOffset(check.x, check.y);
+            positions = &child;
+            ReadDockPoint(positions);
         } else if (name == TString("hanger")) {
             fresh.push_back({ParsePoint(child.GetAttribute("pos")), nullptr});
-        } else if (name == TString("collision")) {
-            ApplyCollision(position, size, &child);
         }
     });
-    checkSprite_ = CreateSprite("ui/checkmark", checkOffset_.x, checkOffset_.y);
+    // After the children, on the picture read; without "positions" both points are its top-left corner.
+    if (positions == nullptr) ReadDockPoint(nullptr);
+    ReadCheckmark(positions);
+    ApplyStationCollision(definition);
     hangers_ = CarryGarmentsOver(old, std::move(fresh));
     for (const RackHanger& hanger : hangers_) {
         if (hanger.item != nullptr) hanger.item->position = GetLocalPoint(hanger.point.x, hanger.point.y);
@@ -117,11 +109,8 @@ void CRackObject::Hang(size_t hanger, CItemObject* garment) {
     garment->layer = layer + 1;
 }
 
-bool CRackObject::OnMouseUp(const TPoint& point) {
-    SetCursor(CCursorManager::kHandClickUp);
-    Velox::CObjectManager* objects = GetFloorContext().objects;
-    const CLevel* level = CLevel::GetInstance();
-    if (objects && level) objects->PostMessage(level->GetFloor().playerObject, kGoToMessage, this, 0, 0, 0);
+bool CRackObject::OnClicked(const TPoint& point) {
+    SendPlayer();
     clickedHanger_ = -1;
     for (size_t i = 0; i < hangers_.size(); ++i) {
         CItemObject* garment = hangers_[i].item;
@@ -134,37 +123,25 @@ bool CRackObject::OnMouseUp(const TPoint& point) {
             break;
         }
     }
-    if (sprite && checkSprite_) sprite->AddChild(checkSprite_);
     return false;
 }
 
-bool CRackObject::OnMouseDown(const TPoint&) {
-    SetCursor(CCursorManager::kHandClickDown);
+bool CRackObject::OnMouseDown(const TPoint& point) {
+    CStation::OnMouseDown(point);
     return false;
-}
-
-void CRackObject::OnMouseEnter(const TPoint&) {
-    mouseOver = true;
-    SetCursor(CCursorManager::kHandClickUp);
-}
-
-void CRackObject::OnMouseLeave() {
-    mouseOver = false;
-    SetCursor(CCursorManager::kArrow);
 }
 
 bool CRackObject::HitTest(const TPoint& point) {
     return sprite && sprite->HitTest(point, TDrawSpec(TVec2(0.0f, 0.0f), 1.0f, 1.0f, 0), -1, -1);
 }
 
-void CRackObject::OnPlayerArrived(std::vector<CItemObject*>& hands) {
+void CRackObject::Arrive(std::vector<CItemObject*>& hands) {
     if (const auto metrics = CMetrics::GetInstance()) metrics->AddToCounter(kMetricsRackVisits, 1);
     if (!hands.empty()) {
-        if (Velox::CObjectManager* objects = GetFloorContext().objects) {
+        if (Velox::CObjectManager* objects = FloorObjects()) {
             objects->PostMessage(nullptr, kSomethingBroughtMessage, nullptr, 0, 0, 0);
         }
     }
-    DetachSprite(checkSprite_);
     CItemObject* held = hands.empty() ? nullptr : hands.back();
     if (!hands.empty() && (held == nullptr || !held->IsHangable())) return;
     // A hanger a reload took away is no longer there to be clicked.

@@ -4,22 +4,17 @@
 // hangs on it.
 #pragma once
 
-#include <memory>
 #include <vector>
 
-#include "engine/CStateObject.h"
 #include "framework/core/TVec2.h"
-#include "game/shopfloor/CPlayerInteractor.h"
-#include "game/shopfloor/CWalkTarget.h"
+#include "game/shopfloor/CStation.h"
 #include "game/shopfloor/RackHangers.h"
 
 class CItemObject;
-class TSprite;
 class TXmlNode;
 
-class CRackObject : public Velox::CStateObject, public CPlayerInteractor, public CWalkTarget {
+class CRackObject : public CStation {
 public:
-    static constexpr int kGoToMessage = 7;
     // Shown to the message sniffer (the tutorial) when the player brings something to the rack.
     static constexpr int kSomethingBroughtMessage = 700;
     static constexpr const char* kDefinitionFile = "data/racks.xml";
@@ -41,29 +36,23 @@ public:
 
     // Does nothing: the rack only reacts to the player and the mouse.
     void Update() override {}
-    // Both pass the click on to what lies behind the rack (false).
-    bool OnMouseUp(const TPoint& point) override;
+    // The press, like the release, passes on to what lies behind the rack (false).
     bool OnMouseDown(const TPoint& point) override;
-    void OnMouseEnter(const TPoint& point) override;
-    void OnMouseLeave() override;
     bool HitTest(const TPoint& point) override;
-
-    void OnPlayerArrived(std::vector<CItemObject*>& hands) override;
-    TVec2 GetPlayerDockPoint() const override { return playerDock_; }
-    int GetWalkMessageId() const override { return kGoToMessage; }
 
     const std::vector<RackHanger>& GetHangers() const { return hangers_; }
     int GetClickedHanger() const { return clickedHanger_; }
-    const std::shared_ptr<TSprite>& GetCheckSprite() const { return checkSprite_; }
-    TVec2 GetCheckOffset() const { return checkOffset_; }
+
+protected:
+    // Sends the player, notes which hung garment, if any, was clicked and passes the click on
+    // (false).
+    bool OnClicked(const TPoint& point) override;
+    void Arrive(std::vector<CItemObject*>& hands) override;
 
 private:
     void ParseDefinition(TXmlNode& definition);
     void Hang(size_t hanger, CItemObject* garment);
 
-    std::shared_ptr<TSprite> checkSprite_;
-    TVec2 checkOffset_;
-    TVec2 playerDock_;
     std::vector<RackHanger> hangers_;
     int clickedHanger_ = -1;
 };

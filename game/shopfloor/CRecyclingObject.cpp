@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "engine/CCursorManager.h"
 #include "engine/CObjectManager.h"
 #include "framework/core/DebugLog.h"
 #include "framework/core/FileNames.h"
@@ -12,24 +11,13 @@
 #include "framework/graphics/TDrawSpec.h"
 #include "game/shell/CMetrics.h"
 #include "game/shopfloor/CItemObject.h"
-#include "game/shopfloor/CLevel.h"
 #include "game/shopfloor/ClampedMath.h"
-#include "game/shopfloor/CommaLists.h"
 #include "game/shopfloor/FloatingText.h"
 #include "game/shopfloor/FloorContext.h"
-#include "game/shopfloor/FloorSprites.h"
 #include "game/shopfloor/MetricsCounters.h"
-#include "game/shopfloor/StationCollision.h"
+#include "game/shopfloor/StationSounds.h"
 
-namespace {
-
-void SetCursor(int cursor) {
-    if (CCursorManager* manager = CCursorManager::GetInstance()) manager->SetCursor(cursor);
-}
-
-}  // namespace
-
-CRecyclingObject::CRecyclingObject() {
+CRecyclingObject::CRecyclingObject() : CStation(kRecyclingBinWalk, Pointer::kHand) {
     timerMs = 0;
     wantedState = kIdle;
 }
@@ -68,17 +56,13 @@ void CRecyclingObject::ParseDefinition(TXmlNode& definition) {
         // An animated texture is as large as its current frame: size the bin by the idle frame.
         animSprite_->SetCurrentFrame(0);
         SetSizeFromTexture(animSprite_->GetTexture());
-        SetSpriteTranslation(*animSprite_, position);
         sprite = animSprite_;
+        PlaceSpriteAtPosition();
     }
-    // Without "positions" both points are the picture's top-left corner.
     const TXmlNode* positions = definition.FindChild("positions");
-    const TVec2 dock = ParsePoint(positions ? positions->GetAttribute("player_dock") : TString());
-    playerDock_ = GetLocalPoint(dock.x, dock.y);
-    const TVec2 check = ParsePoint(positions ? positions->GetAttribute("check") : TString());
-    checkOffset_ = GetCenteredOffset(check.x, check.y);
-    checkSprite_ = CreateSprite("ui/checkmark", checkOffset_.x, checkOffset_.y);
-    ApplyCollision(position, size, definition.FindChild("collision"));
+    ReadDockPoint(positions);
+    ReadCheckmark(positions);
+    ApplyStationCollision(definition);
 }
 
 void CRecyclingObject::Update() {
@@ -89,7 +73,7 @@ void CRecyclingObject::Update() {
             break;
         case kRecycling:
             if (stateChanged) {
-                PlayFloorSound(kSound);
+                PlayStationSound(kSound, 0);
                 if (animSprite_) animSprite_->Play(kTossSequence);
             }
             // The toss ends when its script calls die().
@@ -99,38 +83,13 @@ void CRecyclingObject::Update() {
     }
 }
 
-bool CRecyclingObject::OnMouseUp(const TPoint&) {
-    SetCursor(CCursorManager::kHandClickUp);
-    Velox::CObjectManager* objects = GetFloorContext().objects;
-    const CLevel* level = CLevel::GetInstance();
-    if (objects && level) objects->PostMessage(level->GetFloor().playerObject, kGoToMessage, this, 0, 0, 0);
-    if (sprite && checkSprite_) sprite->AddChild(checkSprite_);
-    return true;
-}
-
-bool CRecyclingObject::OnMouseDown(const TPoint&) {
-    SetCursor(CCursorManager::kHandClickDown);
-    return true;
-}
-
-void CRecyclingObject::OnMouseEnter(const TPoint&) {
-    mouseOver = true;
-    SetCursor(CCursorManager::kHandClickUp);
-}
-
-void CRecyclingObject::OnMouseLeave() {
-    mouseOver = false;
-    SetCursor(CCursorManager::kArrow);
-}
-
 bool CRecyclingObject::HitTest(const TPoint& point) {
     return animSprite_ && animSprite_->HitTest(point, TDrawSpec(TVec2(0.0f, 0.0f), 1.0f, 1.0f, 0), -1, -1);
 }
 
-void CRecyclingObject::OnPlayerArrived(std::vector<CItemObject*>& hands) {
+void CRecyclingObject::Arrive(std::vector<CItemObject*>& hands) {
     if (const auto metrics = CMetrics::GetInstance()) metrics->AddToCounter(kMetricsRecyclingVisits, 1);
-    DetachSprite(checkSprite_);
-    Velox::CObjectManager* objects = GetFloorContext().objects;
+    Velox::CObjectManager* objects = FloorObjects();
     if (!hands.empty() && objects) objects->PostMessage(nullptr, kSomethingThrownMessage, nullptr, 0, 0, 0);
     // Still tossing the last load: the items stay in the hands.
     if (currentState != kIdle) return;

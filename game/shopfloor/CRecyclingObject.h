@@ -5,20 +5,16 @@
 
 #include <memory>
 
-#include "engine/CStateObject.h"
 #include "framework/core/TColor.h"
 #include "framework/core/TVec2.h"
-#include "game/shopfloor/CPlayerInteractor.h"
-#include "game/shopfloor/CWalkTarget.h"
+#include "game/shopfloor/CStation.h"
 
 class TAnimatedSprite;
-class TSprite;
 class TXmlNode;
 
-class CRecyclingObject : public Velox::CStateObject, public CPlayerInteractor, public CWalkTarget {
+class CRecyclingObject : public CStation {
 public:
     enum State { kIdle = 0, kRecycling = 1 };
-    static constexpr int kGoToMessage = 5;
     // Shown to the message sniffer (the tutorial) when the player brings something to the bin.
     static constexpr int kSomethingThrownMessage = 800;
     static constexpr const char* kDefinitionFile = "data/recycle.xml";
@@ -38,25 +34,15 @@ public:
     // Idle shows the first frame; recycling plays the toss with its sound and goes idle once the
     // toss has ended.
     void Update() override;
-    bool OnMouseUp(const TPoint& point) override;
-    bool OnMouseDown(const TPoint& point) override;
-    void OnMouseEnter(const TPoint& point) override;
-    void OnMouseLeave() override;
     bool HitTest(const TPoint& point) override;
 
-    void OnPlayerArrived(std::vector<CItemObject*>& hands) override;
-    TVec2 GetPlayerDockPoint() const override { return playerDock_; }
-    int GetWalkMessageId() const override { return kGoToMessage; }
-
     const std::shared_ptr<TAnimatedSprite>& GetAnimSprite() const { return animSprite_; }
-    const std::shared_ptr<TSprite>& GetCheckSprite() const { return checkSprite_; }
-    TVec2 GetCheckOffset() const { return checkOffset_; }
+
+protected:
+    void Arrive(std::vector<CItemObject*>& hands) override;
 
 private:
     void ParseDefinition(TXmlNode& definition);
 
     std::shared_ptr<TAnimatedSprite> animSprite_;
-    std::shared_ptr<TSprite> checkSprite_;
-    TVec2 checkOffset_;
-    TVec2 playerDock_;
 };
