@@ -69,4 +69,5 @@ bool CShopFloorBuilder::IsPlayerIdle(const CLevel& level) {
 void CShopFloorBuilder::ApplyUpgrades(CLevel& level) {
     if (CPlayer* player = level.GetFloor().player) player->LoadDefinition(1);
     for (CClientDock* dock : level.GetFloor().clientDocks) dock->LoadDefinition(CClientDock::kEndlessDockId, true);
+    ReloadRack(level);
 }

@@ -34,6 +34,14 @@ public:
     // The player and the client docks read their definitions again, for the upgrades just bought.
     void ApplyUpgrades(CLevel& level) override;
 
+    // The recycling bin, the mannequin and the rack (ShopFloorGarmentStations.cpp). The rack and
+    // the mannequin also answer the customers' wishes for what they show.
+    void MakeRecyclingBin(CLevel& level) override;
+    void MakeMannequin(CLevel& level) override;
+    void MakeRack(CLevel& level) override;
+    // The rack reads its definition again with the upgrades owned now.
+    static void ReloadRack(CLevel& level);
+
 private:
     Velox::CObjectManager* Objects() const;
 
