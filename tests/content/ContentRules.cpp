@@ -5,7 +5,13 @@ namespace content {
 const Rules& ShippedRules() {
     static const Rules rules{
         // Data files arrive with their readers; each adds its rows here.
-        .dataReferences = {},
+        .dataReferences =
+            {
+                // The mannequin, the racks and the recycling bin (whose "art" is an animation).
+                {"data/mannequins.xml", "art", "asset", Kind::Picture},
+                {"data/racks.xml", "art", "asset", Kind::Picture},
+                {"data/recycle.xml", "sound", "name", Kind::Sound},
+            },
         .numberedNames =
             {
                 {"audio/sfx/sfx_typing_%02d.ogg", 1, 4},
