@@ -2,6 +2,7 @@
 // costs, the bin refusing while it still tosses, and deletions during the floor's update.
 #include <gtest/gtest.h>
 
+#include "framework/core/FileNames.h"
 #include "framework/graphics/TAnimatedSprite.h"
 #include "framework/graphics/TSprite.h"
 #include "game/shopfloor/CRecyclingObject.h"
@@ -181,6 +182,29 @@ TEST_F(RecyclingBinTest, ItemsThrownDuringTheFloorsUpdateAreDeletedAfterIt) {
     floor->objects.Update();
     EXPECT_FALSE(IsOnFloor(thrown));
     EXPECT_TRUE(standIn->hands.empty());
+}
+
+TEST_F(RecyclingBinTest, OurBinTossesWithinItsFramesTimeAndEndsFreeingTheBin) {
+    IndexFolder(PROJECT_SOURCE_DIR "/assets", "");
+    CRecyclingObject* bin = Add(new CRecyclingObject());
+    bin->Init(TVec2(60, 545));
+    EXPECT_EQ(bin->size, TVec2(48, 60));
+    StepBin(*bin, 1);
+    std::vector<CItemObject*> hands;
+    Arrive(*bin, hands);
+    StepBin(*bin, 1);
+    ASSERT_FALSE(bin->GetAnimSprite()->HasNoScript(-1)) << "tossing";
+    // Five frames of 90 ms.
+    int updates = 1;
+    while (!bin->GetAnimSprite()->HasNoScript(-1) && updates < 100) {
+        StepBin(*bin, 1);
+        ++updates;
+    }
+    EXPECT_GE(updates * 16, 450);
+    EXPECT_LE(updates * 16, 450 + 32);
+    StepBin(*bin, 2);
+    EXPECT_EQ(bin->GetState(), CRecyclingObject::kIdle);
+    EXPECT_EQ(bin->GetAnimSprite()->GetCurrentFrame(), 0);
 }
 
 }  // namespace
