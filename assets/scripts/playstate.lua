@@ -1,8 +1,10 @@
 -- The play screen of a shop day inside its modal window: the floor itself (drawn by the screen),
 -- the pause button and dialog, the tutorial's dialog and the endless upgrade buttons. The screen
--- hides what the day does not show.
+-- hides what the day does not show. Once the screen is made, the day's tutorial (the first story
+-- day has one) shows its first step.
 
 local plate = { "ui/button_normal", "ui/button_pressed", "ui/button_hover" }
+local ink = { 0.23, 0.16, 0.25, 1.0 }
 
 MakeDialog{
     name = "PlayStateModalWindow",
@@ -12,11 +14,21 @@ MakeDialog{
                 command = function() SendEscKey(27) end },
         Button{ name = "endlessUpgradeButton", x = 20, y = 550, graphics = plate, scale = 0.5 },
         Button{ name = "endlessUpgradeButton_disabled", x = 20, y = 550, graphics = plate, scale = 0.5 },
-        Window{ name = "tutorial_dialog", x = 200, y = 150, w = 400, h = 300 },
+        Window{
+            name = "tutorial_dialog", x = 200, y = 150, w = 360, h = 262,
+            Bitmap{ name = "tutorial_frame", image = "ui/dialog_frame", alpha = true, x = 0, y = 0, scale = 0.818 },
+            Text{ name = "tutorial_text", label = "tutorial_title", x = 30, y = 28, w = 300, h = 150,
+                  font = { "fonts/ui_font.mvec", 20, ink }, flags = kHAlignCenter + kVAlignCenter },
+            Button{ name = "tutorial_skip", x = kCenter, y = 196, graphics = plate, scale = 0.6,
+                    command = function() SkipTutorial() end,
+                    Text{ name = "label", label = "tutorial_skip", x = 0, y = 0, w = 200, h = 56,
+                          font = { "fonts/ui_font.mvec", 24, ink }, flags = kHAlignCenter + kVAlignCenter } },
+        },
         Window{
             name = "pause_dialog", x = 200, y = 150, w = 400, h = 300,
             Button{ name = "resume", x = 120, y = 120, graphics = plate,
                     command = function() SendEscKey(27) end },
         },
     },
+    function() StartTutorial() end,
 }

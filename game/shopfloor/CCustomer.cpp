@@ -13,6 +13,7 @@
 #include "game/shell/CMetrics.h"
 #include "game/shopfloor/CClientDock.h"
 #include "game/shopfloor/CCustomerQueue.h"
+#include "game/shopfloor/CItemObject.h"
 #include "game/shopfloor/CLevel.h"
 #include "game/shopfloor/ClampedMath.h"
 #include "game/shopfloor/CustomerFloor.h"
@@ -129,6 +130,10 @@ void CCustomer::Leave() {
     if (!pendingTips_.empty()) return;
     if (countText_) countText_->SetText("");
     if (sprite) sprite->RemoveAllChildren();
+    if (requestItem_ != nullptr) {
+        if (CCustomerFloor* floor = Floor()) floor->GetObjects().RemoveObject(requestItem_);
+        requestItem_ = nullptr;
+    }
     PostFloorMessage(queue_, CCustomerQueue::kCustomerGone, this);
     if (dock_) PostFloorMessage(dock_, CClientDock::kCustomerGone, nullptr);
     wantedState = kGone;

@@ -14,6 +14,7 @@
 #include "engine/CStateObject.h"
 #include "framework/core/TString.h"
 #include "framework/core/TVec2.h"
+#include "game/shopfloor/CItemDesc.h"
 #include "game/shopfloor/CPlayerInteractor.h"
 
 class CClientDock;
@@ -55,6 +56,9 @@ public:
     static constexpr int kBrowsingDone = 305;
     // The sender word carries the number of hearts.
     static constexpr int kGainHearts = 400;
+    // Item ids of treats.
+    static constexpr int kFirstTreatId = 8500;
+    static constexpr int kLastTreatId = 8599;
 
     struct HeartSlot {
         TVec2 offset;
@@ -91,8 +95,13 @@ public:
     void OnMessage(int id, Velox::CObject* sender, uint32_t param1, uint32_t param2, uint32_t param3) override;
     bool HitTest(const TPoint& point) override;
 
-    // The player has come with its hands.
+    // The player has come with its hands: a treat first in them gives a heart and nothing else;
+    // otherwise what the customer waits for is taken (the wish, an accessory asked for) or the
+    // player's coming starts browsing or checkout.
     void OnPlayerArrived(std::vector<CItemObject*>& hands) override;
+    // Takes the first item in the hands that is the wish (removing it from the floor) and pays it
+    // later; the last one wanted makes the customer ready to pay. False when none is.
+    bool DeliverRequestedItem(std::vector<CItemObject*>& hands);
     // A thrown tip has landed.
     void OnEffectFinished(uintptr_t word) override;
 
@@ -116,6 +125,15 @@ public:
     int GetWantedMood() const { return wantedMood_; }
     int GetLeavePenalty() const { return leavePenalty_; }
     int GetPayment() const { return payment_; }
+    int GetQuantity() const { return quantity_; }
+    int GetDelivered() const { return delivered_; }
+    int GetRequestType() const { return requestType_; }
+    const CItemDesc& GetRequestDesc() const { return requestDesc_; }
+    // The wish shown above the dock; null until it is first shown and after the customer left.
+    CItemObject* GetRequestItem() const { return requestItem_; }
+    bool HasMannequinBonus() const { return mannequinBonus_; }
+    bool IsAccessoryPossible() const { return accessoryPossible_; }
+    int GetAccessoryId() const { return accessoryId_; }
     bool IsSeated() const { return seated_; }
     CClientDock* GetDock() const { return dock_; }
     CCustomerQueue* GetQueue() const { return queue_; }
@@ -136,6 +154,10 @@ private:
     void EnterReadyToPay();
     void EnterCheckout();
     void EnterAccessoryRequest();
+    void ShowRequestItem();
+    void GiveTreat(std::vector<CItemObject*>& hands);
+    // True when the first item in the hands was the accessory asked for, and it was taken.
+    bool DeliverAccessory(std::vector<CItemObject*>& hands);
     void UpdateAccessoryRequest();
     void UpdatePatience();
     void LoseHeart();
@@ -176,8 +198,12 @@ private:
     int browseAccessoriesMs_ = 0;
     int heartTimerMs_ = 0;
     int heartCount_ = 0;
+    int requestType_ = 0;
+    CItemDesc requestDesc_;
     int quantity_ = 0;
     int delivered_ = 0;
+    // Belongs to the object manager.
+    CItemObject* requestItem_ = nullptr;
     // Belongs to the object manager.
     Velox::CTextObject* countText_ = nullptr;
     int payment_ = 0;

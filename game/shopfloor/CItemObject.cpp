@@ -166,7 +166,8 @@ void CItemObject::InitRequest(Velox::CObject* owner, int kind, const CItemDesc& 
         DrawRandomItem();
     }
 
-    const ItemDefinition& def = GetItemDefinition(desc_.itemId);
+    // A wish without a pattern (a day whose machines make plain garments only) shows its garment.
+    const ItemDefinition& def = GetItemDefinition(desc_.itemId == -1 ? desc_.baseId : desc_.itemId);
     SetPicture(def.asset, def.bubblePoint);
     if (desc_.doodadId != -1) AddDoodad(desc_.doodadId);
     SetScale(def.bubbleScale);

@@ -13,6 +13,7 @@
 #include "game/shell/CMetrics.h"
 #include "game/shopfloor/CLevel.h"
 #include "game/shopfloor/CShopFloorBuilder.h"
+#include "game/shopfloor/CTutorialSystem.h"
 #include "game/shopfloor/FloorContext.h"
 #include "game/shopfloor/FloorServices.h"
 #include "game/shopfloor/Tints.h"
@@ -37,6 +38,12 @@ CPlayState::FloorBuilderFactory& BuilderFactory() {
 CPlayState::TutorialFactory& TutorialMaker() {
     static CPlayState::TutorialFactory factory;
     return factory;
+}
+
+std::unique_ptr<CDayTutorial> MakeDayTutorial() {
+    auto tutorial = std::make_unique<CTutorialSystem>();
+    tutorial->Load();
+    return tutorial;
 }
 
 TRandom*& FloorGenerator() {
@@ -109,7 +116,9 @@ CPlayState::CPlayState()
     level_->Populate();
     BuildBackground();
     builder_->ReloadCatalogue(*level_);
-    if (params_.shopIndex == 0 && params_.levelIndex == 0 && story && TutorialMaker()) tutorial_ = TutorialMaker()();
+    if (params_.shopIndex == 0 && params_.levelIndex == 0 && story) {
+        tutorial_ = TutorialMaker() ? TutorialMaker()() : MakeDayTutorial();
+    }
     currentPhase_ = 0;
     wantedPhase_ = 1;
 }

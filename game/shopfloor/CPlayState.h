@@ -48,7 +48,8 @@ public:
     // The builder of the floor's objects; the default makes the objects the game has.
     using FloorBuilderFactory = std::function<std::unique_ptr<CFloorBuilder>()>;
     static void SetFloorBuilderFactory(FloorBuilderFactory factory);
-    // The tutorial of shop 1, level 1, story mode; by default there is none.
+    // The tutorial of shop 1, level 1, story mode; by default the one of "data/tutorial.xml". A
+    // factory that makes nothing gives the day none.
     using TutorialFactory = std::function<std::unique_ptr<CDayTutorial>()>;
     static void SetTutorialFactory(TutorialFactory factory);
     // Where floor draws come from; default the platform's generator. Not owned.

@@ -68,6 +68,9 @@ bool CShopFloorBuilder::IsPlayerIdle(const CLevel& level) {
 
 void CShopFloorBuilder::ApplyUpgrades(CLevel& level) {
     if (CPlayer* player = level.GetFloor().player) player->LoadDefinition(1);
+    ReloadMachines(level);
     for (CClientDock* dock : level.GetFloor().clientDocks) dock->LoadDefinition(CClientDock::kEndlessDockId, true);
     ReloadRack(level);
+    OfferAccessories(level, true);
+    UpgradeTreatCounter(level);
 }

@@ -77,7 +77,18 @@ bool CCustomer::LoadDefinition(int typeId) {
     if (const TXmlNode* hearts = customer->FindChild("hearts")) {
         heartCount_ = std::clamp(IntOf(*hearts, "initial_num"), 0, kMaxHearts);
     }
-    if (const TXmlNode* request = customer->FindChild("request")) quantity_ = IntOf(*request, "quantity");
+    if (const TXmlNode* request = customer->FindChild("request")) {
+        requestType_ = IntOf(*request, "type");
+        const TRect wish = ParseRect(request->GetAttribute("item_request"));
+        // The wish's worth is the request item's to work out.
+        requestDesc_ = CItemDesc{wish.left, wish.top, wish.right, wish.bottom, 0};
+        quantity_ = IntOf(*request, "quantity");
+    }
+    // A customer who wants nothing could never be served: she wants one item.
+    if (quantity_ < 1) {
+        LogOncePerType(typeId, "asks for fewer than one item; she asks for one");
+        quantity_ = 1;
+    }
     if (const TXmlNode* timers = customer->FindChild("timers")) ReadTimers(*timers);
     if (const TXmlNode* accessory = customer->FindChild("accessory")) {
         const int percent = IntOf(*accessory, "request_percent");

@@ -8,6 +8,7 @@
 #include "game/shell/CMetrics.h"
 #include "game/shopfloor/CClientDock.h"
 #include "game/shopfloor/CCustomer.h"
+#include "game/shopfloor/CItemObject.h"
 #include "game/shopfloor/CLevel.h"
 #include "game/shopfloor/ClampedMath.h"
 #include "game/shopfloor/CustomerFloor.h"
@@ -65,15 +66,30 @@ int TipSizeForHearts(int hearts) {
 void CCustomer::EnterWaitingForItems() {
     PlayFloorSound("audio/sfx/analyzer_finished.ogg");
     if (CCustomerFloor* floor = Floor()) floor->GetObjects().PostMessage(nullptr, kBrowsingDone, nullptr, 0, 0, 0);
-    if (countText_ == nullptr) return;
-    if (quantity_ > 1) {
-        const TVec2 at = dock_ ? dock_->GetMultiItemTextPoint() : position;
-        countText_->SetPosition(at.x, at.y);
-        countText_->SetText(
-            TString::Format("<outline size='1' color='000000'>x%d</outline>", quantity_ - delivered_));
-    } else {
-        countText_->SetText("");
+    if (countText_ != nullptr) {
+        if (quantity_ > 1) {
+            const TVec2 at = dock_ ? dock_->GetMultiItemTextPoint() : position;
+            countText_->SetPosition(at.x, at.y);
+            countText_->SetText(
+                TString::Format("<outline size='1' color='000000'>x%d</outline>", quantity_ - delivered_));
+        } else {
+            countText_->SetText("");
+        }
     }
+    ShowRequestItem();
+}
+
+void CCustomer::ShowRequestItem() {
+    if (requestItem_ != nullptr) {
+        requestItem_->flags |= kVisible;
+        return;
+    }
+    CCustomerFloor* floor = Floor();
+    if (floor == nullptr) return;
+    requestItem_ = new CItemObject();
+    requestItem_->InitRequest(this, requestType_, requestDesc_, requestPoint_);
+    requestItem_->layer = layer + 1;
+    floor->GetObjects().AddObject(requestItem_);
 }
 
 void CCustomer::UpdateWaitingForItems() {
@@ -119,11 +135,26 @@ void CCustomer::UpdateAccessoryRequest() {
     DetachSprite(accessorySprite_);
 }
 
-void CCustomer::OnPlayerArrived(std::vector<CItemObject*>&) {
+void CCustomer::OnPlayerArrived(std::vector<CItemObject*>& hands) {
     if (currentState == kGone) return;
     DetachSprite(checkSprite_);
+    const CItemObject* first = hands.empty() ? nullptr : hands.front();
+    if (first != nullptr && first->GetDesc().itemId >= kFirstTreatId && first->GetDesc().itemId <= kLastTreatId) {
+        GiveTreat(hands);
+        return;
+    }
     switch (currentState) {
         case kAwaitingPlayer: wantedState = kBrowsing; break;
+        case kWaitingForItems: DeliverRequestedItem(hands); break;
+        case kAskingForAccessory:
+            if (DeliverRequestedItem(hands)) {
+                // The wish came first: the accessory request is dropped.
+                DetachSprite(bubbleSprite_);
+                DetachSprite(accessorySprite_);
+            } else {
+                DeliverAccessory(hands);
+            }
+            break;
         case kReadyToPay:
             wantedState = kCheckingOut;
             DetachSprite(dollarSprite_);
@@ -133,6 +164,70 @@ void CCustomer::OnPlayerArrived(std::vector<CItemObject*>&) {
             break;
         default: break;
     }
+}
+
+namespace {
+
+// Takes the item out of the hands and off the floor.
+void TakeFromHands(std::vector<CItemObject*>& hands, size_t index) {
+    CItemObject* item = hands[index];
+    hands.erase(hands.begin() + std::ptrdiff_t(index));
+    if (CCustomerFloor* floor = Floor()) floor->GetObjects().RemoveObject(item);
+}
+
+}  // namespace
+
+void CCustomer::GiveTreat(std::vector<CItemObject*>& hands) {
+    PlayFloorSound("audio/sfx/treat_delivered.ogg");
+    AddHearts(1);
+    TakeFromHands(hands, 0);
+}
+
+bool CCustomer::DeliverRequestedItem(std::vector<CItemObject*>& hands) {
+    if (requestItem_ == nullptr) return false;
+    size_t index = 0;
+    while (index < hands.size() && !(hands[index] && hands[index]->IsSameAs(requestItem_))) ++index;
+    if (index == hands.size()) return false;
+    TakeFromHands(hands, index);
+    payment_ = AddClamped(payment_, requestItem_->GetDesc().value);
+    CCustomerFloor* floor = Floor();
+    if (floor) {
+        if (const std::optional<bool> worn = floor->MannequinHolds(requestItem_)) mannequinBonus_ = *worn;
+    }
+    ++delivered_;
+    if (delivered_ >= quantity_) {
+        requestItem_->flags &= ~(kUpdated | kVisible);
+        wantedState = kReadyToPay;
+        if (floor) floor->GetObjects().PostMessage(nullptr, kAllDelivered, nullptr, 0, 0, 0);
+    } else {
+        // Entered afresh, so the counter shows what is still wanted.
+        currentState = -1;
+        wantedState = kWaitingForItems;
+    }
+    return true;
+}
+
+bool CCustomer::DeliverAccessory(std::vector<CItemObject*>& hands) {
+    if (hands.empty() || hands.front() == nullptr || hands.front()->GetDesc().itemId != accessoryId_) return false;
+    const int value = hands.front()->GetDesc().value;
+    PlayFloorSound("audio/sfx/accessory_delivered.ogg");
+    if (const auto metrics = CMetrics::GetInstance()) metrics->AddToCounter(kMetricsAccessoriesGiven, 1);
+    wantedState = savedState_;
+    accessoryPossible_ = false;
+    AddHearts(1);
+    // A pleased customer throws a tip: the more hearts, the bigger.
+    if (heartCount_ >= 5) {
+        SpawnTip(2);
+    } else if (heartCount_ == 4) {
+        SpawnTip(1);
+    } else if (heartCount_ == 3) {
+        SpawnTip(0);
+    }
+    DetachSprite(bubbleSprite_);
+    DetachSprite(accessorySprite_);
+    Pay(value);
+    TakeFromHands(hands, 0);
+    return true;
 }
 
 void CCustomer::EnterCheckout() {

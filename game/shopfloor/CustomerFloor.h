@@ -6,12 +6,14 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "framework/core/TString.h"
 #include "framework/core/TVec2.h"
 
 class CClientDock;
+class CItemObject;
 class TClock;
 struct FashionTipDef;
 
@@ -47,6 +49,9 @@ public:
     virtual void LoseStar() = 0;
     // One accessory the stand offers, at random; id 0 (and the texture left as it is) without one.
     virtual void PickRandomAccessory(int& id, TString& texture) = 0;
+    // Whether the floor's mannequin wears an item like this one (a delivered wish the mannequin
+    // shows pays double); nothing when the floor has no mannequin.
+    virtual std::optional<bool> MannequinHolds(const CItemObject*) { return std::nullopt; }
     // A thrown fashion tip has landed: it lies at target until picked up or faded.
     virtual void PlaceFashionTip(const FashionTipDef& tip, TVec2 target) = 0;
     // The floor's generator; every draw is its own statement, so a seeded day replays exactly.

@@ -39,6 +39,9 @@ TXmlNode* FindById(TXmlNode& collection, const char* elementName, int id) {
 void ReadBaseItem(const TXmlNode& element, ItemDefinition& def) {
     def.asset = element.GetAttribute("asset");
     def.onHangerPoint = ParsePoint(element.GetAttribute("on_hanger_point"));
+    // How a plain garment shows in a wish bubble (wishes on days without patterns).
+    def.bubblePoint = ParsePoint(element.GetAttribute("bubble_point"));
+    def.bubbleScale = element.GetAttribute("bubble_scale").ToFloat();
     def.value = element.GetAttribute("value").ToInt();
 }
 

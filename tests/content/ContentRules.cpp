@@ -7,6 +7,11 @@ const Rules& ShippedRules() {
         // Data files arrive with their readers; each adds its rows here.
         .dataReferences =
             {
+                {"data/buttons.xml", "art", "bg", Kind::Picture},
+                {"data/buttons.xml", "art", "idle", Kind::Picture},
+                {"data/buttons.xml", "art", "over", Kind::Picture},
+                {"data/buttons.xml", "art", "down", Kind::Picture},
+                {"data/buttons.xml", "art", "overlay", Kind::Picture},
                 // The mannequin, the racks and the recycling bin (whose "art" is an animation).
                 {"data/mannequins.xml", "art", "asset", Kind::Picture},
                 {"data/racks.xml", "art", "asset", Kind::Picture},
@@ -26,10 +31,6 @@ const Rules& ShippedRules() {
                           "particles/dollar_anim.xml", "particles/heart_anim.xml", "particles/dust_anim.xml",
                           "particles/heart_particle.xml", "particles/dollar_particle.xml",
                           "particles/spark_particle.xml", "particles/cloud.xml", "particles/poof.xml",
-                          // Items, buttons and the speed trail's stars come with the stations'
-                          // content; until they do, items and buttons are not defined and the trail
-                          // draws nothing.
-                          "data/items.xml", "data/buttons.xml", "particles/star_mk2", "particles/star_mk3",
                           // The screens after a day come with their own work; until then a day's end
                           // opens an empty screen over the paused day.
                           "scripts/comicstate.lua", "scripts/resultsstate.lua"},

@@ -15,4 +15,5 @@ std::vector<Picture> UiKitPictures();
 std::vector<Picture> ScreenPictures();
 std::vector<Picture> PlayerPictures();
 std::vector<Picture> CustomerPictures();
+std::vector<Picture> ItemPictures();
 std::vector<Picture> GarmentStationPictures();

@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
     bool ok = true;
     try {
         for (auto group : {CursorPictures, UiKitPictures, ScreenPictures, PlayerPictures, CustomerPictures,
-                           GarmentStationPictures}) {
+                           ItemPictures, GarmentStationPictures}) {
             for (const Picture& picture : group()) ok = files.Write(picture.path, picture.make()) && ok;
         }
     } catch (const std::exception& error) {

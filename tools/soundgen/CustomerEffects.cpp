@@ -1,6 +1,6 @@
 // The shop floor's customer and dock sounds, mono: a door chime when a customer arrives, the
-// analyzer's seat thump, its working hum and its finished ding, the till at checkout and a huff
-// when a customer walks out.
+// analyzer's seat thump, its working hum and its finished ding, the till at checkout, a huff
+// when a customer walks out, and the chimes of a treat or an accessory handed over.
 #include <vector>
 
 #include "tools/soundgen/Sounds.h"
@@ -75,15 +75,40 @@ std::vector<float> CustomerLeaving() {
     return Finished(huff);
 }
 
+// A sweet rising sparkle: a treat makes the customer happier.
+std::vector<float> TreatDelivered() {
+    Samples out(size_t(SampleCount(0.5)), 0.0f);
+    const double notes[] = {NoteHz("C6"), NoteHz("E6"), NoteHz("G6")};
+    for (int i = 0; i < 3; ++i) {
+        Samples note = Render({Wave::Sine, notes[i], notes[i], 0.2, 0.8, {0.002, 0.04, 0.4, 0.12}});
+        MixInto(out, note, SampleCount(0.07 * i));
+    }
+    return Finished(out);
+}
+
+// A paper rustle and a low bell: an accessory is handed over.
+std::vector<float> AccessoryDelivered() {
+    Samples rustle = Noise(313, 0.18);
+    BandPass(rustle, 3200, 1.5);
+    Decay(rustle, 0.06);
+    Samples out(size_t(SampleCount(0.55)), 0.0f);
+    MixInto(out, rustle, 0, 0.4);
+    Samples bell = Render({Wave::Sine, NoteHz("E5"), NoteHz("E5"), 0.4, 0.9, {0.001, 0.06, 0.4, 0.25}});
+    MixInto(out, bell, SampleCount(0.1));
+    return Finished(out);
+}
+
 }  // namespace
 
 std::vector<Sound> CustomerSounds() {
     return {
+        {"audio/sfx/accessory_delivered.ogg", 1, AccessoryDelivered},
         {"audio/sfx/analyzer_finished.ogg", 1, AnalyzerFinished},
         {"audio/sfx/analyzer_place.ogg", 1, AnalyzerPlace},
         {"audio/sfx/analyzer_working.ogg", 1, AnalyzerWorking},
         {"audio/sfx/customer_arrived.ogg", 1, CustomerArrived},
         {"audio/sfx/customer_checkout.ogg", 1, CustomerCheckout},
         {"audio/sfx/customer_leaving_sfx.ogg", 1, CustomerLeaving},
+        {"audio/sfx/treat_delivered.ogg", 1, TreatDelivered},
     };
 }

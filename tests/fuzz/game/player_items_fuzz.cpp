@@ -1,9 +1,11 @@
-// The data files of the player, items, buttons and tints, of any content, read and used as the
-// floor uses them. The first byte picks the file (its value modulo 4) and seeds the choices the
-// run makes; the rest is the file. Items draw wishes of every kind and are styled and decorated;
-// buttons take from hands and make products; the player loads every speed and walks.
+// The data files of the player, items, buttons, tints and the tutorial, of any content, read and
+// used as the floor uses them. The first byte picks the file (its value modulo 5) and seeds the
+// choices the run makes; the rest is the file. Items draw wishes of every kind and are styled and
+// decorated; buttons take from hands and make products; the player loads every speed and walks;
+// the tutorial watches posted messages, vetoes clicks and is skipped.
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 #include "engine/CEffectManager.h"
@@ -14,14 +16,16 @@
 #include "game/shopfloor/CButtonObject.h"
 #include "game/shopfloor/CItemObject.h"
 #include "game/shopfloor/CPlayer.h"
+#include "game/shopfloor/CTutorialSystem.h"
 #include "game/shopfloor/FloorContext.h"
 #include "game/shopfloor/ItemCatalogue.h"
 #include "game/shopfloor/Tints.h"
 
 namespace {
 
-enum FileKind { kItems, kButtons, kTints, kPlayer, kKinds };
-constexpr const char* kFileNames[kKinds] = {"data/items.xml", "data/buttons.xml", "data/tints.xml", "data/player.xml"};
+enum FileKind { kItems, kButtons, kTints, kPlayer, kTutorial, kKinds };
+constexpr const char* kFileNames[kKinds] = {"data/items.xml", "data/buttons.xml", "data/tints.xml", "data/player.xml",
+                                            "data/tutorial.xml"};
 constexpr int kUpdates = 200;
 
 LevelItemLists SomeLists(uint32_t seed) {
@@ -87,6 +91,35 @@ void ExercisePlayer(Velox::CObjectManager& objects, TRandom& random) {
     for (int i = 0; i < kUpdates; ++i) objects.Update();
 }
 
+// A named floor object for the tutorial's vetoes.
+class TutorialFuzzProbe : public Velox::CObject {
+public:
+    explicit TutorialFuzzProbe(const char* objectName) { name = objectName; }
+};
+
+void ExerciseTutorial(Velox::CObjectManager& objects, TRandom& random) {
+    const char* const names[] = {"", "Rack", "rack", "Rosa", "Dock1", "RoseDress", "item:RoseDress"};
+    std::vector<TutorialFuzzProbe*> probes;
+    for (const char* name : names) {
+        probes.push_back(new TutorialFuzzProbe(name));
+        objects.AddObject(probes.back());
+    }
+    // The events of the game's steps, and a few that no step names.
+    const int events[] = {-1, 0, 4, 200, 203, 300, 301, 302, 303, 305, 600, 602, 700, 800};
+    CTutorialSystem tutorial;
+    tutorial.Load();
+    tutorial.Start();
+    for (int i = 0; i < kUpdates; ++i) {
+        const uint32_t word = random.GenRandInt32();
+        TutorialFuzzProbe* probe = probes[word % probes.size()];
+        (void)tutorial.AllowMouseDown(probe);
+        (void)tutorial.AllowMouseUp(probe);
+        objects.PostMessage((word & 0x100) ? probe : nullptr, events[(word >> 9) % std::size(events)], nullptr, 0, 0, 0);
+        if ((word >> 20) % 97 == 0) tutorial.Skip();
+        objects.Update();
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -112,6 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             case kButtons: ExerciseButtons(objects, random); break;
             case kTints: ExerciseTints(random); break;
             case kPlayer: ExercisePlayer(objects, random); break;
+            case kTutorial: ExerciseTutorial(objects, random); break;
             default: break;
         }
         objects.Update();

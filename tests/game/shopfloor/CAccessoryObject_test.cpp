@@ -48,8 +48,6 @@ protected:
     }
     // The centre of place i on the stand at (400, 300).
     static TPoint Place(int i) { return TPoint{380 + 40 * (i % 2), 280 + 40 * (i / 2)}; }
-
-    FloorSettings settings;
 };
 
 TEST_F(AccessoryStandTest, AccessoriesAreOfferedByTheUpgradesOwnedIntoFreePlaces) {

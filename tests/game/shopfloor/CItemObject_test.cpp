@@ -4,6 +4,7 @@
 
 #include <climits>
 
+#include "framework/graphics/TDrawSpec.h"
 #include "framework/graphics/TSprite.h"
 #include "game/shopfloor/CItemObject.h"
 #include "game/shopfloor/ItemCatalogue.h"
@@ -14,7 +15,7 @@ namespace {
 
 constexpr const char* kItems = R"(
   <items>
-    <item id="1" asset="garments/dress" on_hanger_point="3,4" value="10"/>
+    <item id="1" asset="garments/dress" on_hanger_point="3,4" bubble_point="2,-3" bubble_scale="0.6" value="10"/>
     <item id="2" asset="garments/skirt" value="12"/>
     <item id="20" asset_root="styled/flowers" asset="dress" on_hanger_point="5,6" bubble_point="1,2"
           mannequin_point="7,8" mannequin_type="2" bubble_scale="0.5" value="25" carried_point="9,10"/>
@@ -162,6 +163,26 @@ TEST_F(ItemTest, RandomWishesWithEmptyListsDoNotFault) {
     EXPECT_EQ(desc.itemId, -1);
     EXPECT_EQ(desc.doodadId, -1) << "an empty doodad list never gives a doodad";
     EXPECT_EQ(rig.words.Left(), 0u) << "every draw is taken, so the draws after it stay in place";
+}
+
+TEST_F(ItemTest, WithoutPatternsAWishIsAPlainGarmentOfItsTint) {
+    // A day with a fabricator only: nothing to pattern, so customers ask for plain garments.
+    ASSERT_TRUE(LoadItemCatalogue(Lists({1}, {3}, {}, {})));
+    rig.words.Queue({0, 0, 0, 0});
+    CItemObject* wish = Wish(1);
+    EXPECT_EQ(wish->GetDesc().itemId, -1);
+    EXPECT_EQ(wish->GetDesc().value, 10) << "the garment's worth";
+    ASSERT_NE(wish->GetPicture(), nullptr);
+    const TMat3& picture = wish->GetPicture()->GetDrawSpec().matrix;
+    EXPECT_EQ(TVec2(picture.m[2][0], picture.m[2][1]), TVec2(2, -3)) << "the garment's bubble point";
+    EXPECT_FLOAT_EQ(wish->sprite->GetDrawSpec().matrix.m[0][0], 0.6f) << "the garment's bubble scale";
+
+    auto* skirt = rig.Add(new CItemObject());
+    skirt->InitGarment(nullptr, 2, TVec2(), 3);
+    auto* otherTint = rig.Add(new CItemObject());
+    otherTint->InitGarment(nullptr, 1, TVec2(), 4);
+    EXPECT_TRUE(wish->IsSameAs(skirt)) << "a garment of the wished tint serves, as for every item";
+    EXPECT_FALSE(wish->IsSameAs(otherTint));
 }
 
 TEST_F(ItemTest, WishesOfGivenItemsAndOfStations) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,7 @@ public:
     }
     void PlaySound(const TString& name) override { sounds.push_back(name.CStr()); }
     TClock* GetAnimationClock() override { return animationClock; }
+    std::optional<bool> MannequinHolds(const CItemObject*) override { return mannequinWears; }
 
     TClock* animationClock = nullptr;
     RecordingLoader particleLoader{4};
@@ -68,6 +70,8 @@ public:
     std::vector<int> money;
     int starsLost = 0;
     int accessoryId = 0;
+    // What the mannequin answers about every item; nothing: the floor has no mannequin.
+    std::optional<bool> mannequinWears;
     std::vector<std::pair<int, TVec2>> tipsPlaced;
     std::deque<uint32_t> words;
     std::vector<std::string> sounds;

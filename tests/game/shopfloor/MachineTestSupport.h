@@ -141,12 +141,5 @@ protected:
         return -1;
     }
 
-    void SetOwned(const char* key, bool owned) {
-        CGameSettings& game = FloorSettings::Get();
-        const TString name = TString::Format("Upgrade_%d_%d_%s", game.GetCurrentGameMode(), game.GetCareer().currentShop, key);
-        game.GetPrefs()->SetInt(name, owned ? 1 : 0, game.GetCurrentUser(), true);
-    }
-
-    FloorSettings settings;
     MachineNoticeRecorder notices;
 };

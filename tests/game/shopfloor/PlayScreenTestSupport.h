@@ -38,6 +38,8 @@ protected:
         settings = std::make_unique<FloorSettings>();
         game = std::make_unique<Velox::CBaseGame>(script->GetState());
         ASSERT_TRUE(RegisterPlayScreen(*manager));
+        // Days are played without the tutorial unless a test asks for it.
+        CPlayState::SetTutorialFactory([] { return std::unique_ptr<CDayTutorial>(); });
     }
     void TearDown() override {
         CPlayState::SetTutorialFactory({});

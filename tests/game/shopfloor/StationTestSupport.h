@@ -70,6 +70,15 @@ protected:
     }
     static TPoint At(TVec2 point) { return TPoint{int(point.x), int(point.y)}; }
 
+    // The player owns the upgrade in the current mode and shop, or no longer does.
+    void SetOwned(const char* key, bool owned) {
+        CGameSettings& game = FloorSettings::Get();
+        const TString name =
+            TString::Format("Upgrade_%d_%d_%s", game.GetCurrentGameMode(), game.GetCareer().currentShop, key);
+        game.GetPrefs()->SetInt(name, owned ? 1 : 0, game.GetCurrentUser(), true);
+    }
+
     StationWalkRecorder* player = nullptr;
     RecordingStationSounds sounds;
+    FloorSettings settings;
 };
