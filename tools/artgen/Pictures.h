@@ -16,3 +16,4 @@ std::vector<Picture> ScreenPictures();
 std::vector<Picture> PlayerPictures();
 std::vector<Picture> CustomerPictures();
 std::vector<Picture> ItemPictures();
+std::vector<Picture> StationPictures();
