@@ -2,7 +2,8 @@
 // main thread's CPU time of the object manager's update alone (budget 0.1 ms), of drawing the
 // objects' sprites through the renderer (0.3 ms), of the whole engine update with effects and
 // particles (0.3 ms) and of the whole draw (0.7 ms). The floor scene (FloorScene.h) has budgets of
-// its own: 0.05 ms to update, 0.2 ms to submit its draws.
+// its own: 0.05 ms to update, 0.2 ms to submit its draws. The stations of a busy day
+// (StationScene.h) have 0.1 ms for one step with its animation resumes and its draw submission.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -10,7 +11,9 @@
 #include "bench/engine/BusyScene.h"
 #include "bench/engine/DiscardingGpuDevice.h"
 #include "bench/engine/FloorScene.h"
+#include "bench/engine/StationScene.h"
 #include "framework/core/TAssetManager.h"
+#include "framework/graphics/TAnimatedSprite.h"
 #include "framework/graphics/TPlatformData.h"
 #include "framework/graphics/TRenderer.h"
 #include "tests/framework/graphics/DisplayTestSupport.h"
@@ -105,5 +108,20 @@ void FloorDraw(benchmark::State& state) {
     }
 }
 BENCHMARK(FloorDraw)->Unit(benchmark::kMicrosecond);
+
+void StationFrame(benchmark::State& state) {
+    DiscardingFrame frame;
+    stationbench::Scene scene;
+    for (auto _ : state) {
+        scene.Step();
+        frame.Begin();
+        scene.Draw();
+        frame.End();
+    }
+    state.counters["objects"] = double(scene.Objects().GetCount());
+    state.counters["animating"] = double(scene.AnimatingMachines());
+    state.counters["treats"] = double(scene.ShownTreats());
+}
+BENCHMARK(StationFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
