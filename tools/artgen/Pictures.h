@@ -16,4 +16,5 @@ std::vector<Picture> ScreenPictures();
 std::vector<Picture> PlayerPictures();
 std::vector<Picture> CustomerPictures();
 std::vector<Picture> ItemPictures();
+std::vector<Picture> StationPictures();
 std::vector<Picture> GarmentStationPictures();

@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
     bool ok = true;
     try {
         for (auto group : {CursorPictures, UiKitPictures, ScreenPictures, PlayerPictures, CustomerPictures,
-                           ItemPictures, GarmentStationPictures}) {
+                           ItemPictures, StationPictures, GarmentStationPictures}) {
             for (const Picture& picture : group()) ok = files.Write(picture.path, picture.make()) && ok;
         }
     } catch (const std::exception& error) {

@@ -14,4 +14,5 @@ struct Sound {
 std::vector<Sound> EffectSounds();
 std::vector<Sound> MusicSounds();
 std::vector<Sound> CustomerSounds();
+std::vector<Sound> StationSounds();
 std::vector<Sound> GarmentStationSounds();

@@ -1,5 +1,6 @@
 // What the player's objects draw, read back from the OpenGL device: a garment in its tint over an
-// untinted hanger, the player's own star trail, and where a button takes the mouse.
+// untinted hanger, the player's own star trail, where a button takes the mouse, and a station's
+// checkmark and treats.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include "game/shopfloor/CPlayerInteractor.h"
 #include "game/shopfloor/CRackObject.h"
 #include "game/shopfloor/CPlayer.h"
+#include "game/shopfloor/CTreatObject.h"
 #include "game/shopfloor/FloorContext.h"
 #include "game/shopfloor/ItemCatalogue.h"
 #include "game/shopfloor/Tints.h"
@@ -149,6 +151,41 @@ TEST_F(FloorReadBackTest, AButtonTakesTheMouseOnlyOverItsStatePictureAfterItsFir
     EXPECT_EQ(Pixel(100, 100), 0xC8C8C8u);
     EXPECT_EQ(Pixel(115, 100), 0x5A5A5Au);
 }
+
+// A treat counter whose countdown ends at once: its checkmark while the player is on the way, then
+// its treats at their places.
+TEST_F(FloorReadBackTest, AStationShowsItsCheckmarkUntilTheArrivalAndItsTreatsAtTheirPlaces) {
+    PublishedFile counterPicture{"c/counter.png", Flat(60, {40, 160, 80, 255})};
+    PublishedFile treatPicture{"c/treat.png", Flat(8, {230, 60, 60, 255})};
+    PublishedFile checkPicture{"ui/checkmark.png", Flat(6, {250, 250, 250, 255})};
+    PublishedFile timerPicture{"treats/timer.png", Flat(4, {0, 0, 255, 255})};
+    const std::string timerText = "<sequence><img name=\"timer.png\" w=\"4\" h=\"4\"/><framelist><frame x=\"0\" "
+                            "y=\"0\" w=\"4\" h=\"4\"/></framelist><script luascript=\"function Timer(n) "
+                            "die() end\"/></sequence>";
+    PublishedFile timer{"treats/timer.xml", std::vector<uint8_t>(timerText.begin(), timerText.end())};
+    assets.Write("data/treats.xml", "<treats><treat><art counter=\"c/counter\" output=\"c/treat\"/>"
+                                    "<positions check=\"30,5\"/><output pos=\"10,40\"/><output pos=\"30,40\"/>"
+                                    "<output pos=\"50,40\"/></treat></treats>");
+    auto* counter = new CTreatObject();
+    ASSERT_TRUE(counter->Init(TVec2(160, 120), 0));
+    objects.AddObject(counter);
+    const uint32_t green = 0x28A050u;
+    const uint32_t red = 0xE63C3Cu;
+
+    counter->OnMouseUp(TPoint{160, 120});
+    Frame([&] { objects.Draw(); });
+    EXPECT_EQ(Pixel(160, 95), 0xFAFAFAu) << "the checkmark at its offset";
+    std::vector<CItemObject*> hands;
+    static_cast<CPlayerInteractor*>(counter)->OnPlayerArrived(hands);
+    Frame([&] { objects.Draw(); });
+    EXPECT_EQ(Pixel(160, 95), green) << "gone on arrival";
+
+    for (int i = 0; i < 4 && counter->currentState != CTreatObject::kReadyToServe; ++i) objects.Update();
+    ASSERT_EQ(counter->currentState, CTreatObject::kReadyToServe);
+    Frame([&] { objects.Draw(); });
+    for (int x : {140, 160, 180}) EXPECT_EQ(Pixel(x, 130), red) << x;
+    EXPECT_EQ(Pixel(150, 130), green);
+    EXPECT_EQ(Pixel(160, 105), green) << "no countdown once ready";
 
 // The garment stations: white garments tinted red, green and blue over grey furniture.
 constexpr const char* kGarmentTints =
