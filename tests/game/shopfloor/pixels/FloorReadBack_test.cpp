@@ -186,6 +186,7 @@ TEST_F(FloorReadBackTest, AStationShowsItsCheckmarkUntilTheArrivalAndItsTreatsAt
     for (int x : {140, 160, 180}) EXPECT_EQ(Pixel(x, 130), red) << x;
     EXPECT_EQ(Pixel(150, 130), green);
     EXPECT_EQ(Pixel(160, 105), green) << "no countdown once ready";
+}
 
 // The garment stations: white garments tinted red, green and blue over grey furniture.
 constexpr const char* kGarmentTints =
