@@ -2,6 +2,7 @@
 // player gets on arrival, and the accessory a customer may wish for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "framework/graphics/TSprite.h"

@@ -2,6 +2,7 @@
 // what each machine takes and hands over, sparkles, pausing and the picture's hit area.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 

@@ -4,6 +4,7 @@
 // replaced while the player walks there is let go of by the player and the treats it made.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
