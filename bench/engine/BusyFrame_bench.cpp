@@ -2,15 +2,21 @@
 // main thread's CPU time of the object manager's update alone (budget 0.1 ms), of drawing the
 // objects' sprites through the renderer (0.3 ms), of the whole engine update with effects and
 // particles (0.3 ms) and of the whole draw (0.7 ms). The floor scene (FloorScene.h) has budgets of
-// its own: 0.05 ms to update, 0.2 ms to submit its draws.
+// its own: 0.05 ms to update, 0.2 ms to submit its draws. The stations of a busy day
+// (StationScene.h) have 0.1 ms for one step with its animation resumes and its draw submission.
+// The garment stations (GarmentStationScene.h) count towards the same 0.1 ms.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "bench/engine/BusyScene.h"
 #include "bench/engine/DiscardingGpuDevice.h"
 #include "bench/engine/FloorScene.h"
+#include "bench/engine/StationScene.h"
+#include "bench/engine/GarmentStationScene.h"
 #include "framework/core/TAssetManager.h"
+#include "framework/graphics/TAnimatedSprite.h"
 #include "framework/graphics/TPlatformData.h"
 #include "framework/graphics/TRenderer.h"
 #include "tests/framework/graphics/DisplayTestSupport.h"
@@ -105,5 +111,43 @@ void FloorDraw(benchmark::State& state) {
     }
 }
 BENCHMARK(FloorDraw)->Unit(benchmark::kMicrosecond);
+
+void StationFrame(benchmark::State& state) {
+    DiscardingFrame frame;
+    stationbench::Scene scene;
+    for (auto _ : state) {
+        scene.Step();
+        frame.Begin();
+        scene.Draw();
+        frame.End();
+    }
+    state.counters["objects"] = double(scene.Objects().GetCount());
+    state.counters["animating"] = double(scene.AnimatingMachines());
+    state.counters["treats"] = double(scene.ShownTreats());
+}
+BENCHMARK(StationFrame)->Unit(benchmark::kMicrosecond);
+
+// The garment stations' step: the rack, the dressed mannequin and the tossing bin.
+void GarmentStationsUpdate(benchmark::State& state) {
+    DiscardingFrame frame;
+    garmentbench::Scene scene;
+    for (auto _ : state) scene.Update();
+    state.counters["objects"] = double(scene.objects.GetCount());
+    const auto& hangers = scene.rack->GetHangers();
+    state.counters["hung"] = double(std::count_if(hangers.begin(), hangers.end(), [](const RackHanger& h) { return h.item != nullptr; }));
+    state.counters["bin_busy"] = scene.bin->GetState() == CRecyclingObject::kRecycling ? 1.0 : 0.0;
+}
+BENCHMARK(GarmentStationsUpdate)->Unit(benchmark::kMicrosecond);
+
+void GarmentStationsDraw(benchmark::State& state) {
+    DiscardingFrame frame;
+    garmentbench::Scene scene;
+    for (auto _ : state) {
+        frame.Begin();
+        scene.objects.Draw();
+        frame.End();
+    }
+}
+BENCHMARK(GarmentStationsDraw)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "game/shopfloor/CShopFloorBuilder.h"
 
 #include "engine/CObjectManager.h"
+#include "game/shopfloor/CArtObject.h"
 #include "game/shopfloor/CClientDock.h"
 #include "game/shopfloor/CClockObject.h"
 #include "game/shopfloor/CLevel.h"
@@ -54,12 +55,8 @@ void CShopFloorBuilder::MakeClock(CLevel& level) {
 void CShopFloorBuilder::MakeStar(CLevel& level, TVec2 topLeft) {
     Velox::CObjectManager* objects = Objects();
     if (!objects) return;
-    auto* star = new Velox::CObject;
-    star->sprite = Velox::CObject::CreateSprite(level.GetDefinition().starAsset, 0.0f, 0.0f);
-    star->SetSizeFromSprite();
-    // Objects are placed by their centre.
-    star->position = topLeft + star->size * 0.5f;
-    star->flags = Velox::CObject::kUpdated | Velox::CObject::kVisible | Velox::CObject::kDepthOnAdd;
+    auto* star = new CArtObject;
+    star->Init(level.GetDefinition().starAsset, topLeft);
     objects->AddObject(star);
     level.GetFloor().stars.push_back(star);
 }
@@ -71,5 +68,9 @@ bool CShopFloorBuilder::IsPlayerIdle(const CLevel& level) {
 
 void CShopFloorBuilder::ApplyUpgrades(CLevel& level) {
     if (CPlayer* player = level.GetFloor().player) player->LoadDefinition(1);
+    ReloadMachines(level);
     for (CClientDock* dock : level.GetFloor().clientDocks) dock->LoadDefinition(CClientDock::kEndlessDockId, true);
+    ReloadRack(level);
+    OfferAccessories(level, true);
+    UpgradeTreatCounter(level);
 }

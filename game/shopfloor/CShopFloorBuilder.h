@@ -31,11 +31,35 @@ public:
     bool IsQueueEmpty(const CLevel& level) override;
     void PauseStations(CLevel& level, bool pause) override;
     void StopCustomerSpawning(CLevel& level) override;
-    // The player and the client docks read their definitions again, for the upgrades just bought.
+    // The player, the machines and the client docks read their definitions again, for the
+    // upgrades just bought; accessories and a treat counter now owned come to the floor.
     void ApplyUpgrades(CLevel& level) override;
+
+    // Stations (ShopFloorStations.cpp).
+    Velox::CObject* MakeMachine(CLevel& level, const MachineDef& def) override;
+    void AddMachineButton(CLevel& level, const MachineButtonDef& def) override;
+    void MakeAccessoryStand(CLevel& level) override;
+    void MakeTreatCounter(CLevel& level) override;
+    void ReloadCatalogue(CLevel& level) override;
+
+    // The recycling bin, the mannequin and the rack (ShopFloorGarmentStations.cpp). The rack and
+    // the mannequin also answer the customers' wishes for what they show.
+    void MakeRecyclingBin(CLevel& level) override;
+    void MakeMannequin(CLevel& level) override;
+    void MakeRack(CLevel& level) override;
+    // The rack reads its definition again with the upgrades owned now.
+    static void ReloadRack(CLevel& level);
 
 private:
     Velox::CObjectManager* Objects() const;
+    // The button of the definition at the machine's place, named, registered in the level's
+    // item lists and added.
+    void MakeButton(CLevel& level, class CMachineObject& machine, int place, const MachineButtonDef& def);
+    void PauseMachines(CLevel& level, bool pause);
+    void ReloadMachines(CLevel& level);
+    void OfferAccessories(CLevel& level, bool onlyNew);
+    // The counter the owned treat upgrades bring, or a better one in place of the old.
+    void UpgradeTreatCounter(CLevel& level);
 
     Velox::CObjectManager* objects_;
 };

@@ -1,6 +1,7 @@
 #include "game/shopfloor/PlayStateFloor.h"
 
 #include "engine/CObjectManager.h"
+#include "game/shopfloor/CAccessoryObject.h"
 #include "game/shopfloor/CLevel.h"
 #include "game/shopfloor/CPlayState.h"
 #include "game/shopfloor/CTipObject.h"
@@ -27,8 +28,15 @@ public:
     void LoseStar() override {
         if (CLevel* level = Play().GetLevel()) level->LoseStar();
     }
-    // The accessory stand is not on the floor yet: nobody asks for an accessory.
-    void PickRandomAccessory(int& id, TString&) override { id = 0; }
+    void PickRandomAccessory(int& id, TString& texture) override {
+        const CLevel* level = Play().GetLevel();
+        const CAccessoryObject* stand = level ? level->GetFloor().accessoryStand : nullptr;
+        if (stand) {
+            stand->GetRandomAccessory(id, texture);
+        } else {
+            id = 0;
+        }
+    }
     void PlaceFashionTip(const FashionTipDef& tip, TVec2 target) override {
         auto* placed = new CTipObject();
         placed->Init(tip, target);

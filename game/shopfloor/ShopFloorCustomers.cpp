@@ -43,6 +43,7 @@ bool CShopFloorBuilder::IsQueueEmpty(const CLevel& level) {
 }
 
 void CShopFloorBuilder::PauseStations(CLevel& level, bool pause) {
+    PauseMachines(level, pause);
     for (CClientDock* dock : level.GetFloor().clientDocks) dock->SetPaused(pause);
 }
 

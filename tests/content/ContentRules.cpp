@@ -39,6 +39,18 @@ const Rules& ShippedRules() {
                 {"data/buttons.xml", "art", "over", Kind::Picture},
                 {"data/buttons.xml", "art", "down", Kind::Picture},
                 {"data/buttons.xml", "art", "overlay", Kind::Picture},
+                // Stations.
+                {"data/machines.xml", "art", "asset", Kind::File},
+                {"data/machines.xml", "upgrade", "asset", Kind::File},
+                {"data/machines.xml", "sound", "working", Kind::Sound},
+                {"data/machines.xml", "sound", "working_complete", Kind::Sound},
+                {"data/accessories.xml", "art", "asset", Kind::Picture},
+                {"data/accessories.xml", "art", "output", Kind::Picture},
+                {"data/treats.xml", "art", "counter", Kind::Picture},
+                // The mannequin, the racks and the recycling bin (whose "art" is an animation).
+                {"data/mannequins.xml", "art", "asset", Kind::Picture},
+                {"data/racks.xml", "art", "asset", Kind::Picture},
+                {"data/recycle.xml", "sound", "name", Kind::Sound},
             },
         .builtNames =
             {

@@ -19,3 +19,5 @@ std::vector<Picture> ShopPictures();
 std::vector<Picture> ParticlePictures();
 std::vector<Picture> FrontScreenPictures();
 std::vector<Picture> ItemPictures();
+std::vector<Picture> StationPictures();
+std::vector<Picture> GarmentStationPictures();

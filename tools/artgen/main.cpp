@@ -81,6 +81,8 @@ int main(int argc, char** argv) {
                  ParticlePictures,
                  FrontScreenPictures,
                  ItemPictures,
+                 StationPictures,
+                 GarmentStationPictures,
              }) {
             for (const Picture& picture : group()) ok = files.Write(picture.path, picture.make()) && ok;
         }

@@ -15,3 +15,5 @@ std::vector<Sound> EffectSounds();
 std::vector<Sound> MusicSounds();
 std::vector<Sound> CustomerSounds();
 std::vector<Sound> ShopSounds();
+std::vector<Sound> StationSounds();
+std::vector<Sound> GarmentStationSounds();

@@ -73,8 +73,10 @@ TEST_F(PlayerOnTheFloorTest, TheFirstShopsDayHasItsPlayerAtTheStartReachableByTh
     const int moneyBefore = play->GetLevel()->GetMoney();
     floor.addMoney(25);
     EXPECT_EQ(play->GetLevel()->GetMoney(), moneyBefore + 25);
-    EXPECT_FALSE(floor.rackOffer);
-    EXPECT_FALSE(floor.mannequinOffer);
+    ASSERT_NE(play->GetRack(), nullptr) << "the first shop has a rack";
+    ASSERT_TRUE(floor.rackOffer);
+    EXPECT_FALSE(floor.rackOffer().has_value()) << "nothing hangs on it yet";
+    EXPECT_EQ(bool(floor.mannequinOffer), play->GetMannequin() != nullptr);
 
     Steps(2);
     EXPECT_TRUE(player->IsIdle());
