@@ -4,6 +4,7 @@
 #include "framework/ui/TWindowManager.h"
 #include "game/shell/CChoosePlayer.h"
 #include "game/shell/CEnterName.h"
+#include "game/shell/CMapState.h"
 #include "game/shell/COptions.h"
 #include "game/shell/TCustomTextEdit.h"
 #include "game/shopfloor/CPlayState.h"
@@ -12,7 +13,7 @@ const std::array<GameWindowType, 16>& GameWindowTypes() {
     static const std::array<GameWindowType, 16> types = {{
         {"PlayState", CPlayState::GetCreateFunction()},
         {"ResultsState", TWindow::GetCreateFunction()},
-        {"MapState", TWindow::GetCreateFunction()},
+        {"MapState", CMapState::GetCreateFunction()},
         {"ComicState", TWindow::GetCreateFunction()},
         {"UpgradeState", TWindow::GetCreateFunction()},
         {"UpgradePopupState", TWindow::GetCreateFunction()},

@@ -1,0 +1,10 @@
+#include "game/shell/ShellScreenTypes.h"
+
+#include "framework/ui/TWindowManager.h"
+#include "game/shell/CMapState.h"
+
+bool RegisterShellScreenTypes(TWindowManager* windows) {
+    if (!windows) return false;
+    bool registered = windows->RegisterWindowType("MapState", CMapState::GetCreateFunction());
+    return registered;
+}
