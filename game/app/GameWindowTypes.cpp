@@ -4,6 +4,7 @@
 #include "framework/ui/TWindowManager.h"
 #include "game/shell/CChoosePlayer.h"
 #include "game/shell/CEnterName.h"
+#include "game/shell/CHiscore.h"
 #include "game/shell/CMapState.h"
 #include "game/shell/COptions.h"
 #include "game/shell/TCustomTextEdit.h"
@@ -24,7 +25,7 @@ const std::array<GameWindowType, 16>& GameWindowTypes() {
         {"Slider", TSlider::GetCreateFunction()},
         {"OptionsWindow", COptions::GetCreateFunction()},
         {"CreditsWindow", TWindow::GetCreateFunction()},
-        {"HiscoreWindow", TWindow::GetCreateFunction()},
+        {"HiscoreWindow", CHiscore::GetCreateFunction()},
         {"HelpWindow", TWindow::GetCreateFunction()},
         {"TextEdit", TCustomTextEdit::GetCreateFunction()},
     }};

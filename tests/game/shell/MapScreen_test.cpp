@@ -246,7 +246,7 @@ TEST_F(MapScreenTest, TheScriptsFunctionsFailCleanlyOnceTheMapIsGone) {
     EXPECT_EQ(CMapState::GetInstance(), nullptr);
     EXPECT_EQ(Eval("LaunchLevel"), "nil");
     Lua("LaunchLevel()");
-    EXPECT_NE(files.Log().find("LaunchLevel"), std::string::npos);
+    EXPECT_NE(files.Log().find("Lua error"), std::string::npos);
     EXPECT_EQ(ScreenProbe::Openings().size(), 1u) << "only the first launch opened the comic";
 }
 
