@@ -3,6 +3,7 @@
 #include "framework/ui/TSlider.h"
 #include "framework/ui/TWindowManager.h"
 #include "game/shell/CChoosePlayer.h"
+#include "game/shell/CComicState.h"
 #include "game/shell/CEnterName.h"
 #include "game/shell/CHiscore.h"
 #include "game/shell/CMapState.h"
@@ -15,7 +16,7 @@ const std::array<GameWindowType, 16>& GameWindowTypes() {
         {"PlayState", CPlayState::GetCreateFunction()},
         {"ResultsState", TWindow::GetCreateFunction()},
         {"MapState", CMapState::GetCreateFunction()},
-        {"ComicState", TWindow::GetCreateFunction()},
+        {"ComicState", CComicState::GetCreateFunction()},
         {"UpgradeState", TWindow::GetCreateFunction()},
         {"UpgradePopupState", TWindow::GetCreateFunction()},
         {"IntroState", TWindow::GetCreateFunction()},
