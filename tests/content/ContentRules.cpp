@@ -26,7 +26,10 @@ const Rules& ShippedRules() {
                           "data/items.xml", "data/buttons.xml", "particles/star_mk2", "particles/star_mk3",
                           // The screens after a day come with their own work; until then a day's end
                           // opens an empty screen over the paused day.
-                          "scripts/comicstate.lua", "scripts/resultsstate.lua"},
+                          "scripts/comicstate.lua", "scripts/resultsstate.lua",
+                          // The map and the comic lead into the intro and the upgrade screen, which
+                          // come with their own work.
+                          "scripts/introstate.lua", "scripts/upgradestate.lua"},
         .requiredSettings = {"vsync", "encryptionkey"},
         .cursors =
             {
