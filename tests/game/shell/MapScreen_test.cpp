@@ -248,6 +248,10 @@ TEST_F(MapScreenTest, TheScriptsFunctionsFailCleanlyOnceTheMapIsGone) {
     Lua("LaunchLevel()");
     EXPECT_NE(files.Log().find("Lua error"), std::string::npos);
     EXPECT_EQ(ScreenProbe::Openings().size(), 1u) << "only the first launch opened the comic";
+    // A level button's action outliving the map selects nothing.
+    CMapState::MapAction(3, 4).Perform(nullptr);
+    EXPECT_EQ(Career().currentShop, 0);
+    EXPECT_EQ(Career().currentLevel, 0);
 }
 
 }  // namespace
