@@ -21,7 +21,6 @@ namespace {
 constexpr const char* kModalName = "ComicModalWindow";
 constexpr const char* kPlayModalName = "PlayStateModalWindow";
 constexpr int kComicTimer = 3;
-constexpr uint32_t kAfterLevel = 0;
 constexpr uint32_t kBeforeLevel = 1;
 constexpr uint32_t kReplayLevel = 5;
 constexpr uint32_t kRestartShop = 6;
