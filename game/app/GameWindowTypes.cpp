@@ -3,10 +3,13 @@
 #include "framework/ui/TSlider.h"
 #include "framework/ui/TWindowManager.h"
 #include "game/shell/CChoosePlayer.h"
+#include "game/shell/CComicState.h"
 #include "game/shell/CCredits.h"
 #include "game/shell/CEnterName.h"
 #include "game/shell/CHelpState.h"
+#include "game/shell/CHiscore.h"
 #include "game/shell/CIntroState.h"
+#include "game/shell/CMapState.h"
 #include "game/shell/CMenuState.h"
 #include "game/shell/COptions.h"
 #include "game/shell/TCustomTextEdit.h"
@@ -16,8 +19,8 @@ const std::array<GameWindowType, 16>& GameWindowTypes() {
     static const std::array<GameWindowType, 16> types = {{
         {"PlayState", CPlayState::GetCreateFunction()},
         {"ResultsState", TWindow::GetCreateFunction()},
-        {"MapState", TWindow::GetCreateFunction()},
-        {"ComicState", TWindow::GetCreateFunction()},
+        {"MapState", CMapState::GetCreateFunction()},
+        {"ComicState", CComicState::GetCreateFunction()},
         {"UpgradeState", TWindow::GetCreateFunction()},
         {"UpgradePopupState", TWindow::GetCreateFunction()},
         {"IntroState", CIntroState::GetCreateFunction()},
@@ -27,7 +30,7 @@ const std::array<GameWindowType, 16>& GameWindowTypes() {
         {"Slider", TSlider::GetCreateFunction()},
         {"OptionsWindow", COptions::GetCreateFunction()},
         {"CreditsWindow", CCredits::GetCreateFunction()},
-        {"HiscoreWindow", TWindow::GetCreateFunction()},
+        {"HiscoreWindow", CHiscore::GetCreateFunction()},
         {"HelpWindow", CHelpState::GetCreateFunction()},
         {"TextEdit", TCustomTextEdit::GetCreateFunction()},
     }};

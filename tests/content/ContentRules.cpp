@@ -69,7 +69,10 @@ const Rules& ShippedRules() {
         .optionalNames = {"xsell/xsell.lua", "xsell/xsell.xml",
                           // The screens after a day come with their own work; until then a day's end
                           // opens an empty screen over the paused day.
-                          "scripts/comicstate.lua", "scripts/resultsstate.lua"},
+                          "scripts/comicstate.lua", "scripts/resultsstate.lua",
+                          // The map and the comic lead into the intro and the upgrade screen, which
+                          // come with their own work.
+                          "scripts/introstate.lua", "scripts/upgradestate.lua"},
         .requiredSettings = {"vsync", "encryptionkey"},
         .cursors =
             {

@@ -21,3 +21,4 @@ std::vector<Picture> FrontScreenPictures();
 std::vector<Picture> ItemPictures();
 std::vector<Picture> StationPictures();
 std::vector<Picture> GarmentStationPictures();
+std::vector<Picture> MapComicPictures();

@@ -83,6 +83,7 @@ int main(int argc, char** argv) {
                  ItemPictures,
                  StationPictures,
                  GarmentStationPictures,
+                 MapComicPictures,
              }) {
             for (const Picture& picture : group()) ok = files.Write(picture.path, picture.make()) && ok;
         }

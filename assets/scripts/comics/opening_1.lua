@@ -1,0 +1,3 @@
+-- The first shop's opening comic, page 1 of 2: the shop on its opening day.
+MakeDialog{ Bitmap{ name = "page", image = "comics/opening_1", x = 0, y = 0 } }
+gComicNext = "scripts/comics/opening_2.lua"

@@ -1,0 +1,2 @@
+-- The first shop's opening comic, page 2 of 2: the first customers at the door.
+MakeDialog{ Bitmap{ name = "page", image = "comics/opening_2", x = 0, y = 0 } }

@@ -1,0 +1,2 @@
+-- A shop's closing comic after its last level: the shop lit up at night under fireworks.
+MakeDialog{ Bitmap{ name = "page", image = "comics/shop_done", x = 0, y = 0 } }

@@ -1,0 +1,77 @@
+-- The map: the path through the five shops. In story mode the screen adds one radio button per
+-- open level, styled by the tables below, and fills the key panel when a level is chosen; "Play"
+-- launches it. In the endless modes one button per open shop chooses the shop and "Play" starts
+-- the endless game in the current mode. "Back" returns to the menu.
+
+local plate = { "ui/button_normal", "ui/button_pressed", "ui/button_hover" }
+local ink = { 0.23, 0.16, 0.25, 1.0 }
+local clickSound = "audio/sfx/button_click"
+local rolloverSound = "audio/sfx/button_rollover"
+
+-- A level button: off, on, off under the pointer, on under the pointer.
+local function LevelStyle(look)
+    return { type = kRadio, scale = 1.0, sound = clickSound, rolloversound = rolloverSound,
+             graphics = { "map/level_" .. look, "map/level_selected", "map/level_" .. look .. "_hover",
+                          "map/level_selected" } }
+end
+
+MapLevelButton_Incomplete = LevelStyle("incomplete")
+MapLevelButton_Complete = LevelStyle("complete")
+MapLevelButton_Expert = LevelStyle("expert")
+
+local function Caption(label, w, h)
+    return Text{ name = "label", label = label, x = 0, y = 0, w = w, h = h,
+                 font = { "fonts/ui_font.mvec", 22, ink }, flags = kHAlignCenter + kVAlignCenter }
+end
+
+local function PanelText(name, y, size)
+    return Text{ name = name, label = "", x = 10, y = y, w = 200, h = 30,
+                 font = { "fonts/ui_font.mvec", size, ink }, flags = kHAlignLeft + kVAlignCenter }
+end
+
+local function ShopButton(shop)
+    return Button{ name = "shop" .. shop .. "Button", x = 60 + (shop - 1) * 140, y = 200, type = kRadio,
+                   graphics = { "ui/button_normal", "ui/button_pressed", "ui/button_hover", "ui/button_pressed" },
+                   scale = 0.6, sound = clickSound, rolloversound = rolloverSound,
+                   command = function() SetEndlessLevel(shop) end,
+                   Caption("shop" .. shop, 120, 34) }
+end
+
+local function UpgradeButton(shop)
+    return Button{ name = "upgrade_button_shop" .. shop, x = 20 + (shop - 1) * 90, y = 560, graphics = plate,
+                   scale = 0.35, sound = clickSound, rolloversound = rolloverSound,
+                   command = function()
+                       SetInitParameter(shop)
+                       PushModal("scripts/upgradestate.lua")
+                       ReadFile("scripts/upgradestate.lua")
+                   end,
+                   Caption("map_upgrades", 70, 20) }
+end
+
+MakeDialog{
+    name = "MapModalWindow",
+    MapState{
+        name = "MapState", x = 0, y = 0, w = 800, h = 600,
+        Bitmap{ name = "map", image = "map/map", x = 0, y = 0 },
+        Window{
+            name = "story_mode_dialog", x = 20, y = 20, w = 220, h = 190,
+            Bitmap{ name = "key_frame", image = "map/key_panel", x = 0, y = 0 },
+            PanelText("key_title", 10, 24),
+            PanelText("key_sub_title", 45, 20),
+            PanelText("key_score", 75, 20),
+            PanelText("key_status", 105, 20),
+            Button{ name = "play", x = 30, y = 140, graphics = plate, scale = 0.6, default = true,
+                    sound = clickSound, rolloversound = rolloverSound,
+                    command = function() LaunchLevel() end, Caption("map_play", 120, 34) },
+        },
+        ShopButton(1), ShopButton(2), ShopButton(3), ShopButton(4), ShopButton(5),
+        Button{ name = "endless_play", x = kCenter, y = 300, graphics = plate, scale = 0.6,
+                sound = clickSound, rolloversound = rolloverSound,
+                command = function() StartEndlessLevel(GetCurrentGameMode()) end,
+                Caption("map_play", 120, 34) },
+        UpgradeButton(1), UpgradeButton(2), UpgradeButton(3), UpgradeButton(4), UpgradeButton(5),
+        Button{ name = "back", x = 680, y = 550, graphics = plate, scale = 0.5,
+                sound = clickSound, rolloversound = rolloverSound,
+                command = function() QuitToMainMenu() end, Caption("map_back", 100, 28) },
+    },
+}
