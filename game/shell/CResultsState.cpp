@@ -36,6 +36,9 @@ constexpr int kLabelX = 230;
 constexpr int kValueX = 575;
 constexpr uint32_t kCentred = 1;
 constexpr const char* kFont = "fonts/ui_font.mvec";
+// The labels of the lines of steps 2 to 6.
+constexpr const char* kLineLabels[] = {"results_earnings", "results_tips", "results_customers", "results_accessories",
+                                       "results_total"};
 
 const TColor kGold(1.0f, 0.92f, 0.012f, 1.0f);
 const TColor kInk(0.14f, 0.13f, 0.76f, 1.0f);
@@ -69,7 +72,14 @@ Velox::CEffectDesc Placed(int x, int y, float scale, int preset) {
 
 int Counter(const std::shared_ptr<CMetrics>& metrics, int counter) { return metrics ? metrics->GetCounter(counter) : 0; }
 
+Velox::RandomSource& HeadlineRandom() {
+    static Velox::RandomSource random;
+    return random;
+}
+
 }  // namespace
+
+void CResultsState::SetHeadlineRandom(Velox::RandomSource random) { HeadlineRandom() = std::move(random); }
 
 CResultsState::CResultsState() : metrics_(CMetrics::GetInstance()) {
     if (const DayResult* day = GetInitParameter().Get<DayResult>()) {
@@ -141,29 +151,12 @@ void CResultsState::EnterStep(int step) {
         tallyTimerMs_ = kLineMs;
         return;
     case 2:
-        ShowLine(0, "results_earnings", TString::Format("$%d", day_.money), false);
-        break;
     case 3:
-        ShowLine(1, "results_tips", TString::Format("%d", day_.tips), false);
-        break;
-    case 4: {
-        const int customers = Counter(metrics_, kCustomersCounter);
-        ShowLine(2, "results_customers",
-                 TString::Format("%d/%d", customers - Counter(metrics_, kCustomersLostCounter), customers), false);
-        break;
-    }
+    case 4:
     case 5:
-        ShowLine(3, "results_accessories",
-                 TString::Format("%d/%d", Counter(metrics_, kAccessoriesSoldCounter),
-                                 Counter(metrics_, kAccessoriesOfferedCounter)),
-                 false);
+    case kStoryTotalStep:
+        ShowLine(step - 2, kLineLabels[step - 2], GetLineValue(step), step == kStoryTotalStep);
         break;
-    case kStoryTotalStep: {
-        CGameSettings* settings = CGameSettings::GetInstance();
-        const int total = settings ? settings->GetCareer().storyScore : 0;
-        ShowLine(4, "results_total", TString::Format("$%d", total), true);
-        break;
-    }
     case kEndlessEndStep:
         tallyTimerMs_ = 0;
         return;
@@ -171,6 +164,28 @@ void CResultsState::EnterStep(int step) {
         return;
     }
     tallyTimerMs_ = kLineMs;
+}
+
+TString CResultsState::GetLineValue(int step) {
+    switch (step) {
+    case 2:
+        return TString::Format("$%d", day_.money);
+    case 3:
+        return TString::Format("%d", day_.tips);
+    case 4: {
+        const int customers = Counter(metrics_, kCustomersCounter);
+        return TString::Format("%d/%d", customers - Counter(metrics_, kCustomersLostCounter), customers);
+    }
+    case 5:
+        return TString::Format("%d/%d", Counter(metrics_, kAccessoriesSoldCounter),
+                               Counter(metrics_, kAccessoriesOfferedCounter));
+    case kStoryTotalStep: {
+        CGameSettings* settings = CGameSettings::GetInstance();
+        return TString::Format("$%d", settings ? settings->GetCareer().storyScore : 0);
+    }
+    default:
+        return TString();
+    }
 }
 
 void CResultsState::LeaveStep() {
@@ -204,8 +219,9 @@ void CResultsState::ShowHeadline() {
                         : day_.goalReached ? "audio/sfx/levelgoal_reached_sfx.ogg"
                                            : "audio/sfx/patternizer_finished.ogg";
     CSoundTable::PlaySound(sound, 0);
-    TPlatform* platform = TPlatform::GetInstance();
-    const int number = int((platform ? platform->Random() : 0) % kHeadlineNumbers) + 1;
+    const Velox::RandomSource& random = HeadlineRandom();
+    const uint32_t word = random ? random() : Velox::PlatformRandom()();
+    const int number = int(word % kHeadlineNumbers) + 1;
     if (IsStory())
         headline_ = TString::Format("%s%d", day_.goalReached ? "success_" : "failure_", number);
     else

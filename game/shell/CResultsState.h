@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "engine/CBaseState.h"
+#include "engine/RandomSource.h"
 #include "game/shopfloor/DayResult.h"
 
 class CMetrics;
@@ -32,6 +33,9 @@ public:
                                                "storymodeRestartButton",
                                                "storymodeMapButton",
                                                "storymodeMenuButton"};
+
+    // Where the headline's number comes from; empty restores the platform's generator.
+    static void SetHeadlineRandom(Velox::RandomSource random);
 
     // Takes the day's result (none: an empty day, logged), keeps the metrics and listens for
     // display restores.
@@ -56,6 +60,10 @@ public:
     int GetBestScore() const { return bestScore_; }
     int GetTallyStep() const { return tallyStep_; }
     bool IsTallyFinished() const { return wantedTallyStep_ == -1; }
+    // The value a tally step's line shows (steps 2 to 6); empty for the other steps.
+    TString GetLineValue(int step);
+    // What the platform runs after a display restore.
+    TTask* GetRefreshListener() const { return refreshListener_.get(); }
     // The label of the headline shown last ("success_3", "endless_failure", ...); empty before.
     const TString& GetHeadline() const { return headline_; }
 
