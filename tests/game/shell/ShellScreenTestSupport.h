@@ -139,6 +139,11 @@ protected:
         Tick();
     }
 
+    // Closes every screen down to the root, as going back to the menu does.
+    void CloseAll() {
+        settings->QuitToMainMenu();
+        Tick();
+    }
     CUpgradeState* OpenUpgrades(uint32_t handOver = 0) {
         Velox::CBaseGame::OpenModalWindow("scripts/upgradestate.lua", handOver);
         return CUpgradeState::Cast(Find("UpgradeState"));
