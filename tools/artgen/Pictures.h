@@ -15,3 +15,4 @@ std::vector<Picture> UiKitPictures();
 std::vector<Picture> ScreenPictures();
 std::vector<Picture> PlayerPictures();
 std::vector<Picture> CustomerPictures();
+std::vector<Picture> ShellScreenPictures();
