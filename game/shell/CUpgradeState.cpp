@@ -33,8 +33,6 @@ constexpr const char* kMusic = "audio/music/upgrade.ogg";
 constexpr const char* kPopupScript = "scripts/upgradepopupstate.lua";
 constexpr const char* kModalName = "UpgradeStateModalWindow";
 
-TString TreatsPicture(int shop) { return TString::Format("upgrades/treats_mk3_shop%d", shop + 1); }
-
 // A shop file without a picture leaves the sprite empty rather than asking for a nameless texture.
 std::shared_ptr<TTexture> PictureOrNone(const TString& name) { return name.IsEmpty() ? nullptr : TTexture::Get(name, 0); }
 
@@ -122,7 +120,7 @@ void CUpgradeState::Populate() {
             const bool owned = settings->HasUpgrade(record.key);
             ShowWindow(button, !owned);
             if (!owned && record.key == TString("9.2")) {
-                if (TImage* image = TImage::Cast(button)) image->SetImage(TreatsPicture(shop), 1.0f);
+                if (TImage* image = TImage::Cast(button)) image->SetImage(UpgradeTreatsPicture(shop), 1.0f);
             }
         }
     }

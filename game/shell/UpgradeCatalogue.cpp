@@ -39,6 +39,8 @@ TString UpgradeShopFileName(bool endless, int shopIndex) {
     return TString::Format(endless ? "data/shop_%d_endless.xml" : "data/shop_%d.xml", shopIndex + 1);
 }
 
+TString UpgradeTreatsPicture(int shopIndex) { return TString::Format("upgrades/treats_mk3_shop%d", shopIndex + 1); }
+
 std::vector<TString> ReadUpgradeLocks(const TXmlNode& shop) {
     std::vector<TString> locks;
     const TXmlNode* element = shop.FindChild("upgrade_locks");

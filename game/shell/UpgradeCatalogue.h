@@ -24,6 +24,9 @@ int UpgradeGroupOf(const TString& key);
 // "data/shop_N.xml" (story) or "data/shop_N_endless.xml", N = shop index + 1.
 TString UpgradeShopFileName(bool endless, int shopIndex);
 
+// The third-grade treat counter as the shop (0-based) has it.
+TString UpgradeTreatsPicture(int shopIndex);
+
 // The keys of the shop file's "upgrade_locks": split at commas, empty pieces dropped, the rest
 // kept as written; the list is read up to its first 1023 characters. Empty when the file or the
 // element is missing.

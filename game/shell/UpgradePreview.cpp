@@ -9,6 +9,7 @@
 #include "framework/graphics/TSprite.h"
 #include "framework/graphics/TTexture.h"
 #include "game/shell/CUpgradePopupState.h"
+#include "game/shell/UpgradeCatalogue.h"
 
 namespace {
 
@@ -97,7 +98,7 @@ UpgradePreview MakeUpgradePreview(const TString& texture, int shop) {
         return preview;
     }
     if (Contains(texture, "treats_mk3")) {
-        preview.sprite = PlainPicture(TString::Format("upgrades/treats_mk3_shop%d", shop + 1));
+        preview.sprite = PlainPicture(UpgradeTreatsPicture(shop));
         return preview;
     }
     preview.sprite = PlainPicture(texture);

@@ -5,15 +5,20 @@ namespace content {
 const Rules& ShippedRules() {
     static const Rules rules{
         // Data files arrive with their readers; each adds its rows here.
-        .dataReferences = {},
+        .dataReferences =
+            {
+                {"data/upgrades.xml", "upgrade", "string_title", Kind::Label},
+                {"data/upgrades.xml", "upgrade", "string_body", Kind::Label},
+            },
         .numberedNames =
             {
                 {"audio/sfx/sfx_typing_%02d.ogg", 1, 4},
                 {"data/shop_%d.xml", 1, 1},
                 {"data/shop_%d_endless.xml", 1, 1},
+                {"upgrades/treats_mk3_shop%d", 1, 5},
             },
-        .assetFolders = {"audio/", "comics/", "cursors/", "customers/", "data/", "fonts/", "intros/", "particles/",
-                         "screens/", "scripts/", "ui/", "xsell/"},
+        .assetFolders = {"audio/", "backgrounds/", "comics/", "cursors/", "customers/", "data/", "fonts/", "intros/", "particles/",
+                         "screens/", "scripts/", "ui/", "upgrades/", "xsell/"},
         // The particle descriptions come with the game's content; until they do, emitters run
         // without pictures.
         .optionalNames = {"xsell/xsell.lua", "xsell/xsell.xml", "particles/solid_star_anim.xml",
@@ -26,7 +31,10 @@ const Rules& ShippedRules() {
                           "data/items.xml", "data/buttons.xml", "particles/star_mk2", "particles/star_mk3",
                           // The screens after a day come with their own work; until then a day's end
                           // opens an empty screen over the paused day.
-                          "scripts/comicstate.lua", "scripts/resultsstate.lua"},
+                          "scripts/comicstate.lua",
+                          // The map, the hiscores and the machines' sounds come with their own work;
+                          // until then the upgrade and results screens lead to empty screens.
+                          "scripts/mapstate.lua", "scripts/hiscores.lua", "audio/sfx/patternizer_finished.ogg"},
         .requiredSettings = {"vsync", "encryptionkey"},
         .cursors =
             {
