@@ -224,6 +224,22 @@ void WalkElements(TXmlNode* node, const std::string& element, const std::string&
     }
 }
 
+// The label of each row of the spreadsheet strings.xml: its first cell's data.
+void CollectLabels(TXmlNode* node, std::vector<std::string>* labels) {
+    node->ResetChildIterator();
+    TString name;
+    TXmlNode* child = nullptr;
+    while (node->GetNextChild(name, child)) {
+        if (std::string(name.CStr()) != "Row") {
+            CollectLabels(child, labels);
+            continue;
+        }
+        TXmlNode* cell = child->FindChild("Cell");
+        TXmlNode* data = cell != nullptr ? cell->FindChild("Data") : nullptr;
+        if (data != nullptr) labels->push_back(data->GetText().CStr());
+    }
+}
+
 }  // namespace
 
 bool DecodePicture(const fs::path& file, Picture* picture, std::string* error) {
@@ -429,12 +445,27 @@ Problems CheckDataReferences(const fs::path& assets, const Rules& rules) {
     return problems;
 }
 
+Problems CheckLabels(const fs::path& assets) {
+    const std::string text = ReadFile(assets / "strings.xml");
+    TXmlNode document;
+    document.LoadFromString(text.data(), text.size());
+    std::vector<std::string> labels;
+    CollectLabels(&document, &labels);
+    std::sort(labels.begin(), labels.end());
+    Problems problems;
+    for (auto at = std::adjacent_find(labels.begin(), labels.end()); at != labels.end();
+         at = std::adjacent_find(std::upper_bound(at, labels.end(), *at), labels.end())) {
+        problems.push_back("strings.xml: label \"" + *at + "\" is defined more than once");
+    }
+    return problems;
+}
+
 Problems CheckAll(const fs::path& assets, const std::vector<fs::path>& sources, const Rules& rules) {
     Problems all;
     for (Problems part : {CheckSettings(assets, rules), CheckFileNames(assets, rules), CheckBudget(assets, rules),
                           CheckPictures(assets), CheckCursors(assets, rules), CheckSounds(assets),
                           CheckScripts(assets, rules), CheckCodeReferences(assets, sources, rules),
-                          CheckDataReferences(assets, rules)}) {
+                          CheckDataReferences(assets, rules), CheckLabels(assets)}) {
         all.insert(all.end(), part.begin(), part.end());
     }
     return all;

@@ -46,6 +46,9 @@ Problems CheckCodeReferences(const std::filesystem::path& assets, const std::vec
 // The data files' names resolve, row by row of the rules' table.
 Problems CheckDataReferences(const std::filesystem::path& assets, const Rules& rules);
 
+// Each label of strings.xml is defined once: a second row would silently win over the first.
+Problems CheckLabels(const std::filesystem::path& assets);
+
 // Every check above.
 Problems CheckAll(const std::filesystem::path& assets, const std::vector<std::filesystem::path>& sources,
                   const Rules& rules);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,18 @@ const DamageCase kDamageCases[] = {
          WriteText(d.assets / "data/buttons.xml", "<buttons><button label=\"windowtitle\"/><button label=\"nolabel\"/></buttons>");
      },
      "label=\"nolabel\""},
+    {"a shop file names a missing floor",
+     [](Damaged& d) { fs::remove(d.assets / "shop/shop1_floor.png"); },
+     "data/shop_1.xml: <background floor=\"shop/shop1_floor\"> names nothing"},
+    {"a label is defined twice",
+     [](Damaged& d) {
+         std::ifstream in(d.assets / "strings.xml", std::ios::binary);
+         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+         const std::string row = "<Row><Cell><Data>goal</Data></Cell><Cell><Data>Target</Data></Cell></Row>";
+         text.insert(text.rfind("</Table>"), row);
+         WriteText(d.assets / "strings.xml", text);
+     },
+     "label \"goal\" is defined more than once"},
     {"code asks for a missing label",
      [](Damaged& d) { WriteText(d.sources / "game/a.cpp", "void f(T* t) { t->GetString(\"no_such_label\"); }"); },
      "label \"no_such_label\""},

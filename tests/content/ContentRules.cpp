@@ -7,6 +7,34 @@ const Rules& ShippedRules() {
         // Data files arrive with their readers; each adds its rows here.
         .dataReferences =
             {
+                {"data/customers.xml", "art", "anim", Kind::Picture},
+                {"data/customers.xml", "sound", "checkout", Kind::Sound},
+                {"data/customers.xml", "sound", "spawn", Kind::Sound},
+                {"data/customers.xml", "sound", "drop", Kind::Sound},
+                {"data/customers.xml", "sound", "ready", Kind::Sound},
+                {"data/docks.xml", "art", "asset", Kind::File},
+                {"data/docks.xml", "upgrade", "asset", Kind::File},
+                {"data/player.xml", "speed", "hands_empty", Kind::Picture},
+                {"data/player.xml", "speed", "hands_hanger", Kind::Picture},
+                {"data/clocks.xml", "art", "face", Kind::Picture},
+                {"data/clocks.xml", "art", "hand", Kind::Picture},
+                {"data/scoreboard.xml", "art", "backboard", Kind::Picture},
+                {"data/shop_%d.xml", "background", "image", Kind::Picture},
+                {"data/shop_%d.xml", "background", "floor", Kind::Picture},
+                {"data/shop_%d.xml", "bag", "asset", Kind::Picture},
+                {"data/shop_%d.xml", "small", "asset", Kind::Picture},
+                {"data/shop_%d.xml", "medium", "asset", Kind::Picture},
+                {"data/shop_%d.xml", "large", "asset", Kind::Picture},
+                {"data/shop_%d.xml", "sound", "pick_up", Kind::Sound},
+                {"data/shop_%d.xml", "sounds", "background", Kind::Sound},
+                {"data/shop_%d_endless.xml", "background", "image", Kind::Picture},
+                {"data/shop_%d_endless.xml", "background", "floor", Kind::Picture},
+                {"data/shop_%d_endless.xml", "bag", "asset", Kind::Picture},
+                {"data/shop_%d_endless.xml", "small", "asset", Kind::Picture},
+                {"data/shop_%d_endless.xml", "medium", "asset", Kind::Picture},
+                {"data/shop_%d_endless.xml", "large", "asset", Kind::Picture},
+                {"data/shop_%d_endless.xml", "sound", "pick_up", Kind::Sound},
+                {"data/shop_%d_endless.xml", "sounds", "background", Kind::Sound},
                 {"data/upgrades.xml", "upgrade", "string_title", Kind::Label},
                 {"data/upgrades.xml", "upgrade", "string_body", Kind::Label},
             },
@@ -17,18 +45,12 @@ const Rules& ShippedRules() {
                 {"data/shop_%d_endless.xml", 1, 1},
                 {"upgrades/treats_mk3_shop%d", 1, 5},
             },
-        .assetFolders = {"audio/", "backgrounds/", "comics/", "cursors/", "customers/", "data/", "fonts/", "intros/", "particles/",
-                         "screens/", "scripts/", "ui/", "upgrades/", "xsell/"},
-        // The particle descriptions come with the game's content; until they do, emitters run
-        // without pictures.
-        .optionalNames = {"xsell/xsell.lua", "xsell/xsell.xml", "particles/solid_star_anim.xml",
-                          "particles/dollar_anim.xml", "particles/heart_anim.xml", "particles/dust_anim.xml",
-                          "particles/heart_particle.xml", "particles/dollar_particle.xml",
-                          "particles/spark_particle.xml", "particles/cloud.xml", "particles/poof.xml",
-                          // Items, buttons and the speed trail's stars come with the stations'
-                          // content; until they do, items and buttons are not defined and the trail
-                          // draws nothing.
-                          "data/items.xml", "data/buttons.xml", "particles/star_mk2", "particles/star_mk3",
+        .assetFolders = {"audio/", "backgrounds/", "comics/", "cursors/", "customers/", "data/", "fonts/", "intros/",
+                         "particles/", "screens/", "scripts/", "ui/", "upgrades/", "xsell/"},
+        .optionalNames = {"xsell/xsell.lua", "xsell/xsell.xml",
+                          // Items and buttons come with the stations' content; until they do, items
+                          // and buttons are not defined.
+                          "data/items.xml", "data/buttons.xml",
                           // The screens after a day come with their own work; until then a day's end
                           // opens an empty screen over the paused day.
                           "scripts/comicstate.lua",

@@ -15,4 +15,6 @@ std::vector<Picture> UiKitPictures();
 std::vector<Picture> ScreenPictures();
 std::vector<Picture> PlayerPictures();
 std::vector<Picture> CustomerPictures();
+std::vector<Picture> ShopPictures();
+std::vector<Picture> ParticlePictures();
 std::vector<Picture> ShellScreenPictures();

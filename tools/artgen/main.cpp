@@ -71,8 +71,8 @@ int main(int argc, char** argv) {
     GeneratedFiles files(argv[1], "artgen", Libraries());
     bool ok = true;
     try {
-        for (auto group : {CursorPictures, UiKitPictures, ScreenPictures, PlayerPictures, CustomerPictures,
-                           ShellScreenPictures}) {
+        for (auto group : {CursorPictures, UiKitPictures, ScreenPictures, PlayerPictures, CustomerPictures, ShopPictures,
+                           ParticlePictures, ShellScreenPictures}) {
             for (const Picture& picture : group()) ok = files.Write(picture.path, picture.make()) && ok;
         }
     } catch (const std::exception& error) {

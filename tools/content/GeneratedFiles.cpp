@@ -9,6 +9,10 @@ GeneratedFiles::GeneratedFiles(std::string outputFolder, std::string generator, 
     : outputFolder_(std::move(outputFolder)), generator_(std::move(generator)), libraries_(std::move(libraries)) {}
 
 bool GeneratedFiles::Write(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    if (!written_.insert(path).second) {
+        std::fprintf(stderr, "%s: %s is made twice\n", generator_.c_str(), path.c_str());
+        return false;
+    }
     const std::filesystem::path target = std::filesystem::path(outputFolder_) / path;
     std::error_code error;
     std::filesystem::create_directories(target.parent_path(), error);

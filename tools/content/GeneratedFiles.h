@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,13 +13,15 @@ public:
     GeneratedFiles(std::string outputFolder, std::string generator, std::string libraries);
 
     // Writes bytes to outputFolder/path (folders made as needed) and prints its manifest line.
-    // Returns false (with a message on standard error) when the file cannot be written.
+    // Returns false (with a message on standard error) when the file cannot be written, or when
+    // this run already wrote it: two tables naming one file would leave whichever ran last.
     bool Write(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
 private:
     std::string outputFolder_;
     std::string generator_;
     std::string libraries_;
+    std::set<std::string> written_;
 };
 
 // The FNV-1a hash of a text: a stable number derived from a file's name (stream serials, seeds).

@@ -14,3 +14,4 @@ struct Sound {
 std::vector<Sound> EffectSounds();
 std::vector<Sound> MusicSounds();
 std::vector<Sound> CustomerSounds();
+std::vector<Sound> ShopSounds();

@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
     GeneratedFiles files(argv[1], "soundgen", Libraries());
     bool ok = true;
     try {
-        for (auto group : {EffectSounds, MusicSounds, CustomerSounds}) {
+        for (auto group : {EffectSounds, MusicSounds, CustomerSounds, ShopSounds}) {
             for (const Sound& sound : group()) {
                 const float quality = sound.channels == 1 ? kEffectQuality : kMusicQuality;
                 // A fixed serial per file: the same name always gives the same stream.
