@@ -65,7 +65,8 @@ CUpgradeState::CUpgradeState() {
     Velox::CBaseGame::StopCurrentMusic();
     Velox::CBaseGame::PlayMusic(kMusic);
     background_ = TSprite::Create(0, nullptr);
-    floor_ = TSprite::Create(0, nullptr);
+    // Below the shop's picture, as on the floor itself: the picture leaves the floor area open.
+    floor_ = TSprite::Create(-1, nullptr);
 }
 
 CUpgradeState::~CUpgradeState() {
