@@ -12,17 +12,20 @@
 #include "game/shell/CMapState.h"
 #include "game/shell/CMenuState.h"
 #include "game/shell/COptions.h"
+#include "game/shell/CResultsState.h"
+#include "game/shell/CUpgradePopupState.h"
+#include "game/shell/CUpgradeState.h"
 #include "game/shell/TCustomTextEdit.h"
 #include "game/shopfloor/CPlayState.h"
 
 const std::array<GameWindowType, 16>& GameWindowTypes() {
     static const std::array<GameWindowType, 16> types = {{
         {"PlayState", CPlayState::GetCreateFunction()},
-        {"ResultsState", TWindow::GetCreateFunction()},
+        {"ResultsState", CResultsState::GetCreateFunction()},
         {"MapState", CMapState::GetCreateFunction()},
         {"ComicState", CComicState::GetCreateFunction()},
-        {"UpgradeState", TWindow::GetCreateFunction()},
-        {"UpgradePopupState", TWindow::GetCreateFunction()},
+        {"UpgradeState", CUpgradeState::GetCreateFunction()},
+        {"UpgradePopupState", CUpgradePopupState::GetCreateFunction()},
         {"IntroState", CIntroState::GetCreateFunction()},
         {"MenuState", CMenuState::GetCreateFunction()},
         {"ChoosePlayerWindow", CChoosePlayer::GetCreateFunction()},

@@ -255,8 +255,7 @@ void CGameSettings::SetAllLevelsTopState() {
 }
 
 bool CGameSettings::HasUpgrade(TString key) const {
-    const TString upgrade = TString::Format("%s_%d_%d_%s", "Upgrade", gameMode_, career_.currentShop, key.CStr());
-    return prefs_->GetInt(upgrade, 0, GetCurrentUser()) != 0;
+    return prefs_->GetInt(UpgradePreference(key), 0, GetCurrentUser()) != 0;
 }
 
 void CGameSettings::QuitToMainMenu() {

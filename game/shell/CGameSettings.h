@@ -82,6 +82,14 @@ public:
     void SetAllLevelsTopState();
     // Whether the current player owns the upgrade in the current mode and shop.
     bool HasUpgrade(TString key) const;
+    // Marks the upgrade owned in the current mode and shop, then saves the career (the money
+    // spent on it).
+    void BuyUpgrade(TString key);
+    // Every upgrade of the current mode and shop is no longer owned; the endless money is 0.
+    void ResetShopUpgrades();
+    // The money of the current mode: the story money in story mode, else the endless money.
+    int GetModeMoney() const;
+    void SetModeMoney(int money);
 
     // Closes the modal windows down to the bottom one.
     void QuitToMainMenu();
@@ -97,6 +105,8 @@ private:
     bool HasCurrentUser() const;
     void StoreCareer(int user);
     void ApplyMasterVolume(int soundOff);
+    // The preference that holds whether the upgrade is owned in the current mode and shop.
+    TString UpgradePreference(const TString& key) const;
 
     std::unique_ptr<TPrefs> prefs_;
     std::unique_ptr<TNgHiscores> hiscores_;

@@ -51,6 +51,8 @@ const Rules& ShippedRules() {
                 {"data/mannequins.xml", "art", "asset", Kind::Picture},
                 {"data/racks.xml", "art", "asset", Kind::Picture},
                 {"data/recycle.xml", "sound", "name", Kind::Sound},
+                {"data/upgrades.xml", "upgrade", "string_title", Kind::Label},
+                {"data/upgrades.xml", "upgrade", "string_body", Kind::Label},
             },
         .builtNames =
             {
@@ -63,16 +65,11 @@ const Rules& ShippedRules() {
                 {"audio/sfx/sfx_typing_%02d.ogg", 1, 4},
                 {"data/shop_%d.xml", 1, 5},
                 {"data/shop_%d_endless.xml", 1, 5},
+                {"upgrades/treats_mk3_shop%d", 1, 5},
             },
-        .assetFolders = {"audio/", "comics/", "cursors/", "customers/", "data/", "fonts/", "intros/", "particles/",
-                         "screens/", "scripts/", "ui/", "xsell/"},
-        .optionalNames = {"xsell/xsell.lua", "xsell/xsell.xml",
-                          // The screens after a day come with their own work; until then a day's end
-                          // opens an empty screen over the paused day.
-                          "scripts/comicstate.lua", "scripts/resultsstate.lua",
-                          // The map and the comic lead into the intro and the upgrade screen, which
-                          // come with their own work.
-                          "scripts/introstate.lua", "scripts/upgradestate.lua"},
+        .assetFolders = {"audio/", "backgrounds/", "comics/", "cursors/", "customers/", "data/", "fonts/", "intros/",
+                         "particles/", "screens/", "scripts/", "ui/", "upgrades/", "xsell/"},
+        .optionalNames = {"xsell/xsell.lua", "xsell/xsell.xml", "audio/sfx/patternizer_finished.ogg"},
         .requiredSettings = {"vsync", "encryptionkey"},
         .cursors =
             {

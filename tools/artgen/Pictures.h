@@ -22,3 +22,4 @@ std::vector<Picture> ItemPictures();
 std::vector<Picture> StationPictures();
 std::vector<Picture> GarmentStationPictures();
 std::vector<Picture> MapComicPictures();
+std::vector<Picture> ShellScreenPictures();

@@ -84,6 +84,7 @@ int main(int argc, char** argv) {
                  StationPictures,
                  GarmentStationPictures,
                  MapComicPictures,
+                 ShellScreenPictures,
              }) {
             for (const Picture& picture : group()) ok = files.Write(picture.path, picture.make()) && ok;
         }

@@ -27,6 +27,14 @@ ShopRow LaterShop(int number, const ShopRow& first) {
     shop.wall = "shop/shop" + n + "_wall";
     shop.floor = "shop/shop" + n + "_floor";
     shop.music = "audio/music/shop" + n + ".ogg";
+    // The floor and plant upgrades show the shop's own city.
+    static const char* const kCities[] = {"newyork", "hollywood", "london", "paris", "milan"};
+    for (std::vector<UpgradeRow>* upgrades : {&shop.floorUpgrades, &shop.plantUpgrades}) {
+        for (UpgradeRow& upgrade : *upgrades) {
+            const std::size_t at = upgrade.asset.find(kCities[0]);
+            if (at != std::string::npos) upgrade.asset.replace(at, std::string(kCities[0]).size(), kCities[number - 1]);
+        }
+    }
     // The player arrives knowing every station: a later shop's level k plays like the first shop's
     // level k + number - 1 (the last levels repeat the first shop's busiest floor).
     const std::size_t levels = first.levels.size();

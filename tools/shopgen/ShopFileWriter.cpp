@@ -129,6 +129,8 @@ void WriteFurniture(XmlText& xml, const ShopRow& shop, bool endless) {
         WriteUpgrades(xml, "plants_upgrade", shop.plantUpgrades);
         xml.Close("background");
     }
+    const std::string& locks = endless ? shop.endlessUpgradeLocks : shop.upgradeLocks;
+    if (!locks.empty()) xml.Empty("upgrade_locks", {{"keys", locks}});
     xml.Empty("bag", {{"asset", shop.bag}});
     if (endless) {
         xml.Open("stars");

@@ -66,6 +66,11 @@ ShopRow ShopOne() {
     shop.number = 1;
     shop.wall = "shop/shop1_wall";
     shop.floor = "shop/shop1_floor";
+    shop.floorUpgrades = {{"10.0", "backgrounds/newyork_floor_mk2"}, {"10.1", "backgrounds/newyork_floor_mk3"}};
+    shop.plantUpgrades = {{"11.0", "backgrounds/newyork_plants_mk2"}, {"11.1", "backgrounds/newyork_plants_mk3"}};
+    // The first shop keeps its grandest rack and the music for later shops.
+    shop.upgradeLocks = "12.1,13.1";
+    shop.endlessUpgradeLocks = "13.1";
     shop.bag = "items/bag";
     shop.starAsset = "ui/star_on";
     shop.starStart = {20, 20};

@@ -105,6 +105,9 @@ struct ShopRow {
     std::string floor;
     std::vector<UpgradeRow> floorUpgrades;
     std::vector<UpgradeRow> plantUpgrades;
+    // Upgrade keys the shop does not offer, comma-separated; none when empty.
+    std::string upgradeLocks;
+    std::string endlessUpgradeLocks;
     std::string bag;
     std::string starAsset;
     Point starStart;

@@ -110,10 +110,36 @@ std::vector<float> MenuLoop() {
     return loop;
 }
 
+// The upgrade screen: a calm browsing tune in F major, F Dm Bb C, four bars.
+std::vector<float> UpgradeLoop() {
+    const std::vector<Track> tracks = {
+        {Bell,
+         "A5 - - - C6 - - - F5 - - - A5 - - - | D5 - F5 - A5 - - - F5 - - - D6 - - - | "
+         "D6 - - - Bb5 - - - F5 - - - D5 - - - | E5 - G5 - C6 - - - . . . . . . . . |",
+         0.28, 0.2},
+        {Pad,
+         "F3+A3+C4 - - - - - - - - - - - - - - - | D3+F3+A3 - - - - - - - - - - - - - - - | "
+         "Bb2+D3+F3 - - - - - - - - - - - - - - - | C3+E3+G3 - - - - - - - - - - - - - - - |",
+         0.12, -0.3},
+        {Bass,
+         "F2 - - . . . C3 - F2 - - . . . A2 - | D2 - - . . . A2 - D2 - - . . . F2 - | "
+         "Bb2 - - . . . F2 - Bb2 - - . . . D3 - | C3 - - . . . G2 - C3 - - . E2 - G2 - |",
+         0.40, 0.0},
+        {HiHat,
+         ". . . . C2 . . . . . . . C2 . . . | . . . . C2 . . . . . . . C2 . . . | "
+         ". . . . C2 . . . . . . . C2 . . . | . . . . C2 . . . . . . . C2 . C2 . |",
+         0.16, -0.2},
+    };
+    Samples loop = RenderLoop(tracks, kStepSamples);
+    Normalize(loop, kMusicPeak);
+    return loop;
+}
+
 }  // namespace
 
 std::vector<Sound> MusicSounds() {
     return {
         {"audio/music/menu.ogg", 2, MenuLoop},
+        {"audio/music/upgrade.ogg", 2, UpgradeLoop},
     };
 }

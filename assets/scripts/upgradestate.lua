@@ -1,0 +1,70 @@
+-- The shop's upgrade screen between levels: the shop as the player has made it so far, a button
+-- per upgrade still for sale (named by the upgrade's key), the money to spend, and the way on.
+-- The screen hides what is owned, locked or not yet offered, and captions the hovered button.
+
+local plate = { "ui/button_normal", "ui/button_pressed", "ui/button_hover" }
+local ink = { 0.23, 0.16, 0.25, 1.0 }
+
+local function Caption(label, size)
+    return Text{ name = "label", label = label, x = 0, y = 0, w = 100, h = 28,
+                 font = { "fonts/ui_font.mvec", size, ink }, flags = kHAlignCenter + kVAlignCenter }
+end
+
+-- The title label of an upgrade: "upgrade_title_3_1" for the key "3.1".
+local function TitleOf(key)
+    local label = string.gsub(key, "%.", "_")
+    return "upgrade_title_" .. label
+end
+
+-- The upgrade buttons, a row of seven per line, in the order of their groups.
+local keys = { "1.0", "1.1", "2.0", "2.1", "3.0", "3.1", "4.0",
+               "4.1", "5.0", "6.0", "7.0", "9.0", "9.1", "10.0",
+               "10.1", "11.0", "11.1", "12.0", "12.1", "13.0", "13.1" }
+
+local function UpgradeButton(key, row, column)
+    return Button{ name = key, x = 30 + column * 108, y = 420 + row * 36, scale = 0.5, graphics = plate,
+                   sound = "audio/sfx/button_click", rolloversound = "audio/sfx/button_rollover",
+                   command = function() UpgradeClicked(key) end,
+                   Caption(TitleOf(key), 12) }
+end
+
+local function Done()
+    DoneClicked()
+end
+
+local screen = {
+    name = "UpgradeState", x = 0, y = 0, w = 800, h = 600,
+    Text{ name = "upgrade_header", label = "", x = 100, y = 14, w = 600, h = 44,
+          font = { "fonts/ui_font.mvec", 30, { 1.0, 0.92, 0.6, 1.0 } }, flags = kHAlignCenter + kVAlignCenter },
+    Text{ name = "tips", label = "", x = 520, y = 60, w = 260, h = 34,
+          font = { "fonts/ui_font.mvec", 22, { 1.0, 0.92, 0.6, 1.0 } }, flags = kHAlignRight + kVAlignCenter },
+    -- The third treat counter, shown while it is still to buy.
+    Bitmap{ name = "9.2", image = "upgrades/treats_mk3_shop1", alpha = true, x = 700, y = 330 },
+    -- Marks the accessory stand's place; hidden until the stand is offered.
+    Window{ name = "accessory_stand", x = 640, y = 250, w = 120, h = 60 },
+    Window{ name = "upgrade_dialog", x = 200, y = 150, w = 400, h = 300 },
+    Button{ name = "doneButton", x = 640, y = 540, scale = 0.7, graphics = plate,
+            sound = "audio/sfx/button_click", rolloversound = "audio/sfx/button_rollover",
+            command = Done, Text{ name = "label", label = "upgrade_done", x = 0, y = 0, w = 140, h = 39,
+                                  font = { "fonts/ui_font.mvec", 18, ink }, flags = kHAlignCenter + kVAlignCenter } },
+    Button{ name = "endless_doneButton", x = 640, y = 540, scale = 0.7, graphics = plate,
+            sound = "audio/sfx/button_click", rolloversound = "audio/sfx/button_rollover",
+            command = Done, Text{ name = "label", label = "upgrade_back", x = 0, y = 0, w = 140, h = 39,
+                                  font = { "fonts/ui_font.mvec", 18, ink }, flags = kHAlignCenter + kVAlignCenter } },
+}
+local i = 1
+for row = 0, 2 do
+    for column = 0, 6 do
+        table.insert(screen, UpgradeButton(keys[i], row, column))
+        i = i + 1
+    end
+end
+-- Last, so that the caption lies over the buttons.
+table.insert(screen, Text{ name = "rollover_text", label = "", x = 0, y = 0, w = 220, h = 60,
+                           font = { "fonts/ui_font.mvec", 18, { 1.0, 1.0, 1.0, 1.0 } },
+                           flags = kHAlignCenter + kVAlignCenter })
+
+MakeDialog{
+    name = "UpgradeStateModalWindow",
+    UpgradeState(screen),
+}

@@ -1,0 +1,25 @@
+// Buying and resetting the shops' upgrades, and the money they are bought with.
+#include "game/shell/CGameSettings.h"
+#include "game/shell/UpgradeCatalogue.h"
+
+TString CGameSettings::UpgradePreference(const TString& key) const {
+    return TString::Format("%s_%d_%d_%s", "Upgrade", gameMode_, career_.currentShop, key.CStr());
+}
+
+void CGameSettings::BuyUpgrade(TString key) {
+    prefs_->SetInt(UpgradePreference(key), 1, GetCurrentUser(), true);
+    SaveCareer();
+}
+
+void CGameSettings::ResetShopUpgrades() {
+    for (const char* key : kAllUpgradeKeys) prefs_->SetInt(UpgradePreference(key), 0, GetCurrentUser(), true);
+    career_.endlessTips = 0;
+}
+
+int CGameSettings::GetModeMoney() const {
+    return gameMode_ == kStoryMode ? career_.storyTips : career_.endlessTips;
+}
+
+void CGameSettings::SetModeMoney(int money) {
+    (gameMode_ == kStoryMode ? career_.storyTips : career_.endlessTips) = money;
+}
