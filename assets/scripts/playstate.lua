@@ -1,7 +1,7 @@
 -- The play screen of a shop day inside its modal window: the floor itself (drawn by the screen),
 -- the pause button and dialog, the tutorial's dialog and the endless upgrade buttons. The screen
--- hides what the day does not show. Once the screen is made, the day's tutorial (the first story
--- day has one) shows its first step.
+-- hides what the day does not show. The day's tutorial (the first story day has one) shows its
+-- first step when the intro over the day is closed (it calls StartTutorial).
 
 local plate = { "ui/button_normal", "ui/button_pressed", "ui/button_hover" }
 local ink = { 0.23, 0.16, 0.25, 1.0 }
@@ -30,5 +30,4 @@ MakeDialog{
                     command = function() SendEscKey(27) end },
         },
     },
-    function() StartTutorial() end,
 }

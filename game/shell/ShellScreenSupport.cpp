@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/CBaseState.h"
+#include "framework/core/TPlatform.h"
 #include "framework/core/TStringTable.h"
 #include "framework/script/TScript.h"
 #include "framework/ui/TModalWindow.h"
@@ -38,8 +39,14 @@ lua_State* ShellScriptState() {
 }
 
 TString ShellString(const TString& label, const TString& p1) {
+    // The UI script's table, else the platform's; a table with no rows has not been read, and
+    // the label stands in for its text.
     const TStringTable* strings = TWindowScript::FindStrings();
-    return strings ? strings->GetString(label, p1) : label;
+    if (strings == nullptr || strings->GetCount() == 0) {
+        TPlatform* platform = TPlatform::GetInstance();
+        strings = platform ? platform->GetStringTable() : nullptr;
+    }
+    return strings && strings->GetCount() > 0 ? strings->GetString(label, p1) : label;
 }
 
 int CurrentUserInt(const TString& key, int fallback) {

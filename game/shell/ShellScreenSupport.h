@@ -18,8 +18,8 @@ class CBaseState;
 TWindowScript* ShellUiScript();
 // The window scripts' state, or null without a window manager or script.
 lua_State* ShellScriptState();
-// The text of a string-table label, "%1%" in it replaced by p1; the label itself while there is
-// no string table.
+// The text of a string-table label, "%1%" in it replaced by p1; the label itself while no string
+// table has been read.
 TString ShellString(const TString& label, const TString& p1 = "");
 // The current player's preference; the fallback without settings.
 int CurrentUserInt(const TString& key, int fallback);

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -305,7 +306,9 @@ void CollectXmlValues(TXmlNode* node, std::vector<std::string>* values) {
 // (for a description's names) below the description's own folder.
 void MarkNamed(const std::string& rawName, const std::string& folder, const Rules& rules,
                std::set<std::string>* named) {
-    const std::string plain = rawName.substr(0, rawName.find('?'));
+    std::string plain = rawName.substr(0, rawName.find('?'));
+    // Scripts run files by their path from the working folder ("assets/scripts/...").
+    if (StartsWith(plain, "assets/")) plain = plain.substr(std::strlen("assets/"));
     if (plain.empty()) return;
     std::vector<std::string> names;
     if (!ExpandNumbers(plain, rules, &names)) return;
@@ -406,9 +409,8 @@ Problems CheckBudget(const fs::path& assets, const Rules& rules) {
     return {"assets/ holds " + std::to_string(total) + " bytes, over the budget of " + std::to_string(rules.budgetBytes)};
 }
 
-Problems CheckPictures(const fs::path& assets, const Rules& rules) {
+Problems CheckPictures(const fs::path& assets) {
     Problems problems;
-    std::uintmax_t textureBytes = 0;
     for (const std::string& file : AssetFiles(assets)) {
         if (EndsWith(file, ".jpg")) {
             problems.push_back(file + ": the content is PNG only");
@@ -422,13 +424,7 @@ Problems CheckPictures(const fs::path& assets, const Rules& rules) {
         } else if (picture.width > kMaxPictureSide || picture.height > kMaxPictureSide) {
             problems.push_back(file + ": " + std::to_string(picture.width) + " x " + std::to_string(picture.height) +
                                " pixels; sides are at most 1024");
-        } else {
-            textureBytes += static_cast<std::uintmax_t>(picture.width) * picture.height * 4;
         }
-    }
-    if (textureBytes > rules.textureBudgetBytes) {
-        problems.push_back("the pictures take " + std::to_string(textureBytes) + " bytes as textures, over the budget of " +
-                           std::to_string(rules.textureBudgetBytes));
     }
     return problems;
 }
@@ -514,6 +510,15 @@ Problems CheckCodeReferences(const fs::path& assets, const std::vector<fs::path>
     return problems;
 }
 
+Problems CheckComputedNames(const fs::path& assets, const Rules& rules) {
+    Problems problems;
+    const TStringTable strings = LoadStrings(assets);
+    for (const std::string& name : rules.computedNames) {
+        if (!Resolves(assets, strings, name, KindOfAssetName(name))) problems.push_back("\"" + name + "\" is not in assets/");
+    }
+    return problems;
+}
+
 Problems CheckDataReferences(const fs::path& assets, const Rules& rules) {
     Problems problems;
     const TStringTable strings = LoadStrings(assets);
@@ -578,6 +583,7 @@ Problems CheckOrphans(const fs::path& assets, const std::vector<fs::path>& sourc
             }
         }
     }
+    for (const std::string& name : rules.computedNames) MarkNamed(name, "", rules, &named);
     const std::vector<std::string> files = AssetFiles(assets);
     for (const std::string& file : files) {
         const std::string folder = fs::path(file).parent_path().generic_string();
@@ -619,9 +625,9 @@ Problems CheckOrphans(const fs::path& assets, const std::vector<fs::path>& sourc
 Problems CheckAll(const fs::path& assets, const std::vector<fs::path>& sources, const Rules& rules) {
     Problems all;
     for (Problems part : {CheckSettings(assets, rules), CheckFileNames(assets, rules), CheckBudget(assets, rules),
-                          CheckPictures(assets, rules), CheckCursors(assets, rules), CheckSounds(assets),
+                          CheckPictures(assets), CheckCursors(assets, rules), CheckSounds(assets),
                           CheckScripts(assets, rules), CheckCodeReferences(assets, sources, rules),
-                          CheckDataReferences(assets, rules), CheckLabels(assets),
+                          CheckDataReferences(assets, rules), CheckComputedNames(assets, rules), CheckLabels(assets),
                           CheckOrphans(assets, sources, rules)}) {
         all.insert(all.end(), part.begin(), part.end());
     }

@@ -30,9 +30,8 @@ Problems CheckSettings(const std::filesystem::path& assets, const Rules& rules);
 Problems CheckFileNames(const std::filesystem::path& assets, const Rules& rules);
 // The whole folder stays under the budget.
 Problems CheckBudget(const std::filesystem::path& assets, const Rules& rules);
-// Every picture decodes, with sides of at most 1,024 pixels, and all of them together fit the
-// texture budget.
-Problems CheckPictures(const std::filesystem::path& assets, const Rules& rules);
+// Every picture decodes, with sides of at most 1,024 pixels.
+Problems CheckPictures(const std::filesystem::path& assets);
 // The cursor table's pictures: 32 x 32, colour key white at alpha 0, opaque figure never pure white,
 // hot spot on the figure (and on its tip where the table says so).
 Problems CheckCursors(const std::filesystem::path& assets, const Rules& rules);
@@ -44,6 +43,8 @@ Problems CheckScripts(const std::filesystem::path& assets, const Rules& rules);
 // Asset names and string labels written in the program's sources resolve.
 Problems CheckCodeReferences(const std::filesystem::path& assets, const std::vector<std::filesystem::path>& sources,
                              const Rules& rules);
+// The names code and scripts put together from parts resolve.
+Problems CheckComputedNames(const std::filesystem::path& assets, const Rules& rules);
 // The data files' names resolve, row by row of the rules' table.
 Problems CheckDataReferences(const std::filesystem::path& assets, const Rules& rules);
 

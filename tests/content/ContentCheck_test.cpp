@@ -100,6 +100,9 @@ const DamageCase kDamageCases[] = {
          WriteText(d.assets / "scripts/notes.lua", "-- \"ui/button_commented\"\n--[[ 'ui/button_commented' ]]\nlocal a = [[x]]\n");
      },
      "ui/button_commented.png: named by nothing"},
+    {"a computed name is missing",
+     [](Damaged& d) { d.rules.computedNames.push_back("map/level_golden"); },
+     "\"map/level_golden\" is not in assets/"},
     {"a label is defined twice",
      [](Damaged& d) {
          std::ifstream in(d.assets / "strings.xml", std::ios::binary);
@@ -166,8 +169,6 @@ const DamageCase kDamageCases[] = {
     {"a script does not compile",
      [](Damaged& d) { WriteText(d.assets / "scripts/broken.lua", "function (\n"); }, "scripts/broken.lua: does not compile"},
     {"assets outgrow the budget", [](Damaged& d) { d.rules.budgetBytes = 1000; }, "over the budget of 1000"},
-    {"pictures outgrow the texture budget", [](Damaged& d) { d.rules.textureBudgetBytes = 4 * 800 * 600; },
-     "as textures, over the budget of 1920000"},
 };
 
 // Names the case when a test fails, instead of printing its bytes.

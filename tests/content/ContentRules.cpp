@@ -66,9 +66,15 @@ const Rules& ShippedRules() {
                 {"data/shop_%d.xml", 1, 5},
                 {"data/shop_%d_endless.xml", 1, 5},
                 {"upgrades/treats_mk3_shop%d", 1, 5},
+                {"treats/treat_shop%d", 1, 5},
             },
+        // Names that code or scripts put together from parts (a city's name, a button's look): each
+        // must resolve, and none of them is an orphan.
+        .computedNames = {"backgrounds/newyork", "backgrounds/hollywood", "backgrounds/london", "backgrounds/paris",
+                          "backgrounds/milan", "map/level_complete", "map/level_complete_hover", "map/level_expert",
+                          "map/level_expert_hover", "map/level_incomplete", "map/level_incomplete_hover"},
         .assetFolders = {"audio/", "backgrounds/", "comics/", "cursors/", "customers/", "data/", "fonts/", "intros/",
-                         "particles/", "screens/", "scripts/", "ui/", "upgrades/", "xsell/"},
+                         "particles/", "screens/", "scripts/", "treats/", "ui/", "upgrades/", "xsell/"},
         .optionalNames = {"xsell/xsell.lua", "xsell/xsell.xml", "audio/sfx/patternizer_finished.ogg"},
         .requiredSettings = {"vsync", "encryptionkey"},
         .cursors =
@@ -85,7 +91,6 @@ const Rules& ShippedRules() {
         // Folders whose pictures the code names as folder + data name (patterns, decorations, accessories, treats).
         .walkedFolders = {"audio/sfx/", "audio/music/", "items/styled/", "items/accessories/", "items/treats/"},
         .budgetBytes = 20'000'000,
-        .textureBudgetBytes = 64u << 20,
     };
     return rules;
 }

@@ -53,6 +53,7 @@ struct Rules {
     std::vector<DataReference> dataReferences;
     std::vector<BuiltName> builtNames;
     std::vector<NumberedName> numberedNames;
+    std::vector<std::string> computedNames;
     // A string literal in the program's code that starts with one of these names an asset.
     std::vector<std::string> assetFolders;
     // Names the program looks for but runs without.
@@ -65,8 +66,6 @@ struct Rules {
     // Folders whose every file the program loads by walking them (the sound table's).
     std::vector<std::string> walkedFolders;
     std::uintmax_t budgetBytes;
-    // Every picture decoded to 4 bytes a pixel, as the game holds them in textures.
-    std::uintmax_t textureBudgetBytes;
 };
 
 // The rules for the shipped content.

@@ -159,17 +159,29 @@ std::vector<std::uint8_t> TreatTimer() {
     return Pack(canvas);
 }
 
-// The demo shop's treat: a round cookie with chocolate drops.
+// Each shop's treat: a round biscuit with drops, in the shop's own paints (the first shop's is a
+// cookie with chocolate drops).
+struct TreatLook {
+    Paint biscuit;
+    Paint drops;
+};
+constexpr TreatLook kTreatLooks[] = {
+    {Paint::Apricot, Paint::Cocoa}, {Paint::Blush, Paint::Berry}, {Paint::Mint, Paint::Leaf},
+    {Paint::Lilac, Paint::Plum},    {Paint::Butter, Paint::Gold},
+};
+
+template <int Shop>
 std::vector<std::uint8_t> ShopTreat() {
+    const TreatLook& look = kTreatLooks[Shop - 1];
     Canvas canvas(22, 22, Edges::Smooth);
     canvas.Circle(11, 11, 9);
-    canvas.FillAndOutline(Paint::Apricot);
+    canvas.FillAndOutline(look.biscuit);
     for (const double xy : {7.0, 13.0}) {
         canvas.Circle(xy, xy, 1.6);
-        canvas.Fill(Paint::Cocoa);
+        canvas.Fill(look.drops);
     }
     canvas.Circle(14, 7, 1.4);
-    canvas.Fill(Paint::Cocoa);
+    canvas.Fill(look.drops);
     return Pack(canvas);
 }
 
@@ -204,7 +216,11 @@ std::vector<Picture> StationPictures() {
         {"treats/counter.png", TreatCounter<false>},
         {"treats/counter_mk2.png", TreatCounter<true>},
         {"treats/timer.png", TreatTimer},
-        {"treats/treat_shop1.png", ShopTreat},
+        {"treats/treat_shop1.png", ShopTreat<1>},
+        {"treats/treat_shop2.png", ShopTreat<2>},
+        {"treats/treat_shop3.png", ShopTreat<3>},
+        {"treats/treat_shop4.png", ShopTreat<4>},
+        {"treats/treat_shop5.png", ShopTreat<5>},
         {"ui/star_on.png", Star},
     };
 }

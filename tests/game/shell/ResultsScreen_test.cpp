@@ -12,7 +12,7 @@ using shell_screens::OpenedScreens;
 
 constexpr int kStepMs = 16;
 
-class ResultsScreenTest : public ShellScreenTest {
+class ResultsScreenTest : public BetweenDaysScreenTest {
 protected:
     CResultsState* Open(const DayResult& day) {
         Velox::CBaseGame::OpenModalWindow("scripts/resultsstate.lua", DayResult::kHandOverSize, day);

@@ -64,7 +64,7 @@ public:
 
 }  // namespace shell_screens
 
-class ShellScreenTest : public ScriptedWindowTest {
+class BetweenDaysScreenTest : public ScriptedWindowTest {
 protected:
     void SetUp() override {
         using namespace shell_screens;

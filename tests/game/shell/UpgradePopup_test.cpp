@@ -8,7 +8,7 @@
 
 namespace {
 
-class UpgradePopupTest : public ShellScreenTest {
+class UpgradePopupTest : public BetweenDaysScreenTest {
 protected:
     CUpgradePopupState* OpenPopup(const UpgradeRecord& record) {
         Velox::CBaseGame::OpenModalWindow("scripts/upgradepopupstate.lua", UpgradeRecord::kHandOverSize, record);

@@ -17,7 +17,7 @@ using shell_screens::OpenedScreens;
 // The debug key: the byte of 't' as a virtual-key code (F5).
 constexpr uint8_t kMoneyKey = 0x74;
 
-class UpgradeScreenTest : public ShellScreenTest {
+class UpgradeScreenTest : public BetweenDaysScreenTest {
 protected:
     void Key(uint8_t key) { Send(Event(kEventKeyDown, 0, 0, key)); }
     // Textures are shared by name: the one loaded under that name, or "<none>".

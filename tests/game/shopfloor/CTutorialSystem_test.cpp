@@ -56,13 +56,15 @@ protected:
         CMetrics::Release();
     }
 
-    // The first story day, as the map opens it; the tutorial started by the screen's script.
+    // The first story day, as the map opens it; the tutorial started as the intro over it starts
+    // it when closed.
     CTutorialSystem* OpenFirstDay(bool endToComic = false) {
         FloorSettings::Get().SetCurrentGameMode(CGameSettings::kStoryMode);
         PlayStateParams params;
         params.endToComic = endToComic ? 1 : 0;
         Velox::CBaseGame::OpenModalWindow("scripts/playstate.lua", PlayStateParams::kHandOverSize, params);
         CPlayState* play = CPlayState::GetInstance();
+        if (play) play->StartTutorial();
         return play ? dynamic_cast<CTutorialSystem*>(play->GetTutorial()) : nullptr;
     }
     static Velox::CObjectManager& Objects() { return *CPlayState::GetInstance()->objects; }
