@@ -3,6 +3,7 @@
 #include "engine/CObjectManager.h"
 #include "game/shopfloor/CAccessoryObject.h"
 #include "game/shopfloor/CLevel.h"
+#include "game/shopfloor/CMannequinObject.h"
 #include "game/shopfloor/CPlayState.h"
 #include "game/shopfloor/CTipObject.h"
 #include "game/shopfloor/CustomerFloor.h"
@@ -36,6 +37,12 @@ public:
         } else {
             id = 0;
         }
+    }
+    std::optional<bool> MannequinHolds(const CItemObject* item) override {
+        const CLevel* level = Play().GetLevel();
+        const CMannequinObject* mannequin = level ? level->GetFloor().mannequin : nullptr;
+        if (mannequin == nullptr) return std::nullopt;
+        return mannequin->HoldsItem(item);
     }
     void PlaceFashionTip(const FashionTipDef& tip, TVec2 target) override {
         auto* placed = new CTipObject();

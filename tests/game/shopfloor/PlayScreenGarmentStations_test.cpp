@@ -9,7 +9,9 @@
 #include "game/shopfloor/CMannequinObject.h"
 #include "game/shopfloor/CRackObject.h"
 #include "game/shopfloor/CRecyclingObject.h"
+#include "game/shopfloor/CustomerFloor.h"
 #include "game/shopfloor/FloorContext.h"
+#include "game/shopfloor/PlayStateFloor.h"
 #include "game/shopfloor/ItemCatalogue.h"
 #include "tests/game/shopfloor/PlayScreenTestSupport.h"
 
@@ -85,6 +87,20 @@ TEST_F(PlayScreenGarmentStationsTest, TheShopsStationsStandOnTheFloorAndAnswerWi
     static_cast<CPlayerInteractor*>(mannequin)->OnPlayerArrived(hands);
     ASSERT_TRUE(floor.mannequinOffer().has_value());
     EXPECT_EQ(floor.mannequinOffer()->itemId, 100);
+}
+
+// A delivered wish pays double when the floor's mannequin wears one like it: the customers ask
+// the play screen's floor.
+TEST_F(PlayScreenGarmentStationsTest, TheCustomersFloorAsksTheMannequinWhatItWears) {
+    CPlayState* play = Open(0, 1);
+    ASSERT_NE(play, nullptr);
+    CCustomerFloor* floor = PlayStateFloor();
+    ASSERT_NE(floor, nullptr);
+    CItemObject* wish = Styled(*play);
+    EXPECT_EQ(floor->MannequinHolds(wish), std::optional<bool>(false));
+    std::vector<CItemObject*> hands{Styled(*play)};
+    static_cast<CPlayerInteractor*>(play->GetMannequin())->OnPlayerArrived(hands);
+    EXPECT_EQ(floor->MannequinHolds(wish), std::optional<bool>(true));
 }
 
 TEST_F(PlayScreenGarmentStationsTest, ABoughtUpgradeSetsTheRackUpAgainKeepingItsGarment) {
