@@ -30,7 +30,8 @@ struct FloorObjects {
     CAccessoryObject* accessoryStand = nullptr;
     CMannequinObject* mannequin = nullptr;
     CScoreBoardObject* scoreboard = nullptr;
-    // The counter an endless upgrade brought; one the shop has from the start is not kept.
+    // The treat counter, from the start of the day or brought by an endless upgrade, which replaces
+    // the one standing.
     CTreatObject* treatCounter = nullptr;
     // Endless stars, left to right; the last one goes first.
     std::vector<Velox::CObject*> stars;
