@@ -23,6 +23,7 @@
 #include "game/shopfloor/CMachineObject.h"
 #include "game/shopfloor/CTreatObject.h"
 #include "game/shopfloor/CustomerFloor.h"
+#include "tests/game/shopfloor/StandaloneCustomerFloor.h"
 #include "game/shopfloor/FloorContext.h"
 #include "tests/framework/core/FileTestSupport.h"
 #include "tests/framework/core/RecordingDisplay.h"
@@ -53,28 +54,6 @@ inline constexpr char kTimerAnimation[] =
     "<sequence><img name=\"small.png\" w=\"20\" h=\"20\"/><framelist><frame x=\"0\" y=\"0\" w=\"20\" h=\"20\"/>"
     "</framelist><script luascript=\"function Timer(n) delay(n) frames{1} die() end\"/></sequence>";
 
-class BenchFloor : public CCustomerFloor {
-public:
-    Velox::CObjectManager& GetObjects() override { return objects; }
-    Velox::CEffectManager& GetEffects() override { return effects; }
-    Velox::CParticleEngine& GetParticles() override { return particles; }
-    Velox::CObject* GetPlayer() override { return nullptr; }
-    std::vector<CClientDock*> GetClientDocks() override { return {}; }
-    void SetButtonsHidden(bool) override {}
-    void AddMoney(int) override {}
-    void LoseStar() override {}
-    void PickRandomAccessory(int& id, TString&) override { id = 0; }
-    void PlaceFashionTip(const FashionTipDef&, TVec2) override {}
-    uint32_t Random() override { return next = next * 1103515245u + 12345u; }
-    TClock* GetAnimationClock() override { return &clock; }
-
-    TClock clock;
-    Velox::CObjectManager objects;
-    Velox::CEffectManager effects{[] { return 7u; }};
-    Velox::CParticleEngine particles{[] { return 7u; }, [](const TString&) { return nullptr; }};
-    uint32_t next = 1;
-};
-
 // Needs a renderer to exist already (the pictures are made on it).
 class Scene {
 public:
@@ -99,7 +78,8 @@ public:
         pictures_.push_back(png(20, 20));
         RegisterMemoryFile("bench/small.png", pictures_.back().data(), unsigned(pictures_.back().size()));
         RegisterMemoryFile("treats/small.png", pictures_.back().data(), unsigned(pictures_.back().size()));
-        floor_.clock.SetTime(1000);
+        floorClock_.SetTime(1000);
+        floor_.animationClock = &floorClock_;
         GetFloorContext().objects = &floor_.objects;
         Build();
         // Past the counter's countdown: its four treats are on show.
@@ -117,7 +97,7 @@ public:
 
     // One floor step: the objects, then the animations the floor clock has made due.
     void Step() {
-        floor_.clock.SetTime(floor_.clock.GetTime() + 16);
+        floorClock_.SetTime(floorClock_.GetTime() + 16);
         floor_.objects.Update();
         platform_->GetTaskList()->RunTasks(0);
     }
@@ -188,7 +168,8 @@ private:
     ScratchFileSystem files_;
     RecordingDisplay display_;
     std::unique_ptr<TPlatform> platform_;
-    BenchFloor floor_;
+    StandaloneCustomerFloor floor_;
+    TClock floorClock_;
     std::vector<std::string> published_;
     std::vector<std::vector<uint8_t>> pictures_;
 };

@@ -17,6 +17,7 @@
 #include "game/shopfloor/CCustomerQueue.h"
 #include "game/shopfloor/CLevel.h"
 #include "game/shopfloor/CustomerFloor.h"
+#include "tests/game/shopfloor/StandaloneCustomerFloor.h"
 #include "game/shopfloor/LevelDefinition.h"
 
 namespace {
@@ -24,30 +25,9 @@ namespace {
 constexpr int kUpdates = 300;
 constexpr int kDocks = 4;
 
-class FuzzFloor : public CCustomerFloor {
-public:
-    Velox::CObjectManager& GetObjects() override { return objects; }
-    Velox::CEffectManager& GetEffects() override { return effects; }
-    Velox::CParticleEngine& GetParticles() override { return particles; }
-    Velox::CObject* GetPlayer() override { return nullptr; }
-    std::vector<CClientDock*> GetClientDocks() override { return docks; }
-    void SetButtonsHidden(bool) override {}
-    void AddMoney(int) override {}
-    void LoseStar() override {}
-    void PickRandomAccessory(int& id, TString&) override { id = 0; }
-    void PlaceFashionTip(const FashionTipDef&, TVec2) override {}
-    uint32_t Random() override { return next = next * 1103515245u + 12345u; }
-
-    Velox::CObjectManager objects;
-    Velox::CEffectManager effects{[] { return 7u; }};
-    Velox::CParticleEngine particles{[] { return 7u; }, [](const TString&) { return nullptr; }};
-    std::vector<CClientDock*> docks;
-    uint32_t next = 1;
-};
-
 void Run() {
     CLevel level;
-    FuzzFloor floor;
+    StandaloneCustomerFloor floor;
     CCursorManager cursors;
     ClientDef def;
     def.queueCount = ClientDef::kMaxQueuePoints;

@@ -36,6 +36,7 @@
 #include "game/shopfloor/CRecyclingObject.h"
 #include "game/shopfloor/CTreatObject.h"
 #include "game/shopfloor/CustomerFloor.h"
+#include "tests/game/shopfloor/StandaloneCustomerFloor.h"
 #include "game/shopfloor/FloorContext.h"
 #include "game/shopfloor/RackHangers.h"
 #include "platform/gpu/FakeGpuDevice.h"
@@ -55,27 +56,6 @@ constexpr const char* kPictures[] = {"stations/accessory_stand.png", "items/acce
                                      "machines/fabricator.png", "treats/timer.png", "stations/mannequin.png",
                                      "stations/rack.png", "stations/rack_large.png", "stations/recycle_bin.png"};
 constexpr int kUpdates = 40;
-
-class StationFuzzFloor : public CCustomerFloor {
-public:
-    Velox::CObjectManager& GetObjects() override { return objects; }
-    Velox::CEffectManager& GetEffects() override { return effects; }
-    Velox::CParticleEngine& GetParticles() override { return particles; }
-    Velox::CObject* GetPlayer() override { return player; }
-    std::vector<CClientDock*> GetClientDocks() override { return {}; }
-    void SetButtonsHidden(bool) override {}
-    void AddMoney(int) override {}
-    void LoseStar() override {}
-    void PickRandomAccessory(int& id, TString&) override { id = 0; }
-    void PlaceFashionTip(const FashionTipDef&, TVec2) override {}
-    uint32_t Random() override { return next = next * 1103515245u + 12345u; }
-
-    Velox::CObjectManager objects;
-    Velox::CEffectManager effects{[] { return 7u; }};
-    Velox::CParticleEngine particles{[] { return 7u; }, [](const TString&) { return nullptr; }};
-    Velox::CObject* player = nullptr;
-    uint32_t next = 1;
-};
 
 // The renderer on the fake device, the pictures, the animations and the settings, made once.
 struct StationStage {
@@ -131,13 +111,13 @@ CItemObject* HeldItem(Velox::CObjectManager& objects) {
     return item;
 }
 
-void Visit(StationFuzzFloor& floor, CStation* station, bool fullHands) {
+void Visit(StandaloneCustomerFloor& floor, CStation* station, bool fullHands) {
     std::vector<CItemObject*> hands;
     if (fullHands) hands.push_back(HeldItem(floor.objects));
     static_cast<CPlayerInteractor*>(station)->OnPlayerArrived(hands);
 }
 
-void Run(StationFuzzFloor& floor) {
+void Run(StandaloneCustomerFloor& floor) {
     std::vector<CStation*> stations;
     auto* stand = new CAccessoryObject();
     stand->Init(0, TVec2(400, 300));
@@ -196,7 +176,7 @@ CItemObject* SomeGarment(Velox::CObjectManager& objects, uint32_t word) {
 }
 
 // Clicks, then visits with what the hands hold; a station never hands over a null.
-void VisitGarmentStation(StationFuzzFloor& floor, CStation* station, std::vector<CItemObject*>& hands) {
+void VisitGarmentStation(StandaloneCustomerFloor& floor, CStation* station, std::vector<CItemObject*>& hands) {
     for (int update = 0; update < kUpdates; ++update) {
         const uint32_t word = floor.Random();
         const TPoint point{int(station->position.x) + int(word % 61) - 30, int(station->position.y) + int((word >> 8) % 81) - 40};
@@ -213,7 +193,7 @@ void VisitGarmentStation(StationFuzzFloor& floor, CStation* station, std::vector
     }
 }
 
-void RunGarmentStations(StationFuzzFloor& floor, int kind, const std::uint8_t* data, std::size_t size) {
+void RunGarmentStations(StandaloneCustomerFloor& floor, int kind, const std::uint8_t* data, std::size_t size) {
     std::vector<CItemObject*> hands;
     if (kind == 0) {
         for (int id : {0, 8300}) {
@@ -259,7 +239,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     stage.Own((data[0] & 4) != 0);
     RegisterMemoryFile(file, data + 1, static_cast<unsigned>(size - 1));
     {
-        StationFuzzFloor floor;
+        StandaloneCustomerFloor floor;
         CCursorManager cursors;
         GetFloorContext().objects = &floor.objects;
         auto* player = new Velox::CObject();
