@@ -11,6 +11,7 @@
 #include "game/shopfloor/CClientDock.h"
 #include "game/shopfloor/CCustomer.h"
 #include "game/shopfloor/DefinitionFile.h"
+#include "tests/game/shopfloor/ShippedShopIds.h"
 #include "tests/game/shopfloor/FloorTestSupport.h"
 
 namespace {
@@ -19,22 +20,6 @@ class ShippedCustomersTest : public ::testing::Test {
 protected:
     ShippedCustomersTest() { IndexFolder(PROJECT_SOURCE_DIR "/assets", ""); }
 
-    // The ids of every element of that name anywhere below node.
-    static void CollectIds(TXmlNode& node, const char* element, std::set<int>& ids) {
-        ForEachDefinitionChild(node, [&](const TString& name, TXmlNode& child) {
-            if (name == TString(element)) ids.insert(child.GetAttribute("id").ToInt());
-            CollectIds(child, element, ids);
-        });
-    }
-    static std::set<int> NamedInShops(const char* element) {
-        std::set<int> ids;
-        for (const char* file : {"data/shop_1.xml", "data/shop_1_endless.xml"}) {
-            TXmlNode document;
-            document.Load(file);
-            CollectIds(document, element, ids);
-        }
-        return ids;
-    }
     // The script text of an animation description.
     static std::string ScriptOf(const TString& animation) {
         TXmlNode document;
@@ -48,7 +33,7 @@ protected:
 };
 
 TEST_F(ShippedCustomersTest, EveryCustomerTypeOfTheShopsIsDefinedAndAnimatesEveryMood) {
-    const std::set<int> types = NamedInShops("type");
+    const std::set<int> types = IdsNamedInShops("type");
     ASSERT_FALSE(types.empty());
     for (int type : types) {
         SCOPED_TRACE(type);
@@ -72,7 +57,7 @@ TEST_F(ShippedCustomersTest, EveryCustomerTypeOfTheShopsIsDefinedAndAnimatesEver
 }
 
 TEST_F(ShippedCustomersTest, EveryDockHasItsPadsAndAnAnalyzerWithItsSequences) {
-    std::set<int> docks = NamedInShops("dock");
+    std::set<int> docks = IdsNamedInShops("dock");
     docks.insert(CClientDock::kEndlessDockId);
     for (int id : docks) {
         SCOPED_TRACE(id);

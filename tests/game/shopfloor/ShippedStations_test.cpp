@@ -13,6 +13,7 @@
 #include "game/shopfloor/CMachineObject.h"
 #include "game/shopfloor/CTreatObject.h"
 #include "game/shopfloor/DefinitionFile.h"
+#include "tests/game/shopfloor/ShippedShopIds.h"
 #include "tests/game/shopfloor/StationTestSupport.h"
 
 namespace {
@@ -23,26 +24,10 @@ protected:
         StationFloorTest::SetUp();
         IndexFolder(PROJECT_SOURCE_DIR "/assets", "");
     }
-
-    static void CollectIds(TXmlNode& node, const char* element, std::set<int>& ids) {
-        ForEachDefinitionChild(node, [&](const TString& name, TXmlNode& child) {
-            if (name == TString(element)) ids.insert(child.GetAttribute("id").ToInt());
-            CollectIds(child, element, ids);
-        });
-    }
-    static std::set<int> NamedInShops(const char* element) {
-        std::set<int> ids;
-        for (const char* file : {"data/shop_1.xml", "data/shop_1_endless.xml"}) {
-            TXmlNode document;
-            document.Load(file);
-            CollectIds(document, element, ids);
-        }
-        return ids;
-    }
 };
 
 TEST_F(ShippedStationsTest, EveryMachineAndButtonOfTheShopsIsDefined) {
-    const std::set<int> machines = NamedInShops("machine");
+    const std::set<int> machines = IdsNamedInShops("machine");
     EXPECT_EQ(machines, (std::set<int>{1000, 1100, 1200}));
     for (const char* key : {"3.1", "4.1", "5.1"}) SetOwned(key, true);
     for (int typeId : machines) {
@@ -67,7 +52,7 @@ TEST_F(ShippedStationsTest, EveryMachineAndButtonOfTheShopsIsDefined) {
         }
         for (const char* key : {"3.2", "4.2", "5.2"}) SetOwned(key, false);
     }
-    const std::set<int> buttons = NamedInShops("button");
+    const std::set<int> buttons = IdsNamedInShops("button");
     ASSERT_FALSE(buttons.empty());
     for (int id : buttons) {
         TXmlNode document;
