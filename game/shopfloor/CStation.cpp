@@ -71,6 +71,8 @@ bool CStation::OnMouseDown(const TPoint& point) {
 
 void CStation::OnMouseEnter(const TPoint& point) {
     if (pointer_ == Pointer::kHand) {
+        // The queue and the floor's hover logic read this byte to know what the pointer rests on.
+        mouseOver = true;
         SetFloorCursor(CCursorManager::kHandClickUp);
     } else {
         CStateObject::OnMouseEnter(point);
@@ -79,6 +81,7 @@ void CStation::OnMouseEnter(const TPoint& point) {
 
 void CStation::OnMouseLeave() {
     if (pointer_ == Pointer::kHand) {
+        mouseOver = false;
         SetFloorCursor(CCursorManager::kArrow);
     } else {
         CStateObject::OnMouseLeave();

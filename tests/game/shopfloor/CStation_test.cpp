@@ -136,15 +136,18 @@ TEST_F(StationCommonTest, OnlyHandStationsChangeTheCursor) {
     cursors->SetCursor(CCursorManager::kHandClosed);
     hand->OnMouseEnter(point);
     EXPECT_EQ(cursors->GetCursorIndex(), CCursorManager::kHandClickUp);
+    EXPECT_TRUE(hand->mouseOver);
     EXPECT_TRUE(hand->OnMouseDown(point));
     EXPECT_EQ(cursors->GetCursorIndex(), CCursorManager::kHandClickDown);
     hand->OnMouseUp(point);
     EXPECT_EQ(cursors->GetCursorIndex(), CCursorManager::kHandClickUp);
     hand->OnMouseLeave();
     EXPECT_EQ(cursors->GetCursorIndex(), CCursorManager::kArrow);
+    EXPECT_FALSE(hand->mouseOver);
 
     cursors->SetCursor(CCursorManager::kHandClosed);
     plain->OnMouseEnter(point);
+    EXPECT_FALSE(plain->mouseOver) << "machines and the treat counter keep the plain object's hover";
     EXPECT_FALSE(plain->OnMouseDown(point)) << "the press goes on to the object behind";
     plain->OnMouseUp(point);
     plain->OnMouseLeave();
