@@ -217,6 +217,19 @@ TEST_F(MapScreenTest, AnEndlessStartBeforeTheTutorialPlaysTheFirstStoryLevelFirs
     EXPECT_EQ(ScreenProbe::Openings()[1].size, 1u);
 }
 
+TEST_F(MapScreenTest, TheDebugKeysReachTheMapAgainAfterANoteOverItClosed) {
+    TPlatform::SetConfig("cheatmode", "1");
+    CMapState* map = OpenMap();
+    map->Update();
+    auto* note = new TModalWindow;
+    note->SetSize(200, 100);
+    manager->PushModal(note);
+    manager->PopModal();
+    map->Update();
+    Send(Event(kEventKeyDown, 0, 0, '3'));
+    EXPECT_TRUE(Career().IsShopUnlocked(2));
+}
+
 TEST_F(MapScreenTest, TheDebugKeysActOnlyInCheatMode) {
     OpenMap()->Update();
     Send(Event(kEventKeyDown, 0, 0, '3'));
