@@ -135,6 +135,7 @@ public:
                     game_.TakeShot();
                     EXPECT_EQ(GameDriver::TextOf("key_title"), "Shop 1") << "a new career starts at the first level";
                     EXPECT_EQ(GameDriver::TextOf("key_sub_title"), "Level 1");
+                EXPECT_EQ(GameDriver::Find("endless_play"), nullptr) << "no endless start in story mode";
                     EXPECT_TRUE(run_.Click("play"));
                 })
             .Then(

@@ -159,6 +159,17 @@ TEST_F(MapScreenTest, TheEndlessModesShowTheOpenShopsButtons) {
     EXPECT_EQ(CountChildren(map, IsMarker), 0);
 }
 
+TEST_F(MapScreenTest, OnlyTheEndlessModesHaveTheEndlessStart) {
+    // In story mode it would start the chosen level as an endless day, clearing the bought upgrades.
+    for (int mode = 0; mode < 4; ++mode) {
+        settings->SetCurrentGameMode(mode);
+        CMapState* map = OpenMap();
+        EXPECT_EQ(ShownIn(map, "endless_play"), mode != 0) << "mode " << mode;
+        Velox::CBaseGame::CloseModalWindow("MapModalWindow");
+        Tick();
+    }
+}
+
 TEST_F(MapScreenTest, SetEndlessLevelTakesOnlyTheFiveShops) {
     OpenMap();
     Lua("SetEndlessLevel(4)");
