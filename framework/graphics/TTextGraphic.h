@@ -36,6 +36,9 @@ public:
     void SetRotation(float degrees, int originX, int originY);
     // Glyph pixels replace the target's pixels instead of being blended over them.
     void SetCopyMode() { writeThrough_ = true; }
+    // Glyph pixels are laid over the target's, alpha included (see TNgMiniVecDraw::SetCompose):
+    // for text drawn into a clear texture that is later drawn like a picture.
+    void SetComposeMode() { compose_ = true; }
     // The first visible line; its fraction scrolls smoothly.
     void SetFirstLine(float line) { firstLine_ = line; }
     float GetFirstLine() const { return firstLine_; }
@@ -86,6 +89,7 @@ private:
     float rotCos_ = 1.0f, rotSin_ = 0.0f;
     int rotOriginX_ = 0, rotOriginY_ = 0;
     bool writeThrough_ = false;
+    bool compose_ = false;
     std::vector<std::shared_ptr<TTextLine>> lines_;
     TString font_;
     int size_ = 16;

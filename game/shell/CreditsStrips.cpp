@@ -1,0 +1,106 @@
+#include "game/shell/CreditsStrips.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "framework/core/DebugLog.h"
+#include "framework/graphics/TDrawSpec.h"
+#include "framework/graphics/TRenderer.h"
+#include "framework/graphics/TTextGraphic.h"
+#include "framework/graphics/TTexture.h"
+#include "framework/graphics/TexturePixelTarget.h"
+
+namespace {
+
+// A texture's pixels for the vector drawer, remembering whether they could be had.
+class StripPixels final : public PixelTarget {
+public:
+    explicit StripPixels(std::shared_ptr<TTexture> texture) : pixels_(std::move(texture)) {}
+    bool Lock(LockedPixels* out) override {
+        locked_ = pixels_.Lock(out);
+        return locked_;
+    }
+    void Unlock() override { pixels_.Unlock(); }
+    bool WasLocked() const { return locked_; }
+
+private:
+    TexturePixelTarget pixels_;
+    bool locked_ = false;
+};
+
+bool HasInk(const TTextLine& line) {
+    return std::any_of(line.runs.begin(), line.runs.end(),
+                       [](const TTextRun& run) { return !run.glyphs.empty() || run.underline || run.cursor; });
+}
+
+}  // namespace
+
+bool CreditsStrips::Build(TTextGraphic& text, int left, int right, int maxSide) {
+    strips_.clear();
+    TRenderer* renderer = TRenderer::GetExisting();
+    if (!renderer || maxSide <= 0) return false;
+
+    // Ink may reach past its line's box (smoothed edges, slants, outlines): a line's height of
+    // room on every side keeps all of it.
+    int margin = 0;
+    for (int i = 0; i < text.GetLineCount(); ++i) margin = std::max(margin, text.GetLine(i).height);
+    int inkTop = INT_MAX, inkBottom = INT_MIN;
+    long long y = 0;
+    for (int i = 0; i < text.GetLineCount(); ++i) {
+        const TTextLine& line = text.GetLine(i);
+        if (HasInk(line)) {
+            inkTop = int(std::min<long long>(inkTop, std::max<long long>(y - margin, INT_MIN)));
+            inkBottom = int(std::max<long long>(inkBottom, std::min<long long>(y + line.height + margin, INT_MAX)));
+        }
+        y += line.height;
+    }
+    left_ = std::max(left, text.GetMinLeft() - margin);
+    const int inkRight = std::min(right, text.GetMaxRight() + margin);
+    width_ = inkRight > left_ ? inkRight - left_ : 0;
+    if (width_ > maxSide) {
+        DebugLog("Credits: a column %d pixels wide is kept only up to %d", width_, maxSide);
+        width_ = maxSide;
+    }
+    // Nothing to show is built at once.
+    if (inkTop >= inkBottom || width_ == 0) return true;
+
+    const float firstLine = text.GetFirstLine();
+    text.SetFirstLine(0.0f);
+    text.SetComposeMode();
+    bool built = true;
+    for (long long top = inkTop; top < inkBottom && built; top += maxSide) {
+        const int rows = int(std::min<long long>(maxSide, inkBottom - top));
+        std::shared_ptr<TTexture> texture = TTexture::Create(width_, rows, true);
+        built = texture && texture->GetSurface() != 0;
+        if (!built) break;
+        renderer->FillRect(TRect(0, 0, width_, rows), TColor(0.0f, 0.0f, 0.0f, 0.0f), texture);
+        auto pixels = std::make_shared<StripPixels>(texture);
+        // Every line is drawn; the drawer keeps to the strip's rows.
+        text.Draw(TRect(-left_, int(-top), -left_ + width_, int(-top) + text.GetTotalHeight()), 1.0f, 0, pixels);
+        built = pixels->WasLocked();
+        strips_.push_back({std::move(texture), int(top), rows});
+    }
+    text.SetFirstLine(firstLine);
+    if (!built) {
+        DebugLog("Credits: no %d x %d texture for the text; it is drawn line by line", width_, maxSide);
+        strips_.clear();
+    }
+    return built;
+}
+
+void CreditsStrips::Draw(int x, int shift, int height) const {
+    TRenderer* renderer = TRenderer::GetExisting();
+    if (!renderer || strips_.empty()) return;
+    // Texels land on pixels one to one: no filtering blurs them.
+    renderer->SetFilterMode(0);
+    for (const Strip& strip : strips_) {
+        const long long from = std::max<long long>(0, 1LL * strip.top - shift);
+        const long long to = std::min<long long>(height, 1LL * strip.top + strip.rows - shift);
+        if (from >= to) continue;
+        TDrawSpec spec(TVec2(float(x + left_), float(from)), 1.0f, 1.0f, TDrawSpec::kUseSource | TDrawSpec::kUseAnchor);
+        const int sourceTop = int(from + shift - strip.top);
+        spec.source = TRect(0, sourceTop, width_, sourceTop + int(to - from));
+        strip.texture->Draw(spec);
+    }
+    renderer->SetFilterMode(1);
+}
