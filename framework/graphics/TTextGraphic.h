@@ -40,7 +40,14 @@ public:
     // for text drawn into a clear texture that is later drawn like a picture.
     void SetComposeMode() { compose_ = true; }
     // The first visible line; its fraction scrolls smoothly.
-    void SetFirstLine(float line) { firstLine_ = line; }
+    void SetFirstLine(float line) {
+        if (line == firstLine_) return;
+        firstLine_ = line;
+        ++revision_;
+    }
+    // Counts every change of what Draw draws (text, colour, rotation, first line, hovered link):
+    // a picture of the text made at one revision stays true while the revision stays.
+    uint32_t GetRevision() const { return revision_; }
     float GetFirstLine() const { return firstLine_; }
 
     int GetLineCount() const { return int(lines_.size()); }
@@ -98,4 +105,5 @@ private:
     float verticalOffset_ = 0.0f;
     TString hoverLink_;
     uint32_t flags_ = 0;
+    uint32_t revision_ = 0;
 };

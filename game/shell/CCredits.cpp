@@ -10,10 +10,9 @@
 #include "framework/core/PlatformTime.h"
 #include "framework/core/TPlatform.h"
 #include "framework/core/TTask.h"
-#include "framework/graphics/TPlatformData.h"
 #include "framework/graphics/TRenderer.h"
 #include "framework/graphics/TTextGraphic.h"
-#include "framework/graphics/TTextureData.h"
+#include "framework/graphics/TTextPicture.h"
 #include "framework/ui/TWindowManager.h"
 #include "framework/ui/TWindowStyle.h"
 #include "game/shell/CreditsText.h"
@@ -182,8 +181,7 @@ bool CCredits::PrepareStrips() {
     if (size == stripsFor_) return stripsReady_;
     stripsFor_ = size;
     ++stripBuilds_;
-    const GpuCaps caps = renderer->GetDisplay().GetDevice().Caps();
-    const int maxSide = std::min({TTextureData::kMaxTextureSide, caps.maxTextureWidth, caps.maxTextureHeight});
+    const int maxSide = TTextPicture::MaxSide();
     Placed blocks[3];
     PlaceBlocks(blocks);
     stripsReady_ = true;

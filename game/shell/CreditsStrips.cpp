@@ -4,29 +4,9 @@
 #include <climits>
 
 #include "framework/core/DebugLog.h"
-#include "framework/graphics/TDrawSpec.h"
-#include "framework/graphics/TRenderer.h"
 #include "framework/graphics/TTextGraphic.h"
-#include "framework/graphics/TTexture.h"
-#include "framework/graphics/TexturePixelTarget.h"
 
 namespace {
-
-// A texture's pixels for the vector drawer, remembering whether they could be had.
-class StripPixels final : public PixelTarget {
-public:
-    explicit StripPixels(std::shared_ptr<TTexture> texture) : pixels_(std::move(texture)) {}
-    bool Lock(LockedPixels* out) override {
-        locked_ = pixels_.Lock(out);
-        return locked_;
-    }
-    void Unlock() override { pixels_.Unlock(); }
-    bool WasLocked() const { return locked_; }
-
-private:
-    TexturePixelTarget pixels_;
-    bool locked_ = false;
-};
 
 bool HasInk(const TTextLine& line) {
     return std::any_of(line.runs.begin(), line.runs.end(),
@@ -37,8 +17,7 @@ bool HasInk(const TTextLine& line) {
 
 bool CreditsStrips::Build(TTextGraphic& text, int left, int right, int maxSide) {
     strips_.clear();
-    TRenderer* renderer = TRenderer::GetExisting();
-    if (!renderer || maxSide <= 0) return false;
+    if (maxSide <= 0) return false;
 
     // Ink may reach past its line's box (smoothed edges, slants, outlines): a line's height of
     // room on every side keeps all of it.
@@ -66,19 +45,14 @@ bool CreditsStrips::Build(TTextGraphic& text, int left, int right, int maxSide) 
 
     const float firstLine = text.GetFirstLine();
     text.SetFirstLine(0.0f);
-    text.SetComposeMode();
     bool built = true;
     for (long long top = inkTop; top < inkBottom && built; top += maxSide) {
         const int rows = int(std::min<long long>(maxSide, inkBottom - top));
-        std::shared_ptr<TTexture> texture = TTexture::Create(width_, rows, true);
-        built = texture && texture->GetSurface() != 0;
-        if (!built) break;
-        renderer->FillRect(TRect(0, 0, width_, rows), TColor(0.0f, 0.0f, 0.0f, 0.0f), texture);
-        auto pixels = std::make_shared<StripPixels>(texture);
+        Strip& strip = strips_.emplace_back();
+        strip.top = int(top);
         // Every line is drawn; the drawer keeps to the strip's rows.
-        text.Draw(TRect(-left_, int(-top), -left_ + width_, int(-top) + text.GetTotalHeight()), 1.0f, 0, pixels);
-        built = pixels->WasLocked();
-        strips_.push_back({std::move(texture), int(top), rows});
+        const TRect at(-left_, int(-top), -left_ + width_, int(-top) + text.GetTotalHeight());
+        built = strip.picture.Make(text, at, width_, rows, 1.0f, 0);
     }
     text.SetFirstLine(firstLine);
     if (!built) {
@@ -89,18 +63,10 @@ bool CreditsStrips::Build(TTextGraphic& text, int left, int right, int maxSide) 
 }
 
 void CreditsStrips::Draw(int x, int shift, int height) const {
-    TRenderer* renderer = TRenderer::GetExisting();
-    if (!renderer || strips_.empty()) return;
-    // Texels land on pixels one to one: no filtering blurs them.
-    renderer->SetFilterMode(0);
     for (const Strip& strip : strips_) {
         const long long from = std::max<long long>(0, 1LL * strip.top - shift);
-        const long long to = std::min<long long>(height, 1LL * strip.top + strip.rows - shift);
+        const long long to = std::min<long long>(height, 1LL * strip.top + strip.picture.GetHeight() - shift);
         if (from >= to) continue;
-        TDrawSpec spec(TVec2(float(x + left_), float(from)), 1.0f, 1.0f, TDrawSpec::kUseSource | TDrawSpec::kUseAnchor);
-        const int sourceTop = int(from + shift - strip.top);
-        spec.source = TRect(0, sourceTop, width_, sourceTop + int(to - from));
-        strip.texture->Draw(spec);
+        strip.picture.Draw(x + left_, int(from), int(from + shift - strip.top), int(to + shift - strip.top));
     }
-    renderer->SetFilterMode(1);
 }

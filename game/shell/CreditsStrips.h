@@ -9,8 +9,9 @@
 #include <memory>
 #include <vector>
 
+#include "framework/graphics/TTextPicture.h"
+
 class TTextGraphic;
-class TTexture;
 
 class CreditsStrips {
 public:
@@ -24,16 +25,15 @@ public:
     void Draw(int x, int shift, int height) const;
 
     int GetStripCount() const { return int(strips_.size()); }
-    const std::shared_ptr<TTexture>& GetTexture(int index) const { return strips_[size_t(index)].texture; }
+    const std::shared_ptr<TTexture>& GetTexture(int index) const { return strips_[size_t(index)].picture.GetTexture(); }
     // The text's row and column at a strip's top-left pixel.
     int GetTop(int index) const { return strips_[size_t(index)].top; }
     int GetLeft() const { return left_; }
 
 private:
     struct Strip {
-        std::shared_ptr<TTexture> texture;
+        TTextPicture picture;
         int top = 0;
-        int rows = 0;
     };
     std::vector<Strip> strips_;
     int left_ = 0;
