@@ -42,6 +42,11 @@ bool CreditsStrips::Build(TTextGraphic& text, int left, int right, int maxSide) 
     }
     // Nothing to show is built at once.
     if (inkTop >= inkBottom || width_ == 0) return true;
+    if (1LL * inkBottom - inkTop > kMaxRows) {
+        DebugLog("Credits: the text is %lld rows high, over %d: it is drawn line by line", 1LL * inkBottom - inkTop,
+                 kMaxRows);
+        return false;
+    }
 
     const float firstLine = text.GetFirstLine();
     text.SetFirstLine(0.0f);
@@ -56,7 +61,8 @@ bool CreditsStrips::Build(TTextGraphic& text, int left, int right, int maxSide) 
     }
     text.SetFirstLine(firstLine);
     if (!built) {
-        DebugLog("Credits: no %d x %d texture for the text; it is drawn line by line", width_, maxSide);
+        DebugLog("Credits: no %d x %d texture for the text; it is drawn line by line", width_,
+                 int(std::min<long long>(maxSide, inkBottom - inkTop)));
         strips_.clear();
     }
     return built;

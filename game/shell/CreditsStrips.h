@@ -15,8 +15,13 @@ class TTextGraphic;
 
 class CreditsStrips {
 public:
+    // Credits are a page or two; a text far taller than this is drawn line by line instead, so that
+    // a huge file cannot take a texture's worth of memory for every thousand rows.
+    static constexpr int kMaxRows = 8 * 1024;
+
     // The text's columns left..right (its own pixels, the line start at 0) are kept, no wider
-    // than maxSide. False, and no strips, when a texture cannot be made or written.
+    // than maxSide. False, and no strips, when a texture cannot be made or written, or the text's
+    // ink is more than kMaxRows high.
     bool Build(TTextGraphic& text, int left, int right, int maxSide);
     void Clear() { strips_.clear(); }
 

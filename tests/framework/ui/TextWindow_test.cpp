@@ -231,6 +231,12 @@ TEST_F(TextWindowTest, ATextDrawnAsAPictureIsDrawnAgainOnlyWhenItChanges) {
         {"scrolled", [&] { text->SetScrollPosition(0.5f, 0); }},
         {"resized", [&] { text->SetSize(150, 60); }},
         {"laid out anew", [&] { text->CreateTextGraphic("Other", 150, 60, 0, "fonts/mono.mvec", 25, TColor()); }},
+        // A rebuilt display gives textures new, blank surfaces.
+        {"display rebuilt",
+         [&] {
+             assets.ReleaseAll();
+             assets.RestoreAll();
+         }},
     };
     int made = text->GetPicturesMade();
     for (const auto& c : changes) {

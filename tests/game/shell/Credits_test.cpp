@@ -204,6 +204,26 @@ TEST_F(CreditsWindowTest, FramesDrawTheStripsMadeOnceAndMakeThemAgainOnlyWhenNee
     EXPECT_EQ(credits->GetStripBuilds(), 3) << "a rebuilt display has blank textures";
 }
 
+// A text far taller than credits ever are takes no textures: it is drawn line by line, logged.
+TEST_F(CreditsWindowTest, AHugeTextIsDrawnLineByLine) {
+    std::string file;
+    for (int i = 0; i < 400; ++i) file += "Name " + std::to_string(i) + "|Role\n";
+    WriteAsset("data/credits_test.txt", file);
+    CCredits* credits = Make("time = 8000, intropause = 0, fontsize = 25");
+    ASSERT_NE(credits, nullptr);
+    EXPECT_FALSE(credits->PrepareStrips());
+    for (int block = 0; block < 3; ++block) EXPECT_EQ(credits->GetStrips(block).GetStripCount(), 0) << block;
+    EXPECT_NE(files.Log().find("it is drawn line by line"), std::string::npos) << files.Log();
+    TNgMiniVecDraw* drawer = TNgMiniVecDraw::GetInstance();
+    const uint64_t spans = drawer->GetSpansEmitted();
+    ASSERT_TRUE(renderer->BeginDraw(false));
+    ASSERT_TRUE(renderer->Begin2d());
+    credits->DrawAt(4000, nullptr);
+    renderer->End2d();
+    renderer->EndDraw(false);
+    EXPECT_GT(drawer->GetSpansEmitted(), spans);
+}
+
 // The game's own credits dialog makes the window from its style and the shipped file.
 TEST_F(CreditsWindowTest, TheShippedCreditsDialogScrolls) {
     WriteAsset("scripts/credits.lua", ReadShippedAsset("scripts/credits.lua"));
