@@ -151,3 +151,43 @@ void GarmentStationsDraw(benchmark::State& state) {
 BENCHMARK(GarmentStationsDraw)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// The results' tally over the paused busy floor (TallyScene.h): the worst whole frame of a count
+// (the tally's step, then the floor and the tally's effects drawn), main-thread CPU time, budget
+// 2 ms. The first count rasterises the glyphs of its texts; later counts find them cached.
+#include <time.h>
+
+#include "bench/engine/TallyScene.h"
+
+namespace {
+
+double TallyThreadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+void TallyOverBusyFloor(benchmark::State& state) {
+    DiscardingFrame frame;
+    tallybench::Scene scene;
+    double worst = 0.0;
+    int worstStep = -1;
+    for (auto _ : state) {
+        CResultsState results;
+        while (!results.IsTallyFinished()) {
+            const double start = TallyThreadCpuMs();
+            results.Update();
+            frame.Begin();
+            scene.Draw(results);
+            frame.End();
+            const double spent = TallyThreadCpuMs() - start;
+            if (spent > worst) worst = spent, worstStep = results.GetTallyStep();
+        }
+    }
+    state.counters["worst_frame_ms"] = worst;
+    state.counters["worst_step"] = worstStep;
+    state.counters["over_budget"] = worst > 2.0 ? 1 : 0;
+}
+BENCHMARK(TallyOverBusyFloor)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace

@@ -21,6 +21,7 @@
 #include "framework/core/TSettingsMap.h"
 #include "framework/core/TStringTable.h"
 #include "framework/core/TTaskList.h"
+#include "framework/graphics/TNgMiniVecDraw.h"
 #include "framework/ui/TWindowManager.h"
 #include "framework/ui/TWindowScript.h"
 #include "game/app/GameWindowTypes.h"
@@ -181,6 +182,8 @@ void IntroOverTheFloor(benchmark::State& state) {
     Velox::CBaseGame::OpenModalWindow("scripts/introstate.lua", 0);
     stage.Tick();
     std::vector<double> samples;
+    TNgMiniVecDraw* drawer = TNgMiniVecDraw::GetInstance();
+    const uint64_t spans = drawer->GetSpansEmitted();
     for (auto _ : state) {
         stage.clock.Advance(16);
         const double start = ThreadMicroseconds();
@@ -188,6 +191,7 @@ void IntroOverTheFloor(benchmark::State& state) {
         samples.push_back(ThreadMicroseconds() - start);
     }
     state.counters["floor_objects"] = double(play->objects->GetCount());
+    state.counters["text_spans"] = double(drawer->GetSpansEmitted() - spans) / double(samples.size());
     Report(state, samples, 2000.0);
 }
 

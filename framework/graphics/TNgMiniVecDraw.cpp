@@ -231,6 +231,18 @@ void TNgMiniVecDraw::Emit(const VecSpan* spans, size_t count) {
     }
 }
 
+// Straight alpha over straight alpha, rounded to the nearest: over an opaque pixel the result is
+// the plain blend's to the last bit, over a clear one it is the span's own colour and alpha.
+void TNgMiniVecDraw::ComposeOver(uint8_t* p, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+    const uint32_t below = p[3] * (255 - a);
+    const uint32_t alpha = a * 255 + below;  // the result's alpha times 255
+    if (alpha == 0) return;
+    p[0] = uint8_t((b * a * 255 + p[0] * below + alpha / 2) / alpha);
+    p[1] = uint8_t((g * a * 255 + p[1] * below + alpha / 2) / alpha);
+    p[2] = uint8_t((r * a * 255 + p[2] * below + alpha / 2) / alpha);
+    p[3] = uint8_t((alpha + 127) / 255);
+}
+
 void TNgMiniVecDraw::EmitToTarget(const VecSpan& span) {
     const int64_t y = int64_t(originY_) + span.y;
     if (y < 0 || y >= pixels_.height) return;
@@ -241,7 +253,9 @@ void TNgMiniVecDraw::EmitToTarget(const VecSpan& span) {
     const uint32_t a = argb >> 24, r = argb >> 16 & 0xFF, g = argb >> 8 & 0xFF, b = argb & 0xFF;
     uint8_t* p = pixels_.bytes + size_t(y) * size_t(pixels_.pitch) + size_t(x0) * 4;
     for (int64_t x = x0; x < x1; ++x, p += 4) {
-        if (writeThrough_) {
+        if (compose_) {
+            ComposeOver(p, r, g, b, a);
+        } else if (writeThrough_) {
             p[0] = uint8_t(b), p[1] = uint8_t(g), p[2] = uint8_t(r), p[3] = uint8_t(a);
         } else {
             // Rounded as the device's blending rounds, so text looks the same in both places.

@@ -62,6 +62,11 @@ public:
     void SetRotation(float cosine, float sine) { rotCos_ = cosine, rotSin_ = sine; }
     // Writing into a target replaces the pixels instead of blending over them.
     void SetWriteThrough(bool on) { writeThrough_ = on; }
+    // Writing into a target lays the pixels over the ones there, alpha included (ahead of write
+    // through): text drawn into a clear target, and the target later drawn over any background,
+    // shows what the text drawn straight onto that background shows. Over opaque pixels this is
+    // the plain blend.
+    void SetCompose(bool on) { compose_ = on; }
 
     // Draws a command stream (see OutlineStream.h) at the origin with the given quarter-pixel
     // phase (the one of SetPen when omitted). The stream must end with its end command.
@@ -103,6 +108,7 @@ private:
     void VisibleRows(int* first, int* end) const;
     void Emit(const VecSpan* spans, size_t count);
     void EmitToTarget(const VecSpan& span);
+    static void ComposeOver(uint8_t* pixel, uint32_t r, uint32_t g, uint32_t b, uint32_t a);
     void EmitToScreen(const VecSpan& span);
     // A span as one line primitive moved by the offsets: what calibration measures.
     void EmitLine(const VecSpan& span);
@@ -121,6 +127,7 @@ private:
     LockedPixels pixels_;
     bool locked_ = false;
     bool writeThrough_ = false;
+    bool compose_ = false;
 
     // Transform.
     float scaleX_ = 1.0f, scaleY_ = 1.0f;

@@ -110,5 +110,6 @@ bool TTextGraphic::UpdateHoverLink(const TPoint* point, int lineSpacing) {
     const TString link = point ? GetLinkAt(*point, lineSpacing) : TString();
     if (link == hoverLink_) return false;
     hoverLink_ = link;
+    ++revision_;
     return true;
 }

@@ -36,8 +36,18 @@ public:
     void SetRotation(float degrees, int originX, int originY);
     // Glyph pixels replace the target's pixels instead of being blended over them.
     void SetCopyMode() { writeThrough_ = true; }
+    // Glyph pixels are laid over the target's, alpha included (see TNgMiniVecDraw::SetCompose):
+    // for text drawn into a clear texture that is later drawn like a picture.
+    void SetComposeMode() { compose_ = true; }
     // The first visible line; its fraction scrolls smoothly.
-    void SetFirstLine(float line) { firstLine_ = line; }
+    void SetFirstLine(float line) {
+        if (line == firstLine_) return;
+        firstLine_ = line;
+        ++revision_;
+    }
+    // Counts every change of what Draw draws (text, colour, rotation, first line, hovered link):
+    // a picture of the text made at one revision stays true while the revision stays.
+    uint32_t GetRevision() const { return revision_; }
     float GetFirstLine() const { return firstLine_; }
 
     int GetLineCount() const { return int(lines_.size()); }
@@ -86,6 +96,7 @@ private:
     float rotCos_ = 1.0f, rotSin_ = 0.0f;
     int rotOriginX_ = 0, rotOriginY_ = 0;
     bool writeThrough_ = false;
+    bool compose_ = false;
     std::vector<std::shared_ptr<TTextLine>> lines_;
     TString font_;
     int size_ = 16;
@@ -94,4 +105,5 @@ private:
     float verticalOffset_ = 0.0f;
     TString hoverLink_;
     uint32_t flags_ = 0;
+    uint32_t revision_ = 0;
 };

@@ -34,6 +34,7 @@ void TTextGraphic::Draw(const TRect& at, float scale, int lineSpacing, std::shar
     TNgMiniVecDraw& drawer = *TNgMiniVecDraw::GetInstance();
     drawer.Begin(startX, startY, std::move(target));
     drawer.SetWriteThrough(writeThrough_);
+    drawer.SetCompose(compose_);
     drawer.SetRotation(rotCos_, rotSin_);
 
     // A point of the text, in pixels from its origin, turned about the rotation origin and placed.

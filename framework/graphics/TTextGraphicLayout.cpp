@@ -377,4 +377,7 @@ void TextLayout::EndLine() {
     g_.lines_.push_back(std::move(line_));
 }
 
-void TTextGraphic::Layout() { TextLayout(*this).Run(); }
+void TTextGraphic::Layout() {
+    TextLayout(*this).Run();
+    ++revision_;
+}

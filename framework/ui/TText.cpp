@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "framework/core/DebugLog.h"
+#include "framework/core/TPlatform.h"
 #include "framework/core/TStringTable.h"
 #include "framework/graphics/TRenderer.h"
 #include "framework/graphics/TTextGraphic.h"
@@ -112,6 +113,8 @@ bool TText::CreateTextGraphic(const TString& text, int width, int height, uint32
                               int size, const TColor& colour) {
     if (width == 0 || height == 0) return false;
     text_.reset(TTextGraphic::Create(TString(), width, height, flags, font, size, colour));
+    // A new text counts its changes from the start: no picture of the old one stands for it.
+    pictureKey_ = PictureKey{};
     if (!text_) return false;
     colour_ = colour;
     SetSize(width, height);
@@ -152,9 +155,31 @@ void TText::Draw() {
     // The window draws in its own coordinates (its viewport); the vector drawer draws on the
     // screen only inside the renderer's 2-D mode.
     const bool began = !renderer->IsIn2d() && renderer->Begin2d();
-    text_->Draw(TRect(0, 0, GetWidth(), GetHeight()), scale_, lineSpacing_);
+    if (!asPicture_ || !DrawPicture()) text_->Draw(TRect(0, 0, GetWidth(), GetHeight()), scale_, lineSpacing_);
     if (began) renderer->End2d();
     renderer->PopClipRect();
+}
+
+bool TText::DrawPicture() {
+    // A game shown scaled inside a host's window draws its text at the scaled size, which a
+    // picture made at the text's own size cannot match.
+    float hostScale = 1.0f;
+    if (TPlatform* platform = TPlatform::GetInstance();
+        platform && platform->GetDisplayScale(&hostScale) && hostScale != 1.0f)
+        return false;
+    const PictureKey key{text_->GetRevision(), GetWidth(), GetHeight(), scale_, lineSpacing_};
+    if (!(key == pictureKey_) || (pictureMade_ && !picture_.IsCurrent())) {
+        pictureKey_ = key;
+        const int side = TTextPicture::MaxSide();
+        ++picturesMade_;
+        // The window's box, as the text is drawn on the screen: the window clips what lies outside.
+        pictureMade_ = key.width <= side && key.height <= side &&
+                       picture_.Make(*text_, TRect(0, 0, key.width, key.height), key.width, key.height, scale_,
+                                     lineSpacing_);
+    }
+    if (!pictureMade_) return false;
+    picture_.Draw(0, 0);
+    return true;
 }
 
 void TText::SetScrollPosition(float fraction, int) {

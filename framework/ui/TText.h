@@ -9,6 +9,7 @@
 
 #include "framework/core/TColor.h"
 #include "framework/core/TString.h"
+#include "framework/graphics/TTextPicture.h"
 #include "framework/ui/TWindow.h"
 
 class TTextGraphic;
@@ -53,6 +54,12 @@ public:
     void SetRotation(float degrees, int originX, int originY);
     void GetTextRect(TRect* out) const;
 
+    // While its text and its look stay as they are, the window draws a picture of the text made
+    // once (TTextPicture) instead of every glyph each frame: for large texts that stand still.
+    void SetDrawnAsPicture(bool on) { asPicture_ = on; }
+    // How often a picture of the text was made.
+    int GetPicturesMade() const { return picturesMade_; }
+
     TTextGraphic* GetTextGraphic() const { return text_.get(); }
     int GetLineSpacing() const { return lineSpacing_; }
     float GetScale() const { return scale_; }
@@ -68,6 +75,23 @@ private:
     int lineSpacing_ = 0;
     float scrollBias_ = 0.5f;
     TString pressedLink_;
+
+    // What a picture of the text was made from.
+    struct PictureKey {
+        uint32_t revision = 0;
+        int width = -1, height = -1;  // none yet
+        float scale = 0.0f;
+        int lineSpacing = 0;
+        bool operator==(const PictureKey&) const = default;
+    };
+    // Draws the picture, made first when the text or its look changed; false when there can be
+    // none (the text is then drawn glyph by glyph).
+    bool DrawPicture();
+    bool asPicture_ = false;
+    TTextPicture picture_;
+    PictureKey pictureKey_;
+    bool pictureMade_ = false;
+    int picturesMade_ = 0;
 };
 
 // Puts a backslash before each "<" and "\" so that the text shows as typed instead of as mark-up.

@@ -1,13 +1,18 @@
 #include "game/shell/CCredits.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <string>
 
 #include "framework/core/DebugLog.h"
 #include "framework/core/FileFunctions.h"
 #include "framework/core/PlatformTime.h"
+#include "framework/core/TPlatform.h"
+#include "framework/core/TTask.h"
 #include "framework/graphics/TRenderer.h"
 #include "framework/graphics/TTextGraphic.h"
+#include "framework/graphics/TTextPicture.h"
 #include "framework/ui/TWindowManager.h"
 #include "framework/ui/TWindowStyle.h"
 #include "game/shell/CreditsText.h"
@@ -43,12 +48,30 @@ int IntFromStyle(double value) {
     return int(value);
 }
 
+// A rebuilt display has blank textures: the strips are made again.
+class StripsRestoreListener final : public TTask {
+public:
+    explicit StripsRestoreListener(CCredits& credits) : credits_(credits) {}
+    bool DoTask() override {
+        credits_.InvalidateStrips();
+        return true;
+    }
+
+private:
+    CCredits& credits_;
+};
+
 }  // namespace
 
 void CCredits::TextDeleter::operator()(TTextGraphic* text) const { TTextGraphic::Delete(text); }
 
-CCredits::CCredits() = default;
-CCredits::~CCredits() = default;
+CCredits::CCredits() : restoreListener_(std::make_unique<StripsRestoreListener>(*this)) {
+    if (TPlatform* platform = TPlatform::GetInstance()) platform->AddRestoreListener(restoreListener_.get());
+}
+
+CCredits::~CCredits() {
+    if (TPlatform* platform = TPlatform::GetInstance()) platform->RemoveRestoreListener(restoreListener_.get());
+}
 
 void CCredits::Init(TWindowStyle& style) {
     TWindow::Init(style);
@@ -83,6 +106,9 @@ void CCredits::Init(TWindowStyle& style) {
     // bottom edge to past the top.
     span_ = left_ ? left_->GetTotalHeight() : 0;
     started_ = false;
+    // Drawn into strips now, while no frame is being drawn.
+    InvalidateStrips();
+    PrepareStrips();
     StartWindowAnimation(kFramePeriod, true, true, false);
 }
 
@@ -116,15 +142,77 @@ void CCredits::Draw() {
     renderer->PopClipRect();
 }
 
-void CCredits::DrawAt(uint32_t elapsed, const std::shared_ptr<PixelTarget>& target) {
-    const float line = float(ScrollOffsetAt(elapsed)) / float(fontSize_);
+void CCredits::PlaceBlocks(Placed out[3]) const {
     const int w = GetWidth(), h = GetHeight(), g = columnGap_, f = fontSize_;
-    const TRect places[] = {TRect(g, -f, w / 2 - g / 2, h + 2 * f), TRect(w / 2 + g / 2, -f, w - g, h + 2 * f),
-                            TRect(g, -f, w - g, h + 2 * f)};
-    TTextGraphic* blocks[] = {left_.get(), right_.get(), full_.get()};
+    out[0] = {left_.get(), TRect(g, -f, w / 2 - g / 2, h + 2 * f)};
+    out[1] = {right_.get(), TRect(w / 2 + g / 2, -f, w - g, h + 2 * f)};
+    out[2] = {full_.get(), TRect(g, -f, w - g, h + 2 * f)};
+}
+
+void CCredits::DrawAt(uint32_t elapsed, const std::shared_ptr<PixelTarget>& target) {
+    if (!target && PrepareStrips()) {
+        DrawStripsAt(elapsed);
+        return;
+    }
+    DrawTextAt(elapsed, target);
+}
+
+void CCredits::DrawTextAt(uint32_t elapsed, const std::shared_ptr<PixelTarget>& target) {
+    const float line = float(ScrollOffsetAt(elapsed)) / float(fontSize_);
+    Placed blocks[3];
+    PlaceBlocks(blocks);
+    for (const Placed& block : blocks) {
+        if (!block.text) continue;
+        block.text->SetFirstLine(line);
+        block.text->Draw(block.at, 1.0f, 0, target);
+    }
+}
+
+bool CCredits::PrepareStrips() {
+    TRenderer* renderer = TRenderer::GetExisting();
+    if (!renderer) return false;
+    // A game shown scaled inside a host's window draws its text at the scaled size, which a
+    // picture of the text made at its own size cannot match.
+    float hostScale = 1.0f;
+    if (TPlatform* platform = TPlatform::GetInstance();
+        platform && platform->GetDisplayScale(&hostScale) && hostScale != 1.0f)
+        return false;
+    const TPoint size{GetWidth(), GetHeight()};
+    if (size == stripsFor_) return stripsReady_;
+    stripsFor_ = size;
+    ++stripBuilds_;
+    const int maxSide = TTextPicture::MaxSide();
+    Placed blocks[3];
+    PlaceBlocks(blocks);
+    stripsReady_ = true;
     for (int i = 0; i < 3; ++i) {
-        if (!blocks[i]) continue;
-        blocks[i]->SetFirstLine(line);
-        blocks[i]->Draw(places[i], 1.0f, 0, target);
+        strips_[i].Clear();
+        if (!blocks[i].text) continue;
+        // Of a block's columns only those the window shows are kept.
+        const TRect& at = blocks[i].at;
+        if (!strips_[i].Build(*blocks[i].text, -at.left, size.x - at.left, maxSide)) stripsReady_ = false;
+    }
+    if (!stripsReady_) {
+        for (CreditsStrips& strips : strips_) strips.Clear();
+    }
+    return stripsReady_;
+}
+
+void CCredits::DrawStripsAt(uint32_t elapsed) {
+    // The scroll exactly as the text itself takes it: the first line, and the fraction of a line
+    // it stands above the place's top.
+    const float line = float(ScrollOffsetAt(elapsed)) / float(fontSize_);
+    const int first = line > 0.0f ? int(line) : 0;
+    Placed blocks[3];
+    PlaceBlocks(blocks);
+    for (int i = 0; i < 3; ++i) {
+        const TTextGraphic* text = blocks[i].text;
+        if (!text || first >= text->GetLineCount()) continue;
+        long long above = 0;
+        for (int j = 0; j < first; ++j) above += text->GetLine(j).height;
+        const float y =
+            text->GetVerticalOffset() + float(text->GetVerticalOrigin()) - float(fontSize_) * (line - float(first));
+        const long long shift = above - blocks[i].at.top - std::lround(y);
+        strips_[i].Draw(blocks[i].at.left, int(std::clamp<long long>(shift, INT_MIN, INT_MAX)), GetHeight());
     }
 }

@@ -58,6 +58,11 @@ void CIntroState::PostCreate(TWindowStyle& style) {
         if (heroineInset) MoveDown("marlo_inset", kAloneDrop);
     }
     ShowGoals();
+    // The briefing's texts stand still while it is shown: each is drawn once into a picture
+    // rather than glyph by glyph in every frame over the paused day.
+    for (const char* name : {"marlo_speech", "other_speech", "goal_text", "expert_text", "label"}) {
+        if (TText* text = TText::Cast(FindChild(name))) text->SetDrawnAsPicture(true);
+    }
 }
 
 void CIntroState::Update() { Velox::CBaseState::Update(); }

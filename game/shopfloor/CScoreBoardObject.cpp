@@ -5,6 +5,7 @@
 #include "engine/FloatToInt.h"
 #include "framework/core/DebugLog.h"
 #include "framework/core/TXmlNode.h"
+#include "framework/ui/TText.h"
 #include "game/shell/CGameSettings.h"
 #include "game/shopfloor/CPlayState.h"
 #include "game/shopfloor/CommaLists.h"
@@ -86,6 +87,9 @@ bool CScoreBoardObject::LoadDefinition(int id) {
         auto* made = new Velox::CTextObject;
         made->Init(Velox::TruncateToInt32(at.x), Velox::TruncateToInt32(at.y), kTextWidth, size, text.text, kFont, size,
                    kGold, 0, nullptr);
+        // A board line changes only when its figure does: drawn once into a picture each time, not
+        // glyph by glyph in every frame.
+        made->GetTextWindow()->SetDrawnAsPicture(true);
         // Shown, and drawn just above the backboard: a text object is drawn only while visible, and
         // on the floor's default layer the board's picture would cover it.
         made->flags = kVisible;

@@ -135,6 +135,27 @@ TEST_F(DrawerTest, WriteThroughReplacesPixelsAndBlendingKeepsTheirAlpha) {
     }
 }
 
+// Composing lays the span over the pixel, alpha included: a clear pixel takes the span's own
+// colour and alpha, an opaque one ends as the plain blend would leave it, a half-clear one gets
+// what drawing both over any background would give.
+TEST_F(DrawerTest, ComposingLaysPixelsOverWhatIsThereAlphaIncluded) {
+    const std::vector<uint8_t> square = OutlineBuilder().Fill(1).Rect(0, 0, 128, 128).End().bytes;
+    drawer.SetColor(1, TColor(1.0f, 0.5f, 0.0f, 0.5f), 1.0f);  // alpha 128, 127 at full coverage
+    drawer.SetWriteThrough(true);                              // composing comes first
+    drawer.SetCompose(true);
+    const struct {
+        uint32_t below;
+        uint32_t expected;
+    } cases[] = {
+        {0x00000000, 0x7FFF8000},
+        {0x00FFFFFF, 0x7FFF8000},
+        {0xFF102030, 0xFF875018},
+        {0x80102030, 0xBFAF6010},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Draw(square, 3, 3, 8, 8, c.below)->At(3, 3), c.expected) << std::hex << c.below;
+}
+
 TEST_F(DrawerTest, TheCacheReplaysAPhaseItHasSeenAndRasterisesANewOne) {
     const std::vector<uint8_t> square = OutlineBuilder().Fill(1).Rect(0, 0, 300, 300).End().bytes;
     const auto first = Draw(square, 5.0f, 5.0f);

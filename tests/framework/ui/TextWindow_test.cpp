@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 
+#include "framework/graphics/TNgMiniVecDraw.h"
 #include "framework/graphics/TTextGraphic.h"
 #include "framework/ui/TButton.h"
 #include "tests/framework/ui/TextWidgetTestSupport.h"
@@ -186,6 +188,64 @@ TEST_F(TextWindowTest, ScriptsReadAndWriteTextsAndButtonCaptions) {
     TButton* ok = TButton::Cast(root->FindChild("ok"));
     ok->SetState(TButton::kPressed);
     EXPECT_TRUE(ok->FindChild("label")->IsVisible());
+}
+
+// A text drawn as a picture is drawn glyph by glyph only into the picture, once while it stays as
+// it is; whatever changes what it shows makes the picture again at the next frame.
+TEST_F(TextWindowTest, ATextDrawnAsAPictureIsDrawnAgainOnlyWhenItChanges) {
+    TText* text = MakeText(root, "Text{ name = 'still', w = 200, h = 60, label = 'Hello<br>world<br>again' }", "still");
+    ASSERT_NE(text, nullptr);
+    TNgMiniVecDraw* drawer = TNgMiniVecDraw::GetInstance();
+    const auto frame = [&] {
+        clock.Advance(100);
+        manager->Invalidate();
+        manager->Draw();
+    };
+    // Drawn glyph by glyph, every frame lays down the spans again.
+    frame();
+    uint64_t spans = drawer->GetSpansEmitted();
+    device->ClearCalls();
+    frame();
+    EXPECT_GT(drawer->GetSpansEmitted(), spans);
+    const int quadsWithoutText = device->CountCalls("DrawPrimitive 6 4");
+
+    text->SetDrawnAsPicture(true);
+    frame();
+    EXPECT_EQ(text->GetPicturesMade(), 1);
+    spans = drawer->GetSpansEmitted();
+    device->ClearCalls();
+    frame();
+    frame();
+    EXPECT_EQ(drawer->GetSpansEmitted(), spans) << "the picture stands for the glyphs";
+    EXPECT_EQ(device->CountCalls("DrawPrimitive 6 4"), 2 * (quadsWithoutText + 1)) << "one quad a frame";
+    text->SetText("Hello<br>world<br>again");
+    frame();
+    EXPECT_EQ(text->GetPicturesMade(), 1) << "the same text is no change";
+
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } changes[] = {
+        {"new text", [&] { text->SetText("Bye"); }},
+        {"new colour", [&] { text->SetColor(TColor(1.0f, 0.0f, 0.0f, 1.0f)); }},
+        {"scrolled", [&] { text->SetScrollPosition(0.5f, 0); }},
+        {"resized", [&] { text->SetSize(150, 60); }},
+        {"laid out anew", [&] { text->CreateTextGraphic("Other", 150, 60, 0, "fonts/mono.mvec", 25, TColor()); }},
+        // A rebuilt display gives textures new, blank surfaces.
+        {"display rebuilt",
+         [&] {
+             assets.ReleaseAll();
+             assets.RestoreAll();
+         }},
+    };
+    int made = text->GetPicturesMade();
+    for (const auto& c : changes) {
+        c.change();
+        frame();
+        EXPECT_EQ(text->GetPicturesMade(), ++made) << c.what;
+        frame();
+        EXPECT_EQ(text->GetPicturesMade(), made) << c.what;
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "DialogTestSupport.h"
+#include "framework/graphics/TNgMiniVecDraw.h"
 #include "framework/graphics/TTextGraphic.h"
 #include "game/shell/CCredits.h"
 #include "game/shell/CreditsText.h"
@@ -166,6 +167,61 @@ TEST_F(CreditsWindowTest, AMissingFileLeavesAnEmptyWindowAndSaysSo) {
     ASSERT_NE(credits, nullptr);
     EXPECT_EQ(InkedRows(*credits, 500), 0);
     EXPECT_NE(files.Log().find("Credits: cannot open \"data/none.txt\""), std::string::npos) << files.Log();
+}
+
+// On the screen a frame draws the strips made when the text was laid out: no glyph is drawn again
+// until the window's size changes or the display is rebuilt.
+TEST_F(CreditsWindowTest, FramesDrawTheStripsMadeOnceAndMakeThemAgainOnlyWhenNeeded) {
+    CCredits* credits = Make("time = 8000, intropause = 0, fontsize = 25");
+    ASSERT_NE(credits, nullptr);
+    EXPECT_EQ(credits->GetStripBuilds(), 1);
+    for (int block = 0; block < 3; ++block) EXPECT_EQ(credits->GetStrips(block).GetStripCount(), 1) << block;
+    TNgMiniVecDraw* drawer = TNgMiniVecDraw::GetInstance();
+    const auto frames = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            ASSERT_TRUE(renderer->BeginDraw(false));
+            ASSERT_TRUE(renderer->Begin2d());
+            credits->DrawAt(uint32_t(2000 + 16 * i), nullptr);
+            renderer->End2d();
+            renderer->EndDraw(false);
+        }
+    };
+    const uint64_t spans = drawer->GetSpansEmitted();
+    device->ClearCalls();
+    frames(5);
+    EXPECT_EQ(drawer->GetSpansEmitted(), spans) << "no glyph drawn in a frame";
+    // Each frame: one quad for each block's strip.
+    EXPECT_EQ(device->CountCalls("DrawPrimitive 6 4"), 5 * 3);
+    EXPECT_EQ(credits->GetStripBuilds(), 1);
+
+    credits->SetSize(300, 200);
+    frames(2);
+    EXPECT_EQ(credits->GetStripBuilds(), 2) << "a new width places the columns anew";
+    EXPECT_GT(drawer->GetSpansEmitted(), spans);
+
+    credits->GetRestoreListener()->DoTask();
+    frames(2);
+    EXPECT_EQ(credits->GetStripBuilds(), 3) << "a rebuilt display has blank textures";
+}
+
+// A text far taller than credits ever are takes no textures: it is drawn line by line, logged.
+TEST_F(CreditsWindowTest, AHugeTextIsDrawnLineByLine) {
+    std::string file;
+    for (int i = 0; i < 400; ++i) file += "Name " + std::to_string(i) + "|Role\n";
+    WriteAsset("data/credits_test.txt", file);
+    CCredits* credits = Make("time = 8000, intropause = 0, fontsize = 25");
+    ASSERT_NE(credits, nullptr);
+    EXPECT_FALSE(credits->PrepareStrips());
+    for (int block = 0; block < 3; ++block) EXPECT_EQ(credits->GetStrips(block).GetStripCount(), 0) << block;
+    EXPECT_NE(files.Log().find("it is drawn line by line"), std::string::npos) << files.Log();
+    TNgMiniVecDraw* drawer = TNgMiniVecDraw::GetInstance();
+    const uint64_t spans = drawer->GetSpansEmitted();
+    ASSERT_TRUE(renderer->BeginDraw(false));
+    ASSERT_TRUE(renderer->Begin2d());
+    credits->DrawAt(4000, nullptr);
+    renderer->End2d();
+    renderer->EndDraw(false);
+    EXPECT_GT(drawer->GetSpansEmitted(), spans);
 }
 
 // The game's own credits dialog makes the window from its style and the shipped file.

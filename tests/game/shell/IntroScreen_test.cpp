@@ -12,6 +12,7 @@
 #include "framework/audio/TSoundManager.h"
 #include "framework/audio/TSoundStream.h"
 #include "framework/core/TXmlNode.h"
+#include "framework/graphics/TNgMiniVecDraw.h"
 #include "framework/graphics/TTexture.h"
 #include "framework/ui/TImage.h"
 #include "framework/ui/TText.h"
@@ -153,6 +154,28 @@ TEST_F(IntroScreenTest, AStoryIntroShowsItsLinesPicturesAndGoalsOverThePausedDay
     ASSERT_EQ(music->GetData()->Instances().size(), 1u);
     EXPECT_FALSE(music->GetData()->Instances().begin()->second->GetStream()->IsPaused());
     Velox::CBaseGame::StopCurrentMusic();
+}
+
+// The briefing and the paused day stand still: their texts are drawn once, into pictures, and a
+// frame draws no glyph.
+TEST_F(IntroScreenTest, TheTextsOverThePausedDayAreDrawnOnceWhileTheyStandStill) {
+    ASSERT_NE(OpenOver(0), nullptr);
+    const auto frame = [&] {
+        clock.Advance(100);
+        manager->Invalidate();
+        manager->Draw();
+    };
+    frame();
+    TNgMiniVecDraw* drawer = TNgMiniVecDraw::GetInstance();
+    const uint64_t spans = drawer->GetSpansEmitted();
+    EXPECT_GT(spans, 0u);
+    for (int i = 0; i < 3; ++i) frame();
+    EXPECT_EQ(drawer->GetSpansEmitted(), spans);
+    for (const char* name : {"marlo_speech", "other_speech", "goal_text", "expert_text"}) {
+        const TText* text = TText::Cast(root->FindChild(name));
+        ASSERT_NE(text, nullptr) << name;
+        EXPECT_EQ(text->GetPicturesMade(), 1) << name;
+    }
 }
 
 TEST_F(IntroScreenTest, TheSecondGuestsLineWinsOverTheFirst) {
