@@ -57,6 +57,15 @@ Problems CheckLabels(const std::filesystem::path& assets);
 Problems CheckOrphans(const std::filesystem::path& assets, const std::vector<std::filesystem::path>& sources,
                       const Rules& rules);
 
+// The data's numbers keep to their ranges.
+Problems CheckDataRanges(const std::filesystem::path& assets, const Rules& rules);
+// Every id a data file names is defined by the file that holds those things.
+Problems CheckDataIds(const std::filesystem::path& assets, const Rules& rules);
+// The shop files keep the shop rules, level by level.
+Problems CheckShopFiles(const std::filesystem::path& assets, const Rules& rules);
+// The pictures the game tints are grey wherever they show.
+Problems CheckGreyPictures(const std::filesystem::path& assets, const Rules& rules);
+
 // Every check above.
 Problems CheckAll(const std::filesystem::path& assets, const std::vector<std::filesystem::path>& sources,
                   const Rules& rules);
