@@ -1,13 +1,15 @@
 // Every day the game ships, played on the play screen with the game's own content and nobody
 // served: each story level of a shop (the tutorial left out) and the shop's endless day runs on a
-// fixed seed until the results open, with no fault in the log, and from the player's start the
-// floor's path finder reaches every station and every dock where the player serves.
+// fixed seed until the results open, with no fault in the log and within the floor's budget (six
+// customers, sixty sprites, eight emitters at once), and from the player's start the floor's path
+// finder reaches every station and every dock where the player serves.
 //
 // The play screen runs as in the game: a platform whose task list steps the game every 16 ms of
 // a fake clock and runs the floor's animation scripts, so customers who are never served lose
 // their patience, play their mad mood to its end and walk out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
@@ -17,7 +19,9 @@
 #include "framework/core/TPlatformImpl.h"
 #include "framework/core/TRandom.h"
 #include "game/shell/CResultsState.h"
+#include "engine/CParticleEngine.h"
 #include "game/shopfloor/CClientDock.h"
+#include "game/shopfloor/CCustomer.h"
 #include "game/shopfloor/CPathFinder.h"
 #include "game/shopfloor/CPlayer.h"
 #include "game/shopfloor/CStation.h"
@@ -125,6 +129,34 @@ protected:
         EXPECT_GT(checked, 0) << where;
     }
 
+    // How busy the floor is at a moment.
+    struct FloorLoad {
+        int customers = 0;
+        int sprites = 0;
+        int emitters = 0;
+        FloorLoad Max(const FloorLoad& other) const {
+            return {std::max(customers, other.customers), std::max(sprites, other.sprites),
+                    std::max(emitters, other.emitters)};
+        }
+    };
+    static constexpr int kMostCustomers = 6;
+    static constexpr int kMostSprites = 60;
+    static constexpr int kMostEmitters = 8;
+
+    // Customers still on the floor, objects drawn with a sprite, emitters with particles alive.
+    static FloorLoad LoadOf(CPlayState& play) {
+        FloorLoad load;
+        for (Velox::CObject* object : play.objects->GetObjects()) {
+            const auto* customer = dynamic_cast<CCustomer*>(object);
+            if (customer != nullptr && customer->currentState != CCustomer::kGone) ++load.customers;
+            if (object->sprite != nullptr && (object->flags & Velox::CObject::kVisible) != 0) ++load.sprites;
+        }
+        for (int slot = 0; slot < play.particles->GetEmitterCount(); ++slot) {
+            if (!play.particles->GetEmitter(slot).particles.empty()) ++load.emitters;
+        }
+        return load;
+    }
+
     // Plays the day with nobody served until it ends and the results count it up, then closes both.
     void PlayDay(int shop, int level, int mode, const std::string& where) {
         CareerRecord& career = FloorSettings::Get().GetCareer();
@@ -143,10 +175,16 @@ protected:
         const uint32_t limit =
             mode == CGameSettings::kStoryMode ? uint32_t(clockSeconds) * 1000 + kLongestCloseMs : kLongestEndlessDayMs;
         uint32_t floorTime = 0;
+        FloorLoad most;
         while (!play->GetLevel()->HasDayEnded() && floorTime < limit) {
             Step();
             floorTime += Velox::CStateObject::kStepMs;
+            most = most.Max(LoadOf(*play));
         }
+        // What the floor's frame budget was measured with.
+        EXPECT_LE(most.customers, kMostCustomers) << where;
+        EXPECT_LE(most.sprites, kMostSprites) << where;
+        EXPECT_LE(most.emitters, kMostEmitters) << where;
         EXPECT_TRUE(play->GetLevel()->HasDayEnded()) << where << ": still open after " << floorTime << " ms";
         EXPECT_EQ(play->GetLevel()->GetMoney(), 0) << where << ": nobody was served";
         // The results count the day up over the paused floor.
