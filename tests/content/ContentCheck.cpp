@@ -452,11 +452,29 @@ Problems CheckSounds(const fs::path& assets) {
     return problems;
 }
 
+// The script of an animation description ("sequence" with a "script" child that holds it as
+// "luascript" or as its text); false for any other file.
+bool DescriptionScript(const fs::path& file, std::string* script) {
+    const std::string text = ReadFile(file);
+    TXmlNode document;
+    document.LoadFromString(text.data(), text.size());
+    TXmlNode* sequence = document.FindChild("sequence");
+    TXmlNode* element = sequence != nullptr ? sequence->FindChild("script") : nullptr;
+    if (element == nullptr) return false;
+    *script = element->GetAttribute("luascript").CStr();
+    if (script->empty()) *script = element->GetText().CStr();
+    return true;
+}
+
 Problems CheckScripts(const fs::path& assets, const Rules& rules) {
     Problems problems;
     for (const std::string& file : AssetFiles(assets)) {
-        if (!EndsWith(file, ".lua")) continue;
-        const std::string text = ReadFile(assets / file);
+        std::string text;
+        if (EndsWith(file, ".lua")) {
+            text = ReadFile(assets / file);
+        } else if (!EndsWith(file, ".xml") || !DescriptionScript(assets / file, &text)) {
+            continue;
+        }
         for (const std::string& call : rules.forbiddenScriptCalls) {
             if (CallsWord(text, call)) problems.push_back(file + ": calls " + call);
         }

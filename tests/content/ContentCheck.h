@@ -38,7 +38,8 @@ Problems CheckCursors(const std::filesystem::path& assets, const Rules& rules);
 // Sounds lie flat in audio/sfx (mono) or audio/music (stereo) and decode at 44,100 Hz with a sane
 // length and a peak that is neither silent nor clipped.
 Problems CheckSounds(const std::filesystem::path& assets);
-// Scripts compile and call none of the forbidden functions.
+// Scripts and the scripts of animation descriptions compile and call none of the forbidden
+// functions.
 Problems CheckScripts(const std::filesystem::path& assets, const Rules& rules);
 // Asset names and string labels written in the program's sources resolve.
 Problems CheckCodeReferences(const std::filesystem::path& assets, const std::vector<std::filesystem::path>& sources,

@@ -216,6 +216,14 @@ const DamageCase kDamageCases[] = {
     {"a mannequin type out of range",
      [](Damaged& d) { Replace(d, "data/items.xml", "mannequin_type=\"2\"", "mannequin_type=\"3\""); },
      "<item mannequin_type=\"3\"> is outside 0..2"},
+    {"a description's script does not compile",
+     [](Damaged& d) {
+         Replace(d, "machines/fabricator.xml", "function Idle()", "function Idle(");
+     },
+     "machines/fabricator.xml: does not compile"},
+    {"a description compiles text",
+     [](Damaged& d) { Replace(d, "stations/recycle_bin.xml", "1}) die()", "1}) loadstring(\"x\")"); },
+     "stations/recycle_bin.xml: calls loadstring"},
     {"a tinted garment is coloured",
      [](Damaged& d) {
          std::vector<std::uint8_t> rose(8 * 8 * 4, 255);
