@@ -790,15 +790,27 @@ Problems CheckShopFiles(const fs::path& assets, const Rules& rules) {
                                        "\"; a tinted button says exactly \"true\"");
                 }
             }
-            for (const std::string& element : shops.previewElements) {
-                std::vector<TXmlNode*> previews;
-                FindElements(shop, element, &previews);
-                for (TXmlNode* preview : previews) {
-                    const std::string asset = Attribute(preview, "asset");
-                    const bool graded = std::any_of(shops.previewEndings.begin(), shops.previewEndings.end(),
-                                                    [&](const std::string& ending) { return EndsWith(asset, ending); });
-                    if (!graded) problems.push_back(file + ": <" + element + " asset=\"" + asset + "\"> ends in neither mk2 nor mk3");
-                }
+        }
+    }
+    return problems;
+}
+
+Problems CheckNameEndings(const fs::path& assets, const Rules& rules) {
+    Problems problems;
+    for (const NameEnding& rule : rules.nameEndings) {
+        for (const std::string& file : FilesOf(rule.file, rules)) {
+            TXmlNode document;
+            std::vector<std::string> values;
+            WalkElements(LoadXml(assets / file, &document), rule.element, rule.attribute, &values);
+            for (const std::string& value : values) {
+                if (value.find(rule.holding) == std::string::npos) continue;
+                const bool ends = std::any_of(rule.endings.begin(), rule.endings.end(),
+                                              [&](const std::string& ending) { return EndsWith(value, ending); });
+                if (ends) continue;
+                std::string endings;
+                for (const std::string& ending : rule.endings) endings += (endings.empty() ? "" : " or ") + ending;
+                problems.push_back(file + ": <" + rule.element + " " + rule.attribute + "=\"" + value + "\"> does not end in " +
+                                   endings);
             }
         }
     }
@@ -848,7 +860,8 @@ Problems CheckAll(const fs::path& assets, const std::vector<fs::path>& sources, 
                           CheckScripts(assets, rules), CheckCodeReferences(assets, sources, rules),
                           CheckDataReferences(assets, rules), CheckComputedNames(assets, rules), CheckLabels(assets),
                           CheckOrphans(assets, sources, rules), CheckDataRanges(assets, rules),
-                          CheckDataIds(assets, rules), CheckShopFiles(assets, rules), CheckGreyPictures(assets, rules)}) {
+                          CheckDataIds(assets, rules), CheckShopFiles(assets, rules), CheckNameEndings(assets, rules),
+                          CheckGreyPictures(assets, rules)}) {
         all.insert(all.end(), part.begin(), part.end());
     }
     return all;

@@ -64,6 +64,8 @@ Problems CheckDataRanges(const std::filesystem::path& assets, const Rules& rules
 Problems CheckDataIds(const std::filesystem::path& assets, const Rules& rules);
 // The shop files keep the shop rules, level by level.
 Problems CheckShopFiles(const std::filesystem::path& assets, const Rules& rules);
+// Names whose ending the code reads end as it expects.
+Problems CheckNameEndings(const std::filesystem::path& assets, const Rules& rules);
 // The pictures the game tints are grey wherever they show.
 Problems CheckGreyPictures(const std::filesystem::path& assets, const Rules& rules);
 

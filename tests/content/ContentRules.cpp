@@ -125,7 +125,17 @@ const Rules& ShippedRules() {
                 {"data/shop_%d_endless.xml", "accessory_stand", "id", "data/accessories.xml", "accessory_stand", ""},
                 {"data/shop_%d_endless.xml", "player", "speed_id", "data/player.xml", "speed", ""},
             },
-        .shops = {"data/shop_%d.xml", "data/shop_%d_endless.xml", 6, {"floor_upgrade", "plants_upgrade"}, {"mk2", "mk3"}},
+        .shops = {"data/shop_%d.xml", "data/shop_%d_endless.xml", 6},
+        // The floor and decor previews: the grade at the end picks the picture.
+        .nameEndings =
+            {
+                {"data/shop_%d.xml", "floor_upgrade", "asset", "", {"mk2", "mk3"}},
+                {"data/shop_%d.xml", "plants_upgrade", "asset", "", {"mk2", "mk3"}},
+                {"data/shop_%d_endless.xml", "floor_upgrade", "asset", "", {"mk2", "mk3"}},
+                {"data/shop_%d_endless.xml", "plants_upgrade", "asset", "", {"mk2", "mk3"}},
+                {"data/upgrades.xml", "upgrade", "texture", "floor_mk", {"mk2", "mk3"}},
+                {"data/upgrades.xml", "upgrade", "texture", "decor_mk", {"mk2", "mk3"}},
+            },
         .greyFolders = {"items/garments/"},
         .outlineInk = {0x3B, 0x2A, 0x40},
     };

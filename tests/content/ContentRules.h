@@ -72,13 +72,21 @@ struct IdReference {
 
 // What every shop file keeps: its levels have numbers, goals, expert goals and clock times, queue
 // places, spawn intervals and customers; an endless file's later days a goal increment; tinted
-// buttons say so with exactly "true"; the floor and decor previews name a grade.
+// buttons say so with exactly "true".
 struct ShopFileRules {
     std::string storyFiles;    // numbered name of the story files
     std::string endlessFiles;  // numbered name of the endless files
     int mostQueuePlaces;       // on a story day; on an endless day with all the days before it
-    std::vector<std::string> previewElements;
-    std::vector<std::string> previewEndings;
+};
+
+// Names whose ending the code reads (a preview's grade): the `attribute` of every `element`
+// anywhere in `file` whose value holds `holding` ends in one of `endings`.
+struct NameEnding {
+    std::string file;
+    std::string element;
+    std::string attribute;
+    std::string holding;
+    std::vector<std::string> endings;
 };
 
 struct Rules {
@@ -101,6 +109,7 @@ struct Rules {
     std::vector<DataRange> dataRanges;
     std::vector<IdReference> idReferences;
     ShopFileRules shops;
+    std::vector<NameEnding> nameEndings;
     // Folders of pictures the game tints: every visible pixel is grey, or the outline's ink (its
     // edges blended toward the grey beside it).
     std::vector<std::string> greyFolders;
