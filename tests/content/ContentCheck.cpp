@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -451,11 +452,29 @@ Problems CheckSounds(const fs::path& assets) {
     return problems;
 }
 
+// The script of an animation description ("sequence" with a "script" child that holds it as
+// "luascript" or as its text); false for any other file.
+bool DescriptionScript(const fs::path& file, std::string* script) {
+    const std::string text = ReadFile(file);
+    TXmlNode document;
+    document.LoadFromString(text.data(), text.size());
+    TXmlNode* sequence = document.FindChild("sequence");
+    TXmlNode* element = sequence != nullptr ? sequence->FindChild("script") : nullptr;
+    if (element == nullptr) return false;
+    *script = element->GetAttribute("luascript").CStr();
+    if (script->empty()) *script = element->GetText().CStr();
+    return true;
+}
+
 Problems CheckScripts(const fs::path& assets, const Rules& rules) {
     Problems problems;
     for (const std::string& file : AssetFiles(assets)) {
-        if (!EndsWith(file, ".lua")) continue;
-        const std::string text = ReadFile(assets / file);
+        std::string text;
+        if (EndsWith(file, ".lua")) {
+            text = ReadFile(assets / file);
+        } else if (!EndsWith(file, ".xml") || !DescriptionScript(assets / file, &text)) {
+            continue;
+        }
         for (const std::string& call : rules.forbiddenScriptCalls) {
             if (CallsWord(text, call)) problems.push_back(file + ": calls " + call);
         }
@@ -622,13 +641,227 @@ Problems CheckOrphans(const fs::path& assets, const std::vector<fs::path>& sourc
     return problems;
 }
 
+namespace {
+
+TXmlNode* LoadXml(const fs::path& file, TXmlNode* document) {
+    const std::string text = ReadFile(file);
+    document->LoadFromString(text.data(), text.size());
+    return document;
+}
+
+// The element children of a node, in file order, with their names.
+std::vector<std::pair<std::string, TXmlNode*>> Children(TXmlNode* node) {
+    std::vector<std::pair<std::string, TXmlNode*>> children;
+    node->ResetChildIterator();
+    TString name;
+    TXmlNode* child = nullptr;
+    while (node->GetNextChild(name, child)) children.emplace_back(name.CStr(), child);
+    return children;
+}
+
+// Every element of that name anywhere below the node.
+void FindElements(TXmlNode* node, const std::string& element, std::vector<TXmlNode*>* found) {
+    for (const auto& [name, child] : Children(node)) {
+        if (name == element) found->push_back(child);
+        FindElements(child, element, found);
+    }
+}
+
+std::string Attribute(TXmlNode* node, const char* name) {
+    return node != nullptr ? std::string(node->GetAttribute(name).CStr()) : std::string();
+}
+
+long Number(const std::string& text) { return std::strtol(text.c_str(), nullptr, 10); }
+
+// The files a numbered name stands for (itself when it has no number).
+std::vector<std::string> FilesOf(const std::string& pattern, const Rules& rules) {
+    std::vector<std::string> files;
+    ExpandNumbers(pattern, rules, &files);
+    return files;
+}
+
+int CountElements(TXmlNode* node, const std::string& element) {
+    std::vector<TXmlNode*> found;
+    FindElements(node, element, &found);
+    return static_cast<int>(found.size());
+}
+
+// What a day that is played from scratch needs: its number, goals, clock and customers.
+void CheckFullDay(TXmlNode* level, const std::string& where, Problems& problems) {
+    if (Number(Attribute(level, "number")) <= 0) problems.push_back(where + ": no level number");
+    TXmlNode* goal = level->FindChild("goal");
+    if (Number(Attribute(goal, "amount")) <= 0) problems.push_back(where + ": no goal amount");
+    if (Number(Attribute(goal, "expert")) < Number(Attribute(goal, "amount"))) {
+        problems.push_back(where + ": no expert goal at or above the goal");
+    }
+    if (Number(Attribute(level->FindChild("clock"), "time")) <= 0) problems.push_back(where + ": no clock time");
+    TXmlNode* client = level->FindChild("client");
+    if (client == nullptr) {
+        problems.push_back(where + ": no <client>");
+        return;
+    }
+    if (Attribute(client->FindChild("timers"), "spawn_interval").empty()) {
+        problems.push_back(where + ": no spawn intervals");
+    }
+    if (CountElements(client, "type") == 0 && Attribute(client->FindChild("spawn"), "sequence").empty()) {
+        problems.push_back(where + ": no customer types and no spawn sequence");
+    }
+}
+
+}  // namespace
+
+Problems CheckDataRanges(const fs::path& assets, const Rules& rules) {
+    Problems problems;
+    for (const DataRange& range : rules.dataRanges) {
+        for (const std::string& file : FilesOf(range.file, rules)) {
+            TXmlNode document;
+            std::vector<std::string> values;
+            WalkElements(LoadXml(assets / file, &document), range.element, range.attribute, &values);
+            for (const std::string& value : values) {
+                if (value.empty() || (Number(value) >= range.lowest && Number(value) <= range.highest)) continue;
+                problems.push_back(file + ": <" + range.element + " " + range.attribute + "=\"" + value + "\"> is outside " +
+                                   std::to_string(range.lowest) + ".." + std::to_string(range.highest));
+            }
+        }
+    }
+    return problems;
+}
+
+Problems CheckDataIds(const fs::path& assets, const Rules& rules) {
+    Problems problems;
+    for (const IdReference& reference : rules.idReferences) {
+        TXmlNode targets;
+        std::vector<std::string> defined;
+        WalkElements(LoadXml(assets / reference.targetFile, &targets), reference.target, "id", &defined);
+        std::set<std::string> ids;
+        for (const std::string& id : defined) ids.insert(std::to_string(Number(id)));
+        for (const std::string& file : FilesOf(reference.file, rules)) {
+            TXmlNode document;
+            std::vector<std::string> values;
+            WalkElements(LoadXml(assets / file, &document), reference.element, reference.attribute, &values);
+            for (const std::string& value : values) {
+                if (value.empty() || value == reference.none || ids.count(std::to_string(Number(value))) != 0) continue;
+                problems.push_back(file + ": <" + reference.element + " " + reference.attribute + "=\"" + value +
+                                   "\"> names no " + reference.target + " of " + reference.targetFile);
+            }
+        }
+    }
+    return problems;
+}
+
+Problems CheckShopFiles(const fs::path& assets, const Rules& rules) {
+    Problems problems;
+    const ShopFileRules& shops = rules.shops;
+    for (const bool endless : {false, true}) {
+        for (const std::string& file : FilesOf(endless ? shops.endlessFiles : shops.storyFiles, rules)) {
+            TXmlNode document;
+            TXmlNode* shop = LoadXml(assets / file, &document)->FindChild("shop");
+            if (shop == nullptr) {
+                problems.push_back(file + ": no <shop>");
+                continue;
+            }
+            int queuePlaces = 0;
+            int day = 0;
+            for (const auto& [name, level] : Children(shop)) {
+                if (name != "level") continue;
+                ++day;
+                const std::string where = file + " level " + std::to_string(day);
+                // An endless day keeps the places of the days before it.
+                queuePlaces = (endless ? queuePlaces : 0) + CountElements(level, "queue_layout");
+                if (queuePlaces > shops.mostQueuePlaces) {
+                    problems.push_back(where + ": " + std::to_string(queuePlaces) + " queue places, more than " +
+                                       std::to_string(shops.mostQueuePlaces));
+                }
+                if (!endless || day == 1) {
+                    CheckFullDay(level, where, problems);
+                } else if (Number(Attribute(level->FindChild("goal_increment"), "amount")) <= 0) {
+                    problems.push_back(where + ": an endless day without a goal increment");
+                }
+            }
+            if (day == 0) problems.push_back(file + ": no level");
+            std::vector<TXmlNode*> buttons;
+            FindElements(shop, "button", &buttons);
+            for (TXmlNode* button : buttons) {
+                // Only exactly "true" tints: any other spelling silently drops the button's tint.
+                const std::string active = Attribute(button, "tint_active");
+                const std::string tint = Attribute(button, "tint_id");
+                if ((!active.empty() || (!tint.empty() && tint != "-1")) && active != "true") {
+                    problems.push_back(file + ": button " + Attribute(button, "name") + " has tint_active=\"" + active +
+                                       "\"; a tinted button says exactly \"true\"");
+                }
+            }
+        }
+    }
+    return problems;
+}
+
+Problems CheckNameEndings(const fs::path& assets, const Rules& rules) {
+    Problems problems;
+    for (const NameEnding& rule : rules.nameEndings) {
+        for (const std::string& file : FilesOf(rule.file, rules)) {
+            TXmlNode document;
+            std::vector<std::string> values;
+            WalkElements(LoadXml(assets / file, &document), rule.element, rule.attribute, &values);
+            for (const std::string& value : values) {
+                if (value.find(rule.holding) == std::string::npos) continue;
+                const bool ends = std::any_of(rule.endings.begin(), rule.endings.end(),
+                                              [&](const std::string& ending) { return EndsWith(value, ending); });
+                if (ends) continue;
+                std::string endings;
+                for (const std::string& ending : rule.endings) endings += (endings.empty() ? "" : " or ") + ending;
+                problems.push_back(file + ": <" + rule.element + " " + rule.attribute + "=\"" + value + "\"> does not end in " +
+                                   endings);
+            }
+        }
+    }
+    return problems;
+}
+
+Problems CheckGreyPictures(const fs::path& assets, const Rules& rules) {
+    Problems problems;
+    if (rules.outlineInk.size() != 3) return {"the rules give no outline ink"};
+    const int inkRed = rules.outlineInk[0] - rules.outlineInk[1];
+    const int inkBlue = rules.outlineInk[2] - rules.outlineInk[1];
+    // A grey g mixed with the ink by t differs from its green by t times the ink's own differences:
+    // (red - green, blue - green) points the way the ink does, a few levels of rounding aside.
+    const auto greyOrInk = [&](const std::uint8_t* p) {
+        const int red = p[0] - p[1];
+        const int blue = p[2] - p[1];
+        if (std::abs(red) <= 1 && std::abs(blue) <= 1) return true;
+        const bool between = red * inkRed >= 0 && blue * inkBlue >= 0 && std::abs(red) <= std::abs(inkRed) + 2 &&
+                             std::abs(blue) <= std::abs(inkBlue) + 2;
+        return between && std::abs(red * inkBlue - blue * inkRed) <= 4 * std::max(std::abs(inkRed), std::abs(inkBlue));
+    };
+    for (const std::string& file : AssetFiles(assets)) {
+        const bool tinted = std::any_of(rules.greyFolders.begin(), rules.greyFolders.end(),
+                                        [&](const std::string& folder) { return StartsWith(file, folder); });
+        if (!tinted || !EndsWith(file, ".png")) continue;
+        Picture picture;
+        std::string error;
+        if (!DecodePicture(assets / file, &picture, &error)) continue;  // the picture check reports it
+        for (std::size_t at = 0; at + 3 < picture.rgba.size(); at += 4) {
+            const std::uint8_t* p = &picture.rgba[at];
+            // Half-transparent edge pixels carry the rounding of straight alpha: opaque ones tell.
+            if (p[3] != 255 || greyOrInk(p)) continue;
+            const std::size_t pixel = at / 4;
+            problems.push_back(file + ": pixel (" + std::to_string(pixel % picture.width) + ", " +
+                               std::to_string(pixel / picture.width) + ") is coloured (" + std::to_string(p[0]) + ", " +
+                               std::to_string(p[1]) + ", " + std::to_string(p[2]) + "); the game tints this picture, so it is grey with an ink outline");
+            break;
+        }
+    }
+    return problems;
+}
+
 Problems CheckAll(const fs::path& assets, const std::vector<fs::path>& sources, const Rules& rules) {
     Problems all;
     for (Problems part : {CheckSettings(assets, rules), CheckFileNames(assets, rules), CheckBudget(assets, rules),
                           CheckPictures(assets), CheckCursors(assets, rules), CheckSounds(assets),
                           CheckScripts(assets, rules), CheckCodeReferences(assets, sources, rules),
                           CheckDataReferences(assets, rules), CheckComputedNames(assets, rules), CheckLabels(assets),
-                          CheckOrphans(assets, sources, rules)}) {
+                          CheckOrphans(assets, sources, rules), CheckDataRanges(assets, rules),
+                          CheckDataIds(assets, rules), CheckShopFiles(assets, rules), CheckNameEndings(assets, rules),
+                          CheckGreyPictures(assets, rules)}) {
         all.insert(all.end(), part.begin(), part.end());
     }
     return all;

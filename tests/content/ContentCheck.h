@@ -38,7 +38,8 @@ Problems CheckCursors(const std::filesystem::path& assets, const Rules& rules);
 // Sounds lie flat in audio/sfx (mono) or audio/music (stereo) and decode at 44,100 Hz with a sane
 // length and a peak that is neither silent nor clipped.
 Problems CheckSounds(const std::filesystem::path& assets);
-// Scripts compile and call none of the forbidden functions.
+// Scripts and the scripts of animation descriptions compile and call none of the forbidden
+// functions.
 Problems CheckScripts(const std::filesystem::path& assets, const Rules& rules);
 // Asset names and string labels written in the program's sources resolve.
 Problems CheckCodeReferences(const std::filesystem::path& assets, const std::vector<std::filesystem::path>& sources,
@@ -56,6 +57,17 @@ Problems CheckLabels(const std::filesystem::path& assets);
 // program walks, or is a document.
 Problems CheckOrphans(const std::filesystem::path& assets, const std::vector<std::filesystem::path>& sources,
                       const Rules& rules);
+
+// The data's numbers keep to their ranges.
+Problems CheckDataRanges(const std::filesystem::path& assets, const Rules& rules);
+// Every id a data file names is defined by the file that holds those things.
+Problems CheckDataIds(const std::filesystem::path& assets, const Rules& rules);
+// The shop files keep the shop rules, level by level.
+Problems CheckShopFiles(const std::filesystem::path& assets, const Rules& rules);
+// Names whose ending the code reads end as it expects.
+Problems CheckNameEndings(const std::filesystem::path& assets, const Rules& rules);
+// The pictures the game tints are grey wherever they show.
+Problems CheckGreyPictures(const std::filesystem::path& assets, const Rules& rules);
 
 // Every check above.
 Problems CheckAll(const std::filesystem::path& assets, const std::vector<std::filesystem::path>& sources,

@@ -65,6 +65,16 @@ void WriteText(const fs::path& file, const std::string& text) {
     std::ofstream(file, std::ios::binary) << text;
 }
 
+// Replaces the first `from` in a file of the copy by `to`.
+void Replace(const Damaged& d, const std::string& file, const std::string& from, const std::string& to) {
+    std::ifstream in(d.assets / file, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << file << " no longer holds " << from;
+    text.replace(at, from.size(), to);
+    WriteText(d.assets / file, text);
+}
+
 struct DamageCase {
     const char* name;
     std::function<void(Damaged&)> damage;
@@ -169,6 +179,63 @@ const DamageCase kDamageCases[] = {
     {"a script does not compile",
      [](Damaged& d) { WriteText(d.assets / "scripts/broken.lua", "function (\n"); }, "scripts/broken.lua: does not compile"},
     {"assets outgrow the budget", [](Damaged& d) { d.rules.budgetBytes = 1000; }, "over the budget of 1000"},
+    // The shop files, the data's numbers and ids, the tinted pictures.
+    {"a story day has seven queue places",
+     [](Damaged& d) {
+         Replace(d, "data/shop_2.xml", "<queue_layout pos=\"760,560\"/>",
+                 "<queue_layout pos=\"760,560\"/><queue_layout pos=\"1,1\"/><queue_layout pos=\"2,2\"/>"
+                 "<queue_layout pos=\"3,3\"/>");
+     },
+     "data/shop_2.xml level 1: 7 queue places, more than 6"},
+    {"an endless day grows the queue past six",
+     [](Damaged& d) { Replace(d, "data/shop_1_endless.xml", "<level number=\"2\">", "<level number=\"2\"><queue_layout pos=\"1,1\"/>"); },
+     "data/shop_1_endless.xml level 8: 7 queue places"},
+    {"a tint is spelt True",
+     [](Damaged& d) { Replace(d, "data/shop_3.xml", "tint_active=\"true\"", "tint_active=\"True\""); },
+     "has tint_active=\"True\""},
+    {"an endless day has no goal increment",
+     [](Damaged& d) { Replace(d, "data/shop_1_endless.xml", "<goal_increment amount=\"200\"/>", ""); },
+     "data/shop_1_endless.xml level 2: an endless day without a goal increment"},
+    {"a day has no clock time", [](Damaged& d) { Replace(d, "data/shop_4.xml", "<clock time=\"", "<clock_time time=\""); },
+     "data/shop_4.xml level 1: no clock time"},
+    {"a day has no spawn intervals",
+     [](Damaged& d) { Replace(d, "data/shop_1.xml", "spawn_interval=\"9000,8000\"", "spawn_interval=\"\""); },
+     "data/shop_1.xml level 1: no spawn intervals"},
+    {"a floor preview names no grade",
+     [](Damaged& d) { Replace(d, "data/shop_1.xml", "newyork_floor_mk2\"", "newyork_floor_big\""); },
+     "<floor_upgrade asset=\"backgrounds/newyork_floor_big\"> does not end in mk2 or mk3"},
+    {"a decor preview names no grade",
+     [](Damaged& d) { Replace(d, "data/upgrades.xml", "upgrades/decor_mk3\"", "upgrades/decor_mk3_big\""); },
+     "data/upgrades.xml: <upgrade texture=\"upgrades/decor_mk3_big\"> does not end in mk2 or mk3"},
+    {"a shop names a wrong customer id",
+     [](Damaged& d) { Replace(d, "data/shop_2.xml", "<type id=\"1\"", "<type id=\"42\""); },
+     "data/shop_2.xml: <type id=\"42\"> names no customer of data/customers.xml"},
+    {"a walk-out earns money",
+     [](Damaged& d) { Replace(d, "data/customers.xml", "leave_penalty=\"-10\"", "leave_penalty=\"10\""); },
+     "<miscellaneous leave_penalty=\"10\"> is outside"},
+    {"an accessory wish above 100 percent",
+     [](Damaged& d) { Replace(d, "data/customers.xml", "request_percent=\"10\"", "request_percent=\"110\""); },
+     "<accessory request_percent=\"110\"> is outside 0..100"},
+    {"a mannequin type out of range",
+     [](Damaged& d) { Replace(d, "data/items.xml", "mannequin_type=\"2\"", "mannequin_type=\"3\""); },
+     "<item mannequin_type=\"3\"> is outside 0..2"},
+    {"a description's script does not compile",
+     [](Damaged& d) {
+         Replace(d, "machines/fabricator.xml", "function Idle()", "function Idle(");
+     },
+     "machines/fabricator.xml: does not compile"},
+    {"a description compiles text",
+     [](Damaged& d) { Replace(d, "stations/recycle_bin.xml", "1}) die()", "1}) loadstring(\"x\")"); },
+     "stations/recycle_bin.xml: calls loadstring"},
+    {"a tinted garment is coloured",
+     [](Damaged& d) {
+         std::vector<std::uint8_t> rose(8 * 8 * 4, 255);
+         for (std::size_t at = 0; at < rose.size(); at += 4) rose[at + 1] = 120, rose[at + 2] = 140;
+         const std::vector<std::uint8_t> png = EncodePng(rose, 8, 8, true);
+         std::ofstream(d.assets / "items/garments/dress.png", std::ios::binary)
+             .write(reinterpret_cast<const char*>(png.data()), png.size());
+     },
+     "items/garments/dress.png: pixel (0, 0) is coloured (255, 120, 140)"},
 };
 
 // Names the case when a test fails, instead of printing its bytes.

@@ -91,6 +91,53 @@ const Rules& ShippedRules() {
         // Folders whose pictures the code names as folder + data name (patterns, decorations, accessories, treats).
         .walkedFolders = {"audio/sfx/", "audio/music/", "items/styled/", "items/accessories/", "items/treats/"},
         .budgetBytes = 20'000'000,
+        // Numbers whose other values the game guards against but the data never gives.
+        .dataRanges =
+            {
+                {"data/customers.xml", "miscellaneous", "leave_penalty", -1'000'000, 0},
+                {"data/customers.xml", "accessory", "request_percent", 0, 100},
+                {"data/items.xml", "item", "mannequin_type", 0, 2},
+            },
+        .idReferences =
+            {
+                {"data/shop_%d.xml", "type", "id", "data/customers.xml", "customer", ""},
+                {"data/shop_%d.xml", "type", "item_id", "data/items.xml", "item", "0"},
+                {"data/shop_%d.xml", "machine", "id", "data/machines.xml", "machine", ""},
+                {"data/shop_%d.xml", "button", "id", "data/buttons.xml", "button", ""},
+                {"data/shop_%d.xml", "button", "tint_id", "data/tints.xml", "tint", "-1"},
+                {"data/shop_%d.xml", "dock", "id", "data/docks.xml", "dock", ""},
+                {"data/shop_%d.xml", "clock", "id", "data/clocks.xml", "clock", ""},
+                {"data/shop_%d.xml", "scoreboard", "id", "data/scoreboard.xml", "scoreboard", ""},
+                {"data/shop_%d.xml", "rack", "id", "data/racks.xml", "rack", ""},
+                {"data/shop_%d.xml", "mannequin", "id", "data/mannequins.xml", "mannequin", ""},
+                {"data/shop_%d.xml", "accessory_stand", "id", "data/accessories.xml", "accessory_stand", ""},
+                {"data/shop_%d.xml", "player", "speed_id", "data/player.xml", "speed", ""},
+                {"data/shop_%d_endless.xml", "type", "id", "data/customers.xml", "customer", ""},
+                {"data/shop_%d_endless.xml", "type", "item_id", "data/items.xml", "item", "0"},
+                {"data/shop_%d_endless.xml", "machine", "id", "data/machines.xml", "machine", ""},
+                {"data/shop_%d_endless.xml", "button", "id", "data/buttons.xml", "button", ""},
+                {"data/shop_%d_endless.xml", "button", "tint_id", "data/tints.xml", "tint", "-1"},
+                {"data/shop_%d_endless.xml", "dock", "id", "data/docks.xml", "dock", ""},
+                {"data/shop_%d_endless.xml", "clock", "id", "data/clocks.xml", "clock", ""},
+                {"data/shop_%d_endless.xml", "scoreboard", "id", "data/scoreboard.xml", "scoreboard", ""},
+                {"data/shop_%d_endless.xml", "rack", "id", "data/racks.xml", "rack", ""},
+                {"data/shop_%d_endless.xml", "mannequin", "id", "data/mannequins.xml", "mannequin", ""},
+                {"data/shop_%d_endless.xml", "accessory_stand", "id", "data/accessories.xml", "accessory_stand", ""},
+                {"data/shop_%d_endless.xml", "player", "speed_id", "data/player.xml", "speed", ""},
+            },
+        .shops = {"data/shop_%d.xml", "data/shop_%d_endless.xml", 6},
+        // The floor and decor previews: the grade at the end picks the picture.
+        .nameEndings =
+            {
+                {"data/shop_%d.xml", "floor_upgrade", "asset", "", {"mk2", "mk3"}},
+                {"data/shop_%d.xml", "plants_upgrade", "asset", "", {"mk2", "mk3"}},
+                {"data/shop_%d_endless.xml", "floor_upgrade", "asset", "", {"mk2", "mk3"}},
+                {"data/shop_%d_endless.xml", "plants_upgrade", "asset", "", {"mk2", "mk3"}},
+                {"data/upgrades.xml", "upgrade", "texture", "floor_mk", {"mk2", "mk3"}},
+                {"data/upgrades.xml", "upgrade", "texture", "decor_mk", {"mk2", "mk3"}},
+            },
+        .greyFolders = {"items/garments/"},
+        .outlineInk = {0x3B, 0x2A, 0x40},
     };
     return rules;
 }

@@ -49,6 +49,46 @@ struct CursorRule {
     bool tip;  // the hot spot is the figure's highest pixel in its column (a point, not a grip)
 };
 
+// A number of the data kept in its range: every `element` anywhere in `file` that has `attribute`.
+struct DataRange {
+    std::string file;
+    std::string element;
+    std::string attribute;
+    long lowest;
+    long highest;
+};
+
+// An id that one data file names and another defines: the `attribute` of every `element` anywhere
+// in `file` is the "id" of a `target` element anywhere in `targetFile`; the value `none` names
+// nothing.
+struct IdReference {
+    std::string file;
+    std::string element;
+    std::string attribute;
+    std::string targetFile;
+    std::string target;
+    std::string none;
+};
+
+// What every shop file keeps: its levels have numbers, goals, expert goals and clock times, queue
+// places, spawn intervals and customers; an endless file's later days a goal increment; tinted
+// buttons say so with exactly "true".
+struct ShopFileRules {
+    std::string storyFiles;    // numbered name of the story files
+    std::string endlessFiles;  // numbered name of the endless files
+    int mostQueuePlaces;       // on a story day; on an endless day with all the days before it
+};
+
+// Names whose ending the code reads (a preview's grade): the `attribute` of every `element`
+// anywhere in `file` whose value holds `holding` ends in one of `endings`.
+struct NameEnding {
+    std::string file;
+    std::string element;
+    std::string attribute;
+    std::string holding;
+    std::vector<std::string> endings;
+};
+
 struct Rules {
     std::vector<DataReference> dataReferences;
     std::vector<BuiltName> builtNames;
@@ -66,6 +106,14 @@ struct Rules {
     // Folders whose every file the program loads by walking them (the sound table's).
     std::vector<std::string> walkedFolders;
     std::uintmax_t budgetBytes;
+    std::vector<DataRange> dataRanges;
+    std::vector<IdReference> idReferences;
+    ShopFileRules shops;
+    std::vector<NameEnding> nameEndings;
+    // Folders of pictures the game tints: every visible pixel is grey, or the outline's ink (its
+    // edges blended toward the grey beside it).
+    std::vector<std::string> greyFolders;
+    std::vector<int> outlineInk;  // red, green, blue
 };
 
 // The rules for the shipped content.

@@ -95,33 +95,35 @@ ShopRow ShopOne() {
     shop.large = {"tips/tip_large", 15, 6000};
     shop.tipSound = "audio/sfx/fashiontip_bronze.ogg";
 
+    // A machine has three button places: a new garment takes the place of an older one.
     const std::vector<ButtonRow> twoDresses = {kRoseDress, kTealDress};
     const std::vector<ButtonRow> threeGarments = {kRoseDress, kTealDress, kRoseSkirt};
-    const std::vector<ButtonRow> fourGarments = {kRoseDress, kTealDress, kRoseSkirt, kButterTop};
+    const std::vector<ButtonRow> withTop = {kTealDress, kRoseSkirt, kButterTop};
+    const std::vector<ButtonRow> withLilac = {kTealDress, kLilacSkirt, kButterTop};
     shop.levels = {
         {1, 150, 250, 150, {}, {Fabricator(twoDresses)}, {kDock1, kDock2}, Client(4, 2, {1, 2, 1}, {9000, 8000}), {}},
         {2, 250, 375, 160, {}, {Fabricator(threeGarments)}, {kDock1, kDock2}, Client(4, 2, {}, {8000, 7500}), {}},
-        {3, 350, 500, 170, {}, {Fabricator(fourGarments)}, {kDock1, kDock2, kDock3}, Client(5, 3, {}, {8000, 7000}),
+        {3, 350, 500, 170, {}, {Fabricator(withTop)}, {kDock1, kDock2, kDock3}, Client(5, 3, {}, {8000, 7000}),
          {}},
-        {4, 450, 650, 180, {}, {Fabricator(fourGarments), Patternizer({kStripes, kDots})}, {kDock1, kDock2, kDock3},
+        {4, 450, 650, 180, {}, {Fabricator(withTop), Patternizer({kStripes, kDots})}, {kDock1, kDock2, kDock3},
          Client(5, 3, {}, {7500, 7000}), {}},
-        {5, 550, 800, 180, TimerAdjustRow{0, 5, 0, 0}, {Fabricator(fourGarments), Patternizer({kStripes, kDots})},
+        {5, 550, 800, 180, TimerAdjustRow{0, 5, 0, 0}, {Fabricator(withTop), Patternizer({kStripes, kDots})},
          {kDock1, kDock2, kDock3}, Client(5, 3, {}, {7500, 6500}), kMannequin},
-        {6, 650, 900, 190, TimerAdjustRow{0, 5, 0, 0}, {Fabricator(fourGarments), Patternizer({kStripes, kDots})},
+        {6, 650, 900, 190, TimerAdjustRow{0, 5, 0, 0}, {Fabricator(withTop), Patternizer({kStripes, kDots})},
          {kDock1, kDock2, kDock3, kDock4}, Client(6, 3, {}, {7000, 6500}), kMannequin},
         {7, 750, 1050, 200, TimerAdjustRow{0, 5, 0, 0},
-         {Fabricator(fourGarments), Patternizer({kStripes, kDots}), Doodazzler({kBow})},
+         {Fabricator(withTop), Patternizer({kStripes, kDots}), Doodazzler({kBow})},
          {kDock1, kDock2, kDock3, kDock4}, Client(6, 3, {}, {7000, 6000}), kMannequin},
         {8, 850, 1200, 200, TimerAdjustRow{0, 10, 0, 0},
-         {Fabricator({kRoseDress, kTealDress, kRoseSkirt, kLilacSkirt}), Patternizer({kStripes, kDots}),
+         {Fabricator(withLilac), Patternizer({kStripes, kDots}),
           Doodazzler({kBow, kBelt})},
          {kDock1, kDock2, kDock3, kDock4}, Client(6, 4, {}, {6500, 6000}), kMannequin},
         {9, 950, 1350, 210, TimerAdjustRow{-500, 10, 0, 0},
-         {Fabricator({kRoseDress, kTealDress, kRoseSkirt, kLilacSkirt}), Patternizer({kStripes, kDots}),
+         {Fabricator(withLilac), Patternizer({kStripes, kDots}),
           Doodazzler({kBow, kBelt})},
          {kDock1, kDock2, kDock3, kDock4}, Client(6, 4, {}, {6500, 6000}), kMannequin},
         {10, 1100, 1550, 220, TimerAdjustRow{-500, 15, 0, 0},
-         {Fabricator({kRoseDress, kTealDress, kRoseSkirt, kLilacSkirt}), Patternizer({kStripes, kDots}),
+         {Fabricator(withLilac), Patternizer({kStripes, kDots}),
           Doodazzler({kBow, kBelt})},
          {kDock1, kDock2, kDock3, kDock4}, Client(6, 4, {}, {6000, 5500}), kMannequin},
     };

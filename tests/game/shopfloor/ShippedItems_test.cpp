@@ -1,7 +1,8 @@
 // The items, buttons, upgrades and tutorial the game ships line up with the shop files: every
 // button a shop names is defined and makes something with a picture, every decoration has a
 // picture on every pattern it may go on, upgrade keys are ones the upgrade screen sells, fixed
-// wishes are things the machines make, and the tutorial names only what its day has.
+// wishes are things the machines make, and the tutorial names only what its day has and ends its
+// steps on messages the floor posts.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,6 +14,12 @@
 
 #include "framework/core/FileNames.h"
 #include "framework/core/TXmlNode.h"
+#include "game/shopfloor/CButtonObject.h"
+#include "game/shopfloor/CCustomer.h"
+#include "game/shopfloor/CCustomerQueue.h"
+#include "game/shopfloor/CItemObject.h"
+#include "game/shopfloor/CMachineObject.h"
+#include "game/shopfloor/CPlayer.h"
 #include "game/shopfloor/CommaLists.h"
 #include "game/shopfloor/DefinitionFile.h"
 #include "tests/game/shopfloor/FloorTestSupport.h"
@@ -179,6 +186,31 @@ TEST_F(ShippedItemsTest, TheTutorialNamesOnlyWhatItsDayHas) {
             for (const TString& name : SplitCommaList(unlocks->GetAttribute("clickable"))) {
                 EXPECT_EQ(names.count(name.CStr()), 1u) << name.CStr();
             }
+        }
+    });
+    EXPECT_GT(steps, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ShippedItemsTest, EachTutorialStepEndsOnAMessageTheFloorPosts) {
+    const std::set<int> posted = {CCustomerQueue::kCustomerSeated, CCustomer::kBrowsingDone,
+                                  CButtonObject::kClickedMessage,  CMachineObject::kFabricatorStarted,
+                                  CMachineObject::kFabricatorFinished, CMachineObject::kPatternizerStarted,
+                                  CMachineObject::kPatternizerFinished, CItemObject::kClickedMessage,
+                                  CPlayer::kServeCustomerMessage, CCustomer::kAllDelivered,
+                                  CCustomer::kCheckingOutMessage, CCustomerQueue::kCustomerGone};
+    int steps = 0;
+    EachElement("data/tutorial.xml", "state", [&](TXmlNode& state) {
+        ++steps;
+        const TXmlNode* end = state.FindChild("end_event");
+        ASSERT_NE(end, nullptr) << "step " << steps << " never ends";
+        EXPECT_EQ(posted.count(end->GetAttribute("id").ToInt()), 1u) << "step " << steps;
+        const TString alternative = end->GetAttribute("alt_id");
+        if (!alternative.IsEmpty()) {
+            EXPECT_EQ(posted.count(alternative.ToInt()), 1u) << "step " << steps;
         }
     });
     EXPECT_GT(steps, 0);
