@@ -1,6 +1,7 @@
 // Whole days on the play screen, replayed: the game's window script opens the day, a day script of
 // clicks, drags and keys travels as native events through the event pump and the window manager,
-// and the floor steps every 16 ms of a fake clock. Each step leaves a digest of the floor; the
+// and the platform's task list runs the screen's update task and the animations every 16 ms of a
+// fake clock. Each step leaves a digest of the floor; the
 // digests of every 60th step are kept as goldens. A run is repeatable for a seed, and the seed
 // matters.
 //
@@ -10,7 +11,8 @@
 // customer in the queue, a dock's pad), so a script says what a player does, not where things
 // happened to stand on the day it was written.
 //
-// Set DAY_REPLAY_WRITE_GOLDENS=1 to write the goldens afresh (into the source tree).
+// Set DAY_REPLAY_WRITE_GOLDENS=1 to write the goldens afresh (into the source tree), and
+// DAY_REPLAY_DUMP to a folder to find there the digest of every step of each day.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -23,6 +25,8 @@
 
 #include "framework/core/EventPump.h"
 #include "framework/core/FileNames.h"
+#include "framework/core/TPlatform.h"
+#include "framework/core/TPlatformImpl.h"
 #include "framework/core/TRandom.h"
 #include "game/shopfloor/CButtonObject.h"
 #include "game/shopfloor/CMachineObject.h"
@@ -148,6 +152,8 @@ inline DayOrder ClickTips() { return Order(DayOrder::kClickTips, DayOrder::kPlay
 class DayReplayTest : public PlayScreenTest {
 protected:
     void SetUp() override {
+        // First: the screen's own windows, script and assets are then set up over it.
+        StartPlatform();
         PlayScreenTest::SetUp();
         for (const char* picture : {"tips/bronze", "tips/silver", "tips/gold", "floor/plain", "floor/wall"}) {
             WritePicture(picture, 16, 16, {220, 180, 40, 255});
@@ -160,7 +166,23 @@ protected:
         pump.reset();
         link.reset();
         PlayScreenTest::TearDown();
+        if (platform) platform->Shutdown();
     }
+
+    // The platform object of the game's run, for its task list: every animation's script (the
+    // customers' moods, the bin's toss, the counter's countdown) runs there, as in the game's loop.
+    // Made before the test's windows, script, asset manager and folders, which then stay in charge.
+    void StartPlatform() {
+        // The platform reads the game's labels as it starts.
+        files.Write("run/assets/strings.xml", ProjectFile("assets/strings.xml"));
+        auto application = TPlatformImpl::Create(("-wd=\"" + files.Path("run") + "\"").c_str(), true,
+                                                 VersionBlock{"Day Replay", "dayreplay", {1, 0, 0, 0}});
+        ASSERT_NE(application, nullptr);
+        application->SetupFolders();
+        platform = std::make_unique<TPlatform>(std::move(application));
+        SetSpecialFolders(files.Path("user").c_str(), files.Path("common").c_str(), files.Path("desktop").c_str());
+    }
+    void RunPlatformTasks() { platform->GetTaskList()->RunTasks(0); }
 
     // The day's shop: the fixture of that name is the first shop's story (or endless) file.
     void UseShop(const std::string& fixture, bool endless = false) {
@@ -413,7 +435,7 @@ protected:
         std::vector<std::string> digests;
         result.reset();
         if (play == nullptr) {
-            ADD_FAILURE() << "the script made no play screen";
+            ADD_FAILURE() << "the script made no play screen: " << log.Text();
             return digests;
         }
         DayDigest digest;
@@ -432,8 +454,11 @@ protected:
                 if (order.kind == DayOrder::kServeWish && order.dock < 0) continue;
                 Take(order, *play, step, script);
             }
+            // The game's loop: the platform's tasks (the screen's update task, due every 16 ms,
+            // then the animations' scripts), then the window script's.
             clock.Advance(16);
-            play->Update();
+            RunPlatformTasks();
+            RunScriptTasks();
             digests.push_back(digest.Of(step, *play));
             if (endedAt < 0 && play->GetLevel()->HasDayEnded()) endedAt = step;
             if (afterEnd >= 0 && endedAt >= 0 && step >= endedAt + afterEnd) break;
@@ -468,6 +493,11 @@ protected:
             if (step % 60 == 0 || step + 1 == digests.size()) kept.push_back(digests[step]);
         }
         const std::string path = std::string(TEST_SOURCE_DIR) + "/golden/" + name + ".txt";
+        // Every step of the day, for a reader working on a script.
+        if (const char* dump = std::getenv("DAY_REPLAY_DUMP")) {
+            std::ofstream out(std::string(dump) + "/" + name + ".txt", std::ios::binary);
+            for (const std::string& line : digests) out << line << "\n";
+        }
         if (const char* write = std::getenv("DAY_REPLAY_WRITE_GOLDENS"); write && std::string(write) == "1") {
             std::ofstream out(path, std::ios::binary);
             for (const std::string& line : kept) out << line << "\n";
@@ -483,6 +513,7 @@ protected:
         EXPECT_EQ(kept.size(), golden.size());
     }
 
+    std::unique_ptr<TPlatform> platform;
     platform::ScriptedEventSource source;
     platform::RecordingHostTransport transport;
     std::unique_ptr<ToTheWindowManager> pumpHost;
