@@ -12,7 +12,8 @@
 // happened to stand on the day it was written.
 //
 // Set DAY_REPLAY_WRITE_GOLDENS=1 to write the goldens afresh (into the source tree), and
-// DAY_REPLAY_DUMP to a folder to find there the digest of every step of each day.
+// DAY_REPLAY_DUMP to a folder to find there the digest of every step of each day; with
+// DAY_REPLAY_TRACE set every order taken is printed with its step.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -48,7 +49,8 @@ struct DayOrder {
         kThrowTip,
         // The customer of queue place `place` is dragged onto dock `dock` (over three steps).
         kDrag,
-        // A click on the floor object of that name (a station or a machine's button).
+        // A click on the floor object of that name (a station or a machine's button); "@mannequin"
+        // and "@treats" name the mannequin and the treat counter, which have no names.
         kClickNamed,
         // A click on the customer seated at dock `dock`.
         kClickCustomer,
@@ -83,6 +85,8 @@ struct DayOrder {
         kMachineDone,
         // The treat counter shows its treats and the player is idle.
         kTreatsReady,
+        // The player is idle and a fashion tip lies on the floor, or none is on its way.
+        kTipLies,
         // The day has ended.
         kDayEnded,
     };
@@ -147,7 +151,8 @@ inline DayOrder ClickPlace(DayOrder::Kind kind, int place) {
     order.place = place;
     return order;
 }
-inline DayOrder ClickTips() { return Order(DayOrder::kClickTips, DayOrder::kPlayerIdle); }
+// Waits for the tips on their way to land, then picks up every tip lying on the floor.
+inline DayOrder ClickTips() { return Order(DayOrder::kClickTips, DayOrder::kTipLies); }
 
 class DayReplayTest : public PlayScreenTest {
 protected:
@@ -240,6 +245,8 @@ protected:
         return found;
     }
     static Velox::CObject* Named(CPlayState& play, const std::string& name) {
+        if (name == "@mannequin") return play.GetMannequin();
+        if (name == "@treats") return play.GetLevel()->GetFloor().treatCounter;
         for (Velox::CObject* object : play.objects->GetObjects()) {
             if (object->name == TString(name.c_str())) return object;
         }
@@ -283,6 +290,18 @@ protected:
             case DayOrder::kTreatsReady: {
                 const CTreatObject* counter = play.GetLevel()->GetFloor().treatCounter;
                 return counter && counter->currentState == CTreatObject::kReadyToServe && PlayerIdle(play);
+            }
+            case DayOrder::kTipLies: {
+                bool lies = false;
+                for (const CTipObject* tip : All<CTipObject>(play)) lies = lies || !tip->IsClaimed();
+                // A customer about to check out, or whose tip is in the air, is waited for.
+                bool coming = false;
+                for (const CCustomer* customer : All<CCustomer>(play)) {
+                    coming = coming || !customer->GetPendingTips().empty() ||
+                             (customer->wantedState == CCustomer::kCheckingOut &&
+                              customer->currentState != CCustomer::kCheckingOut);
+                }
+                return PlayerIdle(play) && (lies || !coming);
             }
             case DayOrder::kDayEnded: return play.GetLevel()->HasDayEnded();
         }
@@ -448,11 +467,21 @@ protected:
             CarryDrag(step);
             // No order is taken while a drag is under way.
             while (!script.empty() && script.front().notBefore <= step && releaseStep < step &&
-                   GateOpen(ResolveDock(script.front()), *play)) {
+                   GateOpen(script.front(), *play) && GateOpen(ResolveDock(script.front()), *play)) {
                 const DayOrder order = ResolveDock(script.front());
                 script.pop_front();
                 if (order.kind == DayOrder::kServeWish && order.dock < 0) continue;
+                if (std::getenv("DAY_REPLAY_TRACE")) {
+                    std::fprintf(stderr, "step %d: order %d gate %d dock %d place %d %s\n", step, int(order.kind),
+                                 int(order.gate), order.dock, order.place, order.name.c_str());
+                }
                 Take(order, *play, step, script);
+                // What the mouse or keyboard did reaches the floor on its next step: the orders
+                // after it wait for it.
+                if (order.kind != DayOrder::kWait && order.kind != DayOrder::kServeWish &&
+                    order.kind != DayOrder::kMakeWish) {
+                    break;
+                }
             }
             // The game's loop: the platform's tasks (the screen's update task, due every 16 ms,
             // then the animations' scripts), then the window script's.
@@ -483,6 +512,18 @@ protected:
                                seated->GetDelivered() < seated->GetQuantity();
         if (wantsMore) return ServeWish(dock);
         return order;
+    }
+
+    static bool Seen(const std::vector<std::string>& digests, const std::string& text) {
+        for (const std::string& line : digests) {
+            if (line.find(text) != std::string::npos) return true;
+        }
+        return false;
+    }
+    // The day's money in a digest.
+    static int MoneyOf(const std::string& digest) {
+        const size_t at = digest.find(" money=");
+        return at == std::string::npos ? -1 : std::atoi(digest.c_str() + at + 7);
     }
 
     // The digests of every 60th step and the last against the golden of that name; the first

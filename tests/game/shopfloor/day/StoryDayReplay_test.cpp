@@ -10,21 +10,90 @@ protected:
     void SetUp() override {
         DayReplayTest::SetUp();
         UseShippedContent();
+        // The game's customers, but Verde always wants an accessory as soon as she may ask, so
+        // that the day serves one from the stand.
+        std::string customers = ProjectFile("assets/data/customers.xml");
+        const std::string verde = "<customer id=\"3\"";
+        const size_t at = customers.find("request_percent=\"15\"", customers.find(verde));
+        ASSERT_NE(at, std::string::npos);
+        customers.replace(at, 20, "request_percent=\"100\"");
+        WriteAsset("data/customers.xml", customers);
         UseShop("shop_story_day.xml");
+        // The handbag on the accessory stand ("7.0", the hat, is also the key of the longer rack).
+        owned = {"7.1"};
     }
 };
 
+// The level sends Rosa, Rosa, Gala, Verde, Bleu, Rosa, ... (red, red, blue, green, blue, red).
 const DayScript kStoryDay = {
+    // Rosa at the first dock is served her wish from the machines.
     DragToDock(0, 0),
     ServeWish(0),
     Checkout(0),
+    ClickTips(),
+    // The second Rosa sits at the same dock: a red chain. Gala sits beside her and is served two
+    // rose dresses; paying, she cheers the others up.
+    DragToDock(0, 0),
+    DragToDock(0, 1),
+    ServeWish(1),
+    Checkout(1),
+    // Verde at the third dock.
+    DragToDock(0, 2),
+    // Rosa's wish is made twice: the first goes on the mannequin, the second to her, paid double.
+    MakeWish(0),
+    ClickNamed("@mannequin"),
+    ServeWish(0),
+    Checkout(0),
+    // Verde asks for an accessory: the hat from the stand; then a treat from the counter.
+    OnDock(DayOrder::kClickAccessory, DayOrder::kAsksForAccessory, 2),
+    GiveToCustomer(2),
+    ClickNamed("@treats", DayOrder::kTreatsReady),
+    GiveToCustomer(2),
+    // Verde's wish waits on the rack until she is given it.
+    MakeWish(2),
+    ClickNamed("Rack"),
+    ClickPlace(DayOrder::kClickHanger, 0),
+    GiveToCustomer(2),
+    Checkout(2),
+    ClickTips(),
+    // The mannequin's dress comes off and goes into the bin.
+    ClickNamed("@mannequin"),
+    ClickNamed("RecyclingBin"),
+    // Nobody else is served: the queue walks out until the day ends.
 };
-constexpr int kStoryDaySteps = 9000;
+constexpr int kStoryDaySteps = 14000;
 
 TEST_F(StoryDayReplayTest, AStoryDayPlaysToItsResult) {
     const std::vector<std::string> digests = Replay(kStoryDay, kStoryDaySteps, 2024, CGameSettings::kStoryMode, 0, 120);
     CheckGolden("story_day", digests);
-    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(leftOver, 0u) << "every order of the day was taken";
+
+    // What the day must have shown, whatever the goldens say.
+    struct Sight {
+        const char* text;
+        const char* what;
+    };
+    const Sight sights[] = {
+        {"chain=1", "a colour chain at a dock"},
+        {"tips_flying=", "a tip thrown at checkout"},
+        {"asks=8601", "an accessory asked for"},
+        {"treats=1", "a treat taken from the counter"},
+        {"wears - - 1/", "a dress on the mannequin"},
+        {" mannequin", "a delivery paid double for what the mannequin wears"},
+        {"hangs 1/", "a garment on the rack"},
+        {"tossing=1", "the bin's toss"},
+        {"mood=4", "a customer walking out"},
+    };
+    for (const Sight& sight : sights) {
+        EXPECT_TRUE(Seen(digests, sight.text)) << sight.what;
+    }
+    ASSERT_FALSE(digests.empty());
+    EXPECT_NE(digests.back().find("ended=1"), std::string::npos);
+    ASSERT_TRUE(result.has_value()) << "the results screen got the day's result";
+    EXPECT_EQ(result->money, MoneyOf(digests.back()));
+    EXPECT_EQ(result->goal, 100);
+    EXPECT_GT(result->tips, 0);
+    EXPECT_EQ(result->goalReached, result->money >= 100 ? 1 : 0);
 }
 
 }  // namespace
