@@ -208,6 +208,18 @@ protected:
         }
     }
 
+    // The game's customers, but Verde always wants an accessory as soon as she may ask, so that a
+    // day serves one from the stand; and the handbag on the stand ("7.0", the hat, is also the key
+    // of the longer rack).
+    void UseAccessoryEagerCustomers() {
+        std::string customers = ProjectFile("assets/data/customers.xml");
+        const size_t at = customers.find("request_percent=\"15\"", customers.find("<customer id=\"3\""));
+        ASSERT_NE(at, std::string::npos);
+        customers.replace(at, 20, "request_percent=\"100\"");
+        WriteAsset("data/customers.xml", customers);
+        owned = {"7.1"};
+    }
+
     static platform::NativeEvent Mouse(platform::NativeEventType type, int32_t x, int32_t y) {
         platform::NativeEvent event = platform::NativeEvent::Of(type);
         event.button = platform::MouseButton::Left;
@@ -234,6 +246,34 @@ protected:
         Release(at);
     }
     static TPoint PointOf(TVec2 at) { return TPoint{int(at.x), int(at.y)}; }
+
+    // Where a user would click the object: its point, or the nearest point around it where no
+    // other object that takes clicks (a tip that landed on a customer, a customer in front) lies
+    // over it.
+    static TPoint VisiblePointOf(CPlayState& play, Velox::CObject& target) {
+        static const int kOffsets[] = {0, -10, 10, -20, 20, -30, 30};
+        const TPoint centre = PointOf(target.position);
+        for (int dy : kOffsets) {
+            for (int dx : kOffsets) {
+                const TPoint at{centre.x + dx, centre.y + dy};
+                if (TopClickTaker(play, at) == &target) return at;
+            }
+        }
+        return centre;
+    }
+    // The object a click at the point reaches first, passing what lets clicks through (texts,
+    // docks, the rack, wishes in bubbles).
+    static Velox::CObject* TopClickTaker(CPlayState& play, TPoint at) {
+        const auto& objects = play.objects->GetObjects();
+        for (size_t i = objects.size(); i-- > 0;) {
+            Velox::CObject* object = objects[i];
+            if (object == nullptr || !(object->flags & Velox::CObject::kVisible) || !object->HitTest(at)) continue;
+            if (dynamic_cast<CClientDock*>(object) || dynamic_cast<CRackObject*>(object)) continue;
+            if (const auto* item = dynamic_cast<CItemObject*>(object); item && item->IsLocked()) continue;
+            return object;
+        }
+        return nullptr;
+    }
 
     // The floor's objects of a kind, in the floor's order.
     template <typename T>
@@ -380,12 +420,12 @@ protected:
                     ADD_FAILURE() << "nothing on the floor is named " << order.name;
                     break;
                 }
-                ClickOn(PointOf(target->position));
+                // The rack lets clicks through to what lies behind it: it is clicked at its point.
+                ClickOn(dynamic_cast<CRackObject*>(target) ? PointOf(target->position) : VisiblePointOf(play, *target));
                 break;
             }
             case DayOrder::kClickCustomer: {
-                const CCustomer* seated = SeatedAt(play, order.dock);
-                if (seated) ClickOn(PointOf(seated->position));
+                if (CCustomer* seated = SeatedAt(play, order.dock)) ClickOn(VisiblePointOf(play, *seated));
                 break;
             }
             case DayOrder::kClickAccessory: {

@@ -10,17 +10,8 @@ protected:
     void SetUp() override {
         DayReplayTest::SetUp();
         UseShippedContent();
-        // The game's customers, but Verde always wants an accessory as soon as she may ask, so
-        // that the day serves one from the stand.
-        std::string customers = ProjectFile("assets/data/customers.xml");
-        const std::string verde = "<customer id=\"3\"";
-        const size_t at = customers.find("request_percent=\"15\"", customers.find(verde));
-        ASSERT_NE(at, std::string::npos);
-        customers.replace(at, 20, "request_percent=\"100\"");
-        WriteAsset("data/customers.xml", customers);
+        UseAccessoryEagerCustomers();
         UseShop("shop_story_day.xml");
-        // The handbag on the accessory stand ("7.0", the hat, is also the key of the longer rack).
-        owned = {"7.1"};
     }
 };
 
