@@ -47,11 +47,14 @@ inline std::string DayFormat(const char* format, ...) {
 
 class DayDigest {
 public:
-    // The line of the step; customers seen for the first time get the next name.
-    std::string Of(int step, CPlayState& play) {
+    // Customers seen for the first time get the next name: called on every step, so that names
+    // do not depend on which steps are written out.
+    void Track(CPlayState& play) { NameCustomers(play); }
+
+    // The line of the step (after Track).
+    std::string Of(int step, CPlayState& play) const {
         const CLevel& level = *play.GetLevel();
         const FloorObjects& floor = level.GetFloor();
-        NameCustomers(play);
         std::string line = DayFormat(
             "%d: t=%u money=%d tips=%d goal=%d live=%d draws=%llu paused=%d ended=%d modals=%zu stars=%zu", step,
             play.GetFloorTime(), level.GetMoney(), level.GetTips(), level.GetGoal(), GetLiveTipCount(),

@@ -1,9 +1,8 @@
 // Whole days on the play screen, replayed: the game's window script opens the day, a day script of
 // clicks, drags and keys travels as native events through the event pump and the window manager,
 // and the platform's task list runs the screen's update task and the animations every 16 ms of a
-// fake clock. Each step leaves a digest of the floor; the
-// digests of every 60th step are kept as goldens. A run is repeatable for a seed, and the seed
-// matters.
+// fake clock. Each step leaves a digest of the floor; the digests of every 60th step are kept as
+// goldens. A run is repeatable for a seed, and the seed matters.
 //
 // A day script is a list of orders taken in turn. An order waits for its step and for its gate (the
 // player idle, a customer in a place, a machine done, ...), then becomes mouse or key events. The
@@ -21,6 +20,7 @@
 #include <cstdlib>
 #include <deque>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -79,16 +79,12 @@ struct DayOrder {
         kAsksForAccessory,
         // ... waits to pay.
         kReadyToPay,
-        // Dock `dock` is free.
-        kDockFree,
         // The machine named `name` is done and the player idle.
         kMachineDone,
         // The treat counter shows its treats and the player is idle.
         kTreatsReady,
         // The player is idle and a fashion tip lies on the floor, or none is on its way.
         kTipLies,
-        // The day has ended.
-        kDayEnded,
     };
     Kind kind = kWait;
     Gate gate = kNow;
@@ -117,10 +113,6 @@ inline DayOrder At(int step, DayOrder order) {
     order.notBefore = step;
     return order;
 }
-inline DayOrder When(DayOrder::Gate gate, DayOrder order) {
-    order.gate = gate;
-    return order;
-}
 inline DayOrder ClickAt(int x, int y) { return Order(DayOrder::kClickAt, DayOrder::kNow, x, y); }
 inline DayOrder Key(int byte) { return Order(DayOrder::kKey, DayOrder::kNow, 0, 0, byte); }
 inline DayOrder ThrowTip(int x, int y, int size) { return Order(DayOrder::kThrowTip, DayOrder::kNow, x, y, size); }
@@ -145,7 +137,6 @@ inline DayOrder ServeWish(int dock) { return OnDock(DayOrder::kServeWish, DayOrd
 inline DayOrder MakeWish(int dock) { return OnDock(DayOrder::kMakeWish, DayOrder::kWaitsForItems, dock); }
 inline DayOrder Checkout(int dock) { return OnDock(DayOrder::kClickCustomer, DayOrder::kReadyToPay, dock); }
 inline DayOrder GiveToCustomer(int dock) { return OnDock(DayOrder::kClickCustomer, DayOrder::kPlayerIdle, dock); }
-inline DayOrder Seat(int dock) { return OnDock(DayOrder::kWait, DayOrder::kWaitsForItems, dock); }
 inline DayOrder ClickPlace(DayOrder::Kind kind, int place) {
     DayOrder order = Order(kind, DayOrder::kPlayerIdle);
     order.place = place;
@@ -153,6 +144,70 @@ inline DayOrder ClickPlace(DayOrder::Kind kind, int place) {
 }
 // Waits for the tips on their way to land, then picks up every tip lying on the floor.
 inline DayOrder ClickTips() { return Order(DayOrder::kClickTips, DayOrder::kTipLies); }
+
+// Something a replayed day must show at least once.
+struct DaySight {
+    const char* what;
+    std::function<bool(CPlayState&)> shows;
+    bool seen = false;
+};
+
+// Sights of the floor that days look for.
+template <typename T, typename Test>
+bool AnyOnFloor(CPlayState& play, Test test) {
+    for (Velox::CObject* object : play.objects->GetObjects()) {
+        if (const auto* typed = dynamic_cast<const T*>(object); typed && test(*typed)) return true;
+    }
+    return false;
+}
+inline bool DockChains(CPlayState& play) {
+    return AnyOnFloor<CClientDock>(play, [](const CClientDock& dock) { return dock.GetChain() > 0; });
+}
+inline bool TipFlies(CPlayState& play) {
+    return AnyOnFloor<CCustomer>(play, [](const CCustomer& customer) { return !customer.GetPendingTips().empty(); });
+}
+inline bool AccessoryAsked(CPlayState& play) {
+    return AnyOnFloor<CCustomer>(play, [](const CCustomer& customer) {
+        return customer.currentState == CCustomer::kAskingForAccessory;
+    });
+}
+inline bool CustomerMad(CPlayState& play) {
+    return AnyOnFloor<CCustomer>(play, [](const CCustomer& customer) { return customer.GetCurrentMood() == kMoodMad; });
+}
+inline bool MannequinBonus(CPlayState& play) {
+    return AnyOnFloor<CCustomer>(play, [](const CCustomer& customer) { return customer.HasMannequinBonus(); });
+}
+inline bool TreatCarried(CPlayState& play) {
+    const CPlayer* player = play.GetPlayer();
+    if (player == nullptr) return false;
+    for (const CItemObject* item : const_cast<CPlayer*>(player)->GetHands()) {
+        if (item && item->GetDesc().itemId >= CCustomer::kFirstTreatId && item->GetDesc().itemId <= CCustomer::kLastTreatId) {
+            return true;
+        }
+    }
+    return false;
+}
+inline bool MannequinDressed(CPlayState& play) {
+    const CMannequinObject* mannequin = play.GetMannequin();
+    if (mannequin == nullptr) return false;
+    for (int slot = 0; slot < kMannequinSlots; ++slot) {
+        if (mannequin->GetSlot(slot)) return true;
+    }
+    return false;
+}
+inline bool RackHangs(CPlayState& play) {
+    const CRackObject* rack = play.GetRack();
+    if (rack == nullptr) return false;
+    for (const RackHanger& hanger : rack->GetHangers()) {
+        if (hanger.item) return true;
+    }
+    return false;
+}
+inline bool BinTosses(CPlayState& play) {
+    return AnyOnFloor<CRecyclingObject>(play, [](const CRecyclingObject& bin) {
+        return bin.GetAnimSprite() && bin.GetAnimSprite()->IsPlaying(0);
+    });
+}
 
 class DayReplayTest : public PlayScreenTest {
 protected:
@@ -322,7 +377,6 @@ protected:
                 return seated && seated->currentState == CCustomer::kAskingForAccessory && PlayerIdle(play);
             case DayOrder::kReadyToPay:
                 return seated && seated->currentState == CCustomer::kReadyToPay && PlayerIdle(play);
-            case DayOrder::kDockFree: return Dock(play, order.dock) && seated == nullptr;
             case DayOrder::kMachineDone: {
                 const auto* machine = dynamic_cast<const CMachineObject*>(Named(play, order.name));
                 return machine && machine->currentState == CMachineObject::kDone && PlayerIdle(play);
@@ -343,7 +397,6 @@ protected:
                 }
                 return PlayerIdle(play) && (lies || !coming);
             }
-            case DayOrder::kDayEnded: return play.GetLevel()->HasDayEnded();
         }
         return false;
     }
@@ -397,6 +450,8 @@ protected:
                 break;
             }
             case DayOrder::kThrowTip: {
+                // Not a mouse event: tips come from customers at checkout, and a day without
+                // customers (the clock day) has the script throw them.
                 auto* tip = new CTipObject;
                 tip->Init(play.GetLevel()->GetDefinition().fashionTips[size_t(order.value)],
                           TVec2(float(order.x), float(order.y)));
@@ -479,7 +534,8 @@ protected:
     }
 
     // Plays the day of the script for the steps with the seed (or until the day ended that many
-    // steps ago); the digest of every step. The day's result, if the day handed one over, is kept.
+    // steps ago); a digest for each step, empty for the steps no golden keeps (unless everyStep).
+    // The day's result, if the day handed one over, is kept, and the sights are looked for.
     std::vector<std::string> Replay(const DayScript& orders, int steps, uint32_t seed,
                                     int mode = CGameSettings::kStoryMode, int difficulty = 0, int afterEnd = -1) {
         TRandom generator;
@@ -498,6 +554,8 @@ protected:
             return digests;
         }
         DayDigest digest;
+        const bool dump = std::getenv("DAY_REPLAY_DUMP") != nullptr;
+        for (DaySight& sight : sights) sight.seen = false;
         std::deque<DayOrder> script(orders.begin(), orders.end());
         moveStep = releaseStep = -1;
         int endedAt = -1;
@@ -528,10 +586,16 @@ protected:
             clock.Advance(16);
             RunPlatformTasks();
             RunScriptTasks();
-            digests.push_back(digest.Of(step, *play));
+            digest.Track(*play);
+            // Writing a digest costs more than the step: only the kept ones are written, unless
+            // every step is asked for.
+            const bool kept = everyStep || dump || step % kGoldenEvery == 0;
+            digests.push_back(kept ? digest.Of(step, *play) : std::string());
+            for (DaySight& sight : sights) sight.seen = sight.seen || sight.shows(*play);
             if (endedAt < 0 && play->GetLevel()->HasDayEnded()) endedAt = step;
             if (afterEnd >= 0 && endedAt >= 0 && step >= endedAt + afterEnd) break;
         }
+        if (!digests.empty() && digests.back().empty()) digests.back() = digest.Of(int(digests.size()) - 1, *play);
         leftOver = script.size();
         Velox::CBaseGame::CloseModalWindow("PlayStateModalWindow");
         Tick();
@@ -554,11 +618,9 @@ protected:
         return order;
     }
 
-    static bool Seen(const std::vector<std::string>& digests, const std::string& text) {
-        for (const std::string& line : digests) {
-            if (line.find(text) != std::string::npos) return true;
-        }
-        return false;
+    // Every sight not seen on the day just replayed, one failure each.
+    void ExpectAllSeen() const {
+        for (const DaySight& sight : sights) EXPECT_TRUE(sight.seen) << "the day never showed " << sight.what;
     }
     // The day's money in a digest.
     static int MoneyOf(const std::string& digest) {
@@ -571,7 +633,7 @@ protected:
     void CheckGolden(const std::string& name, const std::vector<std::string>& digests) {
         std::vector<std::string> kept;
         for (size_t step = 0; step < digests.size(); ++step) {
-            if (step % 60 == 0 || step + 1 == digests.size()) kept.push_back(digests[step]);
+            if (step % kGoldenEvery == 0 || step + 1 == digests.size()) kept.push_back(digests[step]);
         }
         const std::string path = std::string(TEST_SOURCE_DIR) + "/golden/" + name + ".txt";
         // Every step of the day, for a reader working on a script.
@@ -600,6 +662,11 @@ protected:
     std::unique_ptr<ToTheWindowManager> pumpHost;
     std::unique_ptr<HostLink> link;
     std::unique_ptr<EventPump> pump;
+    static constexpr size_t kGoldenEvery = 60;
+    // Digests of every step, not only of the kept ones (comparing whole runs).
+    bool everyStep = false;
+    // What the next day must show at least once, asked of the floor after every step.
+    std::vector<DaySight> sights;
     // Upgrades the player owns in the day's mode.
     std::vector<std::string> owned;
     // What the last replayed day handed to the results screen.

@@ -31,6 +31,7 @@ TEST_F(ClockDayReplayTest, AClockDayPausedMidwayPlaysAsItsGolden) {
 }
 
 TEST_F(ClockDayReplayTest, ADayReplaysExactlyForItsSeedAndTheSeedMatters) {
+    everyStep = true;
     const std::vector<std::string> first = Replay(kClockDay, kClockDaySteps, 7);
     const std::vector<std::string> second = Replay(kClockDay, kClockDaySteps, 7);
     ASSERT_EQ(first.size(), second.size());

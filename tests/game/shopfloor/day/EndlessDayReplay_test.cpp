@@ -49,28 +49,22 @@ const DayScript kEndlessDay = {
 constexpr int kEndlessDaySteps = 16000;
 
 TEST_F(EndlessDayReplayTest, AnEndlessDayPlaysToItsLastStar) {
+    sights = {
+        {"an accessory asked for", AccessoryAsked},
+        {"a treat taken from the counter", TreatCarried},
+        {"a garment on the rack", RackHangs},
+        {"a dress on the mannequin", MannequinDressed},
+        {"a delivery paid double for what the mannequin wears", MannequinBonus},
+        {"the bin's toss", BinTosses},
+        {"a walk-out that took a star", [](CPlayState& play) { return play.GetLevel()->GetFloor().stars.size() == 4; }},
+        {"the day grown past its first goal", [](CPlayState& play) { return play.GetLevel()->GetGoal() == 160; }},
+    };
     const std::vector<std::string> digests = Replay(kEndlessDay, kEndlessDaySteps, 2025, kEndlessMode, kEasiest, 120);
     CheckGolden("endless_day", digests);
     EXPECT_EQ(leftOver, 0u) << "every order of the day was taken";
+    ExpectAllSeen();
     ASSERT_FALSE(digests.empty());
     EXPECT_NE(digests.front().find("stars=5"), std::string::npos) << "five stars at the easiest difficulty";
-    struct Sight {
-        const char* text;
-        const char* what;
-    };
-    const Sight sights[] = {
-        {"asks=8601", "an accessory asked for"},
-        {"treats=1", "a treat taken from the counter"},
-        {"hangs 1/", "a garment on the rack"},
-        {"wears - - 1/", "a dress on the mannequin"},
-        {" mannequin", "a delivery paid double for what the mannequin wears"},
-        {"tossing=1", "the bin's toss"},
-        {"stars=4", "a walk-out took a star"},
-        {"goal=160", "the day grew past its first goal"},
-    };
-    for (const Sight& sight : sights) {
-        EXPECT_TRUE(Seen(digests, sight.text)) << sight.what;
-    }
     EXPECT_NE(digests.back().find("ended=1"), std::string::npos);
     EXPECT_NE(digests.back().find("stars=0"), std::string::npos) << "the day ends with its last star";
     ASSERT_TRUE(result.has_value()) << "the results screen got the day's result";

@@ -55,29 +55,21 @@ const DayScript kStoryDay = {
 constexpr int kStoryDaySteps = 14000;
 
 TEST_F(StoryDayReplayTest, AStoryDayPlaysToItsResult) {
+    sights = {
+        {"a colour chain at a dock", DockChains},
+        {"a tip thrown at checkout", TipFlies},
+        {"an accessory asked for", AccessoryAsked},
+        {"a treat taken from the counter", TreatCarried},
+        {"a dress on the mannequin", MannequinDressed},
+        {"a delivery paid double for what the mannequin wears", MannequinBonus},
+        {"a garment on the rack", RackHangs},
+        {"the bin's toss", BinTosses},
+        {"a customer walking out", CustomerMad},
+    };
     const std::vector<std::string> digests = Replay(kStoryDay, kStoryDaySteps, 2024, CGameSettings::kStoryMode, 0, 120);
     CheckGolden("story_day", digests);
     EXPECT_EQ(leftOver, 0u) << "every order of the day was taken";
-
-    // What the day must have shown, whatever the goldens say.
-    struct Sight {
-        const char* text;
-        const char* what;
-    };
-    const Sight sights[] = {
-        {"chain=1", "a colour chain at a dock"},
-        {"tips_flying=", "a tip thrown at checkout"},
-        {"asks=8601", "an accessory asked for"},
-        {"treats=1", "a treat taken from the counter"},
-        {"wears - - 1/", "a dress on the mannequin"},
-        {" mannequin", "a delivery paid double for what the mannequin wears"},
-        {"hangs 1/", "a garment on the rack"},
-        {"tossing=1", "the bin's toss"},
-        {"mood=4", "a customer walking out"},
-    };
-    for (const Sight& sight : sights) {
-        EXPECT_TRUE(Seen(digests, sight.text)) << sight.what;
-    }
+    ExpectAllSeen();
     ASSERT_FALSE(digests.empty());
     EXPECT_NE(digests.back().find("ended=1"), std::string::npos);
     ASSERT_TRUE(result.has_value()) << "the results screen got the day's result";
