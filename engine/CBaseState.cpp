@@ -5,6 +5,7 @@
 #include "engine/TUpdateGameTask.h"
 #include "framework/core/TPlatform.h"
 #include "framework/graphics/TRenderer.h"
+#include "framework/ui/TModalWindow.h"
 #include "framework/ui/TWindowManager.h"
 
 namespace Velox {
@@ -36,6 +37,12 @@ void CBaseState::Update() {
         particles->Update();
     }
     if (TWindowManager* manager = TWindowManager::GetInstance()) manager->Invalidate();
+}
+
+void CBaseState::KeepKeyboard() {
+    TWindowManager* manager = TWindowManager::GetInstance();
+    const TWindow* modal = GetParentModal();
+    if (manager && modal && manager->GetFocusWindow() == modal) manager->SetFocusWindow(this);
 }
 
 void CBaseState::Draw() {

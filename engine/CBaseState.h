@@ -62,6 +62,12 @@ public:
     // While clear, the screen's machinery draws nothing.
     bool drawEnabled = true;
 
+protected:
+    // Gives the screen the keyboard when it lies with the screen's own modal window: pushing the
+    // modal window gives it the keys, and so does closing any window opened over the screen, and a
+    // modal window passes no key on. Screens with keys of their own call this in every step.
+    void KeepKeyboard();
+
 private:
     CHandOverBlock initParam_;
     std::unique_ptr<TUpdateGameTask> updateTask_;

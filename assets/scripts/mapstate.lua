@@ -48,30 +48,36 @@ local function UpgradeButton(shop)
                    Caption("map_upgrades", 70, 20) }
 end
 
+local map = {
+    name = "MapState", x = 0, y = 0, w = 800, h = 600,
+    Bitmap{ name = "map", image = "map/map", x = 0, y = 0 },
+    Window{
+        name = "story_mode_dialog", x = 20, y = 20, w = 220, h = 190,
+        Bitmap{ name = "key_frame", image = "map/key_panel", x = 0, y = 0 },
+        PanelText("key_title", 10, 24),
+        PanelText("key_sub_title", 45, 20),
+        PanelText("key_score", 75, 20),
+        PanelText("key_status", 105, 20),
+        Button{ name = "play", x = 30, y = 140, graphics = plate, scale = 0.6, default = true,
+                sound = clickSound, rolloversound = rolloverSound,
+                command = function() LaunchLevel() end, Caption("map_play", 120, 34) },
+    },
+    ShopButton(1), ShopButton(2), ShopButton(3), ShopButton(4), ShopButton(5),
+    UpgradeButton(1), UpgradeButton(2), UpgradeButton(3), UpgradeButton(4), UpgradeButton(5),
+    Button{ name = "back", x = 680, y = 550, graphics = plate, scale = 0.5,
+            sound = clickSound, rolloversound = rolloverSound,
+            command = function() QuitToMainMenu() end, Caption("map_back", 100, 28) },
+}
+-- The endless start exists only in the endless modes: in story mode it would start the chosen
+-- level as an endless day would, clearing the shop's bought upgrades.
+if GetCurrentGameMode() ~= 0 then
+    table.insert(map, Button{ name = "endless_play", x = kCenter, y = 300, graphics = plate, scale = 0.6,
+                              sound = clickSound, rolloversound = rolloverSound,
+                              command = function() StartEndlessLevel(GetCurrentGameMode()) end,
+                              Caption("map_play", 120, 34) })
+end
+
 MakeDialog{
     name = "MapModalWindow",
-    MapState{
-        name = "MapState", x = 0, y = 0, w = 800, h = 600,
-        Bitmap{ name = "map", image = "map/map", x = 0, y = 0 },
-        Window{
-            name = "story_mode_dialog", x = 20, y = 20, w = 220, h = 190,
-            Bitmap{ name = "key_frame", image = "map/key_panel", x = 0, y = 0 },
-            PanelText("key_title", 10, 24),
-            PanelText("key_sub_title", 45, 20),
-            PanelText("key_score", 75, 20),
-            PanelText("key_status", 105, 20),
-            Button{ name = "play", x = 30, y = 140, graphics = plate, scale = 0.6, default = true,
-                    sound = clickSound, rolloversound = rolloverSound,
-                    command = function() LaunchLevel() end, Caption("map_play", 120, 34) },
-        },
-        ShopButton(1), ShopButton(2), ShopButton(3), ShopButton(4), ShopButton(5),
-        Button{ name = "endless_play", x = kCenter, y = 300, graphics = plate, scale = 0.6,
-                sound = clickSound, rolloversound = rolloverSound,
-                command = function() StartEndlessLevel(GetCurrentGameMode()) end,
-                Caption("map_play", 120, 34) },
-        UpgradeButton(1), UpgradeButton(2), UpgradeButton(3), UpgradeButton(4), UpgradeButton(5),
-        Button{ name = "back", x = 680, y = 550, graphics = plate, scale = 0.5,
-                sound = clickSound, rolloversound = rolloverSound,
-                command = function() QuitToMainMenu() end, Caption("map_back", 100, 28) },
-    },
+    MapState(map),
 }

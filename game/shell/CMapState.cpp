@@ -8,7 +8,6 @@
 #include "framework/script/TLuaTable.h"
 #include "framework/ui/TImage.h"
 #include "framework/ui/TText.h"
-#include "framework/ui/TWindowManager.h"
 #include "framework/ui/TWindowScript.h"
 #include "framework/ui/TWindowStyle.h"
 #include "game/shell/CGameSettings.h"
@@ -140,12 +139,9 @@ void CMapState::AddLevelButton(int shop, int level) {
 }
 
 void CMapState::Update() {
-    // The screen takes the keys once its modal window is on the stack: the push gives the
-    // keyboard to the modal window.
-    if (!focusTaken_) {
-        if (TWindowManager* manager = TWindowManager::GetInstance()) manager->SetFocusWindow(this);
-        focusTaken_ = true;
-    }
+    // The screen takes the keys once its modal window is on the stack (the push gives the
+    // keyboard to the modal window), and again after a note over the map closed.
+    KeepKeyboard();
     Velox::CBaseState::Update();
 }
 

@@ -47,7 +47,7 @@ public:
     }
     // Builds the level buttons and markers (story) or shows the open shops' buttons (endless).
     void PostCreate(TWindowStyle& style) override;
-    // The first step gives the screen the keyboard.
+    // Every step gives the screen the keyboard when it lies with the screen's modal window.
     void Update() override;
     // With "cheatmode" on: '1'..'5' open a whole shop, 'e' (the Numpad 5 key code) gives every
     // level the expert state. Every key is taken.
@@ -71,7 +71,6 @@ private:
     CareerRecord* career_ = nullptr;
     int hiStore_ = 0;
     int hiLevel_ = 0;
-    bool focusTaken_ = false;
     // Last: scripts lose the screen's functions before anything else of it goes.
     TLuaBindingSet bindings_;
 };

@@ -164,11 +164,8 @@ bool CUpgradeState::OnKeyDown(uint8_t key, uint32_t) {
 void CUpgradeState::Update() {
     Velox::CBaseState::Update();
     // A screen opened from code is filled before its modal window is pushed, which takes the
-    // focus: the first step takes it back.
-    if (!focusTaken_) {
-        focusTaken_ = true;
-        if (TWindowManager* manager = TWindowManager::GetInstance()) manager->SetFocusWindow(this);
-    }
+    // focus, and the one-time note and the pop-up give it back to the modal window as they close.
+    KeepKeyboard();
     UpdateCaption();
 }
 

@@ -44,7 +44,8 @@ public:
     // Every key is taken; only with "cheatmode" on does one act (F5 adds 100 to the money), and
     // then the screen is filled again.
     bool OnKeyDown(uint8_t key, uint32_t modifiers) override;
-    // The caption of the hovered upgrade button; the first step also takes the keyboard focus.
+    // The caption of the hovered upgrade button; the step also takes the keyboard whenever it lies
+    // with the screen's modal window.
     void Update() override;
 
     // Fills the screen from the current data: pictures, money, which upgrades show.
@@ -73,7 +74,6 @@ private:
     UpgradeCatalogue catalogue_;
     std::vector<TString> locks_;
     int savedShop_ = -1;
-    bool focusTaken_ = false;
     std::shared_ptr<TSprite> background_;
     std::shared_ptr<TSprite> floor_;
     std::shared_ptr<TSprite> plants_;

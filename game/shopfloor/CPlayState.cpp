@@ -167,6 +167,9 @@ void CPlayState::Update() {
         currentPhase_ = wantedPhase_;
         if (currentPhase_ == 1) TakeFocus();
     }
+    // The intro closes after its button resumed the day: Escape and the debug keys would go
+    // nowhere for the rest of the day.
+    KeepKeyboard();
 }
 
 bool CPlayState::OnKeyDown(uint8_t key, uint32_t) { return HandleKey(key); }

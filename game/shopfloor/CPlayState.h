@@ -75,7 +75,8 @@ public:
     // Escape toggles the pause dialog; with "cheatmode" on, the debug keys act on the level.
     // Every key is taken.
     bool OnKeyDown(uint8_t key, uint32_t modifiers) override;
-    // The floor's step; the first one gives the screen the keyboard.
+    // The floor's step; the first one gives the screen the keyboard, and so does any step that
+    // finds the keyboard with the screen's own modal window (a window over the day closed).
     void Update() override;
 
     // The key handling of OnKeyDown; scripts send keys here ("SendEscKey").

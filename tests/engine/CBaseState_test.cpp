@@ -19,8 +19,11 @@ public:
     explicit TestScreen(EventLog& log) : log_(log) {}
     void Update() override {
         log_.push_back("screen update");
+        if (keepsKeyboard) KeepKeyboard();
         CBaseState::Update();
     }
+
+    bool keepsKeyboard = false;
 
 private:
     EventLog& log_;
@@ -149,6 +152,25 @@ TEST_F(BaseStateTest, EachScreenTakesTheBlockHandedToIt) {
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->level, 4);
     EXPECT_EQ(record->money, 125.5);
+}
+
+TEST_F(BaseStateTest, AScreenKeepingTheKeyboardTakesItOnlyFromItsOwnModalWindow) {
+    screen->keepsKeyboard = true;
+    ASSERT_EQ(manager->GetFocusWindow(), modal) << "the push gave the keys to the modal window";
+    screen->Update();
+    EXPECT_EQ(manager->GetFocusWindow(), screen);
+
+    Modal* dialog = PushDialog("dialog", 100, 100, 200, 100);
+    screen->Update();
+    EXPECT_EQ(manager->GetFocusWindow(), dialog) << "a window over the screen keeps its keys";
+    manager->PopModal();
+    ASSERT_EQ(manager->GetFocusWindow(), modal) << "the pop gave the keys back to the modal window";
+    screen->Update();
+    EXPECT_EQ(manager->GetFocusWindow(), screen);
+
+    manager->SetFocusWindow(root);
+    screen->Update();
+    EXPECT_EQ(manager->GetFocusWindow(), root) << "keys given elsewhere stay there";
 }
 
 TEST_F(BaseStateTest, ClosingAModalByNameTakesTheScreenWithIt) {

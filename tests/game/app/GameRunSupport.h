@@ -27,9 +27,10 @@
 class GameRun {
 public:
     static constexpr const char* kTitle = "Boutique Rush";
-    // Each wait of the pump moves the clock on this far.
+    // Each wait of the pump moves the clock on this far (by default).
     static constexpr uint32_t kMillisecondsPerWait = 4;
-    // A run that is still going after this much game time is ended with a quit (and fails).
+    // A run that is still going after this much game time is ended with a quit (and fails), by
+    // default.
     static constexpr uint32_t kTimeLimit = 120'000;
 
     explicit GameRun(const std::filesystem::path& assets)
@@ -65,6 +66,10 @@ public:
 
     // Called at each wait of the pump, after the clock moved on.
     std::function<void()> onWait;
+    // A run may change these as it goes: a long stretch of a shop day moves faster in strides of
+    // the game's 16 ms step.
+    uint32_t millisecondsPerWait = kMillisecondsPerWait;
+    uint32_t timeLimit = kTimeLimit;
     // Command-line arguments after the working directory.
     std::vector<std::string> extraArguments;
 
@@ -129,8 +134,8 @@ private:
     static int CallBody(TPlatform* platform, const char*) { return Body()(*platform); }
 
     void OnWait() {
-        clock_.Advance(kMillisecondsPerWait);
-        if (!timedOut_ && clock_.NowMilliseconds() > 10'000 + kTimeLimit) {
+        clock_.Advance(millisecondsPerWait);
+        if (!timedOut_ && clock_.NowMilliseconds() > 10'000 + timeLimit) {
             timedOut_ = true;
             events.PostQuit();
         }

@@ -118,7 +118,7 @@ public:
     // The run ended by itself, every step was taken and the log holds no script error.
     void ExpectCleanEnd(int code) const {
         EXPECT_EQ(code, 0);
-        EXPECT_FALSE(run_.TimedOut()) << "still running after " << GameRun::kTimeLimit << " ms at step \""
+        EXPECT_FALSE(run_.TimedOut()) << "still running after " << run_.timeLimit << " ms at step \""
                                       << scenario.Pending() << "\" on " << top_;
         EXPECT_EQ(scenario.Pending(), "");
         const std::string log = run_.Log();

@@ -159,6 +159,17 @@ TEST_F(MapScreenTest, TheEndlessModesShowTheOpenShopsButtons) {
     EXPECT_EQ(CountChildren(map, IsMarker), 0);
 }
 
+TEST_F(MapScreenTest, OnlyTheEndlessModesHaveTheEndlessStart) {
+    // In story mode it would start the chosen level as an endless day, clearing the bought upgrades.
+    for (int mode = 0; mode < 4; ++mode) {
+        settings->SetCurrentGameMode(mode);
+        CMapState* map = OpenMap();
+        EXPECT_EQ(ShownIn(map, "endless_play"), mode != 0) << "mode " << mode;
+        Velox::CBaseGame::CloseModalWindow("MapModalWindow");
+        Tick();
+    }
+}
+
 TEST_F(MapScreenTest, SetEndlessLevelTakesOnlyTheFiveShops) {
     OpenMap();
     Lua("SetEndlessLevel(4)");
@@ -215,6 +226,19 @@ TEST_F(MapScreenTest, AnEndlessStartBeforeTheTutorialPlaysTheFirstStoryLevelFirs
     // The day ends into the comic screen with 1 + 2: the medium endless start.
     EXPECT_EQ(play.params.comicCode, 1);
     EXPECT_EQ(ScreenProbe::Openings()[1].size, 1u);
+}
+
+TEST_F(MapScreenTest, TheDebugKeysReachTheMapAgainAfterANoteOverItClosed) {
+    TPlatform::SetConfig("cheatmode", "1");
+    CMapState* map = OpenMap();
+    map->Update();
+    auto* note = new TModalWindow;
+    note->SetSize(200, 100);
+    manager->PushModal(note);
+    manager->PopModal();
+    map->Update();
+    Send(Event(kEventKeyDown, 0, 0, '3'));
+    EXPECT_TRUE(Career().IsShopUnlocked(2));
 }
 
 TEST_F(MapScreenTest, TheDebugKeysActOnlyInCheatMode) {

@@ -211,6 +211,19 @@ TEST_F(UpgradeScreenTest, TheMoneyKeyWorksOnlyInCheatMode) {
     EXPECT_EQ(settings->GetCareer().storyTips, 110) << "only F5's code adds money";
 }
 
+TEST_F(UpgradeScreenTest, TheMoneyKeyReachesTheScreenAgainAfterAPopupClosed) {
+    TPlatform::SetConfig("cheatmode", "1");
+    settings->GetCareer().storyTips = 10;
+    CUpgradeState* screen = OpenUpgrades();
+    screen->Update();
+    ClickOn("3.1");
+    ClickOn("close");
+    ASSERT_EQ(Find("UpgradePopupState"), nullptr);
+    screen->Update();
+    Key(kMoneyKey);
+    EXPECT_EQ(settings->GetCareer().storyTips, 110);
+}
+
 TEST_F(UpgradeScreenTest, ClickingAnUpgradeOpensItsPopupAndNothingElseDoes) {
     OpenUpgrades();
     ClickOn("3.1");

@@ -51,6 +51,28 @@ TEST_F(PlayScreenTest, TheFirstUpdateGivesTheScreenTheKeyboard) {
     EXPECT_EQ(manager->GetFocusWindow(), root) << "only the first update takes the focus";
 }
 
+TEST_F(PlayScreenTest, AWindowClosedOverTheDayGivesTheKeyboardBackToTheScreen) {
+    // The intro closes through a posted message after its button resumed the day: the pop then
+    // hands the keyboard to the day's modal window.
+    WriteAsset("scripts/overtheday.lua", "MakeDialog{ name = 'OverTheDay', Window{ name = 'note' } }");
+    TPlatform::SetConfig("cheatmode", "1");
+    CPlayState* play = Open(0, 1);
+    play->Update();
+    Velox::CBaseGame::OpenModalWindow("scripts/overtheday.lua", 0);
+    EXPECT_NE(manager->GetFocusWindow(), play);
+    play->SetPauseState(false, false);
+    Velox::CBaseGame::CloseModalWindow("OverTheDay");
+    Tick();
+    ASSERT_EQ(manager->GetFocusWindow(), play->GetParentModal());
+    play->Update();
+    EXPECT_EQ(manager->GetFocusWindow(), play);
+    Key(27);
+    EXPECT_TRUE(Shown("pause_dialog"));
+    Key(27);
+    Key('w');
+    EXPECT_TRUE(play->GetLevel()->HasDayEnded()) << "the win key reaches the day";
+}
+
 TEST_F(PlayScreenTest, EscapeOpensThePauseDialogAndEscapeAgainResumesTheDay) {
     CPlayState* play = Open(0, 1);
     play->Update();
