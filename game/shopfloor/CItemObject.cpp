@@ -94,6 +94,11 @@ void CItemObject::InitStyled(Velox::CObject* owner, int itemId, TVec2 pos) {
 }
 
 void CItemObject::AddDoodad(int doodadId) {
+    ShowDoodad(doodadId);
+    desc_.value = AddClamped(desc_.value, GetDoodadDefinition(doodadId).value);
+}
+
+void CItemObject::ShowDoodad(int doodadId) {
     desc_.doodadId = doodadId;
     const DoodadDefinition& doodad = GetDoodadDefinition(doodadId);
     const TString asset =
@@ -102,7 +107,6 @@ void CItemObject::AddDoodad(int doodadId) {
     const TVec2 at = picture_ ? TranslationOf(*picture_) : TVec2();
     if (!sprite) sprite = TSprite::Create(0, nullptr);
     sprite->AddChild(CreateSprite(asset, at.x, at.y));
-    desc_.value = AddClamped(desc_.value, doodad.value);
 }
 
 void CItemObject::InitAccessory(Velox::CObject* owner, int itemId, const TString& textureName, TVec2 pos, int value) {
@@ -169,7 +173,8 @@ void CItemObject::InitRequest(Velox::CObject* owner, int kind, const CItemDesc& 
     // A wish without a pattern (a day whose machines make plain garments only) shows its garment.
     const ItemDefinition& def = GetItemDefinition(desc_.itemId == -1 ? desc_.baseId : desc_.itemId);
     SetPicture(def.asset, def.bubblePoint);
-    if (desc_.doodadId != -1) AddDoodad(desc_.doodadId);
+    // The wish's value counts its doodad already: the decoration is only shown.
+    if (desc_.doodadId != -1) ShowDoodad(desc_.doodadId);
     SetScale(def.bubbleScale);
     flags = kVisible;
 }

@@ -79,6 +79,8 @@ private:
     void MakeRootSprite();
     // The picture of the definition at the point, in the item's tint, in place of the old one.
     void SetPicture(const TString& asset, TVec2 at);
+    // The doodad's decoration over the picture, its value left as it is.
+    void ShowDoodad(int doodadId);
     void DrawRandomItem();
 
     TVec2 carriedOffset_;

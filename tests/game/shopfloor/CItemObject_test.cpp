@@ -146,6 +146,7 @@ TEST_F(ItemTest, RandomWishesDrawFromTheLevelsLists) {
     EXPECT_EQ(first.tintId, 5);
     EXPECT_EQ(first.itemId, 20);
     EXPECT_EQ(first.doodadId, 40);
+    EXPECT_EQ(first.value, 12 + 25 + 7) << "garment, pattern and doodad, each once";
     const CItemDesc second = Wish(7)->GetDesc();
     EXPECT_EQ(second.baseId, 1);
     EXPECT_EQ(second.itemId, 21);

@@ -9,6 +9,7 @@
 #include "game/shopfloor/CClientDock.h"
 #include "game/shopfloor/CCustomer.h"
 #include "game/shopfloor/CCustomerQueue.h"
+#include "game/shopfloor/CPlayer.h"
 #include "game/shopfloor/CustomerFloor.h"
 #include "tests/game/shopfloor/PlayScreenTestSupport.h"
 
@@ -77,6 +78,33 @@ TEST_F(PlayScreenCustomersTest, WithoutAPlayScreenThereIsNoCustomersFloor) {
     Velox::CBaseGame::CloseModalWindow("PlayStateModalWindow");
     Tick();
     EXPECT_EQ(CCustomerFloor::GetInstance(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A click on a seated customer who waits for something sends the play screen's player to serve
+// it: the customer is a walk target of the serve-me kind, which the player takes.
+TEST_F(PlayScreenCustomersTest, AClickOnASeatedCustomerSendsThePlayerToServeIt) {
+    CPlayState* play = Open(0, 1);
+    ASSERT_NE(play, nullptr);
+    FloorObjects& floor = play->GetLevel()->GetFloor();
+    floor.customerQueue->SpawnCustomer(0);
+    CCustomer* customer = floor.customerQueue->GetPlaces()[0];
+    ASSERT_NE(customer, nullptr);
+    floor.clientDocks[0]->PlaceCustomer(customer);
+    customer->currentState = customer->wantedState = CCustomer::kWaitingForItems;
+    CPlayer* player = play->GetPlayer();
+    ASSERT_NE(player, nullptr);
+
+    ASSERT_TRUE(customer->OnMouseUp(TPoint{int(customer->position.x), int(customer->position.y)}));
+    play->objects->Update();
+    const CPlayerTarget& order = player->GetQueue().empty() ? player->GetCurrentTarget() : player->GetQueue().front();
+    EXPECT_EQ(order.interactor, static_cast<CPlayerInteractor*>(customer));
+    EXPECT_EQ(order.x, int(customer->GetPlayerDockPoint().x));
+    EXPECT_EQ(order.y, int(customer->GetPlayerDockPoint().y));
+    EXPECT_FALSE(log.Has("walk message 4 from an object of another kind"));
 }
 
 }  // namespace

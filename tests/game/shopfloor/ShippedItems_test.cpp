@@ -22,6 +22,7 @@
 #include "game/shopfloor/CPlayer.h"
 #include "game/shopfloor/CommaLists.h"
 #include "game/shopfloor/DefinitionFile.h"
+#include "game/shopfloor/MannequinSlots.h"
 #include "tests/game/shopfloor/FloorTestSupport.h"
 
 namespace {
@@ -78,6 +79,9 @@ TEST_F(ShippedItemsTest, EveryButtonOfTheShopsMakesSomethingWithAPicture) {
             ASSERT_NE(pattern, nullptr);
             EXPECT_TRUE(HasPicture(pattern->GetAttribute("asset_root") + "/" + pattern->GetAttribute("asset")));
             EXPECT_GT(pattern->GetAttribute("bubble_scale").ToFloat(), 0.0f);
+            // Patterned garments are what the mannequin wears.
+            EXPECT_TRUE(IsMannequinItemId(value)) << "item " << value << " could never be put on the mannequin";
+            EXPECT_TRUE(IsMannequinSlot(pattern->GetAttribute("mannequin_type").ToInt()));
         } else if (type == 3) {
             TXmlNode* doodad = FindDefinition(itemFile, "data/items.xml", "doodads", "doodad", value);
             ASSERT_NE(doodad, nullptr);
