@@ -15,6 +15,8 @@
 #include "bench/engine/FloorScene.h"
 #include "bench/engine/StationScene.h"
 #include "bench/engine/GarmentStationScene.h"
+#include "bench/engine/CustomerScene.h"
+#include "bench/BenchFigures.h"
 #include "framework/core/TAssetManager.h"
 #include "framework/graphics/TAnimatedSprite.h"
 #include "framework/graphics/TPlatformData.h"
@@ -149,5 +151,73 @@ void GarmentStationsDraw(benchmark::State& state) {
     }
 }
 BENCHMARK(GarmentStationsDraw)->Unit(benchmark::kMicrosecond);
+
+// The customers of a full shop (CustomerScene.h), on the shipped data: one step, main-thread CPU
+// time, budget 0.1 ms; the draw submission, budget 0.3 ms; one customer's step that changes its
+// mood (the mood's Lua text run on its animation, then played), budget 50 us.
+void CustomersUpdate(benchmark::State& state) {
+    DiscardingFrame frame;
+    customerbench::Scene scene;
+    std::vector<double> samples;
+    for (auto _ : state) {
+        const double start = ThreadCpuMicroseconds();
+        scene.Update();
+        samples.push_back(ThreadCpuMicroseconds() - start);
+    }
+    state.counters["customers"] = double(scene.Customers().size());
+    state.counters["queued"] = scene.InState(CCustomer::kQueued);
+    state.counters["seated"] = scene.Seated();
+    state.counters["dragged"] = scene.InState(CCustomer::kDragged);
+    state.counters["wishes"] = scene.ShownWishes();
+    ReportMedian(state, samples, 100.0);
+}
+BENCHMARK(CustomersUpdate)->Unit(benchmark::kMicrosecond);
+
+void CustomersDraw(benchmark::State& state) {
+    DiscardingFrame frame;
+    customerbench::Scene scene;
+    std::vector<double> samples;
+    for (auto _ : state) {
+        frame.Begin();
+        const double start = ThreadCpuMicroseconds();
+        scene.Draw();
+        samples.push_back(ThreadCpuMicroseconds() - start);
+        frame.End();
+    }
+    state.counters["objects"] = double(scene.Objects().GetCount());
+    ReportMedian(state, samples, 300.0);
+}
+BENCHMARK(CustomersDraw)->Unit(benchmark::kMicrosecond);
+
+void CustomerMoodChange(benchmark::State& state) {
+    DiscardingFrame frame;
+    customerbench::Scene scene;
+    std::vector<double> samples;
+    int changes = 0;
+    for (auto _ : state) {
+        // A customer at rest in another mood than happy; the floor runs on until one is.
+        state.PauseTiming();
+        CCustomer* customer = nullptr;
+        while (customer == nullptr) {
+            for (CCustomer* candidate : scene.Customers()) {
+                const int mood = candidate->GetCurrentMood();
+                if (mood != kMoodHappy && candidate->GetWantedMood() == mood) {
+                    customer = candidate;
+                    break;
+                }
+            }
+            if (customer == nullptr) scene.Update();
+        }
+        customer->AddHearts(CCustomer::kMaxHearts);
+        state.ResumeTiming();
+        const double start = ThreadCpuMicroseconds();
+        customer->Update();
+        samples.push_back(ThreadCpuMicroseconds() - start);
+        changes += customer->GetCurrentMood() == kMoodHappy;
+    }
+    state.counters["mood_changes"] = changes;
+    ReportMedian(state, samples, 50.0);
+}
+BENCHMARK(CustomerMoodChange)->Unit(benchmark::kMicrosecond)->Iterations(300);
 
 }  // namespace
