@@ -11,12 +11,14 @@
 #include <memory>
 
 #include "bench/engine/BusyScene.h"
-#include "bench/engine/DiscardingGpuDevice.h"
+#include "bench/engine/DiscardingDisplay.h"
 #include "bench/engine/FloorScene.h"
 #include "bench/engine/StationScene.h"
 #include "bench/engine/GarmentStationScene.h"
 #include "bench/engine/CustomerScene.h"
 #include "bench/BenchFigures.h"
+#include "bench/game/BusiestLevel.h"
+#include "bench/game/BusyDayReplay.h"
 #include "framework/core/TAssetManager.h"
 #include "framework/graphics/TAnimatedSprite.h"
 #include "framework/graphics/TPlatformData.h"
@@ -28,27 +30,20 @@ namespace {
 // A renderer over the discarding device, in a 2-D frame for as long as it lives.
 class DiscardingFrame {
 public:
-    DiscardingFrame() {
-        TAssetManager::SetInstance(&assets_);
-        renderer_ = TRenderer::CreateInstance(std::make_unique<DiscardingGpuDevice>(), std::make_unique<FakeDisplayHost>());
-        renderer_->GetDisplay().SetDisplay(800, 600, false, false, false, false);
-    }
-    ~DiscardingFrame() {
-        TRenderer::DestroyInstance();
-        TAssetManager::SetInstance(nullptr);
-    }
+    DiscardingFrame() { TAssetManager::SetInstance(&assets_); }
+    ~DiscardingFrame() { TAssetManager::SetInstance(nullptr); }
     void Begin() {
-        renderer_->BeginDraw(false);
-        renderer_->Begin2d();
+        display_.Renderer().BeginDraw(false);
+        display_.Renderer().Begin2d();
     }
     void End() {
-        renderer_->End2d();
-        renderer_->EndDraw(false);
+        display_.Renderer().End2d();
+        display_.Renderer().EndDraw(false);
     }
 
 private:
     TAssetManager assets_;
-    TRenderer* renderer_ = nullptr;
+    DiscardingDisplay display_;
 };
 
 void ObjectUpdate(benchmark::State& state) {
@@ -219,5 +214,46 @@ void CustomerMoodChange(benchmark::State& state) {
     ReportMedian(state, samples, 50.0);
 }
 BENCHMARK(CustomerMoodChange)->Unit(benchmark::kMicrosecond)->Iterations(300);
+
+// The busiest story day of the shipped shops (BusiestLevel.h) on the real play screen, replayed by
+// a busy user (BusyDayReplay.h) on the discarding device, a minute into the day: one whole frame,
+// the day's step with its animations and the window tree drawn, main-thread CPU time, budget 2 ms.
+void BusiestDayFrame(benchmark::State& state) {
+    GameStage stage(GameStage::Device::kDiscarding, true);
+    const BusiestDay busiest = stage.Ready() ? FindBusiestDay() : BusiestDay{};
+    BusyDayReplay replay(2024);
+    CPlayState* play = stage.Ready() ? replay.Open(stage, busiest.shopIndex, busiest.levelIndex) : nullptr;
+    if (play == nullptr) {
+        state.SkipWithError("no assets beside the program, or no play screen");
+        return;
+    }
+    for (int step = 0; step < 60000 / 16; ++step) replay.Step(stage, *play);
+    auto& device = static_cast<DiscardingGpuDevice&>(TRenderer::GetExisting()->GetDisplay().GetDevice());
+    const long drawsBefore = device.draws;
+    std::vector<double> samples;
+    for (auto _ : state) {
+        const double start = ThreadCpuMicroseconds();
+        replay.Step(stage, *play);
+        stage.Frame();
+        samples.push_back(ThreadCpuMicroseconds() - start);
+    }
+    int queued = 0, seated = 0;
+    for (Velox::CObject* object : play->objects->GetObjects()) {
+        const auto* customer = dynamic_cast<CCustomer*>(object);
+        if (customer == nullptr || customer->currentState == CCustomer::kGone) continue;
+        queued += customer->currentState == CCustomer::kQueued;
+        seated += customer->IsSeated();
+    }
+    state.counters["draws_per_frame"] = double(device.draws - drawsBefore) / double(samples.size());
+    state.counters["shop"] = busiest.shopIndex + 1;
+    state.counters["level"] = busiest.levelIndex + 1;
+    state.counters["objects"] = double(play->objects->GetCount());
+    state.counters["queued"] = queued;
+    state.counters["seated"] = seated;
+    state.counters["emitters"] = play->particles->GetEmitterCount();
+    state.counters["effects"] = double(play->effects->GetEffects().size());
+    ReportMedian(state, samples, 2000.0);
+}
+BENCHMARK(BusiestDayFrame)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
 }  // namespace
