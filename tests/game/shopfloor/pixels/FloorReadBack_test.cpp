@@ -23,10 +23,10 @@
 #include "game/shopfloor/ItemCatalogue.h"
 #include "game/shopfloor/Tints.h"
 #include "tests/framework/graphics/DisplayTestSupport.h"
+#include "tests/framework/graphics/GlReadBackTest.h"
 #include "tests/framework/graphics/ImageFixtures.h"
 #include "tests/game/shopfloor/FloorObjectsTestSupport.h"
 #include "tests/game/shopfloor/FloorTestSupport.h"
-#include "tests/game/shopfloor/pixels/GlReadBackTest.h"
 
 namespace {
 

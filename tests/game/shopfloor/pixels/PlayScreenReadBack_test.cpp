@@ -9,9 +9,9 @@
 
 #include "game/shopfloor/CArtObject.h"
 #include "game/shopfloor/CPlayState.h"
+#include "tests/framework/graphics/GlReadBackTest.h"
 #include "tests/framework/graphics/ImageFixtures.h"
 #include "tests/game/shopfloor/FloorTestSupport.h"
-#include "tests/game/shopfloor/pixels/GlReadBackTest.h"
 
 namespace {
 

@@ -35,17 +35,20 @@ protected:
         TAssetManager::SetInstance(nullptr);
     }
 
-    // The colour there, without its alpha.
-    uint32_t Pixel(int x, int y) {
+    // The back buffer's word there, alpha and all.
+    uint32_t ReadPixel(int x, int y) {
         uint32_t out = 0;
         EXPECT_EQ(device->ReadPixels(device->BackBuffer(), {x, y, x + 1, y + 1}, &out), GpuResult::Ok);
-        return out & 0xFFFFFF;
+        return out;
     }
+    // The colour there, without its alpha.
+    uint32_t Pixel(int x, int y) { return ReadPixel(x, y) & 0xFFFFFF; }
     uint32_t Background() const { return background_ & 0xFFFFFF; }
+    void ClearToBackground() { device->ColourFill(device->BackBuffer(), {0, 0, width_, height_}, background_); }
     // One frame on the background, drawn in a 2-D scope without filtering.
     template <class F>
     void Frame(F draw) {
-        device->ColourFill(device->BackBuffer(), {0, 0, width_, height_}, background_);
+        ClearToBackground();
         ASSERT_TRUE(renderer->BeginDraw(false));
         {
             TRenderer2dScope scope;
