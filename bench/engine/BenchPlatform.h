@@ -10,8 +10,15 @@
 #include "framework/core/TPlatform.h"
 #include "framework/core/TPlatformImpl.h"
 #include "framework/core/TTaskList.h"
+#include "platform/os/Process.h"
 #include "tests/framework/core/FileTestSupport.h"
 #include "tests/framework/core/RecordingDisplay.h"
+
+// The folder of the running program: the build links the project's assets beside it.
+inline std::string BenchProgramFolder() {
+    const std::string program = os::ProgramPath();
+    return program.substr(0, program.rfind('/'));
+}
 
 class BenchPlatform {
 public:

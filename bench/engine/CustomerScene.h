@@ -19,7 +19,6 @@
 #include "game/shopfloor/ItemCatalogue.h"
 #include "game/shopfloor/LevelDefinition.h"
 #include "game/shopfloor/Tints.h"
-#include "platform/os/Process.h"
 #include "tests/game/shopfloor/StandaloneCustomerFloor.h"
 
 namespace customerbench {
@@ -31,15 +30,10 @@ constexpr int kStoryDockId = 8400;
 // or more), one customer at a time so that no step takes every mood change at once.
 constexpr int kTopUpPeriodSteps = 256;
 
-inline std::string ProgramFolder() {
-    const std::string program = os::ProgramPath();
-    return program.substr(0, program.rfind('/'));
-}
-
 // Needs a renderer to exist already (the pictures are made on it).
 class Scene {
 public:
-    Scene() : platform_(ProgramFolder()) {
+    Scene() : platform_(BenchProgramFolder()) {
         LoadTints();
         // The products of the busiest day's buttons.
         LevelItemLists lists;

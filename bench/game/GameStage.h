@@ -28,7 +28,6 @@
 #include "game/shopfloor/CPlayState.h"
 #include "game/shopfloor/PlayStateParams.h"
 #include "platform/os/Clock.h"
-#include "platform/os/Process.h"
 #include "platform/os/TemporaryFolder.h"
 
 class GameStage {
@@ -36,8 +35,7 @@ public:
     enum class Device { kOpenGl, kDiscarding };
 
     explicit GameStage(Device device = Device::kOpenGl, bool withPlatform = false) {
-        const std::string program = os::ProgramPath();
-        const std::string folder = program.substr(0, program.rfind('/'));
+        const std::string folder = BenchProgramFolder();
         if (withPlatform) platform_ = std::make_unique<BenchPlatform>(folder);
         if (chdir(folder.c_str()) != 0) return;
         if (device == Device::kOpenGl) {

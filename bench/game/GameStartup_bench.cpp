@@ -35,18 +35,12 @@
 #include "framework/ui/TWindowManager.h"
 #include "game/app/CGameMain.h"
 #include "platform/os/Clock.h"
-#include "platform/os/Process.h"
 #include "platform/os/TemporaryFolder.h"
 #include "platform/window/ScriptedEventSource.h"
 
 namespace {
 
 constexpr const char* kMenuScreen = "scripts/menustate.lua";
-
-std::string ProgramFolder() {
-    const std::string program = os::ProgramPath();
-    return program.substr(0, program.rfind('/'));
-}
 
 std::string TopModalName() {
     TWindowManager* windows = TWindowManager::GetInstance();
@@ -60,7 +54,7 @@ std::string TopModalName() {
 double StartToFirstMenuFrame() {
     os::TemporaryFolder scratch;
     std::filesystem::create_directories(scratch.File("run"));
-    std::filesystem::create_directory_symlink(ProgramFolder() + "/assets", scratch.File("run/assets"));
+    std::filesystem::create_directory_symlink(BenchProgramFolder() + "/assets", scratch.File("run/assets"));
     for (const char* folder : {"data", "state", "runtime"}) std::filesystem::create_directories(scratch.File(folder));
     setenv("XDG_DATA_HOME", scratch.File("data").c_str(), 1);
     setenv("XDG_STATE_HOME", scratch.File("state").c_str(), 1);
@@ -159,7 +153,7 @@ void BusiestDayOpen(benchmark::State& state) {
 BENCHMARK(BusiestDayOpen)->Unit(benchmark::kMillisecond)->Iterations(7);
 
 void SoundTableLoad(benchmark::State& state) {
-    const std::string folder = ProgramFolder();
+    const std::string folder = BenchProgramFolder();
     if (chdir(folder.c_str()) != 0) {
         state.SkipWithError("no program folder");
         return;
