@@ -15,6 +15,13 @@ inline double ThreadCpuMicroseconds() {
     return double(now.tv_sec) * 1e6 + double(now.tv_nsec) / 1e3;
 }
 
+// Every thread of the process (the software rasteriser draws on threads of its own).
+inline double ProcessCpuMicroseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e6 + double(now.tv_nsec) / 1e3;
+}
+
 inline double WallMicroseconds() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);

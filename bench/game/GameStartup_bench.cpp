@@ -48,10 +48,16 @@ std::string TopModalName() {
     return top ? top->GetName().CStr() : "";
 }
 
+struct StartFigures {
+    // Negative when the menu never came.
+    double wallMs = -1.0;
+    double processCpuMs = 0.0;
+    double mainThreadCpuMs = 0.0;
+};
+
 // One start of the whole game in this process, on a scratch user folder whose player played
-// before; the wall-clock milliseconds to the first menu frame, or a negative number when the menu
-// never came.
-double StartToFirstMenuFrame() {
+// before: the milliseconds to the first menu frame, on the wall clock and in the process's CPU.
+StartFigures StartToFirstMenuFrame() {
     os::TemporaryFolder scratch;
     std::filesystem::create_directories(scratch.File("run"));
     std::filesystem::create_directory_symlink(BenchProgramFolder() + "/assets", scratch.File("run/assets"));
@@ -71,8 +77,12 @@ double StartToFirstMenuFrame() {
     platform::SetScriptedEventSource(&events);
 
     static double menuAt = -1.0;
+    static double menuCpuAt = 0.0;
+    static double menuThreadAt = 0.0;
     menuAt = -1.0;
     const double start = WallMicroseconds();
+    const double startCpu = ProcessCpuMicroseconds();
+    const double startThread = ThreadCpuMicroseconds();
     const std::string workingFolder = "-wd=" + scratch.File("run");
     const char* argv[] = {"boutique", workingFolder.c_str(), "--multiple"};
     RunApplication(3, argv,
@@ -90,6 +100,8 @@ double StartToFirstMenuFrame() {
                            if (!game.HandleEvent(event)) break;
                            if (event.type == kEventTick && TopModalName() == kMenuScreen) {
                                menuAt = WallMicroseconds();
+                               menuCpuAt = ProcessCpuMicroseconds();
+                               menuThreadAt = ThreadCpuMicroseconds();
                                break;
                            }
                        }
@@ -99,19 +111,26 @@ double StartToFirstMenuFrame() {
                    true, VersionBlock{"Boutique Rush", "boutique", {1, 0, 0, 0}});
     platform::SetScriptedEventSource(nullptr);
     std::filesystem::current_path(previousFolder);
-    return menuAt < 0 ? -1.0 : (menuAt - start) / 1000.0;
+    if (menuAt < 0) return {};
+    return {(menuAt - start) / 1000.0, (menuCpuAt - startCpu) / 1000.0, (menuThreadAt - startThread) / 1000.0};
 }
 
 void FirstMenuFrame(benchmark::State& state) {
-    std::vector<double> samples;
+    std::vector<double> samples, cpu, mainThread;
     for (auto _ : state) {
-        const double ms = StartToFirstMenuFrame();
-        if (ms < 0) {
+        const StartFigures figures = StartToFirstMenuFrame();
+        if (figures.wallMs < 0) {
             state.SkipWithError("the menu never came");
             return;
         }
-        samples.push_back(ms * 1000.0);
+        samples.push_back(figures.wallMs * 1000.0);
+        cpu.push_back(figures.processCpuMs);
+        mainThread.push_back(figures.mainThreadCpuMs);
     }
+    // What the start cost the machine, beside what it waited: all threads (the software rasteriser
+    // has its own), and the main thread alone.
+    state.counters["process_cpu_ms"] = MedianOf(cpu);
+    state.counters["main_thread_cpu_ms"] = MedianOf(mainThread);
     ReportMedian(state, samples, 300'000.0);
 }
 BENCHMARK(FirstMenuFrame)->Unit(benchmark::kMillisecond)->Iterations(7);
