@@ -11,10 +11,14 @@
 #include <memory>
 
 #include "bench/engine/BusyScene.h"
-#include "bench/engine/DiscardingGpuDevice.h"
+#include "bench/engine/DiscardingDisplay.h"
 #include "bench/engine/FloorScene.h"
 #include "bench/engine/StationScene.h"
 #include "bench/engine/GarmentStationScene.h"
+#include "bench/engine/CustomerScene.h"
+#include "bench/BenchFigures.h"
+#include "bench/game/BusiestLevel.h"
+#include "bench/game/BusyDayReplay.h"
 #include "framework/core/TAssetManager.h"
 #include "framework/graphics/TAnimatedSprite.h"
 #include "framework/graphics/TPlatformData.h"
@@ -26,27 +30,20 @@ namespace {
 // A renderer over the discarding device, in a 2-D frame for as long as it lives.
 class DiscardingFrame {
 public:
-    DiscardingFrame() {
-        TAssetManager::SetInstance(&assets_);
-        renderer_ = TRenderer::CreateInstance(std::make_unique<DiscardingGpuDevice>(), std::make_unique<FakeDisplayHost>());
-        renderer_->GetDisplay().SetDisplay(800, 600, false, false, false, false);
-    }
-    ~DiscardingFrame() {
-        TRenderer::DestroyInstance();
-        TAssetManager::SetInstance(nullptr);
-    }
+    DiscardingFrame() { TAssetManager::SetInstance(&assets_); }
+    ~DiscardingFrame() { TAssetManager::SetInstance(nullptr); }
     void Begin() {
-        renderer_->BeginDraw(false);
-        renderer_->Begin2d();
+        display_.Renderer().BeginDraw(false);
+        display_.Renderer().Begin2d();
     }
     void End() {
-        renderer_->End2d();
-        renderer_->EndDraw(false);
+        display_.Renderer().End2d();
+        display_.Renderer().EndDraw(false);
     }
 
 private:
     TAssetManager assets_;
-    TRenderer* renderer_ = nullptr;
+    DiscardingDisplay display_;
 };
 
 void ObjectUpdate(benchmark::State& state) {
@@ -149,6 +146,115 @@ void GarmentStationsDraw(benchmark::State& state) {
     }
 }
 BENCHMARK(GarmentStationsDraw)->Unit(benchmark::kMicrosecond);
+
+// The customers of a full shop (CustomerScene.h), on the shipped data: one step, main-thread CPU
+// time, budget 0.1 ms; the draw submission, budget 0.3 ms; one customer's step that changes its
+// mood (the mood's Lua text run on its animation, then played), budget 50 us.
+void CustomersUpdate(benchmark::State& state) {
+    DiscardingFrame frame;
+    customerbench::Scene scene;
+    std::vector<double> samples;
+    for (auto _ : state) {
+        const double start = ThreadCpuMicroseconds();
+        scene.Update();
+        samples.push_back(ThreadCpuMicroseconds() - start);
+    }
+    state.counters["customers"] = double(scene.Customers().size());
+    state.counters["queued"] = scene.InState(CCustomer::kQueued);
+    state.counters["seated"] = scene.Seated();
+    state.counters["dragged"] = scene.InState(CCustomer::kDragged);
+    state.counters["wishes"] = scene.ShownWishes();
+    ReportMedian(state, samples, 100.0);
+}
+BENCHMARK(CustomersUpdate)->Unit(benchmark::kMicrosecond);
+
+void CustomersDraw(benchmark::State& state) {
+    DiscardingFrame frame;
+    customerbench::Scene scene;
+    std::vector<double> samples;
+    for (auto _ : state) {
+        frame.Begin();
+        const double start = ThreadCpuMicroseconds();
+        scene.Draw();
+        samples.push_back(ThreadCpuMicroseconds() - start);
+        frame.End();
+    }
+    state.counters["objects"] = double(scene.Objects().GetCount());
+    ReportMedian(state, samples, 300.0);
+}
+BENCHMARK(CustomersDraw)->Unit(benchmark::kMicrosecond);
+
+void CustomerMoodChange(benchmark::State& state) {
+    DiscardingFrame frame;
+    customerbench::Scene scene;
+    std::vector<double> samples;
+    int changes = 0;
+    for (auto _ : state) {
+        // A customer at rest in another mood than happy; the floor runs on until one is.
+        state.PauseTiming();
+        CCustomer* customer = nullptr;
+        while (customer == nullptr) {
+            for (CCustomer* candidate : scene.Customers()) {
+                const int mood = candidate->GetCurrentMood();
+                if (mood != kMoodHappy && candidate->GetWantedMood() == mood) {
+                    customer = candidate;
+                    break;
+                }
+            }
+            if (customer == nullptr) scene.Update();
+        }
+        customer->AddHearts(CCustomer::kMaxHearts);
+        state.ResumeTiming();
+        const double start = ThreadCpuMicroseconds();
+        customer->Update();
+        samples.push_back(ThreadCpuMicroseconds() - start);
+        changes += customer->GetCurrentMood() == kMoodHappy;
+    }
+    state.counters["mood_changes"] = changes;
+    ReportMedian(state, samples, 50.0);
+}
+BENCHMARK(CustomerMoodChange)->Unit(benchmark::kMicrosecond)->Iterations(300);
+
+// The busiest story day of the shipped shops (BusiestLevel.h) on the real play screen, replayed by
+// a busy user (BusyDayReplay.h) on the discarding device, a minute into the day: one whole frame,
+// the day's step with its animations and the window tree drawn, main-thread CPU time, budget 2 ms.
+void BusiestDayFrame(benchmark::State& state) {
+    GameStage stage(GameStage::Device::kDiscarding, true);
+    const BusiestDay busiest = stage.Ready() ? FindBusiestDay() : BusiestDay{};
+    BusyDayReplay replay(2024);
+    CPlayState* play = stage.Ready() ? replay.Open(stage, busiest.shopIndex, busiest.levelIndex) : nullptr;
+    if (play == nullptr) {
+        state.SkipWithError("no assets beside the program, or no play screen");
+        return;
+    }
+    for (int step = 0; step < 60000 / 16; ++step) replay.Step(stage, *play);
+    auto& device = static_cast<DiscardingGpuDevice&>(TRenderer::GetExisting()->GetDisplay().GetDevice());
+    const long drawsBefore = device.draws;
+    std::vector<double> samples;
+    for (auto _ : state) {
+        const double start = ThreadCpuMicroseconds();
+        replay.Step(stage, *play);
+        stage.Frame();
+        samples.push_back(ThreadCpuMicroseconds() - start);
+    }
+    int queued = 0, seated = 0;
+    for (Velox::CObject* object : play->objects->GetObjects()) {
+        const auto* customer = dynamic_cast<CCustomer*>(object);
+        if (customer == nullptr || customer->currentState == CCustomer::kGone) continue;
+        queued += customer->currentState == CCustomer::kQueued;
+        seated += customer->IsSeated();
+    }
+    state.counters["draws_per_frame"] = double(device.draws - drawsBefore) / double(samples.size());
+    state.counters["shop"] = busiest.shopIndex + 1;
+    state.counters["level"] = busiest.levelIndex + 1;
+    state.counters["objects"] = double(play->objects->GetCount());
+    state.counters["queued"] = queued;
+    state.counters["seated"] = seated;
+    state.counters["emitters"] = play->particles->GetEmitterCount();
+    state.counters["effects"] = double(play->effects->GetEffects().size());
+    ReportMedian(state, samples, 2000.0);
+}
+BENCHMARK(BusiestDayFrame)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
 }  // namespace
 

@@ -8,13 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "bench/engine/BenchPlatform.h"
 #include "engine/CEffectManager.h"
 #include "engine/CObjectManager.h"
 #include "engine/CParticleEngine.h"
 #include "framework/core/FileFunctions.h"
 #include "framework/core/TClock.h"
-#include "framework/core/TPlatform.h"
-#include "framework/core/TPlatformImpl.h"
 #include "framework/core/TXmlNode.h"
 #include "framework/graphics/TAnimatedSprite.h"
 #include "game/shopfloor/CAccessoryObject.h"
@@ -25,8 +24,6 @@
 #include "game/shopfloor/CustomerFloor.h"
 #include "tests/game/shopfloor/StandaloneCustomerFloor.h"
 #include "game/shopfloor/FloorContext.h"
-#include "tests/framework/core/FileTestSupport.h"
-#include "tests/framework/core/RecordingDisplay.h"
 #include "tests/framework/graphics/ImageFixtures.h"
 
 namespace stationbench {
@@ -58,12 +55,6 @@ inline constexpr char kTimerAnimation[] =
 class Scene {
 public:
     Scene() {
-        const TString line = ("-wd=\"" + files_.Path("run") + "\"").c_str();
-        files_.Write("run/assets/settings.xml", "<settings/>");
-        auto application = TPlatformImpl::Create(line, true, VersionBlock{"Station Bench", "stationbench", {1, 0, 0, 0}});
-        application->SetupFolders();
-        platform_ = std::make_unique<TPlatform>(std::move(application));
-        platform_->SetDisplayLayer(&display_);
         Publish("data/machines.xml", kMachines);
         Publish("data/buttons.xml", kButtons);
         Publish("data/treats.xml", kTreats);
@@ -91,15 +82,13 @@ public:
         RegisterMemoryFile("bench/picture.png", nullptr, 0);
         RegisterMemoryFile("bench/small.png", nullptr, 0);
         RegisterMemoryFile("treats/small.png", nullptr, 0);
-        platform_->SetDisplayLayer(nullptr);
-        platform_->Shutdown();
     }
 
     // One floor step: the objects, then the animations the floor clock has made due.
     void Step() {
         floorClock_.SetTime(floorClock_.GetTime() + 16);
         floor_.objects.Update();
-        platform_->GetTaskList()->RunTasks(0);
+        platform_.RunTasks();
     }
     void Draw() { floor_.objects.Draw(); }
     // Machines at work whose animation runs, and treats on show: what the frame is made of.
@@ -165,9 +154,7 @@ private:
         }
     }
 
-    ScratchFileSystem files_;
-    RecordingDisplay display_;
-    std::unique_ptr<TPlatform> platform_;
+    BenchPlatform platform_;
     StandaloneCustomerFloor floor_;
     TClock floorClock_;
     std::vector<std::string> published_;

@@ -4,71 +4,24 @@
 // opened a second time finds them. The target is under 10 ms each in Release; the machine is
 // shared, so read the CPU time.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <memory>
-#include <string>
-
-#include "bench/engine/DiscardingGpuDevice.h"
+#include "bench/game/GameStage.h"
 #include "engine/CBaseGame.h"
-#include "framework/core/FileNames.h"
-#include "framework/core/TAssetManager.h"
-#include "framework/core/TSettingsMap.h"
-#include "framework/core/TStringTable.h"
-#include "framework/core/TTaskList.h"
-#include "framework/graphics/TPlatformData.h"
-#include "framework/graphics/TRenderer.h"
 #include "framework/ui/TModalWindow.h"
-#include "framework/ui/TWindowManager.h"
-#include "framework/ui/TWindowScript.h"
-#include "bench/ui/BenchDisplay.h"
 #include "game/shell/CGameSettings.h"
-#include "game/shell/ShellDialogTypes.h"
-#include "game/shell/ShellScreenTypes.h"
-#include "platform/os/Clock.h"
-#include "platform/os/Process.h"
-#include "platform/os/TemporaryFolder.h"
-#include "tests/framework/graphics/DisplayTestSupport.h"
 
 namespace {
 
+// The game's screens on the discarding device, for a player with two shops open.
 class ScreenStage {
 public:
-    ScreenStage() {
-        // The build links the project's assets beside the program.
-        const std::string program = os::ProgramPath();
-        if (chdir(program.substr(0, program.rfind('/')).c_str()) != 0) return;
-        SetSpecialFolders(user_.Path().c_str(), user_.Path().c_str(), "");
-        BuildNameIndex();
-        TSettingsMap::Set("encryptionkey", "BenchKey1234");
-        TAssetManager::SetInstance(&assets_);
-        TRenderer* renderer =
-            TRenderer::CreateInstance(std::make_unique<DiscardingGpuDevice>(), std::make_unique<FakeDisplayHost>());
-        renderer->GetDisplay().SetDisplay(800, 600, false, false, false, false);
-        strings_.Load("strings.xml");
-        manager_ = std::make_unique<TWindowManager>(std::make_unique<BenchWindowHost>(&tasks_));
-        manager_->MakeRootScreen(800, 600);
-        script_ = new TWindowScript(strings_);
-        manager_->SetScript(script_);
-        RegisterShellDialogTypes(manager_.get());
-        RegisterShellScreenTypes(manager_.get());
-        game_ = std::make_unique<Velox::CBaseGame>(script_->GetState());
-        CGameSettings::Create(script_);
-        CGameSettings* settings = CGameSettings::GetInstance();
-        settings->CreateNewUser("Bench");
-        settings->GetCareer().SetShopUnlocked(1, true);
-        for (int level = 0; level < 10; ++level) settings->GetCareer().SetLevelUnlocked(0, level, true);
-        ready_ = true;
+    ScreenStage() : stage_(GameStage::Device::kDiscarding) {
+        if (!stage_.Ready()) return;
+        CareerRecord& career = CGameSettings::GetInstance()->GetCareer();
+        career.SetShopUnlocked(1, true);
+        for (int level = 0; level < 10; ++level) career.SetLevelUnlocked(0, level, true);
     }
-    ~ScreenStage() {
-        manager_.reset();
-        CGameSettings::Destroy();
-        game_.reset();
-        tasks_.DeleteAllTasks();
-        if (TRenderer::GetInstance()) TRenderer::DestroyInstance();
-        TAssetManager::SetInstance(nullptr);
-    }
-    bool Ready() const { return ready_; }
+    bool Ready() const { return stage_.Ready(); }
     int Open(const char* path, uint32_t handOver) {
         TModalWindow* modal = Velox::CBaseGame::OpenModalWindow(path, handOver);
         TWindow* screen = modal && !modal->GetChildren().empty() ? modal->GetChildren().front() : nullptr;
@@ -76,10 +29,8 @@ public:
     }
     // Closes every screen and deletes its windows.
     void CloseAll() {
-        manager_->DoPopModal(manager_->GetScreen()->GetIdString());
-        TPlatformEvent tick;
-        tick.type = kEventTick;
-        manager_->HandleEvent(tick);
+        stage_.Windows().DoPopModal(stage_.Windows().GetScreen()->GetIdString());
+        stage_.Tick();
     }
     void AtLevel(int shop, int level) {
         CareerRecord& career = CGameSettings::GetInstance()->GetCareer();
@@ -88,15 +39,7 @@ public:
     }
 
 private:
-    os::FakeClock clock_{1000};
-    os::TemporaryFolder user_;
-    TAssetManager assets_;
-    TStringTable strings_;
-    TTaskList tasks_;
-    std::unique_ptr<TWindowManager> manager_;
-    TWindowScript* script_ = nullptr;
-    std::unique_ptr<Velox::CBaseGame> game_;
-    bool ready_ = false;
+    GameStage stage_;
 };
 
 void OpenScreen(benchmark::State& state, const char* path, uint32_t handOver) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 
 // Identifies an asset class: the value of the class's static TypeKey().
@@ -22,6 +23,8 @@ public:
     virtual void Release() {}
     // Rebuilds device-dependent data after a display reset.
     virtual void Restore() {}
+    // Memory the asset holds while it lives (a texture: its surface).
+    virtual size_t GetResidentBytes() const { return 0; }
 };
 
 // The asset as a T when it is one (asked through IsKindOf), else empty. The asset must be held by

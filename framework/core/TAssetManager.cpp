@@ -22,6 +22,15 @@ std::shared_ptr<TAsset> TAssetManager::FindAsset(TString name) { return assets_[
 
 void TAssetManager::RemoveAsset(TString name) { assets_.erase(name); }
 
+size_t TAssetManager::GetResidentBytes(TAssetClassKey kind) const {
+    size_t bytes = 0;
+    for (const auto& entry : assets_) {
+        const std::shared_ptr<TAsset> alive = entry.second.lock();
+        if (alive && alive->IsKindOf(kind)) bytes += alive->GetResidentBytes();
+    }
+    return bytes;
+}
+
 // Release and Restore may load, drop or remove assets, so the walks go over a copy of the names
 // and look each one up again.
 void TAssetManager::ReleaseAll() {

@@ -26,6 +26,8 @@ public:
     std::shared_ptr<TAsset> FindAsset(TString name);
     void RemoveAsset(TString name);
     int GetAssetCount() const { return static_cast<int>(assets_.size()); }
+    // The resident bytes of the live assets of a class (and its subclasses).
+    size_t GetResidentBytes(TAssetClassKey kind) const;
 
     // In name order: Release() on every live asset; entries whose asset has died are erased.
     void ReleaseAll();

@@ -4,6 +4,7 @@
 
 #include "framework/core/TAssetManager.h"
 #include "framework/graphics/TPlatformData.h"
+#include "framework/graphics/TRenderer.h"
 
 namespace {
 
@@ -104,6 +105,15 @@ void TTexture::Restore() {
 int TTexture::GetWidth() const { return data_ ? data_->GetWidth() : 0; }
 
 int TTexture::GetHeight() const { return data_ ? data_->GetHeight() : 0; }
+
+size_t TTexture::GetResidentBytes() const {
+    const GpuSurface surface = GetSurface();
+    TRenderer* renderer = TRenderer::GetExisting();
+    GpuSurfaceDesc desc;
+    if (surface == 0 || !renderer || !renderer->GetDisplay().GetDevice().DescribeSurface(surface, &desc)) return 0;
+    const size_t bytes = size_t(desc.width) * size_t(desc.height) * size_t(desc.bitsPerPixel / 8);
+    return desc.mipmaps ? bytes + bytes / 3 : bytes;
+}
 
 TPoint TTexture::GetSurfaceSize() const {
     if (!data_) return {};

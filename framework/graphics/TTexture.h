@@ -47,6 +47,8 @@ public:
     }
     void Release() override;
     void Restore() override;
+    // Its device surface as the device made it (a third more for mipmaps); 0 without one.
+    size_t GetResidentBytes() const override;
 
     // Only in 2-D mode, and never from a plain surface.
     virtual void Draw(const TDrawSpec& spec);

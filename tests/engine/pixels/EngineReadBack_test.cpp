@@ -16,6 +16,7 @@
 #include "framework/graphics/TTexture.h"
 #include "tests/engine/ScriptedRandom.h"
 #include "tests/framework/graphics/DisplayTestSupport.h"
+#include "tests/framework/graphics/GlReadBackTest.h"
 #include "tests/framework/graphics/ImageFixtures.h"
 #include "tests/platform/gpu/GlTestSupport.h"
 
@@ -60,46 +61,23 @@ public:
     void Update() override { CBaseState::Update(); }
 };
 
-class EngineReadBackTest : public ::testing::Test {
+class EngineReadBackTest : public GlReadBackTest {
 protected:
-    void SetUp() override {
-        TAssetManager::SetInstance(&assets);
-        window = SDL_CreateWindow("engine test", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        ASSERT_NE(window, nullptr) << SDL_GetError();
-        auto h = std::make_unique<FakeDisplayHost>();
-        h->window = window;
-        renderer = TRenderer::CreateInstance(CreateOpenGlDevice(), std::move(h));
-        renderer->GetDisplay().SetDisplay(kWidth, kHeight, false, false, false, false);
-        device = &renderer->GetDisplay().GetDevice();
-        ASSERT_TRUE(device->HasDisplay());
-    }
-    void TearDown() override {
-        TRenderer::DestroyInstance();
-        SDL_DestroyWindow(window);
-        TAssetManager::SetInstance(nullptr);
-    }
-    uint32_t Pixel(int x, int y) {
-        uint32_t out = 0;
-        EXPECT_EQ(device->ReadPixels(device->BackBuffer(), {x, y, x + 1, y + 1}, &out), GpuResult::Ok);
-        return out;
-    }
+    EngineReadBackTest() : GlReadBackTest(kWidth, kHeight, kBackground) {}
+    uint32_t Pixel(int x, int y) { return ReadPixel(x, y); }
     template <class F>
     void Frame(F draw) {
-        device->ColourFill(device->BackBuffer(), {0, 0, kWidth, kHeight}, kBackground);
+        ClearToBackground();
         ASSERT_TRUE(renderer->BeginDraw(false));
         draw();
         renderer->EndDraw(false);
     }
 
     LogCapture log;
-    TAssetManager assets;
     PublishedFile asymmetric{"pics/asymmetric.png", AsymmetricPng()};
     PublishedFile red{"pics/red.png", EncodePng(RgbaPng(16, 16, [](int, int) { return std::array<uint8_t, 4>{255, 0, 0, 255}; }))};
     PublishedFile green{"pics/green.png", EncodePng(RgbaPng(8, 8, [](int, int) { return std::array<uint8_t, 4>{0, 255, 0, 255}; }))};
     PublishedFile blue{"pics/blue.png", EncodePng(RgbaPng(4, 4, [](int, int) { return std::array<uint8_t, 4>{0, 0, 255, 255}; }))};
-    SDL_Window* window = nullptr;
-    TRenderer* renderer = nullptr;
-    GpuDevice* device = nullptr;
 };
 
 TEST_F(EngineReadBackTest, AnEffectTurnsItsPictureByDegreesAndFadesItByItsAlpha) {

@@ -52,6 +52,30 @@ private:
     bool makesSounds_;
 };
 
+// An asset holding a fixed amount of memory.
+class HeldBytesAsset : public FakeSound {
+public:
+    explicit HeldBytesAsset(size_t bytes) : bytes_(bytes) {}
+    size_t GetResidentBytes() const override { return bytes_; }
+
+private:
+    size_t bytes_;
+};
+
+TEST(TAssetManager, ResidentBytesSumTheLiveAssetsOfAClass) {
+    TAssetManager manager;
+    auto small = std::make_shared<HeldBytesAsset>(100);
+    auto large = std::make_shared<HeldBytesAsset>(4000);
+    auto plain = std::make_shared<FakeAsset>("plain");
+    manager.AddAsset("small", small);
+    manager.AddAsset("large", large);
+    manager.AddAsset("plain", plain);
+    EXPECT_EQ(manager.GetResidentBytes(FakeSound::TypeKey()), 4100u);
+    EXPECT_EQ(manager.GetResidentBytes(TAsset::TypeKey()), 4100u) << "a plain asset holds nothing of its own";
+    large.reset();
+    EXPECT_EQ(manager.GetResidentBytes(FakeSound::TypeKey()), 100u) << "an asset gone holds nothing";
+}
+
 TEST(TAssetManager, HoldsOnlyWeakReferences) {
     TAssetManager manager;
     auto asset = std::make_shared<FakeAsset>("a");

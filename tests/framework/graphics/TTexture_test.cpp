@@ -369,6 +369,48 @@ TEST_F(TextureTest, LostSurfacesAreMadeAgainLater) {
     EXPECT_EQ(device->CountCalls("ColourFill"), 2);
 }
 
+// What textures hold is their device surfaces as the device made them: grown to squares here, in
+// 16-bit words on a low-memory display, a third more with mipmaps, nothing once released; the
+// asset manager sums its live textures.
+TEST_F(TextureTest, ResidentBytesAreTheDeviceSurfacesOfTheLiveTextures) {
+    struct Case {
+        const char* name;
+        int bitsPerPixel;
+        uint32_t getFlags;
+        size_t picture;
+        size_t blank;
+    };
+    for (const Case& c : {Case{"32-bit", 32, 0, 128 * 128 * 4, 16 * 16 * 4},
+                          Case{"mipmapped", 32, TTexture::kMipmap, 128 * 128 * 4 * 4 / 3, 16 * 16 * 4},
+                          Case{"16-bit", 16, 0, 128 * 128 * 2, 16 * 16 * 2}}) {
+        SCOPED_TRACE(c.name);
+        Open([&c](FakeGpuDevice& d, FakeDisplayHost& h) {
+            d.caps.squareTexturesOnly = true;
+            if (c.bitsPerPixel == 16) {
+                d.modes = {{800, 600, 16}};
+                h.settings = "<Settings LowMemoryVideo=\"1\"/>";
+            }
+        });
+        PublishedFile file("pics/hundred.png", FlatPng(100, 60, {50, 60, 70, 255}));
+        const std::shared_ptr<TTexture> picture = TTexture::Get("pics/hundred", c.getFlags);
+        std::shared_ptr<TTexture> blank = TTexture::Create(16, 8, true);
+        ASSERT_NE(picture, nullptr);
+        ASSERT_NE(blank, nullptr);
+        EXPECT_EQ(picture->GetResidentBytes(), c.picture);
+        EXPECT_EQ(blank->GetResidentBytes(), c.blank);
+        EXPECT_EQ(assets.GetResidentBytes(TTexture::TypeKey()), c.picture + c.blank);
+        EXPECT_EQ(assets.GetResidentBytes(TTexture::TypeKey()), assets.GetResidentBytes(TAsset::TypeKey()));
+
+        blank.reset();
+        EXPECT_EQ(assets.GetResidentBytes(TTexture::TypeKey()), c.picture) << "a texture gone holds nothing";
+        assets.ReleaseAll();
+        EXPECT_EQ(picture->GetResidentBytes(), 0u) << "released: no surface";
+        EXPECT_EQ(assets.GetResidentBytes(TTexture::TypeKey()), 0u);
+        TearDown();
+        SetUp();
+    }
+}
+
 // On a 16-bit display surfaces are not 32-bit words: a lock converts the image into a buffer of its
 // own size and the unlock writes it back.
 TEST_F(TextureTest, LockOnASixteenBitSurfaceConvertsAndWritesBack) {

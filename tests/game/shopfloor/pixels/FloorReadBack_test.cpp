@@ -23,8 +23,8 @@
 #include "game/shopfloor/ItemCatalogue.h"
 #include "game/shopfloor/Tints.h"
 #include "tests/framework/graphics/DisplayTestSupport.h"
+#include "tests/framework/graphics/GlReadBackTest.h"
 #include "tests/framework/graphics/ImageFixtures.h"
-#include "tests/platform/gpu/GlTestSupport.h"
 #include "tests/game/shopfloor/FloorObjectsTestSupport.h"
 #include "tests/game/shopfloor/FloorTestSupport.h"
 
@@ -38,18 +38,11 @@ std::vector<uint8_t> Flat(int side, std::array<uint8_t, 4> rgba) {
     return EncodePng(RgbaPng(side, side, [rgba](int, int) { return rgba; }));
 }
 
-class FloorReadBackTest : public ::testing::Test {
+class FloorReadBackTest : public GlReadBackTest {
 protected:
+    FloorReadBackTest() : GlReadBackTest(kWidth, kHeight, kBackground) {}
     void SetUp() override {
-        TAssetManager::SetInstance(&assetManager);
-        window = SDL_CreateWindow("floor test", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        ASSERT_NE(window, nullptr) << SDL_GetError();
-        auto host = std::make_unique<FakeDisplayHost>();
-        host->window = window;
-        renderer = TRenderer::CreateInstance(CreateOpenGlDevice(), std::move(host));
-        renderer->GetDisplay().SetDisplay(kWidth, kHeight, false, false, false, false);
-        device = &renderer->GetDisplay().GetDevice();
-        ASSERT_TRUE(device->HasDisplay());
+        GlReadBackTest::SetUp();
         ResetFloorContext();
         GetFloorContext().objects = &objects;
         GetFloorContext().effects = &effects;
@@ -58,37 +51,15 @@ protected:
         ResetFloorContext();
         ClearItemCatalogue();
         ClearTints();
-        TRenderer::DestroyInstance();
-        SDL_DestroyWindow(window);
-        TAssetManager::SetInstance(nullptr);
-    }
-    uint32_t Pixel(int x, int y) {
-        uint32_t out = 0;
-        EXPECT_EQ(device->ReadPixels(device->BackBuffer(), {x, y, x + 1, y + 1}, &out), GpuResult::Ok);
-        return out & 0xFFFFFF;
-    }
-    template <class F>
-    void Frame(F draw) {
-        device->ColourFill(device->BackBuffer(), {0, 0, kWidth, kHeight}, kBackground);
-        ASSERT_TRUE(renderer->BeginDraw(false));
-        {
-            TRenderer2dScope scope;
-            renderer->SetFilterMode(0);
-            draw();
-        }
-        renderer->EndDraw(false);
+        GlReadBackTest::TearDown();
     }
 
     FloorAssets assets;
-    TAssetManager assetManager;
     PublishedFile white{"items/dress.png", Flat(16, {255, 255, 255, 255})};
     PublishedFile hanger{"items/hanger.png", Flat(8, {255, 255, 255, 255})};
     PublishedFile star{"particles/star_mk3.png", Flat(8, {250, 220, 60, 255})};
     PublishedFile button{"b/idle.png", Flat(20, {200, 200, 200, 255})};
     PublishedFile background{"b/bg.png", Flat(40, {90, 90, 90, 255})};
-    SDL_Window* window = nullptr;
-    TRenderer* renderer = nullptr;
-    GpuDevice* device = nullptr;
     Velox::CEffectManager effects{[] { return 0u; }};
     Velox::CObjectManager objects;
 };
