@@ -16,6 +16,7 @@
 #include "framework/core/TVec2.h"
 #include "game/shopfloor/CItemDesc.h"
 #include "game/shopfloor/CPlayerInteractor.h"
+#include "game/shopfloor/CWalkTarget.h"
 
 class CClientDock;
 class CCustomerQueue;
@@ -29,7 +30,10 @@ class CTextObject;
 // What the body animation shows; each runs the script function of its name.
 enum CustomerMood { kMoodIdle = 0, kMoodThinking = 1, kMoodUnhappy = 2, kMoodHappy = 3, kMoodMad = 4, kMoodCheer = 5 };
 
-class CCustomer : public Velox::CStateObject, public CPlayerInteractor, public Velox::CEffectListener {
+class CCustomer : public Velox::CStateObject,
+                  public CPlayerInteractor,
+                  public CWalkTarget,
+                  public Velox::CEffectListener {
 public:
     enum State {
         kQueued = 1,
@@ -80,7 +84,9 @@ public:
     // customer keeps its defaults, shows no body and has no hearts.
     bool LoadDefinition(int typeId);
     // Where the player stands to serve this customer.
-    TVec2 GetPlayerDockPoint() const;
+    TVec2 GetPlayerDockPoint() const override;
+    // The player is sent to a customer with the serve message.
+    int GetWalkMessageId() const override { return kServeMe; }
     // Up to six hearts; in any case the heart timer restarts and the customer looks happy.
     void AddHearts(int n);
     // Waits (and is asked again next update) while a thrown tip is in the air.

@@ -166,7 +166,17 @@ void CPlayState::Update() {
     if (wantedPhase_ != currentPhase_) {
         currentPhase_ = wantedPhase_;
         if (currentPhase_ == 1) TakeFocus();
+    } else if (HoldsNoFocusUnderItsModal()) {
+        TakeFocus();
     }
+}
+
+// A window closed over the day (the briefing, a dialog) hands the keyboard to the day's modal
+// window, which passes no key on: Escape and the other keys would not reach the screen.
+bool CPlayState::HoldsNoFocusUnderItsModal() const {
+    const TWindowManager* manager = TWindowManager::GetInstance();
+    const TWindow* modal = GetParentModal();
+    return manager && modal && manager->GetTopModal() == modal && manager->GetFocusWindow() == modal;
 }
 
 bool CPlayState::OnKeyDown(uint8_t key, uint32_t) { return HandleKey(key); }

@@ -120,6 +120,7 @@ private:
     void ShowChild(const char* name, bool show);
     bool IsChildShown(const char* name);
     void TakeFocus();
+    bool HoldsNoFocusUnderItsModal() const;
     // Level play and story or endless play.
     void RunPlayTimers(bool run);
     void PauseSounds(bool pause);

@@ -27,7 +27,7 @@
 class GameRun {
 public:
     static constexpr const char* kTitle = "Boutique Rush";
-    // Each wait of the pump moves the clock on this far.
+    // Each wait of the pump moves the clock on this far, unless a test sets millisecondsPerWait.
     static constexpr uint32_t kMillisecondsPerWait = 4;
     // A run that is still going after this much game time is ended with a quit (and fails).
     static constexpr uint32_t kTimeLimit = 120'000;
@@ -67,6 +67,8 @@ public:
     std::function<void()> onWait;
     // Command-line arguments after the working directory.
     std::vector<std::string> extraArguments;
+    // A long scenario may stride further: one wait per 16 ms floor step wastes no pass.
+    uint32_t millisecondsPerWait = kMillisecondsPerWait;
 
     // The name of the top modal window ("" for none).
     static std::string TopName() {
@@ -129,7 +131,7 @@ private:
     static int CallBody(TPlatform* platform, const char*) { return Body()(*platform); }
 
     void OnWait() {
-        clock_.Advance(kMillisecondsPerWait);
+        clock_.Advance(millisecondsPerWait);
         if (!timedOut_ && clock_.NowMilliseconds() > 10'000 + kTimeLimit) {
             timedOut_ = true;
             events.PostQuit();

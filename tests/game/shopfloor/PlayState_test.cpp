@@ -51,6 +51,18 @@ TEST_F(PlayScreenTest, TheFirstUpdateGivesTheScreenTheKeyboard) {
     EXPECT_EQ(manager->GetFocusWindow(), root) << "only the first update takes the focus";
 }
 
+// Closing a window over the day gives the keyboard to the day's modal window; the screen takes
+// it back on its next update, so that Escape pauses the day without a click on the floor first.
+TEST_F(PlayScreenTest, TheKeyboardComesBackToTheScreenWhenAWindowOverTheDayCloses) {
+    CPlayState* play = Open(0, 1);
+    play->Update();
+    manager->SetFocusWindow(play->GetParentModal());
+    play->Update();
+    EXPECT_EQ(manager->GetFocusWindow(), play);
+    Key(27);
+    EXPECT_TRUE(Shown("pause_dialog"));
+}
+
 TEST_F(PlayScreenTest, EscapeOpensThePauseDialogAndEscapeAgainResumesTheDay) {
     CPlayState* play = Open(0, 1);
     play->Update();
