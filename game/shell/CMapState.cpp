@@ -86,6 +86,8 @@ void CMapState::PostCreate(TWindowStyle& style) {
         ShowChild(this, TString::Format("upgrade_button_shop%d", shop), false);
     }
     ShowChild(this, "story_mode_dialog", false);
+    // Starts an endless game: a story map offers levels only.
+    ShowChild(this, "endless_play", false);
     const CGameSettings* settings = CGameSettings::GetInstance();
     if (!career_ || !settings) {
         DebugLog("CMapState: no player settings; the map stays empty");
@@ -110,6 +112,7 @@ void CMapState::PostCreate(TWindowStyle& style) {
         }
         return;
     }
+    if (TWindow* play = FindChild("endless_play")) play->SetWindowFlags(shownWithMap);
     for (int shop = 0; shop < kShops; ++shop) {
         if (!career_->IsShopUnlocked(shop)) continue;
         if (TWindow* button = FindChild(TString::Format("shop%dButton", shop + 1))) button->SetWindowFlags(shownWithMap);

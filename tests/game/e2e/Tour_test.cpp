@@ -226,6 +226,7 @@ TEST(Tour, ANewPlayerPlaysTwoDaysAndVisitsEveryScreen) {
                   tour.Shoot("map");
                   EXPECT_NE(GameDriver::Find("store1level1Button"), nullptr);
                   EXPECT_EQ(GameDriver::Find("store1level2Button"), nullptr) << "the second day is open before the first";
+                  EXPECT_FALSE(GameDriver::Shown("endless_play")) << "a story map offers levels only";
                   EXPECT_TRUE(run.Click("play"));
               })
         .Then("the opening comic", [&] { return tour.Settled("ComicModalWindow"); },
@@ -253,7 +254,9 @@ TEST(Tour, ANewPlayerPlaysTwoDaysAndVisitsEveryScreen) {
                   game.Key(kTipsKey);
                   game.Key(kWinKey);
               })
-        .Then("the first day's results", [&] { return tour.Settled("ResultsStateModalWindow") && GameDriver::Shown("successButton"); },
+        .Then("the first day counted", [&] { return tour.Settled("ResultsStateModalWindow") && GameDriver::Shown("successButton"); },
+              [] {})
+        .Then("the first day's results", tour.Waited(GameDriver::kSettleTime),
               [&] {
                   tour.Shoot("results_day_1");
                   CGameSettings* settings = CGameSettings::GetInstance();
@@ -299,8 +302,9 @@ TEST(Tour, ANewPlayerPlaysTwoDaysAndVisitsEveryScreen) {
                   tour.Shoot("day_2");
                   game.Key(kWinKey);
               })
-        .Then("the second day's results",
-              [&] { return tour.Settled("ResultsStateModalWindow") && GameDriver::Shown("successButton"); },
+        .Then("the second day counted",
+              [&] { return tour.Settled("ResultsStateModalWindow") && GameDriver::Shown("successButton"); }, [] {})
+        .Then("the second day's results", tour.Waited(GameDriver::kSettleTime),
               [&] {
                   tour.Shoot("results_day_2");
                   CGameSettings* settings = CGameSettings::GetInstance();
@@ -311,6 +315,8 @@ TEST(Tour, ANewPlayerPlaysTwoDaysAndVisitsEveryScreen) {
         .Then("the quit question over the results", [&] { return tour.Settled("yesno"); },
               [&] {
                   tour.Shoot("quit_question");
+                  EXPECT_EQ(GameDriver::TextOf("yesno_title"), "Close the shop?");
+                  EXPECT_EQ(GameDriver::TextOf("yesno_body"), "Do you really want to quit Boutique Rush?");
                   EXPECT_TRUE(run.Click("yes"));
               });
 
