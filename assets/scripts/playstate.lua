@@ -21,7 +21,8 @@ MakeDialog{
                   font = { "fonts/ui_font.mvec", 20, ink }, flags = kHAlignCenter + kVAlignCenter },
             Button{ name = "tutorial_skip", x = kCenter, y = 196, graphics = plate, scale = 0.6,
                     command = function() SkipTutorial() end,
-                    Text{ name = "label", label = "tutorial_skip", x = 0, y = 0, w = 200, h = 56,
+                    -- The plate is drawn at 0.6 of its 200 x 56: so is the caption's box.
+                    Text{ name = "label", label = "tutorial_skip", x = 0, y = 0, w = 120, h = 34,
                           font = { "fonts/ui_font.mvec", 24, ink }, flags = kHAlignCenter + kVAlignCenter } },
         },
         Window{

@@ -38,10 +38,13 @@ bool TTextureData::Load(const TString& name, const char* mask) {
         file.resize(question);
     }
     if (!Exists(file)) {
-        if (HasImageExtension(file)) return false;
-        if (Exists(file + ".png")) file += ".png";
-        else if (Exists(file + ".jpg")) file += ".jpg";
-        else return false;
+        const bool found = !HasImageExtension(file) && (Exists(file + ".png") || Exists(file + ".jpg"));
+        // A missing picture would otherwise only show as a hole in the screen.
+        if (!found) {
+            DebugLog("Texture not found: %s", file.c_str());
+            return false;
+        }
+        file += Exists(file + ".png") ? ".png" : ".jpg";
     }
 
     // Sides are checked from the file's header, before anything is decoded or allocated.

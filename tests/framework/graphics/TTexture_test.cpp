@@ -452,6 +452,40 @@ TEST_F(TextureTest, AssetMapsLoadTexturesByName) {
     EXPECT_EQ(later.Find("pics/map"), nullptr) << "no display, no texture loader";
 }
 
+// A picture asked for that is not there is logged by the file looked for: the screen would only
+// show a hole.
+TEST_F(TextureTest, AMissingPictureIsLoggedByItsFile) {
+    Open();
+    const std::pair<const char*, const char*> cases[] = {
+        {"pics/absent", "Texture not found: pics/absent"},
+        {"pics/absent.png", "Texture not found: pics/absent.png"},
+        {"pics/absent?slow", "Texture not found: pics/absent"},
+    };
+    for (const auto& [name, line] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(TTexture::Get(name, 0), nullptr);
+        EXPECT_TRUE(log.Has(line)) << log.Text();
+    }
+}
+
+// Sounds and meshes reach an asset map by the same names: the texture loader leaves names with
+// their extension to the loaders of their kind, with no complaint about a picture.
+TEST_F(TextureTest, AssetMapsLeaveSoundAndMeshNamesToTheirLoaders) {
+    Open();
+    PublishedFile sound("sfx/click.ogg", {'O', 'g', 'g', 'S', 0, 2});
+    PublishedFile picture("sfx/click.png", FlatPng(4, 4, {1, 2, 3, 255}));
+    TAssetMap map;
+    for (const char* name : {"sfx/click.ogg?group=1000", "sfx/click.ogg", "sfx/gone.ogg", "m/none.mesh"}) {
+        SCOPED_TRACE(name);
+        map.Load(name);
+        EXPECT_EQ(AssetCast<TTexture>(map.Find(name).get()), nullptr);
+    }
+    EXPECT_FALSE(log.Has("neither a PNG nor a JPEG")) << log.Text();
+    EXPECT_FALSE(log.Has("Texture not found")) << log.Text();
+    map.Load("sfx/click");
+    EXPECT_NE(AssetCast<TTexture>(map.Find("sfx/click").get()), nullptr) << "a name without extension is a picture";
+}
+
 TEST_F(TextureTest, TexturesOutliveTheDisplayWithoutTouchingIt) {
     Open();
     PublishedFile file("pics/keep.png", FlatPng(4, 4, {1, 2, 3, 255}));

@@ -107,6 +107,34 @@ public:
         }
     }
 
+    // A key pressed and let go; the key is a Windows virtual-key code.
+    void Key(uint32_t virtualKey) {
+        for (platform::NativeEventType type : {platform::NativeEventType::KeyDown, platform::NativeEventType::KeyUp}) {
+            platform::NativeEvent event = platform::NativeEvent::Of(type);
+            event.key = virtualKey;
+            run_.events.Push(event);
+        }
+    }
+    // One event of the left mouse button (or a move) at a point of the game's picture.
+    void Mouse(platform::NativeEventType type, TPoint at) {
+        const TPoint window = GameRun::ToWindow(at);
+        platform::NativeEvent event = platform::NativeEvent::Of(type);
+        event.button = platform::MouseButton::Left;
+        event.x = window.x;
+        event.y = window.y;
+        run_.events.Push(event);
+    }
+    void ClickAt(TPoint at) {
+        for (platform::NativeEventType type : {platform::NativeEventType::MouseMove, platform::NativeEventType::MouseDown,
+                                               platform::NativeEventType::MouseUp})
+            Mouse(type, at);
+    }
+    // The named window of the top modal is there and shown.
+    static bool Shown(const char* name) {
+        const TWindow* window = Find(name);
+        return window && window->IsVisible();
+    }
+
     // A preference as the run left it.
     static std::string Stored(const char* key, int user) {
         TPrefs prefs(false);

@@ -62,7 +62,7 @@ TEST_F(MapScreenTest, AFreshPlayerHasOneCheckedLevelAndFortyNineMarkers) {
     EXPECT_EQ(TextOf(map, "key_status"), "Not yet passed");
     EXPECT_TRUE(ShownIn(map, "story_mode_dialog"));
     EXPECT_TRUE(ShownIn(map, "upgrade_button_shop1"));
-    for (const char* hidden : {"upgrade_button_shop2", "shop1Button", "shop5Button"})
+    for (const char* hidden : {"upgrade_button_shop2", "shop1Button", "shop5Button", "endless_play"})
         EXPECT_FALSE(ShownIn(map, hidden)) << hidden;
     EXPECT_EQ(ModalNames().front(), "MapModalWindow");
 }
@@ -153,6 +153,7 @@ TEST_F(MapScreenTest, TheEndlessModesShowTheOpenShopsButtons) {
     CMapState* map = OpenMap();
     EXPECT_TRUE(ShownIn(map, "shop1Button"));
     EXPECT_TRUE(ShownIn(map, "shop2Button"));
+    EXPECT_TRUE(ShownIn(map, "endless_play"));
     for (const char* hidden : {"shop3Button", "shop4Button", "shop5Button", "story_mode_dialog", "upgrade_button_shop1"})
         EXPECT_FALSE(ShownIn(map, hidden)) << hidden;
     EXPECT_EQ(CountChildren(map, IsLevelButton), 0);

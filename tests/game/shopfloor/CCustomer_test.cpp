@@ -9,6 +9,7 @@
 #include "engine/CTextObject.h"
 #include "framework/graphics/TAnimatedSprite.h"
 #include "framework/graphics/TSprite.h"
+#include "game/shopfloor/CPlayer.h"
 #include "tests/game/shopfloor/CustomerTestSupport.h"
 
 namespace {
@@ -364,6 +365,31 @@ TEST_F(CustomerTest, ClicksOnASeatedCustomerSendThePlayerAndShowTheCheckMark) {
     EXPECT_EQ(customer->GetCheckSprite()->GetParent(), nullptr) << "empty hands only clear the mark";
     EXPECT_EQ(customer->GetState(), CCustomer::kWaitingForItems);
     floor->player = nullptr;
+}
+
+// The player's own handling of the click: a seated customer is a walk target of the serve
+// message's kind, so the player queues a walk to where it stands to serve her.
+TEST_F(CustomerTest, TheRealPlayerWalksToAClickedSeatedCustomer) {
+    CPlayer player([] { return 0u; });
+    player.Init(TVec2(100.0f, 100.0f), 1, 0);
+    floor->player = &player;
+    CClientDock* dock = AddDock(300.0f, 200.0f);
+    CCustomer* customer = AddCustomer(1);
+    Step();
+    Drag(*customer, TPoint{300, 200});
+    customer->OnMouseUp(TPoint{300, 200});
+    Step();
+    ASSERT_EQ(customer->GetDock(), dock);
+    customer->OnMouseUp(TPoint{300, 200});
+    floor->player = nullptr;
+    // The message waits in the player's queue until its update: handed over here.
+    ASSERT_EQ(player.queue.size(), 1u);
+    player.OnMessage(player.queue.front().id, player.queue.front().sender, 0, 0, 0);
+    ASSERT_EQ(player.GetQueue().size(), 1u) << "the player ignored the customer's call";
+    const CPlayerTarget& order = player.GetQueue().front();
+    EXPECT_EQ(order.object, customer);
+    EXPECT_EQ(order.x, int(customer->GetPlayerDockPoint().x));
+    EXPECT_EQ(order.y, int(customer->GetPlayerDockPoint().y));
 }
 
 }  // namespace
