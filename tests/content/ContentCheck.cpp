@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -680,6 +681,17 @@ std::vector<std::string> FilesOf(const std::string& pattern, const Rules& rules)
     return files;
 }
 
+// Each value of element's attribute over the files a pattern names, with the file it stands in.
+void ForEachValue(const fs::path& assets, const Rules& rules, const std::string& pattern, const std::string& element,
+                  const std::string& attribute, const std::function<void(const std::string&, const std::string&)>& visit) {
+    for (const std::string& file : FilesOf(pattern, rules)) {
+        TXmlNode document;
+        std::vector<std::string> values;
+        WalkElements(LoadXml(assets / file, &document), element, attribute, &values);
+        for (const std::string& value : values) visit(file, value);
+    }
+}
+
 int CountElements(TXmlNode* node, const std::string& element) {
     std::vector<TXmlNode*> found;
     FindElements(node, element, &found);
@@ -713,16 +725,11 @@ void CheckFullDay(TXmlNode* level, const std::string& where, Problems& problems)
 Problems CheckDataRanges(const fs::path& assets, const Rules& rules) {
     Problems problems;
     for (const DataRange& range : rules.dataRanges) {
-        for (const std::string& file : FilesOf(range.file, rules)) {
-            TXmlNode document;
-            std::vector<std::string> values;
-            WalkElements(LoadXml(assets / file, &document), range.element, range.attribute, &values);
-            for (const std::string& value : values) {
-                if (value.empty() || (Number(value) >= range.lowest && Number(value) <= range.highest)) continue;
-                problems.push_back(file + ": <" + range.element + " " + range.attribute + "=\"" + value + "\"> is outside " +
-                                   std::to_string(range.lowest) + ".." + std::to_string(range.highest));
-            }
-        }
+        ForEachValue(assets, rules, range.file, range.element, range.attribute, [&](const std::string& file, const std::string& value) {
+            if (value.empty() || (Number(value) >= range.lowest && Number(value) <= range.highest)) return;
+            problems.push_back(file + ": <" + range.element + " " + range.attribute + "=\"" + value + "\"> is outside " +
+                               std::to_string(range.lowest) + ".." + std::to_string(range.highest));
+        });
     }
     return problems;
 }
@@ -735,16 +742,12 @@ Problems CheckDataIds(const fs::path& assets, const Rules& rules) {
         WalkElements(LoadXml(assets / reference.targetFile, &targets), reference.target, "id", &defined);
         std::set<std::string> ids;
         for (const std::string& id : defined) ids.insert(std::to_string(Number(id)));
-        for (const std::string& file : FilesOf(reference.file, rules)) {
-            TXmlNode document;
-            std::vector<std::string> values;
-            WalkElements(LoadXml(assets / file, &document), reference.element, reference.attribute, &values);
-            for (const std::string& value : values) {
-                if (value.empty() || value == reference.none || ids.count(std::to_string(Number(value))) != 0) continue;
-                problems.push_back(file + ": <" + reference.element + " " + reference.attribute + "=\"" + value +
-                                   "\"> names no " + reference.target + " of " + reference.targetFile);
-            }
-        }
+        ForEachValue(assets, rules, reference.file, reference.element, reference.attribute,
+                     [&](const std::string& file, const std::string& value) {
+            if (value.empty() || value == reference.none || ids.count(std::to_string(Number(value))) != 0) return;
+            problems.push_back(file + ": <" + reference.element + " " + reference.attribute + "=\"" + value + "\"> names no " +
+                               reference.target + " of " + reference.targetFile);
+        });
     }
     return problems;
 }
@@ -798,21 +801,16 @@ Problems CheckShopFiles(const fs::path& assets, const Rules& rules) {
 Problems CheckNameEndings(const fs::path& assets, const Rules& rules) {
     Problems problems;
     for (const NameEnding& rule : rules.nameEndings) {
-        for (const std::string& file : FilesOf(rule.file, rules)) {
-            TXmlNode document;
-            std::vector<std::string> values;
-            WalkElements(LoadXml(assets / file, &document), rule.element, rule.attribute, &values);
-            for (const std::string& value : values) {
-                if (value.find(rule.holding) == std::string::npos) continue;
-                const bool ends = std::any_of(rule.endings.begin(), rule.endings.end(),
-                                              [&](const std::string& ending) { return EndsWith(value, ending); });
-                if (ends) continue;
-                std::string endings;
-                for (const std::string& ending : rule.endings) endings += (endings.empty() ? "" : " or ") + ending;
-                problems.push_back(file + ": <" + rule.element + " " + rule.attribute + "=\"" + value + "\"> does not end in " +
-                                   endings);
-            }
-        }
+        ForEachValue(assets, rules, rule.file, rule.element, rule.attribute, [&](const std::string& file, const std::string& value) {
+            if (value.find(rule.holding) == std::string::npos) return;
+            const bool ends = std::any_of(rule.endings.begin(), rule.endings.end(),
+                                          [&](const std::string& ending) { return EndsWith(value, ending); });
+            if (ends) return;
+            std::string endings;
+            for (const std::string& ending : rule.endings) endings += (endings.empty() ? "" : " or ") + ending;
+            problems.push_back(file + ": <" + rule.element + " " + rule.attribute + "=\"" + value + "\"> does not end in " +
+                               endings);
+        });
     }
     return problems;
 }
