@@ -267,12 +267,6 @@ BENCHMARK(BusiestDayFrame)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
 namespace {
 
-double TallyThreadCpuMs() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
 void TallyOverBusyFloor(benchmark::State& state) {
     DiscardingFrame frame;
     tallybench::Scene scene;
@@ -281,12 +275,12 @@ void TallyOverBusyFloor(benchmark::State& state) {
     for (auto _ : state) {
         CResultsState results;
         while (!results.IsTallyFinished()) {
-            const double start = TallyThreadCpuMs();
+            const double start = ThreadCpuMicroseconds() / 1000.0;
             results.Update();
             frame.Begin();
             scene.Draw(results);
             frame.End();
-            const double spent = TallyThreadCpuMs() - start;
+            const double spent = ThreadCpuMicroseconds() / 1000.0 - start;
             if (spent > worst) worst = spent, worstStep = results.GetTallyStep();
         }
     }

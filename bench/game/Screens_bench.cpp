@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchFigures.h"
 #include "bench/engine/DiscardingGpuDevice.h"
 #include "bench/ui/BenchDisplay.h"
 #include "engine/CBaseGame.h"
@@ -49,12 +50,6 @@ namespace {
 std::string Shipped(const std::string& name) {
     std::ifstream in(std::string(PROJECT_SOURCE_DIR) + "/assets/" + name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-double ThreadCpuMs() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
 // A renderer over the discarding device, the shipped font, and a player's profile in a scratch
@@ -110,9 +105,9 @@ void TallyWorstStep(benchmark::State& state) {
     for (auto _ : state) {
         CResultsState screen;
         while (!screen.IsTallyFinished()) {
-            const double start = ThreadCpuMs();
+            const double start = ThreadCpuMicroseconds() / 1000.0;
             screen.Update();
-            const double spent = ThreadCpuMs() - start;
+            const double spent = ThreadCpuMicroseconds() / 1000.0 - start;
             if (spent > worst) worst = spent, worstStep = screen.GetTallyStep();
         }
     }
@@ -196,9 +191,9 @@ void HiscoreUpdateText(benchmark::State& state) {
     }
     std::vector<double> samples;
     for (auto _ : state) {
-        const double start = ThreadCpuMs();
+        const double start = ThreadCpuMicroseconds() / 1000.0;
         screen->UpdateText();
-        samples.push_back(ThreadCpuMs() - start);
+        samples.push_back(ThreadCpuMicroseconds() / 1000.0 - start);
     }
     std::sort(samples.begin(), samples.end());
     const double median = samples.empty() ? 0.0 : samples[samples.size() / 2];

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "bench/BenchFigures.h"
 #include "engine/CEffectManager.h"
 #include "engine/CObjectManager.h"
 #include "framework/core/TRandom.h"
@@ -25,12 +26,6 @@ constexpr double kBudgetMicroseconds = 250.0;
 constexpr int kItems = 30;
 constexpr int kButtons = 9;
 constexpr int kWarmUpSteps = 600;
-
-double ThreadMicroseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e6 + double(now.tv_nsec) / 1e3;
-}
 
 // Two corners of the floor the walker is sent between.
 class Corner : public Velox::CStateObject, public CPlayerInteractor, public CWalkTarget {
@@ -93,9 +88,9 @@ void BM_FloorObjectsStep(benchmark::State& state) {
     for (int i = 0; i < kWarmUpSteps; ++i) floor.Step();
     std::vector<double> steps;
     for (auto _ : state) {
-        const double start = ThreadMicroseconds();
+        const double start = ThreadCpuMicroseconds();
         floor.Step();
-        steps.push_back(ThreadMicroseconds() - start);
+        steps.push_back(ThreadCpuMicroseconds() - start);
     }
     std::sort(steps.begin(), steps.end());
     const double median = steps[steps.size() / 2];

@@ -13,16 +13,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "bench/BenchFigures.h"
 #include "framework/core/TRandom.h"
 #include "game/shopfloor/CPathFinder.h"
 
 namespace {
-
-double ThreadMicroseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e6 + double(now.tv_nsec) / 1e3;
-}
 
 // The value below which the given share of the values lie.
 double Percentile(std::vector<double> values, double share) {
@@ -74,9 +69,9 @@ void DemoFloorRoutes(benchmark::State& state) {
             for (const TVec2& from : demo.docks) {
                 for (const TVec2& to : demo.docks) {
                     DropCache(finder);
-                    const double start = ThreadMicroseconds();
+                    const double start = ThreadCpuMicroseconds();
                     Search(finder, from, to);
-                    times.push_back(ThreadMicroseconds() - start);
+                    times.push_back(ThreadCpuMicroseconds() - start);
                     mostSteps = std::max(mostSteps, finder.GetSearchSteps());
                     TVec2 out = from;
                     while (!finder.FollowPath(out.x, out.y, out, 0.016f, 1e6f)) {
@@ -115,9 +110,9 @@ void PocketFloorSearches(benchmark::State& state) {
     for (auto _ : state) {
         for (const TVec2& from : starts) {
             DropCache(finder);
-            const double start = ThreadMicroseconds();
+            const double start = ThreadCpuMicroseconds();
             finder.FindPath(from.x, from.y, 400.0f, 300.0f);
-            times.push_back(ThreadMicroseconds() - start);
+            times.push_back(ThreadCpuMicroseconds() - start);
             if (!finder.IsSearchDone()) ++slicesMissed;
             FinishSearch(finder, from);
             steps += finder.GetSearchSteps();
@@ -142,9 +137,9 @@ void CachedRoute(benchmark::State& state) {
     const TVec2 to = demo.docks[7];
     std::vector<double> times;
     for (auto _ : state) {
-        const double start = ThreadMicroseconds();
+        const double start = ThreadCpuMicroseconds();
         Search(finder, from, to);
-        times.push_back(ThreadMicroseconds() - start);
+        times.push_back(ThreadCpuMicroseconds() - start);
         TVec2 out = from;
         while (!finder.FollowPath(out.x, out.y, out, 0.016f, 1e6f)) {
         }
