@@ -52,6 +52,13 @@ void CClockObject::Hide() {
     wantedState = kHidden;
 }
 
+void CClockObject::ShowAndRun() {
+    if (!IsHidden()) return;
+    flags |= kVisible;
+    timerMs = totalMs_;
+    wantedState = kRunning;
+}
+
 float CClockObject::GetHandAngle() const {
     if (totalMs_ <= 0) return 0.0f;
     const double elapsed = double(totalMs_) - double(timerMs);
@@ -80,23 +87,6 @@ void CClockObject::Update() {
             } else if (timerMs < 1) {
                 if (level) level->EndDay();
                 wantedState = kEnded;
-            }
-            break;
-        case kHidden:
-            if (stateChanged) {
-                timerMs = kHiddenMs;
-            } else if (timerMs < 1) {
-                wantedState = kHiddenWaiting;
-            }
-            break;
-        case kHiddenWaiting:
-            if (level && level->IsFloorIdle()) wantedState = kHiddenClosing;
-            break;
-        case kHiddenClosing:
-            if (stateChanged) {
-                timerMs = kHiddenClosingMs;
-            } else if (timerMs < 1) {
-                wantedState = kClosing;
             }
             break;
         default: break;

@@ -1,6 +1,7 @@
 // The wall clock of a shop day: a face with one hand that turns once while the day's time runs
 // out. When the time is up it stops the customers coming, waits until the floor is idle and ends
-// the day. The tutorial hides it and ends its day the same way without the clock running.
+// the day. The tutorial hides and holds it while its lessons run; when they end the clock shows
+// and runs the day's whole time, so the tutorial's day ends and is judged like any other.
 #pragma once
 
 #include <memory>
@@ -20,13 +21,9 @@ public:
         kTimeUp = 2,
         kClosing = 3,
         kHidden = 4,
-        kHiddenWaiting = 5,
-        kHiddenClosing = 6,
     };
-    // How long the shop stays open once the floor is idle, and the tutorial's waits.
+    // How long the shop stays open once the floor is idle.
     static constexpr int kClosingMs = 1800;
-    static constexpr int kHiddenMs = 2000;
-    static constexpr int kHiddenClosingMs = 300;
 
     // Becomes the clock of the floor (there is at most one).
     CClockObject();
@@ -40,8 +37,12 @@ public:
     bool Init(int id, float x, float y, int seconds);
     // False when the file is missing or holds no clock of that id.
     bool LoadDefinition(int id);
-    // The tutorial's day: the clock is not shown and ends the day once the floor is idle.
+    // While the tutorial's lessons run: the clock is not shown and does not run.
     void Hide();
+    // The lessons are over: a hidden clock shows and runs the day's whole time from its start.
+    // A clock that is not hidden is left as it is.
+    void ShowAndRun();
+    bool IsHidden() const { return wantedState == kHidden; }
 
     void Update() override;
 

@@ -85,7 +85,6 @@ TWindow* ScreenWindow(const char* name) {
 CTutorialSystem::CTutorialSystem() {
     if (lua_State* script = FloorScriptState()) bindings_.Bind(script, "SkipTutorial", this, &CTutorialSystem::Skip);
     SetOutcome(kOutcomeRunning);
-    if (CClockObject* clock = CClockObject::GetInstance()) clock->Hide();
     if (CGameSettings* settings = CGameSettings::GetInstance()) {
         if (TPrefs* prefs = settings->GetPrefs()) prefs->SetInt(kSeenPreference, 1, settings->GetCurrentUser(), true);
     }
@@ -129,6 +128,8 @@ void CTutorialSystem::Start() {
             metrics->ResetTimer(kTutorialTimer);
             metrics->StartTimer(kTutorialTimer);
         }
+        // The lessons take their time: the day's clock waits for them.
+        if (CClockObject* clock = CClockObject::GetInstance()) clock->Hide();
     }
     Advance();
 }
@@ -138,6 +139,8 @@ void CTutorialSystem::Advance() {
         if (const auto metrics = CMetrics::GetInstance()) metrics->StopTimer(kTutorialTimer);
         if (Outcome() == kOutcomeRunning) SetOutcome(kOutcomeFinished);
         ShowDialog(false);
+        // The day goes on as any story day, with its whole time on the clock.
+        if (CClockObject* clock = CClockObject::GetInstance()) clock->ShowAndRun();
         return;
     }
     ShowDialog(true);

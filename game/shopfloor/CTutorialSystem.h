@@ -47,8 +47,8 @@ public:
     static constexpr int kOutcomeFinished = 0;
     static constexpr int kOutcomeSkipped = 1;
 
-    // Binds "SkipTutorial", marks the outcome running, hides the day's clock (the tutorial's day
-    // ends once the floor is idle) and stores that the current player has seen the tutorial.
+    // Binds "SkipTutorial", marks the outcome running and stores that the current player has seen
+    // the tutorial. A tutorial that is never started leaves the day's clock alone.
     CTutorialSystem();
     // Stops the tutorial's timer, takes the arrow away and stops watching the floor; the Lua
     // function goes with the object.
@@ -58,11 +58,11 @@ public:
 
     // Reads the steps; a missing file or one without "tutorial" leaves none.
     void Load();
-    // Finds the dialog and its text on the play screen, starts watching the floor and shows the
-    // first step.
+    // Finds the dialog and its text on the play screen, starts watching the floor, hides and holds
+    // the day's clock while there are lessons, and shows the first step.
     void Start() override;
-    // The next step, or, with none left, the end: the dialog hides and the outcome becomes
-    // finished unless the tutorial was skipped.
+    // The next step, or, with none left, the end: the dialog hides, the outcome becomes finished
+    // unless the tutorial was skipped, and a clock held for the lessons shows and runs the day.
     void Advance();
     // Lua "SkipTutorial": the tutorial ends at once, and a day that waited for it ends.
     void Skip();

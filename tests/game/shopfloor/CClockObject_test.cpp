@@ -65,18 +65,27 @@ TEST_F(ClockTest, TimeUpWaitsForAnIdleFloorThenEndsTheDayAfterClosing) {
     EXPECT_EQ(floor.spawningStops, 1);
 }
 
-TEST_F(ClockTest, TheTutorialsHiddenClockEndsItsDayOnceTheFloorIsIdle) {
-    clock.Init(1, 0.0f, 0.0f, 600);
+TEST_F(ClockTest, AHiddenClockHoldsTheDayUntilShownThenRunsItsWholeTime) {
+    clock.Init(1, 0.0f, 0.0f, 2);
     clock.Hide();
     EXPECT_FALSE(clock.flags & Velox::CObject::kVisible);
-    floor.playerIdle = false;
-    EXPECT_EQ(UpdateUntil(CClockObject::kHiddenWaiting), 127);
-    for (int step = 0; step < 200; ++step) clock.Update();
-    EXPECT_EQ(clock.currentState, CClockObject::kHiddenWaiting);
-    floor.playerIdle = true;
-    EXPECT_EQ(UpdateUntil(CClockObject::kClosing), 22) << "300 ms after the floor fell idle, and the steps that see it";
-    EXPECT_EQ(UpdatesUntilDayEnds(), 113);
-    EXPECT_EQ(floor.spawningStops, 0) << "the hidden clock never stops the customers";
+    for (int step = 0; step < 1000; ++step) clock.Update();
+    EXPECT_EQ(clock.currentState, CClockObject::kHidden) << "an idle floor does not end a day whose lessons run";
+    EXPECT_FALSE(level.HasDayEnded());
+    EXPECT_EQ(floor.spawningStops, 0) << "customers keep coming during the lessons";
+
+    clock.ShowAndRun();
+    EXPECT_TRUE(clock.flags & Velox::CObject::kVisible);
+    EXPECT_EQ(UpdateUntil(CClockObject::kTimeUp), 126) << "the day's whole time, from its start";
+    EXPECT_EQ(floor.spawningStops, 1);
+    EXPECT_EQ(UpdatesUntilDayEnds(), 114) << "closing at once on an idle floor, as any day";
+}
+
+TEST_F(ClockTest, ShowingAClockThatIsNotHiddenChangesNothing) {
+    clock.Init(1, 0.0f, 0.0f, 2);
+    for (int step = 0; step < 100; ++step) clock.Update();
+    clock.ShowAndRun();
+    EXPECT_EQ(UpdateUntil(CClockObject::kTimeUp), 26) << "the running day keeps its time";
 }
 
 TEST_F(ClockTest, AClockWithoutDefinitionRunsWithoutFaceOrHand) {

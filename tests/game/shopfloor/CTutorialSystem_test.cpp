@@ -2,6 +2,8 @@
 // messages end its steps, its arrow, its dialog, skipping, and what it leaves behind.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/CEffectManager.h"
 #include "engine/CObjectManager.h"
 #include "framework/ui/TText.h"
@@ -102,7 +104,8 @@ TEST_F(TutorialTest, TheFirstStoryDayStartsWithItsFirstStepShown) {
 
     CClockObject* clock = CClockObject::GetInstance();
     ASSERT_NE(clock, nullptr);
-    EXPECT_EQ(clock->flags & Velox::CObject::kVisible, 0u) << "the tutorial's day hides its clock";
+    EXPECT_EQ(clock->flags & Velox::CObject::kVisible, 0u) << "the clock waits while the lessons run";
+    EXPECT_TRUE(clock->IsHidden());
     EXPECT_EQ(FloorSettings::Get().GetPrefs()->GetInt("TUTORIAL_SEEN", 0, FloorSettings::Get().GetCurrentUser()), 1);
 }
 
@@ -240,6 +243,43 @@ TEST_F(TutorialTest, WithoutStepsItEndsAtOnceAndVetoesNothing) {
     Post(-1);
     TutorialProbe unnamed("");
     EXPECT_TRUE(tutorial->AllowMouseDown(&unnamed));
+}
+
+// However the lessons end, the day's clock shows and runs the whole day from its start; a tutorial
+// that is never started (the day tried again, with no intro) leaves the clock running.
+TEST_F(TutorialTest, TheClockRunsTheWholeDayOnceTheLessonsAreOver) {
+    struct Case {
+        const char* how;
+        bool start;
+        std::function<void()> end;
+    };
+    const Case cases[] = {
+        {"every lesson walked", true, [this] { for (int id : {303, 600, 300}) Post(id); }},
+        {"skipped", true, [this] { Lua("SkipTutorial()"); }},
+        {"never started", false, [] {}},
+    };
+    for (const Case& c : cases) {
+        FloorSettings::Get().SetCurrentGameMode(CGameSettings::kStoryMode);
+        Velox::CBaseGame::OpenModalWindow("scripts/playstate.lua", PlayStateParams::kHandOverSize, PlayStateParams{});
+        CPlayState* play = CPlayState::GetInstance();
+        ASSERT_NE(play, nullptr) << c.how;
+        ASSERT_NE(play->GetTutorial(), nullptr) << c.how;
+        if (c.start) play->StartTutorial();
+        CClockObject* clock = CClockObject::GetInstance();
+        ASSERT_NE(clock, nullptr) << c.how;
+        for (int step = 0; step < 100; ++step) clock->Update();
+        c.end();
+        EXPECT_NE(clock->flags & Velox::CObject::kVisible, 0u) << c.how;
+        EXPECT_FALSE(clock->IsHidden()) << c.how;
+        if (c.start) {
+            EXPECT_EQ(clock->timerMs, clock->GetTotalMs()) << c.how << ": the whole day is still to run";
+        }
+        clock->Update();
+        EXPECT_EQ(clock->currentState, CClockObject::kRunning) << c.how;
+        EXPECT_FALSE(play->GetLevel()->HasDayEnded()) << c.how;
+        Velox::CBaseGame::CloseModalWindow("PlayStateModalWindow");
+        Tick();
+    }
 }
 
 TEST_F(TutorialTest, ClosingTheDayTakesTheTutorialAndItsLuaFunctionAway) {
