@@ -91,6 +91,8 @@ void CItemObject::InitStyled(Velox::CObject* owner, int itemId, TVec2 pos) {
     const ItemDefinition& def = GetItemDefinition(itemId);
     SetPicture(def.asset, def.onHangerPoint);
     desc_.value = AddClamped(desc_.value, def.value);
+    // The machine took the garment in out of sight: the patterned one comes out to be seen.
+    flags = kVisible;
 }
 
 void CItemObject::AddDoodad(int doodadId) {

@@ -3,10 +3,13 @@
 // fabricator button sends the player, who starts the machine.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "framework/core/FileNames.h"
 #include "game/shopfloor/CButtonObject.h"
+#include "game/shopfloor/CItemObject.h"
 #include "game/shopfloor/CMachineObject.h"
 #include "game/shopfloor/CPlayer.h"
 #include "game/shopfloor/CTreatObject.h"
@@ -45,6 +48,24 @@ protected:
         }
     }
 
+    // A point near the object where it takes the click: shown, hit, and nothing shown in front.
+    std::optional<TPoint> PointReaching(Velox::CObject& target) const {
+        if (!(target.flags & Velox::CObject::kVisible)) return std::nullopt;
+        const std::vector<Velox::CObject*>& objects = play->objects->GetObjects();
+        const auto at = std::find(objects.begin(), objects.end(), &target);
+        for (int dy = -40; dy <= 40; dy += 2) {
+            for (int dx = -40; dx <= 40; dx += 2) {
+                const TPoint p{int(target.position.x) + dx, int(target.position.y) + dy};
+                if (!target.HitTest(p)) continue;
+                const bool covered = std::any_of(at + 1, objects.end(), [&](Velox::CObject* other) {
+                    return other && (other->flags & Velox::CObject::kVisible) && other->HitTest(p);
+                });
+                if (!covered) return p;
+            }
+        }
+        return std::nullopt;
+    }
+
     CPlayState* play = nullptr;
 };
 
@@ -80,3 +101,68 @@ TEST_F(ShippedStationsOnTheFloorTest, TheFirstDaysStationsWork) {
 }
 
 }  // namespace
+
+// On the last day of the first shop every machine has its buttons: a garment made, patterned and
+// decorated comes out of each machine where it can be seen, and a click on it sends the player,
+// who takes it.
+TEST_F(ShippedStationsOnTheFloorTest, EveryButtonTypesProductIsSeenAndTakenByAClick) {
+    IndexFolder(PROJECT_SOURCE_DIR "/assets/items", "items/");
+    Velox::CBaseGame::CloseModalWindow("PlayStateModalWindow");
+    Tick();
+    play = Open(0, 9);
+    ASSERT_NE(play, nullptr);
+    CPlayer* player = play->GetPlayer();
+    ASSERT_NE(player, nullptr);
+    // The buttons show their pictures, which take the clicks, from their first step.
+    Steps(1);
+    auto untilPlayerIdle = [&] {
+        Steps(3);
+        for (int step = 0; step < 2000 && !player->IsIdle(); ++step) Steps(1);
+        ASSERT_TRUE(player->IsIdle());
+        Steps(2);
+    };
+    // A click at the object's place, as the screen hands it to the floor's objects.
+    auto clickOn = [&](const Velox::CObject& object) {
+        const TPoint at{int(object.position.x), int(object.position.y)};
+        play->OnMouseDown(at);
+        play->OnMouseUp(at);
+        Steps(1);
+    };
+    struct Case {
+        const char* machine;
+        int buttonType;
+    };
+    for (const Case c : {Case{"Fabricator", CButtonObject::kMakeGarment}, Case{"Patternizer", CButtonObject::kStyleItem},
+                         Case{"Doodazzler", CButtonObject::kAddDoodad}}) {
+        CMachineObject* machine = nullptr;
+        for (CMachineObject* each : All<CMachineObject>()) {
+            if (each->name == TString(c.machine)) machine = each;
+        }
+        ASSERT_NE(machine, nullptr) << c.machine;
+        CButtonObject* button = nullptr;
+        for (CButtonObject* each : All<CButtonObject>()) {
+            if (each->GetType() == c.buttonType && button == nullptr) button = each;
+        }
+        ASSERT_NE(button, nullptr) << c.machine;
+        clickOn(*button);
+        untilPlayerIdle();
+        for (int step = 0; step < 1000 && machine->currentState != CMachineObject::kDone; ++step) Steps(1);
+        ASSERT_EQ(machine->currentState, CMachineObject::kDone) << c.machine;
+        Steps(1);
+        CItemObject* product = machine->GetProduct();
+        ASSERT_NE(product, nullptr) << c.machine;
+        EXPECT_NE(product->flags & Velox::CObject::kVisible, 0u) << c.machine << "'s product is seen";
+        const std::optional<TPoint> at = PointReaching(*product);
+        ASSERT_TRUE(at.has_value()) << "no click reaches " << c.machine << "'s product";
+        play->OnMouseDown(*at);
+        play->OnMouseUp(*at);
+        Steps(1);
+        untilPlayerIdle();
+        ASSERT_EQ(player->GetHands().size(), 1u) << c.machine;
+        EXPECT_EQ(player->GetHands().back(), product) << c.machine << "'s product was taken by a click on it";
+        EXPECT_NE(product->flags & Velox::CObject::kVisible, 0u) << c.machine << "'s product is seen in hand";
+    }
+    const CItemDesc made = player->GetHands().back()->GetDesc();
+    EXPECT_NE(made.itemId, -1) << "patterned";
+    EXPECT_NE(made.doodadId, -1) << "and decorated";
+}
