@@ -642,15 +642,12 @@ Problems CheckOrphans(const fs::path& assets, const std::vector<fs::path>& sourc
     return problems;
 }
 
-namespace {
-
 TXmlNode* LoadXml(const fs::path& file, TXmlNode* document) {
     const std::string text = ReadFile(file);
     document->LoadFromString(text.data(), text.size());
     return document;
 }
 
-// The element children of a node, in file order, with their names.
 std::vector<std::pair<std::string, TXmlNode*>> Children(TXmlNode* node) {
     std::vector<std::pair<std::string, TXmlNode*>> children;
     node->ResetChildIterator();
@@ -660,7 +657,6 @@ std::vector<std::pair<std::string, TXmlNode*>> Children(TXmlNode* node) {
     return children;
 }
 
-// Every element of that name anywhere below the node.
 void FindElements(TXmlNode* node, const std::string& element, std::vector<TXmlNode*>* found) {
     for (const auto& [name, child] : Children(node)) {
         if (name == element) found->push_back(child);
@@ -674,12 +670,13 @@ std::string Attribute(TXmlNode* node, const char* name) {
 
 long Number(const std::string& text) { return std::strtol(text.c_str(), nullptr, 10); }
 
-// The files a numbered name stands for (itself when it has no number).
 std::vector<std::string> FilesOf(const std::string& pattern, const Rules& rules) {
     std::vector<std::string> files;
     ExpandNumbers(pattern, rules, &files);
     return files;
 }
+
+namespace {
 
 // Each value of element's attribute over the files a pattern names, with the file it stands in.
 void ForEachValue(const fs::path& assets, const Rules& rules, const std::string& pattern, const std::string& element,
@@ -859,7 +856,8 @@ Problems CheckAll(const fs::path& assets, const std::vector<fs::path>& sources, 
                           CheckDataReferences(assets, rules), CheckComputedNames(assets, rules), CheckLabels(assets),
                           CheckOrphans(assets, sources, rules), CheckDataRanges(assets, rules),
                           CheckDataIds(assets, rules), CheckShopFiles(assets, rules), CheckNameEndings(assets, rules),
-                          CheckGreyPictures(assets, rules)}) {
+                          CheckGreyPictures(assets, rules), CheckWishes(assets, rules),
+                          CheckUpgradeKeys(assets, rules)}) {
         all.insert(all.end(), part.begin(), part.end());
     }
     return all;

@@ -3,9 +3,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ContentRules.h"
+
+class TXmlNode;
 
 // The content check: does everything the program and the data name exist, load and keep to the
 // rules? Each check returns its problems as lines that name the file and what is wrong; none means
@@ -23,6 +26,19 @@ struct Picture {
 
 // Decodes a PNG file; false with *error set when it does not decode.
 bool DecodePicture(const std::filesystem::path& file, Picture* picture, std::string* error);
+
+// Reading the data files: the document of a file, its elements and their attributes.
+TXmlNode* LoadXml(const std::filesystem::path& file, TXmlNode* document);
+// The element children of a node, in file order, with their names.
+std::vector<std::pair<std::string, TXmlNode*>> Children(TXmlNode* node);
+// Every element of that name anywhere below the node.
+void FindElements(TXmlNode* node, const std::string& element, std::vector<TXmlNode*>* found);
+// The attribute's text; empty for a null node or a missing attribute.
+std::string Attribute(TXmlNode* node, const char* name);
+// A number as the game reads it (atoi rules).
+long Number(const std::string& text);
+// The files a numbered name stands for (itself when it has no number).
+std::vector<std::string> FilesOf(const std::string& pattern, const Rules& rules);
 
 // "assets/settings.xml": root "settings" holding every required setting.
 Problems CheckSettings(const std::filesystem::path& assets, const Rules& rules);
@@ -68,6 +84,13 @@ Problems CheckShopFiles(const std::filesystem::path& assets, const Rules& rules)
 Problems CheckNameEndings(const std::filesystem::path& assets, const Rules& rules);
 // The pictures the game tints are grey wherever they show.
 Problems CheckGreyPictures(const std::filesystem::path& assets, const Rules& rules);
+
+// Every wish of a day's customers is made by the day's machines, and a doodazzler, which does one
+// job (its last button's), has one button.
+Problems CheckWishes(const std::filesystem::path& assets, const Rules& rules);
+// Every upgrade for sale is read by some data file, and every key a data file reads is an
+// upgrade.
+Problems CheckUpgradeKeys(const std::filesystem::path& assets, const Rules& rules);
 
 // Every check above.
 Problems CheckAll(const std::filesystem::path& assets, const std::vector<std::filesystem::path>& sources,

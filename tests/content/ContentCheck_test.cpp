@@ -219,6 +219,22 @@ const DamageCase kDamageCases[] = {
     {"a mannequin type out of range",
      [](Damaged& d) { Replace(d, "data/items.xml", "mannequin_type=\"2\"", "mannequin_type=\"3\""); },
      "<item mannequin_type=\"3\"> is outside 0..2"},
+    // Playable content: every wish can be served, every upgrade sold does something.
+    {"a doodazzler has two buttons",
+     [](Damaged& d) { Replace(d, "data/shop_1.xml", "<button id=\"300\" name=\"Bow\"/>", "<button id=\"300\" name=\"Bow\"/><button id=\"301\" name=\"Belt\"/>"); },
+     "data/shop_1.xml level 7: doodazzler Doodazzler has 2 buttons"},
+    {"a customer wishes for what no machine of her day makes",
+     [](Damaged& d) { Replace(d, "data/customers.xml", "item_request=\"1,2,-1,-1\"", "item_request=\"1,4,-1,-1\""); },
+     "data/shop_1.xml level 8: no machine of the day makes Gala's wish (garment 1, tint 4"},
+    {"an endless day's wish loses its machine",
+     [](Damaged& d) { Replace(d, "data/shop_1_endless.xml", "<type id=\"4\" item_id=\"0\"/>\n    </client>", "<type id=\"4\" item_id=\"0\"/></client><button id=\"100\" name=\"RoseDress\" target=\"1000,Fabricator,1\" tint_active=\"true\" tint_id=\"1\"/>"); },
+     "data/shop_1_endless.xml level 8: no machine of the day makes Gala's wish"},
+    {"an upgrade is sold that nothing reads",
+     [](Damaged& d) { Replace(d, "data/upgrades.xml", "<upgrade key=\"1.2\" active=\"0\"/>", "<upgrade key=\"1.2\" active=\"1\" value=\"10\"/>"); },
+     "data/upgrades.xml: upgrade 1.2 is for sale, but no data file reads it"},
+    {"a data file reads a key that is no upgrade",
+     [](Damaged& d) { Replace(d, "data/player.xml", "key=\"1.1\"", "key=\"1.9\""); },
+     "data/player.xml: <upgrade key=\"1.9\"> names no upgrade of data/upgrades.xml"},
     {"a description's script does not compile",
      [](Damaged& d) {
          Replace(d, "machines/fabricator.xml", "function Idle()", "function Idle(");

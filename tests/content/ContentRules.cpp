@@ -138,6 +138,19 @@ const Rules& ShippedRules() {
             },
         .greyFolders = {"items/garments/"},
         .outlineInk = {0x3B, 0x2A, 0x40},
+        .upgradeReaders =
+            {
+                {"data/player.xml", "upgrade", "key"},
+                {"data/machines.xml", "upgrade", "key"},
+                {"data/docks.xml", "upgrade", "key"},
+                {"data/racks.xml", "upgrade", "key"},
+                {"data/accessories.xml", "accessory", "upgrade_key"},
+                {"data/treats.xml", "treat", "upgrade_key"},
+                {"data/shop_%d.xml", "floor_upgrade", "key"},
+                {"data/shop_%d.xml", "plants_upgrade", "key"},
+                {"data/shop_%d_endless.xml", "floor_upgrade", "key"},
+                {"data/shop_%d_endless.xml", "plants_upgrade", "key"},
+            },
     };
     return rules;
 }

@@ -89,6 +89,13 @@ struct NameEnding {
     std::vector<std::string> endings;
 };
 
+// An attribute of the data whose value is an upgrade key the game asks the player's ownership of.
+struct UpgradeReader {
+    std::string file;  // may be a numbered name
+    std::string element;
+    std::string attribute;
+};
+
 struct Rules {
     std::vector<DataReference> dataReferences;
     std::vector<BuiltName> builtNames;
@@ -114,6 +121,8 @@ struct Rules {
     // edges blended toward the grey beside it).
     std::vector<std::string> greyFolders;
     std::vector<int> outlineInk;  // red, green, blue
+    // Where the upgrades are read: a key for sale must be read somewhere, a key read must exist.
+    std::vector<UpgradeReader> upgradeReaders;
 };
 
 // The rules for the shipped content.

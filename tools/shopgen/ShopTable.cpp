@@ -95,7 +95,8 @@ ShopRow ShopOne() {
     shop.large = {"tips/tip_large", 15, 6000};
     shop.tipSound = "audio/sfx/fashiontip_bronze.ogg";
 
-    // A machine has three button places: a new garment takes the place of an older one.
+    // A machine has three button places: a new garment takes the place of an older one. A
+    // doodazzler does one job, its button's decoration: a day that offers two would need two.
     const std::vector<ButtonRow> twoDresses = {kRoseDress, kTealDress};
     const std::vector<ButtonRow> threeGarments = {kRoseDress, kTealDress, kRoseSkirt};
     const std::vector<ButtonRow> withTop = {kTealDress, kRoseSkirt, kButterTop};
@@ -116,15 +117,15 @@ ShopRow ShopOne() {
          {kDock1, kDock2, kDock3, kDock4}, Client(6, 3, {}, {7000, 6000}), kMannequin},
         {8, 850, 1200, 200, TimerAdjustRow{0, 10, 0, 0},
          {Fabricator(withLilac), Patternizer({kStripes, kDots}),
-          Doodazzler({kBow, kBelt})},
+          Doodazzler({kBow})},
          {kDock1, kDock2, kDock3, kDock4}, Client(6, 4, {}, {6500, 6000}), kMannequin},
         {9, 950, 1350, 210, TimerAdjustRow{-500, 10, 0, 0},
          {Fabricator(withLilac), Patternizer({kStripes, kDots}),
-          Doodazzler({kBow, kBelt})},
+          Doodazzler({kBelt})},
          {kDock1, kDock2, kDock3, kDock4}, Client(6, 4, {}, {6500, 6000}), kMannequin},
         {10, 1100, 1550, 220, TimerAdjustRow{-500, 15, 0, 0},
          {Fabricator(withLilac), Patternizer({kStripes, kDots}),
-          Doodazzler({kBow, kBelt})},
+          Doodazzler({kBelt})},
          {kDock1, kDock2, kDock3, kDock4}, Client(6, 4, {}, {6000, 5500}), kMannequin},
     };
 

@@ -25,7 +25,7 @@ TEST_F(ShippedGarmentStationsTest, TheRackAndItsUpgradeAreDefined) {
     EXPECT_EQ(shipped->size, TVec2(150, 110));
     EXPECT_EQ(shipped->GetHangers().size(), 4u);
 
-    settings.Own("7.0");
+    settings.Own("12.0");
     auto* upgraded = Add(new CRackObject());
     upgraded->Init(8200, TVec2(110, 290));
     EXPECT_EQ(upgraded->size, TVec2(210, 110));

@@ -29,12 +29,12 @@ protected:
 TEST_F(ShippedStationsTest, EveryMachineAndButtonOfTheShopsIsDefined) {
     const std::set<int> machines = IdsNamedInShops("machine");
     EXPECT_EQ(machines, (std::set<int>{1000, 1100, 1200}));
-    for (const char* key : {"3.1", "4.1", "5.1"}) SetOwned(key, true);
+    for (const char* key : {"2.1", "3.1", "4.1"}) SetOwned(key, true);
     for (int typeId : machines) {
         SCOPED_TRACE(typeId);
         for (bool upgraded : {false, true}) {
             if (upgraded) {
-                for (const char* key : {"3.2", "4.2", "5.2"}) SetOwned(key, true);
+                for (const char* key : {"2.2", "3.2", "4.2"}) SetOwned(key, true);
             }
             CMachineObject* machine = NewMachineObject(typeId);
             ASSERT_NE(machine, nullptr);
@@ -50,7 +50,7 @@ TEST_F(ShippedStationsTest, EveryMachineAndButtonOfTheShopsIsDefined) {
             TVec2 button;
             for (int place = 0; place < 3; ++place) EXPECT_TRUE(machine->GetButtonPoint(place, button));
         }
-        for (const char* key : {"3.2", "4.2", "5.2"}) SetOwned(key, false);
+        for (const char* key : {"2.2", "3.2", "4.2"}) SetOwned(key, false);
     }
     const std::set<int> buttons = IdsNamedInShops("button");
     ASSERT_FALSE(buttons.empty());
@@ -89,7 +89,7 @@ TEST_F(ShippedStationsTest, TheTreatCountdownEndsOnTime) {
 }
 
 TEST_F(ShippedStationsTest, TheStandShowsEveryAccessoryOwned) {
-    for (const char* key : {"7.0", "7.1", "7.2", "7.3"}) SetOwned(key, true);
+    for (const char* key : {"5.0", "6.0", "7.0"}) SetOwned(key, true);
     auto* stand = Add(new CAccessoryObject());
     stand->Init(8700, TVec2(690, 290));
     for (int id : CAccessoryObject::kOfferedAccessories) EXPECT_TRUE(stand->OfferAccessory(id)) << id;

@@ -264,15 +264,14 @@ protected:
     }
 
     // The game's customers, but Verde always wants an accessory as soon as she may ask, so that a
-    // day serves one from the stand; and the handbag on the stand ("7.0", the hat, is also the key
-    // of the longer rack).
+    // day serves one from the stand; and the handbag ("6.0") on the stand.
     void UseAccessoryEagerCustomers() {
         std::string customers = ProjectFile("assets/data/customers.xml");
         const size_t at = customers.find("request_percent=\"15\"", customers.find("<customer id=\"3\""));
         ASSERT_NE(at, std::string::npos);
         customers.replace(at, 20, "request_percent=\"100\"");
         WriteAsset("data/customers.xml", customers);
-        owned = {"7.1"};
+        owned = {"6.0"};
     }
 
     static platform::NativeEvent Mouse(platform::NativeEventType type, int32_t x, int32_t y) {

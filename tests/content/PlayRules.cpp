@@ -1,0 +1,268 @@
+// The rules that make the content playable: every wish a day's customers make can be served with
+// the day's machines, and every upgrade sold is read by what it names.
+#include <map>
+#include <set>
+
+#include "ContentCheck.h"
+#include "framework/core/TXmlNode.h"
+
+namespace content {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kButtons = "data/buttons.xml";
+constexpr const char* kCustomers = "data/customers.xml";
+constexpr const char* kUpgrades = "data/upgrades.xml";
+
+enum class Machine { kNone, kFabricator, kPatternizer, kDoodazzler };
+
+Machine MachineOf(long typeId) {
+    if (typeId >= 1000 && typeId <= 1099) return Machine::kFabricator;
+    if (typeId >= 1100 && typeId <= 1199) return Machine::kPatternizer;
+    if (typeId >= 1200 && typeId <= 1299) return Machine::kDoodazzler;
+    return Machine::kNone;
+}
+
+// What a button of buttons.xml does: "action" "type", "value" and the "valid_inputs" range.
+struct ButtonAction {
+    long value = 0;
+    long lowest = 0;
+    long highest = 0;
+    bool AcceptsAny() const { return lowest == 0 && highest == 0; }
+    bool Accepts(long id) const { return AcceptsAny() || (lowest <= id && id <= highest); }
+};
+
+std::map<long, ButtonAction> ReadButtonActions(const fs::path& assets) {
+    std::map<long, ButtonAction> actions;
+    TXmlNode document;
+    std::vector<TXmlNode*> buttons;
+    FindElements(LoadXml(assets / kButtons, &document), "button", &buttons);
+    for (TXmlNode* button : buttons) {
+        TXmlNode* action = button->FindChild("action");
+        ButtonAction read;
+        read.value = Number(Attribute(action, "value"));
+        const std::string inputs = Attribute(action, "valid_inputs");
+        const std::size_t dash = inputs.find('-', 1);
+        if (!inputs.empty() && dash != std::string::npos) {
+            read.lowest = Number(inputs.substr(0, dash));
+            read.highest = Number(inputs.substr(dash + 1));
+        }
+        actions.emplace(Number(Attribute(button, "id")), read);
+    }
+    return actions;
+}
+
+// A customer's wish: request type 5 names it (base, tint, pattern, decoration); any other type
+// draws it from the day's buttons.
+struct Customer {
+    std::string name;
+    bool fixedWish = false;
+    long base = -1, tint = -1, pattern = -1, decoration = -1;
+};
+
+std::map<long, Customer> ReadCustomers(const fs::path& assets) {
+    std::map<long, Customer> customers;
+    TXmlNode document;
+    std::vector<TXmlNode*> found;
+    FindElements(LoadXml(assets / kCustomers, &document), "customer", &found);
+    for (TXmlNode* element : found) {
+        Customer customer;
+        customer.name = Attribute(element, "name");
+        TXmlNode* request = element->FindChild("request");
+        if (Number(Attribute(request, "type")) == 5) {
+            customer.fixedWish = true;
+            long* parts[] = {&customer.base, &customer.tint, &customer.pattern, &customer.decoration};
+            std::string text = Attribute(request, "item_request");
+            for (long* part : parts) {
+                const std::size_t comma = text.find(',');
+                *part = Number(text.substr(0, comma));
+                text = comma == std::string::npos ? "" : text.substr(comma + 1);
+            }
+        }
+        customers.emplace(Number(Attribute(element, "id")), customer);
+    }
+    return customers;
+}
+
+struct FloorButton {
+    long id = 0;
+    long tint = -1;
+};
+
+struct FloorMachine {
+    Machine kind = Machine::kNone;
+    std::vector<FloorButton> buttons;
+};
+
+// The floor of a day: its machines by name with their buttons by place, and who comes.
+struct Floor {
+    std::map<std::string, FloorMachine> machines;
+    std::set<long> customers;
+};
+
+FloorButton ReadFloorButton(TXmlNode* button) {
+    const std::string tint = Attribute(button, "tint_id");
+    return {Number(Attribute(button, "id")), tint.empty() ? -1 : Number(tint)};
+}
+
+// What a level element adds to the floor: machines, buttons put in place of others ("target" =
+// "type id,machine name,place"), customer types and spawn sequences.
+void AddLevel(TXmlNode* level, Floor& floor) {
+    for (const auto& [name, element] : Children(level)) {
+        if (name == "machine") {
+            FloorMachine machine{MachineOf(Number(Attribute(element, "id"))), {}};
+            for (const auto& [childName, button] : Children(element)) {
+                if (childName == "button") machine.buttons.push_back(ReadFloorButton(button));
+            }
+            floor.machines[Attribute(element, "name")] = machine;
+        } else if (name == "button") {
+            const std::string target = Attribute(element, "target");
+            const std::size_t first = target.find(',');
+            const std::size_t second = target.find(',', first == std::string::npos ? first : first + 1);
+            if (second == std::string::npos) continue;
+            FloorMachine& machine = floor.machines[target.substr(first + 1, second - first - 1)];
+            const std::size_t place = static_cast<std::size_t>(Number(target.substr(second + 1)));
+            if (machine.buttons.size() <= place) machine.buttons.resize(place + 1);
+            machine.buttons[place] = ReadFloorButton(element);
+        } else if (name == "client") {
+            std::vector<TXmlNode*> types;
+            FindElements(element, "type", &types);
+            for (TXmlNode* type : types) floor.customers.insert(Number(Attribute(type, "id")));
+            std::string sequence = Attribute(element->FindChild("spawn"), "sequence");
+            while (!sequence.empty()) {
+                const std::size_t comma = sequence.find(',');
+                floor.customers.insert(Number(sequence.substr(0, comma)));
+                sequence = comma == std::string::npos ? "" : sequence.substr(comma + 1);
+            }
+        }
+    }
+}
+
+std::string WishText(const Customer& customer) {
+    return customer.name + "'s wish (garment " + std::to_string(customer.base) + ", tint " +
+           std::to_string(customer.tint) + ", pattern " + std::to_string(customer.pattern) + ", decoration " +
+           std::to_string(customer.decoration) + ")";
+}
+
+void CheckFloor(const Floor& floor, const std::string& where, const std::map<long, ButtonAction>& actions,
+                const std::map<long, Customer>& customers, Problems& problems) {
+    auto action = [&](const FloorButton& button) {
+        const auto found = actions.find(button.id);
+        return found != actions.end() ? found->second : ButtonAction{};
+    };
+    // What the day's machines make: garments with their tints, patterns and the decoration each
+    // doodazzler's one job adds.
+    std::set<std::pair<long, long>> garments;
+    std::vector<ButtonAction> patterns;
+    std::vector<ButtonAction> jobs;
+    std::set<long> wishedDecorations;
+    for (const auto& [name, machine] : floor.machines) {
+        for (const FloorButton& button : machine.buttons) {
+            if (machine.kind == Machine::kFabricator) garments.insert({action(button).value, button.tint});
+            if (machine.kind == Machine::kPatternizer) patterns.push_back(action(button));
+            if (machine.kind == Machine::kDoodazzler) wishedDecorations.insert(action(button).value);
+        }
+        if (machine.kind != Machine::kDoodazzler || machine.buttons.empty()) continue;
+        jobs.push_back(action(machine.buttons.back()));
+        if (machine.buttons.size() > 1) {
+            problems.push_back(where + ": doodazzler " + name + " has " + std::to_string(machine.buttons.size()) +
+                               " buttons; it does its last one's job only: one button per doodazzler");
+        }
+    }
+    auto patterned = [&](long pattern, long base) {
+        for (const ButtonAction& button : patterns)
+            if (button.value == pattern && button.Accepts(base)) return true;
+        return false;
+    };
+    auto decorated = [&](long decoration, long pattern) {
+        for (const ButtonAction& job : jobs)
+            if (job.value == decoration && job.Accepts(pattern)) return true;
+        return false;
+    };
+    for (long id : floor.customers) {
+        const auto found = customers.find(id);
+        if (found == customers.end()) continue;  // the id check reports it
+        const Customer& customer = found->second;
+        if (customer.fixedWish) {
+            const bool made = garments.count({customer.base, customer.tint}) != 0 &&
+                              (customer.pattern == -1 || patterned(customer.pattern, customer.base)) &&
+                              (customer.decoration == -1 || decorated(customer.decoration, customer.pattern));
+            if (!made) problems.push_back(where + ": no machine of the day makes " + WishText(customer));
+            continue;
+        }
+        // A drawn wish takes any of the day's patterns and decorations, or none.
+        for (long decoration : wishedDecorations) {
+            for (const ButtonAction& pattern : patterns) {
+                if (decorated(decoration, pattern.value)) continue;
+                problems.push_back(where + ": " + customer.name + " may wish for decoration " + std::to_string(decoration) +
+                                   " on pattern " + std::to_string(pattern.value) + ", which no doodazzler's job adds");
+            }
+            if (patterns.empty()) {
+                problems.push_back(where + ": " + customer.name + " may wish for decoration " +
+                                   std::to_string(decoration) + ", which needs a pattern the day does not make");
+            }
+        }
+    }
+}
+
+}  // namespace
+
+Problems CheckWishes(const fs::path& assets, const Rules& rules) {
+    Problems problems;
+    const std::map<long, ButtonAction> actions = ReadButtonActions(assets);
+    const std::map<long, Customer> customers = ReadCustomers(assets);
+    for (const bool endless : {false, true}) {
+        for (const std::string& file : FilesOf(endless ? rules.shops.endlessFiles : rules.shops.storyFiles, rules)) {
+            TXmlNode document;
+            TXmlNode* shop = LoadXml(assets / file, &document)->FindChild("shop");
+            if (shop == nullptr) continue;  // the shop check reports it
+            // An endless day grows the floor of the day before it.
+            Floor floor;
+            int day = 0;
+            for (const auto& [name, level] : Children(shop)) {
+                if (name != "level") continue;
+                if (!endless) floor = Floor{};
+                AddLevel(level, floor);
+                CheckFloor(floor, file + " level " + std::to_string(++day), actions, customers, problems);
+            }
+        }
+    }
+    return problems;
+}
+
+Problems CheckUpgradeKeys(const fs::path& assets, const Rules& rules) {
+    Problems problems;
+    TXmlNode document;
+    std::vector<TXmlNode*> upgrades;
+    FindElements(LoadXml(assets / kUpgrades, &document), "upgrade", &upgrades);
+    std::set<std::string> keys;
+    for (TXmlNode* upgrade : upgrades) keys.insert(Attribute(upgrade, "key"));
+    std::set<std::string> read;
+    for (const UpgradeReader& reader : rules.upgradeReaders) {
+        for (const std::string& file : FilesOf(reader.file, rules)) {
+            TXmlNode data;
+            std::vector<TXmlNode*> elements;
+            FindElements(LoadXml(assets / file, &data), reader.element, &elements);
+            for (TXmlNode* element : elements) {
+                const std::string key = Attribute(element, reader.attribute.c_str());
+                if (key.empty()) continue;
+                read.insert(key);
+                if (keys.count(key) == 0) {
+                    problems.push_back(file + ": <" + reader.element + " " + reader.attribute + "=\"" + key +
+                                       "\"> names no upgrade of " + kUpgrades);
+                }
+            }
+        }
+    }
+    for (TXmlNode* upgrade : upgrades) {
+        const std::string key = Attribute(upgrade, "key");
+        if (Number(Attribute(upgrade, "active")) != 0 && read.count(key) == 0) {
+            problems.push_back(std::string(kUpgrades) + ": upgrade " + key + " is for sale, but no data file reads it");
+        }
+    }
+    return problems;
+}
+
+}  // namespace content
