@@ -23,7 +23,7 @@ const DayScript kStoryDay = {
     Checkout(0),
     ClickTips(),
     // The second Rosa sits at the same dock: a red chain. Gala sits beside her and is served two
-    // rose dresses; paying, she cheers the others up.
+    // teal dresses; paying, she cheers the others up.
     DragToDock(0, 0),
     DragToDock(0, 1),
     ServeWish(1),
