@@ -1,6 +1,7 @@
 -- The purchase pop-up of one upgrade, over the upgrade screen: its title, description, price and
 -- preview (the screen fills them), a buy button and a close button. A purchase closes the
--- pop-up and fills the upgrade screen again.
+-- pop-up and fills the upgrade screen again; a refused one says why. The frame lies under the
+-- screen, whose preview is drawn before its child windows.
 
 local plate = { "ui/button_normal", "ui/button_pressed", "ui/button_hover" }
 local ink = { 0.23, 0.16, 0.25, 1.0 }
@@ -16,23 +17,25 @@ end
 
 MakeDialog{
     name = "UpgradePopupModalWindow",
+    Bitmap{ name = "frame", image = "ui/dialog_frame", alpha = true, x = kCenter, y = kCenter, scale = 1.3 },
     UpgradePopupState{
         name = "UpgradePopupState", x = 110, y = 90, w = 580, h = 420,
-        Bitmap{ name = "frame", image = "ui/dialog_frame", alpha = true, x = kCenter, y = kCenter, scale = 1.3 },
         Text{ name = "upgrade_popup_header", label = "", x = 40, y = 30, w = 500, h = 40,
               font = { "fonts/ui_font.mvec", 26, ink }, flags = kHAlignCenter + kVAlignCenter },
         Text{ name = "upgrade_popup_body", label = "", x = 270, y = 90, w = 270, h = 170,
               font = { "fonts/ui_font.mvec", 18, ink }, flags = kHAlignLeft },
-        Text{ name = "upgrade_popup_cost_label", label = "upgrade_cost", x = 270, y = 270, w = 120, h = 32,
-              font = { "fonts/ui_font.mvec", 20, ink }, flags = kHAlignLeft + kVAlignCenter },
-        Text{ name = "upgrade_popup_cost", label = "", x = 390, y = 270, w = 150, h = 32,
+        Text{ name = "upgrade_popup_cost", label = "", x = 270, y = 262, w = 270, h = 32,
               font = { "fonts/ui_font.mvec", 22, ink }, flags = kHAlignLeft + kVAlignCenter },
+        Text{ name = "upgrade_popup_refused", label = "", x = 270, y = 296, w = 270, h = 32,
+              font = { "fonts/ui_font.mvec", 18, { 0.71, 0.23, 0.42, 1.0 } }, flags = kHAlignLeft + kVAlignCenter },
         Button{ name = "buy", x = 140, y = 340, scale = 0.7, graphics = plate,
                 sound = "audio/sfx/button_click", rolloversound = "audio/sfx/button_rollover",
                 command = function()
                     if BuyButtonClicked() then
                         ClosePopup()
                         ReInitState()
+                    else
+                        SetLabel("upgrade_popup_refused", GetString("upgrade_too_dear"))
                     end
                 end,
                 Caption("upgrade_buy") },

@@ -16,10 +16,10 @@ local function TitleOf(key)
     return "upgrade_title_" .. label
 end
 
--- The upgrade buttons, a row of seven per line, in the order of their groups.
+-- The buttons of the upgrades for sale, a row of seven per line, in the order of their groups.
 local keys = { "1.0", "1.1", "2.0", "2.1", "3.0", "3.1", "4.0",
                "4.1", "5.0", "6.0", "7.0", "9.0", "9.1", "10.0",
-               "10.1", "11.0", "11.1", "12.0", "12.1", "13.0", "13.1" }
+               "10.1", "11.0", "11.1", "12.0", "13.0", "13.1" }
 
 local function UpgradeButton(key, row, column)
     return Button{ name = key, x = 30 + column * 108, y = 420 + row * 36, scale = 0.5, graphics = plate,
@@ -30,6 +30,18 @@ end
 
 local function Done()
     DoneClicked()
+end
+
+-- Over an endless day the screen closes, the day takes what was bought and goes on; opened from
+-- the map it leads back there.
+local function BackToTheDay()
+    if CheckEndlessUpgrades then
+        PopModal("UpgradeStateModalWindow")
+        CheckEndlessUpgrades()
+        SetPauseState(false, false)
+    else
+        DoneClicked()
+    end
 end
 
 local screen = {
@@ -49,14 +61,15 @@ local screen = {
                                   font = { "fonts/ui_font.mvec", 18, ink }, flags = kHAlignCenter + kVAlignCenter } },
     Button{ name = "endless_doneButton", x = 640, y = 540, scale = 0.7, graphics = plate,
             sound = "audio/sfx/button_click", rolloversound = "audio/sfx/button_rollover",
-            command = Done, Text{ name = "label", label = "upgrade_back", x = 0, y = 0, w = 140, h = 39,
+            command = BackToTheDay, Text{ name = "label", label = "upgrade_back", x = 0, y = 0, w = 140, h = 39,
                                   font = { "fonts/ui_font.mvec", 18, ink }, flags = kHAlignCenter + kVAlignCenter } },
 }
-local i = 1
-for row = 0, 2 do
-    for column = 0, 6 do
-        table.insert(screen, UpgradeButton(keys[i], row, column))
-        i = i + 1
+local row, column = 0, 0
+for _, key in ipairs(keys) do
+    table.insert(screen, UpgradeButton(key, row, column))
+    column = column + 1
+    if column == 7 then
+        row, column = row + 1, 0
     end
 end
 -- Last, so that the caption lies over the buttons.

@@ -32,7 +32,9 @@ void CUpgradePopupState::PostCreate(TWindowStyle& style) {
     Velox::CBaseState::PostCreate(style);
     SetWindowText(FindScreenWindow(this, "upgrade_popup_header"), ShellString(record_.title));
     SetWindowText(FindScreenWindow(this, "upgrade_popup_body"), ShellString(record_.body));
-    SetWindowText(FindScreenWindow(this, "upgrade_popup_cost"), TString::Format("%d", record_.value));
+    // One line: the price and its currency in the words of the string table.
+    SetWindowText(FindScreenWindow(this, "upgrade_popup_cost"),
+                  ShellString("upgrade_cost", TString::Format("%d", record_.value)));
     if (!hasRecord_) return;
     CGameSettings* settings = CGameSettings::GetInstance();
     const UpgradePreview made = MakeUpgradePreview(record_.texture, settings ? settings->GetCareer().currentShop : 0);

@@ -119,7 +119,8 @@ void CUpgradeState::Populate() {
             TWindow* button = FindScreenChild(record.key.CStr());
             if (button == nullptr) continue;
             const bool owned = settings->HasUpgrade(record.key);
-            ShowWindow(button, !owned);
+            // An inactive entry is kept for its key only: it is not for sale.
+            ShowWindow(button, record.active && !owned);
             if (!owned && record.key == TString("9.2")) {
                 if (TImage* image = TImage::Cast(button)) image->SetImage(UpgradeTreatsPicture(shop), 1.0f);
             }

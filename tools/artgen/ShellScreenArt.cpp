@@ -156,7 +156,7 @@ std::vector<std::uint8_t> FloorFrame() {
 }
 
 // The pop-up's preview of an upgrade: a round badge with the upgrade's emblem.
-enum class Emblem { Shoe, Needle, Sparkle, Stripes, Figure, Bag, Frame, Cake, Hanger, Heart };
+enum class Emblem { Shoe, Needle, Sparkle, Stripes, Cake, Hanger };
 
 void DrawEmblem(Canvas& canvas, Emblem emblem) {
     switch (emblem) {
@@ -182,24 +182,6 @@ void DrawEmblem(Canvas& canvas, Emblem emblem) {
             canvas.FillAndOutline(i % 2 ? Paint::Teal : Paint::Rose);
         }
         break;
-    case Emblem::Figure:
-        canvas.Circle(75, 45, 12);
-        canvas.FillAndOutline(Paint::Stone);
-        canvas.Polygon({60, 60, 90, 60, 100, 110, 50, 110});
-        canvas.FillAndOutline(Paint::Rose);
-        break;
-    case Emblem::Bag:
-        canvas.Arc(75, 62, 16, 3.14159, 6.28318);
-        canvas.Line(Paint::Ink, 4);
-        canvas.RoundedRect(48, 60, 54, 46, 8);
-        canvas.FillAndOutline(Paint::Coral);
-        break;
-    case Emblem::Frame:
-        canvas.Rect(44, 44, 62, 62);
-        canvas.FillAndOutline(Paint::Gold);
-        canvas.Rect(54, 54, 42, 42);
-        canvas.FillAndOutline(Paint::Sky);
-        break;
     case Emblem::Cake:
         canvas.RoundedRect(45, 78, 60, 28, 6);
         canvas.FillAndOutline(Paint::Blush);
@@ -216,12 +198,6 @@ void DrawEmblem(Canvas& canvas, Emblem emblem) {
         canvas.Line(Paint::Gold, 6);
         canvas.Arc(75, 55, 9, 3.14159, 7.0);
         canvas.Line(Paint::Gold, 4);
-        break;
-    case Emblem::Heart:
-        canvas.Circle(62, 64, 16);
-        canvas.Circle(88, 64, 16);
-        canvas.Polygon({47, 70, 103, 70, 75, 106});
-        canvas.Silhouette(Paint::Rose);
         break;
     }
 }
@@ -275,11 +251,7 @@ std::vector<Picture> ShellScreenPictures() {
         {"upgrades/fabricator.png", Preview<Emblem::Needle, Paint::Sky>},
         {"upgrades/doodazzler.png", Preview<Emblem::Sparkle, Paint::Lilac>},
         {"upgrades/patternizer.png", Preview<Emblem::Stripes, Paint::Cream>},
-        {"upgrades/mannequin.png", Preview<Emblem::Figure, Paint::Mint>},
-        {"upgrades/accessories.png", Preview<Emblem::Bag, Paint::Butter>},
-        {"upgrades/art.png", Preview<Emblem::Frame, Paint::Apricot>},
         {"upgrades/treats.png", Preview<Emblem::Cake, Paint::Mint>},
         {"upgrades/rack.png", Preview<Emblem::Hanger, Paint::Lilac>},
-        {"upgrades/patience.png", Preview<Emblem::Heart, Paint::Chalk>},
     };
 }

@@ -30,13 +30,13 @@ std::string MoneyShown() { return GameDriver::TextOf("tips"); }
 // On the upgrade screen after the note: no money from a day won by the key alone, so the money
 // key twice, the shoes bought in their pop-up, and Done.
 void BuyShoes(GameRun& run, GameDriver& game, StoryRoundSteps& steps) {
-    const std::string twice = "$" + std::to_string(2 * kMoneyKeyAmount) + "<";
+    const std::string twice = "Tips: " + std::to_string(2 * kMoneyKeyAmount) + "<";
     game.scenario
         .Then(
             "the upgrade screen", [&] { return game.Settled(kUpgrades); },
             [&] {
                 game.TakeShot();
-                EXPECT_NE(MoneyShown().find("$0<"), std::string::npos) << MoneyShown();
+                EXPECT_NE(MoneyShown().find("Tips: 0<"), std::string::npos) << MoneyShown();
                 EXPECT_TRUE(Shown(kShoes));
                 steps.PressKey(kMoneyKey);
                 steps.PressKey(kMoneyKey);
@@ -48,7 +48,7 @@ void BuyShoes(GameRun& run, GameDriver& game, StoryRoundSteps& steps) {
             "the shoes' pop-up", [&] { return game.Settled(kUpgradePopup); },
             [&] {
                 game.TakeShot();
-                EXPECT_EQ(GameDriver::TextOf("upgrade_popup_cost"), std::to_string(kShoesPrice));
+                EXPECT_EQ(GameDriver::TextOf("upgrade_popup_cost"), "Price: " + std::to_string(kShoesPrice) + " tips");
                 EXPECT_TRUE(run.Click("buy"));
             })
         .Then(
@@ -56,7 +56,7 @@ void BuyShoes(GameRun& run, GameDriver& game, StoryRoundSteps& steps) {
             [&] {
                 game.TakeShot();
                 EXPECT_FALSE(Shown(kShoes)) << "an owned upgrade is not offered again";
-                const std::string left = "$" + std::to_string(2 * kMoneyKeyAmount - kShoesPrice) + "<";
+                const std::string left = "Tips: " + std::to_string(2 * kMoneyKeyAmount - kShoesPrice) + "<";
                 EXPECT_NE(MoneyShown().find(left), std::string::npos) << MoneyShown();
                 EXPECT_TRUE(run.Click("doneButton"));
             });

@@ -40,6 +40,7 @@ TEST_F(UpgradeScreenTest, ShowsWhatIsForSaleAndHidesWhatIsOwnedOrLocked) {
     EXPECT_TRUE(Shown("12.0"));
     EXPECT_FALSE(Shown("12.1")) << "locked";
     EXPECT_FALSE(Shown("5.0")) << "locked";
+    EXPECT_FALSE(Shown("9.2")) << "inactive: not for sale";
     EXPECT_TRUE(Shown("doneButton"));
     EXPECT_FALSE(Shown("endless_doneButton"));
     EXPECT_EQ(TextOf("upgrade_header"), "<outline size=\"2\" color=\"553D0B\">shop1 - upgradetitle</outline>");
@@ -192,7 +193,7 @@ TEST_F(UpgradeScreenTest, TheHoveredButtonIsCaptionedWithItsTitleAndPrice) {
 
     // A hovered button with no upgrade behind it (locked here) has no caption.
     button->SetState(TButton::kNormal);
-    TButton::Cast(Find("12.1"))->SetState(TButton::kRollover);
+    TButton::Cast(Find("5.0"))->SetState(TButton::kRollover);
     screen->Update();
     EXPECT_EQ(TextOf("rollover_text"), "");
 }
@@ -225,6 +226,10 @@ TEST_F(UpgradeScreenTest, TheMoneyKeyReachesTheScreenAgainAfterAPopupClosed) {
 }
 
 TEST_F(UpgradeScreenTest, ClickingAnUpgradeOpensItsPopupAndNothingElseDoes) {
+    // The price is one line in the words of the string table.
+    const std::string row = "<Row><Cell><Data>upgrade_cost</Data></Cell><Cell><Data>Price: %1% tips</Data></Cell></Row>";
+    const std::string table = "<?xml version=\"1.0\"?>\n<Workbook><Worksheet><Table>" + row + "</Table></Worksheet></Workbook>";
+    strings.AddText(table.data(), table.size());
     OpenUpgrades();
     ClickOn("3.1");
     auto* popup = CUpgradePopupState::Cast(Find("UpgradePopupState"));
@@ -234,7 +239,7 @@ TEST_F(UpgradeScreenTest, ClickingAnUpgradeOpensItsPopupAndNothingElseDoes) {
     EXPECT_EQ(popup->GetRecord().value, 450);
     EXPECT_EQ(TextOf("upgrade_popup_header"), "t31");
     EXPECT_EQ(TextOf("upgrade_popup_body"), "b31");
-    EXPECT_EQ(TextOf("upgrade_popup_cost"), "450");
+    EXPECT_EQ(TextOf("upgrade_popup_cost"), "Price: 450 tips");
     ClickOn("close");
     EXPECT_EQ(Find("UpgradePopupState"), nullptr);
 

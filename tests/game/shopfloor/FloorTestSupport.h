@@ -56,11 +56,11 @@ public:
 
     static CGameSettings& Get() { return *CGameSettings::GetInstance(); }
 
-    // The player owns the upgrade in the current mode and shop.
-    void Own(const char* key) {
+    // The player owns the upgrade (or no longer does) in the current mode and shop.
+    void Own(const char* key, bool owned = true) {
         CGameSettings& settings = Get();
         const TString name = TString::Format("Upgrade_%d_%d_%s", settings.GetCurrentGameMode(),
                                              settings.GetCareer().currentShop, key);
-        settings.GetPrefs()->SetInt(name, 1, settings.GetCurrentUser(), true);
+        settings.GetPrefs()->SetInt(name, owned ? 1 : 0, settings.GetCurrentUser(), true);
     }
 };
