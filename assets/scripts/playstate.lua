@@ -12,8 +12,19 @@ MakeDialog{
         name = "PlayState", x = 0, y = 0, w = 800, h = 600,
         Button{ name = "pauseButton", x = 700, y = 550, graphics = plate, scale = 0.5,
                 command = function() SendEscKey(27) end },
-        Button{ name = "endlessUpgradeButton", x = 20, y = 550, graphics = plate, scale = 0.5 },
-        Button{ name = "endlessUpgradeButton_disabled", x = 20, y = 550, graphics = plate, scale = 0.5 },
+        -- Endless days: the upgrade screen over the paused day; its "back" button closes it, has
+        -- the day take what was bought and resumes it. While a customer is dragged the button
+        -- hides and its greyed plate shows. Right of the bin, which it must not cover.
+        Bitmap{ name = "endlessUpgradeButton_disabled", image = "ui/button_disabled", x = 110, y = 566, scale = 0.5 },
+        Button{ name = "endlessUpgradeButton", x = 110, y = 566, graphics = plate, scale = 0.5,
+                command = function()
+                    SetPauseState(true, true)
+                    PushModal("scripts/upgradestate.lua")
+                    ReadFile("scripts/upgradestate.lua")
+                end,
+                -- The plate is drawn at half of its 200 x 56: so is the caption's box.
+                Text{ name = "label", label = "play_upgrades", x = 0, y = 0, w = 100, h = 28,
+                      font = { "fonts/ui_font.mvec", 16, ink }, flags = kHAlignCenter + kVAlignCenter } },
         Window{
             name = "tutorial_dialog", x = 200, y = 150, w = 360, h = 262,
             Bitmap{ name = "tutorial_frame", image = "ui/dialog_frame", alpha = true, x = 0, y = 0, scale = 0.818 },

@@ -186,21 +186,43 @@ std::optional<TPoint> MiddlePointWhere(TVec2 around, Test&& test) {
                              [&](const TPoint& a, const TPoint& b) { return distance(a) < distance(b); });
 }
 
-// A point where a click reaches the object: on the floor, on the object, and on no shown object
-// in front of it.
-inline std::optional<TPoint> ClickPointOf(Velox::CObject* target) {
+// Whether a click at the point reaches the object: on the floor, on the object, and on no shown
+// object in front of it.
+inline bool ClickReaches(Velox::CObject* target, TPoint p) {
     CPlayState* play = Play();
-    if (!play || !target) return std::nullopt;
+    if (!play || !target || !target->HitTest(p) || !ReachesTheFloor(p)) return false;
     const std::vector<Velox::CObject*>& objects = play->objects->GetObjects();
     const auto at = std::find(objects.begin(), objects.end(), target);
-    if (at == objects.end()) return std::nullopt;
-    const std::vector<Velox::CObject*> inFront(at + 1, objects.end());
-    return MiddlePointWhere(target->position, [&](TPoint p) {
-        if (!target->HitTest(p) || !ReachesTheFloor(p)) return false;
-        for (Velox::CObject* other : inFront)
-            if (other && (other->flags & Velox::CObject::kVisible) && other->HitTest(p)) return false;
-        return true;
-    });
+    if (at == objects.end()) return false;
+    for (auto other = at + 1; other != objects.end(); ++other)
+        if (*other && ((*other)->flags & Velox::CObject::kVisible) && (*other)->HitTest(p)) return false;
+    return true;
+}
+
+// A point where a click reaches the object, the nearest to the middle of all such points: clicks
+// there are not at an edge.
+inline std::optional<TPoint> ClickPointOf(Velox::CObject* target) {
+    if (!Play() || !target) return std::nullopt;
+    return MiddlePointWhere(target->position, [&](TPoint p) { return ClickReaches(target, p); });
+}
+
+// A point where a click reaches the object, the points nearest its place tried first (quick for
+// a player who clicks often); the middle of all such points when none of them does.
+inline std::optional<TPoint> NearClickPointOf(Velox::CObject* target) {
+    if (!target) return std::nullopt;
+    constexpr int kNear = 32;
+    constexpr int kStep = 4;
+    const TPoint centre{int(target->position.x), int(target->position.y)};
+    for (int ring = 0; ring <= kNear; ring += kStep) {
+        for (int dy = -ring; dy <= ring; dy += kStep) {
+            for (int dx = -ring; dx <= ring; dx += kStep) {
+                if (std::max(std::abs(dx), std::abs(dy)) != ring) continue;
+                const TPoint p{centre.x + dx, centre.y + dy};
+                if (ClickReaches(target, p)) return p;
+            }
+        }
+    }
+    return ClickPointOf(target);
 }
 
 // A point where a customer let go is seated at the dock.
