@@ -7,7 +7,8 @@ namespace shopgen {
 
 namespace {
 
-// Each shop after the first asks a quarter more money and sends customers a little faster.
+// Each shop after the first asks a quarter more on its endless days and sends customers a little
+// faster.
 double GoalScale(int number) { return 1.0 + 0.25 * (number - 1); }
 double IntervalScale(int number) { return 1.0 - 0.05 * (number - 1); }
 
@@ -41,12 +42,10 @@ ShopRow LaterShop(int number, const ShopRow& first) {
     for (std::size_t k = 0; k < levels; ++k) {
         const std::size_t wanted = k + static_cast<std::size_t>(number) - 1;
         const std::size_t model = std::min(levels - 1, wanted);
-        // Past the busiest floor, each level still asks more and sends customers sooner.
+        // Past the busiest floor, each level still sends customers sooner.
         const int beyond = static_cast<int>(wanted - model);
         LevelRow level = first.levels[model];
         level.number = static_cast<int>(k) + 1;
-        level.goal = Scaled(level.goal, GoalScale(number)) + 100 * beyond;
-        level.expert = Scaled(level.expert, GoalScale(number)) + 150 * beyond;
         Quicken(level.client, number);
         if (level.client) {
             for (int& interval : level.client->spawnIntervals) interval = std::max(3000, interval - 250 * beyond);

@@ -1,6 +1,7 @@
 #include "tools/shopgen/ShopTable.h"
 
 #include "tools/shopgen/LaterShops.h"
+#include "tools/shopgen/StoryGoals.h"
 
 namespace shopgen {
 
@@ -101,29 +102,30 @@ ShopRow ShopOne() {
     const std::vector<ButtonRow> threeGarments = {kRoseDress, kTealDress, kRoseSkirt};
     const std::vector<ButtonRow> withTop = {kTealDress, kRoseSkirt, kButterTop};
     const std::vector<ButtonRow> withLilac = {kTealDress, kLilacSkirt, kButterTop};
+    // Goals come from the goal table (StoryGoals.cpp).
     shop.levels = {
-        {1, 150, 250, 150, {}, {Fabricator(twoDresses)}, {kDock1, kDock2}, Client(4, 2, {1, 2, 1}, {9000, 8000}), {}},
-        {2, 250, 375, 160, {}, {Fabricator(threeGarments)}, {kDock1, kDock2}, Client(4, 2, {}, {8000, 7500}), {}},
-        {3, 350, 500, 170, {}, {Fabricator(withTop)}, {kDock1, kDock2, kDock3}, Client(5, 3, {}, {8000, 7000}),
+        {1, 0, 0, 150, {}, {Fabricator(twoDresses)}, {kDock1, kDock2}, Client(4, 2, {1, 2, 1}, {9000, 8000}), {}},
+        {2, 0, 0, 160, {}, {Fabricator(threeGarments)}, {kDock1, kDock2}, Client(4, 2, {}, {8000, 7500}), {}},
+        {3, 0, 0, 170, {}, {Fabricator(withTop)}, {kDock1, kDock2, kDock3}, Client(5, 3, {}, {8000, 7000}),
          {}},
-        {4, 450, 650, 180, {}, {Fabricator(withTop), Patternizer({kStripes, kDots})}, {kDock1, kDock2, kDock3},
+        {4, 0, 0, 180, {}, {Fabricator(withTop), Patternizer({kStripes, kDots})}, {kDock1, kDock2, kDock3},
          Client(5, 3, {}, {7500, 7000}), {}},
-        {5, 550, 800, 180, TimerAdjustRow{0, 5, 0, 0}, {Fabricator(withTop), Patternizer({kStripes, kDots})},
+        {5, 0, 0, 180, TimerAdjustRow{0, 5, 0, 0}, {Fabricator(withTop), Patternizer({kStripes, kDots})},
          {kDock1, kDock2, kDock3}, Client(5, 3, {}, {7500, 6500}), kMannequin},
-        {6, 650, 900, 190, TimerAdjustRow{0, 5, 0, 0}, {Fabricator(withTop), Patternizer({kStripes, kDots})},
+        {6, 0, 0, 190, TimerAdjustRow{0, 5, 0, 0}, {Fabricator(withTop), Patternizer({kStripes, kDots})},
          {kDock1, kDock2, kDock3, kDock4}, Client(6, 3, {}, {7000, 6500}), kMannequin},
-        {7, 750, 1050, 200, TimerAdjustRow{0, 5, 0, 0},
+        {7, 0, 0, 200, TimerAdjustRow{0, 5, 0, 0},
          {Fabricator(withTop), Patternizer({kStripes, kDots}), Doodazzler({kBow})},
          {kDock1, kDock2, kDock3, kDock4}, Client(6, 3, {}, {7000, 6000}), kMannequin},
-        {8, 850, 1200, 200, TimerAdjustRow{0, 10, 0, 0},
+        {8, 0, 0, 200, TimerAdjustRow{0, 10, 0, 0},
          {Fabricator(withLilac), Patternizer({kStripes, kDots}),
           Doodazzler({kBow})},
          {kDock1, kDock2, kDock3, kDock4}, Client(6, 4, {}, {6500, 6000}), kMannequin},
-        {9, 950, 1350, 210, TimerAdjustRow{-500, 10, 0, 0},
+        {9, 0, 0, 210, TimerAdjustRow{-500, 10, 0, 0},
          {Fabricator(withLilac), Patternizer({kStripes, kDots}),
           Doodazzler({kBelt})},
          {kDock1, kDock2, kDock3, kDock4}, Client(6, 4, {}, {6500, 6000}), kMannequin},
-        {10, 1100, 1550, 220, TimerAdjustRow{-500, 15, 0, 0},
+        {10, 0, 0, 220, TimerAdjustRow{-500, 15, 0, 0},
          {Fabricator(withLilac), Patternizer({kStripes, kDots}),
           Doodazzler({kBelt})},
          {kDock1, kDock2, kDock3, kDock4}, Client(6, 4, {}, {6000, 5500}), kMannequin},
@@ -148,7 +150,16 @@ ShopRow ShopOne() {
 
 std::vector<ShopRow> ShopTable() {
     const ShopRow first = ShopOne();
-    return {first, LaterShop(2, first), LaterShop(3, first), LaterShop(4, first), LaterShop(5, first)};
+    std::vector<ShopRow> shops = {first, LaterShop(2, first), LaterShop(3, first), LaterShop(4, first),
+                                  LaterShop(5, first)};
+    for (ShopRow& shop : shops) {
+        for (LevelRow& level : shop.levels) {
+            const GoalRow goals = StoryGoal(shop.number, level.number);
+            level.goal = goals.goal;
+            level.expert = goals.expert;
+        }
+    }
+    return shops;
 }
 
 }  // namespace shopgen

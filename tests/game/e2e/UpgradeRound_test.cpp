@@ -17,7 +17,7 @@ using namespace story_round;
 
 // The cheapest upgrade the first shop offers after its first day, and what it costs.
 constexpr const char* kShoes = "1.0";
-constexpr int kShoesPrice = 150;
+constexpr int kShoesPrice = 100;
 // The upgrade screen's money key adds this much.
 constexpr int kMoneyKeyAmount = 100;
 // The second day of the first shop: its clock and its goal.
