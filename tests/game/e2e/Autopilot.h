@@ -51,7 +51,7 @@ inline constexpr uint32_t kLongestStoryDayMs = 600'000;
 // The cheapest upgrade: with fewer tips the endless upgrade screen is not worth a visit.
 inline constexpr int kCheapestUpgrade = 100;
 // An endless day is served this long, then left to itself until its last star is gone.
-inline constexpr uint32_t kEndlessServingMs = 420'000;
+inline constexpr uint32_t kEndlessServingMs = 240'000;
 inline constexpr uint32_t kLongestEndlessDayMs = 1'200'000;
 
 // One day as the autopilot played it.
@@ -310,13 +310,14 @@ private:
         CPlayState* play = tour::Play();
         if (!play || !play->GetLevel()) return;
         CLevel& level = *play->GetLevel();
-        if (&level != dayLevel_) {
-            dayLevel_ = &level;
+        // A new day's floor clock starts again (a new day may take the last one's memory).
+        if (play->GetFloorTime() < lastFloorTime_ || lastFloorTime_ == 0) {
             dayStart_ = run_.Now();
             tipsAtStart_ = level.GetTips();
             servingEndsAt_ = dayStart_ + kEndlessServingMs;
             dropPoints_.clear();
         }
+        lastFloorTime_ = std::max<uint32_t>(play->GetFloorTime(), 1);
         if (run_.Now() - since_ < 200) return;
         const uint32_t dayTime = run_.Now() - dayStart_;
         if (dayTime > (level.IsEndless() ? kLongestEndlessDayMs : kLongestStoryDayMs) && !level.HasDayEnded()) {
@@ -431,68 +432,30 @@ private:
         return best;
     }
 
+    static bool IsTreat(const CItemObject& item) {
+        const int id = item.GetDesc().itemId;
+        return id >= CCustomer::kFirstTreatId && id <= CCustomer::kLastTreatId;
+    }
+
+    // One thing to do, the most pressing first: payments and tips (whatever is in hand), what is in
+    // hand to where it goes next, products, accessories, the queue, the next garment, treats.
     void Serve(CPlayState& play) {
         CPlayer* player = play.GetPlayer();
         if (!player || !player->IsIdle()) return;
         std::vector<CItemObject*>& hands = player->GetHands();
         const std::vector<CCustomer*> seated = Seated(play);
-        // What is in hand goes where it is wanted, or on to its next machine, or into the bin.
-        if (!hands.empty()) {
-            CItemObject* item = hands.back();
-            const int id = item->GetDesc().itemId;
-            if (id >= CCustomer::kFirstTreatId && id <= CCustomer::kLastTreatId) {
-                CCustomer* saddest = nullptr;
-                for (CCustomer* customer : seated) {
-                    if (customer->currentState == CCustomer::kMad || customer->currentState == CCustomer::kCheckingOut) continue;
-                    if (!saddest || customer->GetHeartCount() < saddest->GetHeartCount()) saddest = customer;
-                }
-                if (ClickFloor(saddest)) return;
-            }
-            for (CCustomer* customer : seated) {
-                if (customer->currentState == CCustomer::kAskingForAccessory && customer->GetAccessoryId() == id &&
-                    ClickFloor(customer))
-                    return;
-            }
-            if (CCustomer* customer = WisherOf(play, *item, true); customer && ClickFloor(customer)) return;
-            if (CCustomer* customer = WisherOf(play, *item, false)) {
-                const CItemDesc want = customer->GetRequestItem()->GetDesc();
-                const bool pattern = item->GetDesc().itemId == -1;
-                CButtonObject* next = pattern ? ButtonMaking(CButtonObject::kStyleItem, want.itemId)
-                                              : ButtonMaking(CButtonObject::kAddDoodad, want.doodadId);
-                const char* machine = pattern ? "Patternizer" : "Doodazzler";
-                // A machine at work takes nothing: the garment waits in hand.
-                if (tour::Machine(machine) && tour::Machine(machine)->currentState == CMachineObject::kWorking) return;
-                if (next && ClickFloor(next)) return;
-            }
-            ClickFloor(tour::FloorObjectsOf<CRecyclingObject>().empty() ? nullptr
-                                                                       : tour::FloorObjectsOf<CRecyclingObject>().front());
-            return;
-        }
-        // Pay, then the tips on the floor.
+        // A customer given a treat takes it whatever she waits for: no visit with one in hand.
+        const bool treatInHand = !hands.empty() && IsTreat(*hands.back());
         for (CCustomer* customer : seated) {
-            if (customer->currentState == CCustomer::kReadyToPay && ClickFloor(customer)) return;
+            if (!treatInHand && customer->currentState == CCustomer::kReadyToPay && ClickFloor(customer)) return;
         }
         for (CTipObject* tip : tour::FloorObjectsOf<CTipObject>()) {
             if (!tip->IsClaimed() && ClickFloor(tip)) return;
         }
-        // A product waiting at a machine that someone wants.
-        for (CMachineObject* machine : tour::FloorObjectsOf<CMachineObject>()) {
-            CItemObject* product = machine->currentState == CMachineObject::kDone ? machine->GetProduct() : nullptr;
-            if (product && (WisherOf(play, *product, true) || WisherOf(play, *product, false)) && ClickFloor(product)) return;
-        }
-        // An accessory asked for, from the stand.
-        CAccessoryObject* stand = play.GetLevel()->GetFloor().accessoryStand;
-        for (CCustomer* customer : seated) {
-            if (customer->currentState != CCustomer::kAskingForAccessory || !stand) continue;
-            for (const AccessorySlot& slot : stand->GetSlots()) {
-                if (!slot.occupied || slot.id != customer->GetAccessoryId()) continue;
-                const TPoint at{int(stand->position.x + slot.pos.x), int(stand->position.y + slot.pos.y)};
-                if (tour::ClickReaches(stand, at)) {
-                    game_.ClickAt(at);
-                    pending_ = {Pending::kClick, nullptr, {}, run_.Now() + 120};
-                    return;
-                }
-            }
+        if (!hands.empty()) {
+            if (CarryOn(play, *hands.back(), seated)) return;
+        } else if (CollectOrFetch(play, seated)) {
+            return;
         }
         // The queue onto the free docks, a dock of the customer's colour first.
         if (DragFromTheQueue(play)) return;
@@ -506,13 +469,66 @@ private:
         }
         // A treat for a customer losing heart.
         CTreatObject* counter = play.GetLevel()->GetFloor().treatCounter;
-        if (counter && counter->currentState == CTreatObject::kReadyToServe) {
+        if (hands.empty() && counter && counter->currentState == CTreatObject::kReadyToServe) {
             for (CCustomer* customer : seated) {
                 if (customer->GetHeartCount() <= 2 && customer->currentState != CCustomer::kCheckingOut &&
                     ClickFloor(counter))
                     return;
             }
         }
+    }
+
+    // What is in hand goes where it is wanted, or on to its next machine (unless that one is at
+    // work: then it waits in hand), or into the bin when nobody wants it any more.
+    bool CarryOn(CPlayState& play, CItemObject& item, const std::vector<CCustomer*>& seated) {
+        if (IsTreat(item)) {
+            CCustomer* saddest = nullptr;
+            for (CCustomer* customer : seated) {
+                if (customer->currentState == CCustomer::kMad || customer->currentState == CCustomer::kCheckingOut) continue;
+                if (!saddest || customer->GetHeartCount() < saddest->GetHeartCount()) saddest = customer;
+            }
+            if (ClickFloor(saddest)) return true;
+        }
+        for (CCustomer* customer : seated) {
+            if (customer->currentState == CCustomer::kAskingForAccessory &&
+                customer->GetAccessoryId() == item.GetDesc().itemId && ClickFloor(customer))
+                return true;
+        }
+        if (CCustomer* customer = WisherOf(play, item, true); customer && ClickFloor(customer)) return true;
+        if (CCustomer* customer = WisherOf(play, item, false)) {
+            const CItemDesc want = customer->GetRequestItem()->GetDesc();
+            const bool pattern = item.GetDesc().itemId == -1;
+            CMachineObject* machine = tour::Machine(pattern ? "Patternizer" : "Doodazzler");
+            if (machine && machine->currentState == CMachineObject::kWorking) return false;
+            CButtonObject* next = pattern ? ButtonMaking(CButtonObject::kStyleItem, want.itemId)
+                                          : ButtonMaking(CButtonObject::kAddDoodad, want.doodadId);
+            if (next && ClickFloor(next)) return true;
+        }
+        const std::vector<CRecyclingObject*> bins = tour::FloorObjectsOf<CRecyclingObject>();
+        return !bins.empty() && ClickFloor(bins.front());
+    }
+
+    // With empty hands: a product someone wants from its machine, or an accessory asked for.
+    bool CollectOrFetch(CPlayState& play, const std::vector<CCustomer*>& seated) {
+        for (CMachineObject* machine : tour::FloorObjectsOf<CMachineObject>()) {
+            CItemObject* product = machine->currentState == CMachineObject::kDone ? machine->GetProduct() : nullptr;
+            if (product && (WisherOf(play, *product, true) || WisherOf(play, *product, false)) && ClickFloor(product))
+                return true;
+        }
+        CAccessoryObject* stand = play.GetLevel()->GetFloor().accessoryStand;
+        for (CCustomer* customer : seated) {
+            if (customer->currentState != CCustomer::kAskingForAccessory || !stand) continue;
+            for (const AccessorySlot& slot : stand->GetSlots()) {
+                if (!slot.occupied || slot.id != customer->GetAccessoryId()) continue;
+                const TPoint at{int(stand->position.x + slot.pos.x), int(stand->position.y + slot.pos.y)};
+                if (tour::ClickReaches(stand, at)) {
+                    game_.ClickAt(at);
+                    pending_ = {Pending::kClick, nullptr, {}, run_.Now() + 120};
+                    return true;
+                }
+            }
+        }
+        return false;
     }
 
     // What is on its way: in hand, waiting at a machine, or being made (a garment being sewn is
@@ -642,7 +658,7 @@ private:
     std::string stopAt_;
     std::string top_;
     uint32_t since_ = 0;
-    const CLevel* dayLevel_ = nullptr;
+    uint32_t lastFloorTime_ = 0;
     uint32_t dayStart_ = 0;
     int tipsAtStart_ = 0;
     uint32_t servingEndsAt_ = 0;
