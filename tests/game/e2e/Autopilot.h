@@ -51,7 +51,7 @@ inline constexpr uint32_t kLongestStoryDayMs = 600'000;
 // The cheapest upgrade: with fewer tips the endless upgrade screen is not worth a visit.
 inline constexpr int kCheapestUpgrade = 100;
 // An endless day is served this long, then left to itself until its last star is gone.
-inline constexpr uint32_t kEndlessServingMs = 240'000;
+inline constexpr uint32_t kEndlessServingMs = 300'000;
 inline constexpr uint32_t kLongestEndlessDayMs = 1'200'000;
 
 // One day as the autopilot played it.
@@ -100,7 +100,8 @@ public:
         endlessModes_ = std::move(endlessModes);
         storyDone_ = lastShop_ == 0;
     }
-    // Only the first day, with its lessons walked, then nobody served; or the lessons skipped.
+    // Only the first day: served, or its lessons walked and then nobody served, or its lessons
+    // skipped and nobody served. A lost day is tried again once, by the results' button.
     enum class FirstDay { kServe, kLessonsThenIdle, kSkipLessons };
     void PlayFirstDayOnly(FirstDay how) {
         lastShop_ = 1;
@@ -264,8 +265,8 @@ private:
         if (std::getenv("AUTOPILOT_TRACE")) std::fprintf(stderr, "%s", TableOf({row}).c_str());
     }
 
-    // Buys the first upgrade of the purchase order that is shown and paid for, by its button and
-    // the pop-up's; Done when nothing more is.
+    // Buys the next upgrade of the purchase order that is shown, once the tips pay for it, by its
+    // button and the pop-up's; Done when the tips do not reach it.
     void Upgrades() {
         CGameSettings* settings = CGameSettings::GetInstance();
         const CUpgradeState* screen = CUpgradeState::Cast(GameDriver::Find("UpgradeState"));
@@ -275,8 +276,9 @@ private:
         }
         for (const std::string& key : PurchaseOrder()) {
             const UpgradeRecord* record = screen->GetCatalogue().Find(key.c_str());
-            if (!record || !record->active || !GameDriver::Shown(key.c_str()) || record->value > settings->GetModeMoney())
-                continue;
+            if (!record || !record->active || !GameDriver::Shown(key.c_str())) continue;
+            // The next upgrade in the order is saved for.
+            if (record->value > settings->GetModeMoney()) break;
             // Bought after a story day, or during an endless one (whose row comes at its end).
             std::string& bought = settings->GetCurrentGameMode() == CGameSettings::kStoryMode && !rows_.empty()
                                       ? rows_.back().bought
