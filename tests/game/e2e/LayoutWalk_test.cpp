@@ -36,6 +36,8 @@ using story_round::kUpgradePopup;
 using story_round::kUpgrades;
 
 constexpr uint32_t kEscape = 0x1B;
+// The play screen's debug key that loses a star ('c').
+constexpr uint32_t kLoseStarKey = 0x63;
 
 // Findings on the screens of the shop floor and its upgrades ("screen | window | rule"): known,
 // and left to the work on those screens, which takes each entry off as it mends it.
@@ -45,6 +47,10 @@ const std::set<std::string> kKnownFloorFindings = {
     "pause | PlayState/pause_dialog/resume/image0 | rule 3",
     "pause | PlayState/pause_dialog/resume | rule 4",
     "upgrades | UpgradeState/4.0 | rule 4",
+    "endless_play | PlayState/pauseButton/image0 | rule 3",
+    "endless_play | PlayState/endlessUpgradeButton/image0 | rule 3",
+    "endless_play | PlayState/endlessUpgradeButton_disabled/image0 | rule 3",
+    "endless_play | PlayState/endlessUpgradeButton_disabled | rule 4",
 };
 
 enum class Owner { kThisWalk, kFloor };
@@ -172,6 +178,7 @@ TEST(LayoutWalk, FirstStartMenuAndItsDialogs) {
         .Then("the name dialog", walk.Settled("entername_dialog"),
               [&] {
                   walk.Look("name_dialog");
+                  EXPECT_EQ(GameDriver::Find("entercancel"), nullptr) << "the first player must be named";
                   EXPECT_TRUE(run.Click("nameedit"));
                   game.Type("Ada");
               })
@@ -254,6 +261,80 @@ TEST(LayoutWalk, AStoryRound) {
         return GameMain(&platform, "");
     });
     walk.Finish(code, "story_round");
+}
+
+// An endless day for a player who knows the shop: the endless map, the day ended by losing its
+// stars, the results, the hiscores over them and the score's submit form, which cannot reach the
+// server here and says so.
+TEST(LayoutWalk, AnEndlessDayAndItsHiscores) {
+    LayoutWalk walk;
+    GameRun& run = walk.run_;
+    GameDriver& game = walk.game_;
+    walk.ExpectFloorFindingsOf({"endless_play"});
+    walk.Then("the menu", walk.Settled(kMenu), walk.Click("endless"))
+        .Then("the endless map", walk.Settled(kMap), [&] { walk.LookThen("map_endless", "shop1Button"); })
+        .Then("the first shop chosen", walk.Waited(), walk.Click("endless_play"))
+        .Then("the endless intro", walk.Settled(kIntro), walk.Click("start"))
+        .Then("the endless day", walk.Settled(kPlay), [&] { walk.Look("endless_play", Owner::kFloor); })
+        // Each star lost is a customer lost; the day ends with the last.
+        .Then("the stars lost", [&] {
+            if (GameRun::TopName() == kResults) return true;
+            if (walk.Waited(100)()) game.Key(kLoseStarKey);
+            return false;
+        }, [] {})
+        .Then("the endless day counted", [] { return story_round::Shown("endlessmodeHiscoreButton"); }, [] {})
+        .Then("the endless results", walk.Waited(),
+              [&] { walk.LookThen("results_endless", "endlessmodeHiscoreButton"); })
+        .Then("the hiscores over the results", walk.Settled("HiscoreModalWindow"),
+              [&] { walk.LookThen("hiscores_over_results", "submit"); })
+        .Then("the submit form", walk.Settled("submit_dialog"), [&] { walk.LookThen("submit_form", "submittoserver"); })
+        .Then("the server out of reach", [] { return story_round::Shown("submiterror"); }, [] {})
+        .Then("the failure drawn", walk.Waited(), [&] { walk.LookThen("submit_error", "submiterrorok"); })
+        .Then("the hiscores again", walk.Settled("HiscoreModalWindow"), walk.Click("back"))
+        .Then("the results again", walk.Settled(kResults), walk.Click("endlessmodeOkButton"))
+        .Then("the map again", walk.Settled(kMap), walk.Click("back"))
+        .Then("the menu to leave", walk.Settled(kMenu), [&] { run.RequestClose(); })
+        .Then("the last question", walk.Settled(kQuitQuestion), walk.Click("yes"));
+
+    const int code = run.Run([&](TPlatform& platform) {
+        story_round::SeedOnePlayer("Ada");
+        TPrefs(true).SetInt("TUTORIAL_SEEN", 1, 0, true);
+        return GameMain(&platform, "");
+    });
+    walk.Finish(code, "endless_day");
+}
+
+// Ten players, as many as the list holds, and the question before one is deleted.
+TEST(LayoutWalk, TenPlayers) {
+    LayoutWalk walk;
+    GameRun& run = walk.run_;
+    bool asked = false;
+    walk.Then("the menu", walk.Settled(kMenu), walk.Click("changeplayer"))
+        .Then("the full list", walk.Settled("chooseplayer_dialog"),
+              [&] { walk.LookThen("player_list_10", "button9"); })
+        .Then("the last player checked", walk.Waited(), walk.Click("deleteplayer"))
+        .Then("the delete question, where there is one",
+              [&] {
+                  asked = walk.Settled(kQuitQuestion)();
+                  return asked || CGameSettings::GetInstance()->GetUserCount() == 9;
+              },
+              [&] {
+                  if (asked) walk.LookThen("delete_question", "no");
+              })
+        .Then("the list again", walk.Settled("chooseplayer_dialog"), walk.Click("choosecancel"))
+        .Then("the menu to leave", walk.Settled(kMenu), [&] { run.RequestClose(); })
+        .Then("the last question", walk.Settled(kQuitQuestion), walk.Click("yes"));
+
+    const int code = run.Run([&](TPlatform& platform) {
+        TPrefs prefs(true);
+        const char* names[] = {"Ada", "Bea", "Cleo", "Dora", "Edith", "Frances", "Gwendolyn", "Harriet", "Isadora",
+                               "Josephine"};
+        for (int user = 0; user < 10; ++user) prefs.SetString("name", names[user], user, true);
+        prefs.SetInt("curuser", 0, -1, true);
+        prefs.SetInt("fullscreen", 0, -1, true);
+        return GameMain(&platform, "");
+    });
+    walk.Finish(code, "ten_players");
 }
 
 }  // namespace
