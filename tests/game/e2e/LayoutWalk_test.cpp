@@ -18,6 +18,7 @@
 #include "TourSteps.h"
 #include "framework/graphics/TTexture.h"
 #include "game/app/CGameMain.h"
+#include "game/shell/CCredits.h"
 #include "game/shell/CGameSettings.h"
 #include "game/shell/CHiscore.h"
 #include "game/shell/CResultsState.h"
@@ -199,7 +200,16 @@ TEST(LayoutWalk, FirstStartMenuAndItsDialogs) {
         .Then("the menu for help", walk.Settled(kMenu), walk.Click("help"))
         .Then("the help", walk.Settled("help_dialog"), [&] { walk.LookThen("help", "helpok"); })
         .Then("the menu for the credits", walk.Settled(kMenu), walk.Click("credits"))
-        .Then("the credits", walk.Settled("credits_dialog"), [&] { walk.LookThen("credits", "creditsok"); })
+        .Then("the credits", walk.Settled("credits_dialog"),
+              [&] {
+                  // The columns and the headings scroll as one: each block keeps a line per line
+                  // of the file.
+                  const CCredits* credits = CCredits::Cast(GameDriver::Find("credits"));
+                  ASSERT_NE(credits, nullptr);
+                  EXPECT_EQ(credits->GetLeftColumn()->GetLineCount(), credits->GetFullWidth()->GetLineCount());
+                  EXPECT_EQ(credits->GetRightColumn()->GetLineCount(), credits->GetFullWidth()->GetLineCount());
+                  walk.LookThen("credits", "creditsok");
+              })
         .Then("the menu for more games", walk.Settled(kMenu), walk.Click("moregames"))
         .Then("more games", walk.Settled("xsell/xsell.lua"), [&] { walk.LookThen("more_games", "xsellclose"); })
         .Then("the menu for quitting", walk.Settled(kMenu), walk.Click("quit"))
