@@ -21,8 +21,10 @@ TEST(Dialogs, NewPlayerThenCancelChangesNothing) {
     GameRun run(kShippedGameAssets);
     GameDriver game(run);
     game.scenario
-        .Then("the menu", [&] { return game.Settled(kMenu); }, [&] { EXPECT_TRUE(run.Click("changeplayer")); })
-        .Then("the player list", [&] { return game.Settled(kList); }, [&] { EXPECT_TRUE(run.Click("newplayer")); })
+        .Then(
+            "the menu", [&] { return game.Settled(kMenu); }, [&] { EXPECT_TRUE(run.Click("changeplayer")); })
+        .Then(
+            "the player list", [&] { return game.Settled(kList); }, [&] { EXPECT_TRUE(run.Click("newplayer")); })
         .Then(
             "the name dialog", [&] { return game.Settled("entername_dialog"); },
             [&] {
@@ -46,7 +48,8 @@ TEST(Dialogs, NewPlayerThenCancelChangesNothing) {
                 EXPECT_EQ(GameDriver::TextOf("welcome"), "Welcome, Bea!");
                 run.RequestClose();
             })
-        .Then("the quit question", [&] { return game.Settled("yesno"); }, [&] { EXPECT_TRUE(run.Click("yes")); });
+        .Then(
+            "the quit question", [&] { return game.Settled("yesno"); }, [&] { EXPECT_TRUE(run.Click("yes")); });
 
     std::string first, second, third, current;
     const int code = run.Run([&](TPlatform& platform) {
@@ -67,8 +70,8 @@ TEST(Dialogs, NewPlayerThenCancelChangesNothing) {
     EXPECT_EQ(second, "Bea");
     EXPECT_EQ(third, "<none>");
     EXPECT_EQ(current, "1");
-    EXPECT_EQ(game.screens,
-              (std::vector<std::string>{"DisplaySplash", kMenu, kList, "entername_dialog", kList, kMenu, "yesno", kMenu}));
+    EXPECT_EQ(game.screens, (std::vector<std::string>{"DisplaySplash", kMenu, kList, "entername_dialog", kList, kMenu,
+                                                      "yesno", kMenu}));
 }
 
 }  // namespace

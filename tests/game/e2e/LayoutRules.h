@@ -134,7 +134,8 @@ inline std::vector<Finding> Check(const Scene& scene) {
             add(text.name, Rule::kTextOutside, "leaves the screen", extent, scene.screenRect);
         }
         for (const Scene::Picture& clear : scene.keepClear)
-            if (Overlap(extent, clear.rect)) add(text.name, Rule::kTextOutside, "covers " + clear.name, extent, clear.rect);
+            if (Overlap(extent, clear.rect))
+                add(text.name, Rule::kTextOutside, "covers " + clear.name, extent, clear.rect);
     }
     for (const Scene::Text& text : scene.texts) {
         if (!text.plate) continue;
@@ -147,7 +148,8 @@ inline std::vector<Finding> Check(const Scene& scene) {
         const bool captioned = std::any_of(scene.texts.begin(), scene.texts.end(), [&](const Scene::Text& text) {
             return text.extent && plate.rect.Contains(Centre(*text.extent));
         });
-        if (!captioned) add(plate.name, Rule::kBlankPlate, "is a blank plate without a caption", plate.rect, plate.rect);
+        if (!captioned)
+            add(plate.name, Rule::kBlankPlate, "is a blank plate without a caption", plate.rect, plate.rect);
     }
     for (size_t i = 0; i < scene.buttons.size(); ++i) {
         for (size_t j = i + 1; j < scene.buttons.size(); ++j)
@@ -263,7 +265,8 @@ inline Scene ReadTree(const std::string& screen, TWindow* root) {
 
 // Where an effect's picture lies once it has settled: centred on its position, at its scale.
 inline TRect EffectRect(const Velox::CEffect& effect) {
-    const float w = float(effect.drawable->GetWidth()) * effect.scale, h = float(effect.drawable->GetHeight()) * effect.scale;
+    const float w = float(effect.drawable->GetWidth()) * effect.scale,
+                h = float(effect.drawable->GetHeight()) * effect.scale;
     return TRect(int(effect.x - w / 2.0f), int(effect.y - h / 2.0f), int(effect.x + w / 2.0f + 0.5f),
                  int(effect.y + h / 2.0f + 0.5f));
 }

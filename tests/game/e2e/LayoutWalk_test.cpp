@@ -108,7 +108,8 @@ public:
         for (size_t i = 0; i < game_.shots.size() && i < names_.size(); ++i) {
             char prefix[8];
             std::snprintf(prefix, sizeof prefix, "%02zu_", i + 1);
-            EXPECT_TRUE(tour::SavePicture(pictures / (prefix + names_[i] + ".png"), game_.shots[i].pixels)) << names_[i];
+            EXPECT_TRUE(tour::SavePicture(pictures / (prefix + names_[i] + ".png"), game_.shots[i].pixels))
+                << names_[i];
         }
         for (const layout::Finding& finding : findings_) ADD_FAILURE() << finding.Describe();
         std::set<std::string> floorSeen;
@@ -147,14 +148,15 @@ private:
                 // 30 px above the bottom.
                 const float s = effect->scale;
                 const auto in = [&](int pixels) { return int(float(pixels) * s + 0.5f); };
-                panel = layout::Frame{"the card's panel", TRect(rect.left + in(22), rect.top + in(70),
-                                                                rect.right - in(22), rect.bottom - in(30)),
-                                      std::nullopt};
+                panel = layout::Frame{
+                    "the card's panel",
+                    TRect(rect.left + in(22), rect.top + in(70), rect.right - in(22), rect.bottom - in(30)),
+                    std::nullopt};
             } else if (effect->drawable == heroine) {
                 scene.keepClear.push_back({"the heroine", rect, false, false});
             } else {
-                texts.push_back({"tally text " + std::to_string(texts.size() + 1), rect, rect, std::nullopt,
-                                 std::nullopt});
+                texts.push_back(
+                    {"tally text " + std::to_string(texts.size() + 1), rect, rect, std::nullopt, std::nullopt});
             }
         }
         for (layout::Scene::Text& text : texts) {
@@ -183,16 +185,19 @@ TEST(LayoutWalk, FirstStartMenuAndItsDialogs) {
                   EXPECT_TRUE(run.Click("nameedit"));
                   game.Type("Ada");
               })
-        .Then("the name typed", [&] { return GameDriver::TextOf("nameedit") == "Ada"; }, walk.Click("enterok"))
+        .Then(
+            "the name typed", [&] { return GameDriver::TextOf("nameedit") == "Ada"; }, walk.Click("enterok"))
         .Then("the menu", walk.Settled(kMenu), [&] { walk.LookThen("menu", "changeplayer"); })
-        .Then("the player list", walk.Settled("chooseplayer_dialog"), [&] { walk.LookThen("player_list_1", "newplayer"); })
+        .Then("the player list", walk.Settled("chooseplayer_dialog"),
+              [&] { walk.LookThen("player_list_1", "newplayer"); })
         .Then("a new player's name", walk.Settled("entername_dialog"),
               [&] {
                   walk.Look("new_player");
                   EXPECT_TRUE(run.Click("nameedit"));
                   game.Type("Ada");
               })
-        .Then("a name that is taken", [&] { return GameDriver::TextOf("nameedit") == "Ada"; }, walk.Click("enterok"))
+        .Then(
+            "a name that is taken", [&] { return GameDriver::TextOf("nameedit") == "Ada"; }, walk.Click("enterok"))
         .Then("the name refused", walk.Waited(), [&] { walk.LookThen("name_taken", "entercancel"); })
         .Then("the list again", walk.Settled("chooseplayer_dialog"), walk.Click("choosecancel"))
         .Then("the menu for the options", walk.Settled(kMenu), walk.Click("options"))
@@ -215,9 +220,11 @@ TEST(LayoutWalk, FirstStartMenuAndItsDialogs) {
         .Then("the menu for quitting", walk.Settled(kMenu), walk.Click("quit"))
         .Then("the quit question", walk.Settled(kQuitQuestion), [&] { walk.LookThen("quit_question", "no"); })
         .Then("the menu for the hiscores", walk.Settled(kMenu), walk.Click("hiscores"))
-        .Then("the local hiscores", walk.Settled("HiscoreModalWindow"), [&] { walk.LookThen("hiscores_local", "view"); })
-        .Then("the world's table out of reach",
-              [] { return CHiscore::GetLive() && CHiscore::GetLive()->GetState() == CHiscore::kRequestFailed; }, [] {})
+        .Then("the local hiscores", walk.Settled("HiscoreModalWindow"),
+              [&] { walk.LookThen("hiscores_local", "view"); })
+        .Then(
+            "the world's table out of reach",
+            [] { return CHiscore::GetLive() && CHiscore::GetLive()->GetState() == CHiscore::kRequestFailed; }, [] {})
         .Then("the failure drawn", walk.Waited(), [&] { walk.LookThen("hiscores_offline", "back"); })
         .Then("the menu to leave", walk.Settled(kMenu), [&] { run.RequestClose(); })
         .Then("the last question", walk.Settled(kQuitQuestion), walk.Click("yes"));
@@ -244,15 +251,18 @@ TEST(LayoutWalk, AStoryRound) {
                   walk.Look("play", Owner::kFloor);
                   game.Key(kEscape);
               })
-        .Then("the pause dialog", [] { return story_round::Shown("pause_dialog"); }, [] {})
+        .Then(
+            "the pause dialog", [] { return story_round::Shown("pause_dialog"); }, [] {})
         .Then("the pause drawn", walk.Waited(),
               [&] {
                   walk.Look("pause", Owner::kFloor);
                   game.Key(kEscape);
               })
-        .Then("the day resumed", [] { return !story_round::Shown("pause_dialog"); },
-              [&] { game.Key(story_round::kWinKey); })
-        .Then("the won day counted", [] { return story_round::Shown("successButton"); }, [] {})
+        .Then(
+            "the day resumed", [] { return !story_round::Shown("pause_dialog"); },
+            [&] { game.Key(story_round::kWinKey); })
+        .Then(
+            "the won day counted", [] { return story_round::Shown("successButton"); }, [] {})
         .Then("the won day's results", walk.Waited(), [&] { walk.LookThen("results_won", "successButton"); })
         .Then("the note over the upgrades", walk.Settled(kNote), [&] { walk.LookThen("upgrades_note", "ok"); })
         .Then("the upgrades", walk.Settled(kUpgrades), [&] { walk.LookThen("upgrades", "1.0", Owner::kFloor); })
@@ -261,7 +271,8 @@ TEST(LayoutWalk, AStoryRound) {
         .Then("the upgrades again", walk.Settled(kUpgrades), walk.Click("doneButton"))
         .Then("the second intro", walk.Settled(kIntro), walk.Click("start"))
         .Then("the second day", walk.Settled(kPlay), [&] { game.Key(story_round::kLoseKey); })
-        .Then("the lost day counted", [] { return story_round::Shown("storymodeMapButton"); }, [] {})
+        .Then(
+            "the lost day counted", [] { return story_round::Shown("storymodeMapButton"); }, [] {})
         .Then("the lost day's results", walk.Waited(), [&] { walk.LookThen("results_lost", "storymodeMenuButton"); })
         .Then("the menu to leave", walk.Settled(kMenu), [&] { run.RequestClose(); })
         .Then("the last question", walk.Settled(kQuitQuestion), walk.Click("yes"));
@@ -287,18 +298,23 @@ TEST(LayoutWalk, AnEndlessDayAndItsHiscores) {
         .Then("the endless intro", walk.Settled(kIntro), walk.Click("start"))
         .Then("the endless day", walk.Settled(kPlay), [&] { walk.Look("endless_play", Owner::kFloor); })
         // Each star lost is a customer lost; the day ends with the last.
-        .Then("the stars lost", [&] {
-            if (GameRun::TopName() == kResults) return true;
-            if (walk.Waited(100)()) game.Key(kLoseStarKey);
-            return false;
-        }, [] {})
-        .Then("the endless day counted", [] { return story_round::Shown("endlessmodeHiscoreButton"); }, [] {})
+        .Then(
+            "the stars lost",
+            [&] {
+                if (GameRun::TopName() == kResults) return true;
+                if (walk.Waited(100)()) game.Key(kLoseStarKey);
+                return false;
+            },
+            [] {})
+        .Then(
+            "the endless day counted", [] { return story_round::Shown("endlessmodeHiscoreButton"); }, [] {})
         .Then("the endless results", walk.Waited(),
               [&] { walk.LookThen("results_endless", "endlessmodeHiscoreButton"); })
         .Then("the hiscores over the results", walk.Settled("HiscoreModalWindow"),
               [&] { walk.LookThen("hiscores_over_results", "submit"); })
         .Then("the submit form", walk.Settled("submit_dialog"), [&] { walk.LookThen("submit_form", "submittoserver"); })
-        .Then("the server out of reach", [] { return story_round::Shown("submiterror"); }, [] {})
+        .Then(
+            "the server out of reach", [] { return story_round::Shown("submiterror"); }, [] {})
         .Then("the failure drawn", walk.Waited(), [&] { walk.LookThen("submit_error", "submiterrorok"); })
         .Then("the hiscores again", walk.Settled("HiscoreModalWindow"), walk.Click("back"))
         .Then("the results again", walk.Settled(kResults), walk.Click("endlessmodeOkButton"))
@@ -320,25 +336,25 @@ TEST(LayoutWalk, TenPlayers) {
     GameRun& run = walk.run_;
     bool asked = false;
     walk.Then("the menu", walk.Settled(kMenu), walk.Click("changeplayer"))
-        .Then("the full list", walk.Settled("chooseplayer_dialog"),
-              [&] { walk.LookThen("player_list_10", "button9"); })
+        .Then("the full list", walk.Settled("chooseplayer_dialog"), [&] { walk.LookThen("player_list_10", "button9"); })
         .Then("the last player checked", walk.Waited(), walk.Click("deleteplayer"))
-        .Then("the delete question, where there is one",
-              [&] {
-                  asked = walk.Settled(kQuitQuestion)();
-                  return asked || CGameSettings::GetInstance()->GetUserCount() == 9;
-              },
-              [&] {
-                  if (asked) walk.LookThen("delete_question", "no");
-              })
+        .Then(
+            "the delete question, where there is one",
+            [&] {
+                asked = walk.Settled(kQuitQuestion)();
+                return asked || CGameSettings::GetInstance()->GetUserCount() == 9;
+            },
+            [&] {
+                if (asked) walk.LookThen("delete_question", "no");
+            })
         .Then("the list again", walk.Settled("chooseplayer_dialog"), walk.Click("choosecancel"))
         .Then("the menu to leave", walk.Settled(kMenu), [&] { run.RequestClose(); })
         .Then("the last question", walk.Settled(kQuitQuestion), walk.Click("yes"));
 
     const int code = run.Run([&](TPlatform& platform) {
         TPrefs prefs(true);
-        const char* names[] = {"Ada", "Bea", "Cleo", "Dora", "Edith", "Frances", "Gwendolyn", "Harriet", "Isadora",
-                               "Josephine"};
+        const char* names[] = {"Ada",     "Bea",       "Cleo",    "Dora",    "Edith",
+                               "Frances", "Gwendolyn", "Harriet", "Isadora", "Josephine"};
         for (int user = 0; user < 10; ++user) prefs.SetString("name", names[user], user, true);
         prefs.SetInt("curuser", 0, -1, true);
         prefs.SetInt("fullscreen", 0, -1, true);
