@@ -32,18 +32,19 @@ local function Caption(label, scale, size)
                  font = { "fonts/ui_font.mvec", size, ink }, flags = kHAlignCenter + kVAlignCenter }
 end
 
--- Two columns of five rows, inside the frame below its header band.
+-- Two columns of five rows, inside the frame below its header band; a row holds a name of the
+-- longest the name dialog takes.
 local function Choice(index)
-    local x, row = 235, index
+    local x, row = 220, index
     if index >= 5 then
-        x, row = 415, index - 5
+        x, row = 410, index - 5
     end
-    return Button{ name = "button" .. index, type = kRadio, graphics = switch, scale = 0.75,
-                   x = x, y = 176 + row * 46, Caption("", 0.75, 22) }
+    return Button{ name = "button" .. index, type = kRadio, graphics = switch, scale = 0.85,
+                   x = x, y = 176 + row * 50, Caption("", 0.85, 20) }
 end
 
 local function Command(name, label, x, f)
-    return Button{ name = name, x = x, y = 430, graphics = plate, scale = 0.65,
+    return Button{ name = name, x = x, y = 444, graphics = plate, scale = 0.65,
                    sound = "audio/sfx/button_click", rolloversound = "audio/sfx/button_rollover",
                    command = f, Caption(label, 0.65, 20) }
 end

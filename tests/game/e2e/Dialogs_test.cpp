@@ -53,11 +53,7 @@ TEST(Dialogs, NewPlayerThenCancelChangesNothing) {
 
     std::string first, second, third, current;
     const int code = run.Run([&](TPlatform& platform) {
-        TPrefs prefs(true);
-        prefs.SetString("name", "Ada", 0, true);
-        prefs.SetString("name", "Bea", 1, true);
-        prefs.SetInt("curuser", 1, -1, true);
-        prefs.SetInt("fullscreen", 0, -1, true);
+        GameDriver::SeedPlayers({"Ada", "Bea"}, 1);
         const int result = GameMain(&platform, "");
         first = GameDriver::Stored("name", 0);
         second = GameDriver::Stored("name", 1);

@@ -330,7 +330,8 @@ TEST(LayoutWalk, AnEndlessDayAndItsHiscores) {
     walk.Finish(code, "endless_day");
 }
 
-// Ten players, as many as the list holds, and the question before one is deleted.
+// Ten players, as many as the list holds, one with a name as long as the name dialog takes, and
+// the question before one is deleted.
 TEST(LayoutWalk, TenPlayers) {
     LayoutWalk walk;
     GameRun& run = walk.run_;
@@ -352,12 +353,9 @@ TEST(LayoutWalk, TenPlayers) {
         .Then("the last question", walk.Settled(kQuitQuestion), walk.Click("yes"));
 
     const int code = run.Run([&](TPlatform& platform) {
-        TPrefs prefs(true);
-        const char* names[] = {"Ada",     "Bea",       "Cleo",    "Dora",    "Edith",
-                               "Frances", "Gwendolyn", "Harriet", "Isadora", "Josephine"};
-        for (int user = 0; user < 10; ++user) prefs.SetString("name", names[user], user, true);
-        prefs.SetInt("curuser", 0, -1, true);
-        prefs.SetInt("fullscreen", 0, -1, true);
+        GameDriver::SeedPlayers({"Ada", "Bea", "Cleo", "Dora", "Edith", "Frances", "Gwendolyn", "Harriet", "Isadora",
+                                 "Maria Antonietta"},
+                                0);
         return GameMain(&platform, "");
     });
     walk.Finish(code, "ten_players");
