@@ -112,58 +112,90 @@ inline const Frame* FrameOf(const Scene& scene, const TRect& box) {
     return &scene.frames.front();
 }
 
-inline std::vector<Finding> Check(const Scene& scene) {
-    std::vector<Finding> found;
-    const auto add = [&](const std::string& window, Rule rule, const std::string& what, const TRect& subject,
-                         const TRect& against) {
-        found.push_back({scene.screen, window, rule, what, subject, against});
-    };
+// Adds the findings of one scene.
+class Findings {
+public:
+    Findings(const Scene& scene, std::vector<Finding>& out) : scene_(scene), out_(out) {}
+    void Add(const std::string& window, Rule rule, const std::string& what, const TRect& subject,
+             const TRect& against) {
+        out_.push_back({scene_.screen, window, rule, what, subject, against});
+    }
+
+private:
+    const Scene& scene_;
+    std::vector<Finding>& out_;
+};
+
+// Rule 1.
+inline void CheckTextExtents(const Scene& scene, Findings& found) {
     for (const Scene::Text& text : scene.texts) {
         if (!text.extent) continue;
         const TRect& extent = *text.extent;
-        if (!Inside(extent, text.box)) add(text.name, Rule::kTextOutside, "leaves its box", extent, text.box);
+        if (!Inside(extent, text.box)) found.Add(text.name, Rule::kTextOutside, "leaves its box", extent, text.box);
         if (text.plate && !Inside(extent, *text.plate))
-            add(text.name, Rule::kTextOutside, "leaves its plate", extent, *text.plate);
+            found.Add(text.name, Rule::kTextOutside, "leaves its plate", extent, *text.plate);
         if (const Frame* frame = text.frame ? &*text.frame : FrameOf(scene, text.box)) {
             if (!Inside(extent, frame->panel))
-                add(text.name, Rule::kTextOutside, "leaves the frame " + frame->name, extent, frame->panel);
+                found.Add(text.name, Rule::kTextOutside, "leaves the frame " + frame->name, extent, frame->panel);
             if (frame->bandEdge && extent.top < *frame->bandEdge && extent.bottom > *frame->bandEdge)
-                add(text.name, Rule::kTextOutside, "crosses the header band's edge of " + frame->name, extent,
-                    TRect(frame->panel.left, *frame->bandEdge, frame->panel.right, *frame->bandEdge + 1));
+                found.Add(text.name, Rule::kTextOutside, "crosses the header band's edge of " + frame->name, extent,
+                          TRect(frame->panel.left, *frame->bandEdge, frame->panel.right, *frame->bandEdge + 1));
         } else if (!Inside(extent, scene.screenRect)) {
-            add(text.name, Rule::kTextOutside, "leaves the screen", extent, scene.screenRect);
+            found.Add(text.name, Rule::kTextOutside, "leaves the screen", extent, scene.screenRect);
         }
         for (const Scene::Picture& clear : scene.keepClear)
             if (Overlap(extent, clear.rect))
-                add(text.name, Rule::kTextOutside, "covers " + clear.name, extent, clear.rect);
+                found.Add(text.name, Rule::kTextOutside, "covers " + clear.name, extent, clear.rect);
     }
+}
+
+// Rule 2.
+inline void CheckCaptionCentres(const Scene& scene, Findings& found) {
     for (const Scene::Text& text : scene.texts) {
         if (!text.plate) continue;
         const TPoint a = Centre(text.box), b = Centre(*text.plate);
         if (std::abs(a.x - b.x) > 2 || std::abs(a.y - b.y) > 2)
-            add(text.name, Rule::kCaptionOffCentre, "is centred off its plate", text.box, *text.plate);
+            found.Add(text.name, Rule::kCaptionOffCentre, "is centred off its plate", text.box, *text.plate);
     }
+}
+
+// Rule 3.
+inline void CheckPlatesCaptioned(const Scene& scene, Findings& found) {
     for (const Scene::Picture& plate : scene.pictures) {
         if (!plate.plate) continue;
         const bool captioned = std::any_of(scene.texts.begin(), scene.texts.end(), [&](const Scene::Text& text) {
             return text.extent && plate.rect.Contains(Centre(*text.extent));
         });
         if (!captioned)
-            add(plate.name, Rule::kBlankPlate, "is a blank plate without a caption", plate.rect, plate.rect);
+            found.Add(plate.name, Rule::kBlankPlate, "is a blank plate without a caption", plate.rect, plate.rect);
     }
+}
+
+// Rule 4.
+inline void CheckButtonsApart(const Scene& scene, Findings& found) {
     for (size_t i = 0; i < scene.buttons.size(); ++i) {
+        const Scene::Button& button = scene.buttons[i];
         for (size_t j = i + 1; j < scene.buttons.size(); ++j)
-            if (Overlap(scene.buttons[i].rect, scene.buttons[j].rect))
-                add(scene.buttons[i].name, Rule::kOverlap, "overlaps the button " + scene.buttons[j].name,
-                    scene.buttons[i].rect, scene.buttons[j].rect);
+            if (Overlap(button.rect, scene.buttons[j].rect))
+                found.Add(button.name, Rule::kOverlap, "overlaps the button " + scene.buttons[j].name, button.rect,
+                          scene.buttons[j].rect);
         for (const Scene::Picture& picture : scene.pictures) {
             if (picture.inButton || picture.plate) continue;
-            if (Overlap(scene.buttons[i].rect, picture.rect) && !Inside(scene.buttons[i].rect, picture.rect))
-                add(scene.buttons[i].name, Rule::kOverlap, "lies across the edge of " + picture.name,
-                    scene.buttons[i].rect, picture.rect);
+            if (Overlap(button.rect, picture.rect) && !Inside(button.rect, picture.rect))
+                found.Add(button.name, Rule::kOverlap, "lies across the edge of " + picture.name, button.rect,
+                          picture.rect);
         }
     }
-    return found;
+}
+
+inline std::vector<Finding> Check(const Scene& scene) {
+    std::vector<Finding> out;
+    Findings found(scene, out);
+    CheckTextExtents(scene, found);
+    CheckCaptionCentres(scene, found);
+    CheckPlatesCaptioned(scene, found);
+    CheckButtonsApart(scene, found);
+    return out;
 }
 
 // Whether the texture is the picture of that name (loaded with any of the flags a window uses).
