@@ -51,7 +51,7 @@ function UpdateButtons()
     EnableWindow("gamemoderight", showingLocal or showingWorld)
     EnableWindow("categoryleft", showingWorld)
     EnableWindow("categoryright", showingWorld)
-    SetLabel("bestscore", GetMyBestScore())
+    SetLabel("bestscore", GetString("hiscore_best", GetMyBestScore()))
 end
 
 -- The frame is drawn at 1.4 of its size, from (92, 76) to (708, 524): the title and the game mode
