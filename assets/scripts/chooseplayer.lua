@@ -26,24 +26,27 @@ function UpdatePlayerChoices(current, count, names)
     EnableWindow("deleteplayer", count > 0)
 end
 
-local function Caption(label)
-    return Text{ name = "label", label = label, x = 0, y = 0, w = 200, h = 56,
-                 font = { "fonts/ui_font.mvec", 24, ink }, flags = kHAlignCenter + kVAlignCenter }
+-- A caption as large as its plate, which is drawn at the button's scale.
+local function Caption(label, scale, size)
+    return Text{ name = "label", label = label, x = 0, y = 0, w = 200 * scale, h = 56 * scale,
+                 font = { "fonts/ui_font.mvec", size, ink }, flags = kHAlignCenter + kVAlignCenter }
 end
 
+-- Two columns of five rows, inside the frame below its header band; a row holds a name of the
+-- longest the name dialog takes.
 local function Choice(index)
-    local x, row = 190, index
+    local x, row = 220, index
     if index >= 5 then
         x, row = 410, index - 5
     end
-    return Button{ name = "button" .. index, type = kRadio, graphics = switch, scale = 0.75,
-                   x = x, y = 140 + row * 48, Caption("") }
+    return Button{ name = "button" .. index, type = kRadio, graphics = switch, scale = 0.85,
+                   x = x, y = 176 + row * 50, Caption("", 0.85, 20) }
 end
 
 local function Command(name, label, x, f)
-    return Button{ name = name, x = x, y = 440, graphics = plate, scale = 0.6,
+    return Button{ name = name, x = x, y = 444, graphics = plate, scale = 0.65,
                    sound = "audio/sfx/button_click", rolloversound = "audio/sfx/button_rollover",
-                   command = f, Caption(label) }
+                   command = f, Caption(label, 0.65, 20) }
 end
 
 MakeDialog{
@@ -52,23 +55,23 @@ MakeDialog{
         name = "chooseplayer",
         x = 0, y = 0, w = 800, h = 600,
         Bitmap{ name = "frame", image = "ui/dialog_frame", alpha = true, x = kCenter, y = kCenter, scale = 1.5 },
-        Text{ name = "chooseplayer_title", label = "chooseplayer_title", x = 200, y = 80, w = 400, h = 40,
+        Text{ name = "chooseplayer_title", label = "chooseplayer_title", x = 200, y = 82, w = 400, h = 46,
               font = { "fonts/ui_font.mvec", 26, ink }, flags = kHAlignCenter + kVAlignCenter },
         BeginGroup(),
         Choice(0), Choice(1), Choice(2), Choice(3), Choice(4),
         Choice(5), Choice(6), Choice(7), Choice(8), Choice(9),
-        Command("chooseok", "ok", 130, function()
+        Command("chooseok", "ok", 110, function()
             ChangeUsers(GetCurrentSelectedUser())
             CloseWindow("chooseok")
         end),
-        Command("newplayer", "chooseplayer_new", 270, function()
-            DisplayDialog{ "scripts/entername.lua" }
+        Command("newplayer", "chooseplayer_new", 260, function()
+            DisplayDialog{ "scripts/entername.lua", cancel = true }
             SetPlayerChoices()
         end),
         Command("deleteplayer", "chooseplayer_delete", 410, function()
             DeleteUser(GetCurrentSelectedUser())
             SetPlayerChoices()
         end),
-        Command("choosecancel", "cancel", 550, function() CloseWindow("choosecancel") end),
+        Command("choosecancel", "cancel", 560, function() CloseWindow("choosecancel") end),
     },
 }

@@ -135,6 +135,13 @@ public:
         return window && window->IsVisible();
     }
 
+    // Players who played before, in a window, named in order; `current` is the one playing.
+    static void SeedPlayers(const std::vector<std::string>& names, int current) {
+        TPrefs prefs(true);
+        for (size_t user = 0; user < names.size(); ++user) prefs.SetString("name", names[user].c_str(), int(user), true);
+        prefs.SetInt("curuser", current, -1, true);
+        prefs.SetInt("fullscreen", 0, -1, true);
+    }
     // A preference as the run left it.
     static std::string Stored(const char* key, int user) {
         TPrefs prefs(false);

@@ -33,7 +33,7 @@ TEST(SecondStart, ChoosesBetweenTwoPlayersAndDeletesOne) {
             "the menu greets the last player", [&] { return game.Settled(kMenu); },
             [&] {
                 game.TakeShot();
-                EXPECT_EQ(GameDriver::TextOf("welcome"), "Welcome back, Ada!");
+                EXPECT_EQ(GameDriver::TextOf("welcome"), "Welcome, Ada!");
                 EXPECT_TRUE(run.Click("changeplayer"));
             })
         .Then(
@@ -47,7 +47,7 @@ TEST(SecondStart, ChoosesBetweenTwoPlayersAndDeletesOne) {
             "the second player checked", [&] { return Checked("button1"); }, [&] { EXPECT_TRUE(run.Click("chooseok")); })
         .Then(
             "the menu greets the second player",
-            [&] { return game.Settled(kMenu) && GameDriver::TextOf("welcome") == "Welcome back, Bea!"; },
+            [&] { return game.Settled(kMenu) && GameDriver::TextOf("welcome") == "Welcome, Bea!"; },
             [&] {
                 game.TakeShot();
                 EXPECT_TRUE(run.Click("changeplayer"));
@@ -67,7 +67,7 @@ TEST(SecondStart, ChoosesBetweenTwoPlayersAndDeletesOne) {
             })
         .Then(
             "the menu with the one left",
-            [&] { return game.Settled(kMenu) && GameDriver::TextOf("welcome") == "Welcome back, Bea!"; },
+            [&] { return game.Settled(kMenu) && GameDriver::TextOf("welcome") == "Welcome, Bea!"; },
             [&] { run.RequestClose(); })
         .Then(
             "the quit question", [&] { return game.Settled("yesno"); },

@@ -72,7 +72,8 @@ TEST_F(EnterNameTest, ANameInUseIsRefusedAndTheDialogStaysOpen) {
     ClickOn("enterok");
     EXPECT_EQ(settings->GetUserCount(), 1);
     EXPECT_EQ(Eval("gReturnValue"), "nil");
-    EXPECT_EQ(Eval("GetLabel('entername_title')"), "That name is taken: please choose another");
+    EXPECT_EQ(Eval("GetLabel('entername_inuse')"), "That name is taken. Try another!");
+    EXPECT_EQ(Eval("GetLabel('entername_title')"), "entername_title");
 }
 
 // Quotes, a backslash and a long-string end reach the profile as typed, and run nothing.
