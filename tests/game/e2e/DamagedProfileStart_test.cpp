@@ -44,7 +44,6 @@ void SeedThreePlayers() {
 }
 
 struct DamagedStart {
-    const char* label;
     std::function<std::string(const std::string& sound)> damage;
     const char* greeted;
     std::vector<std::string> listed;
@@ -61,76 +60,79 @@ std::vector<std::string> Listed() {
     return names;
 }
 
-TEST(DamagedProfileStart, GreetsAPlayerWhoIsThereAndListsEveryPlayer) {
-    const std::string key = story_round::ShippedEncryptionKey();
-    const DamagedStart starts[] = {
-        {"cut inside Cy's record before her name",
-         [&key](const std::string& sound) {
-             const std::vector<PrefsChunk> chunks = PrefsChunks(sound);
-             const PrefsChunk* name = FindPrefsPair(sound, chunks, 2, "name", key.c_str());
-             EXPECT_NE(name, nullptr);
-             return sound.substr(0, name ? name->start : sound.size());
-         },
-         "Welcome back, Player 3!",
-         {"Ann", "Bob", "Player 3"}},
-        {"a byte flipped inside Bob's career",
-         [&key](const std::string& sound) {
-             const std::vector<PrefsChunk> chunks = PrefsChunks(sound);
-             const PrefsChunk* career = FindPrefsPair(sound, chunks, 1, "CareerData", key.c_str());
-             EXPECT_NE(career, nullptr);
-             std::string damaged = sound;
-             if (career) damaged[career->start + 8 + 40] ^= 0x5A;
-             return damaged;
-         },
-         "Welcome back, Cy!",
-         {"Ann", "Bob", "Cy"}},
-        {"\"curuser\" naming nobody",
-         [](const std::string&) {
-             TPrefs prefs(true);
-             prefs.SetString("curuser", "0junk", -1, true);
-             return ReadFile(PrefsPath());
-         },
-         "Welcome back, Cy!",
-         {"Ann", "Bob", "Cy"}},
-    };
-    for (const DamagedStart& start : starts) {
-        SCOPED_TRACE(start.label);
-        GameRun run(kShippedGameAssets);
-        GameDriver game(run);
-        game.scenario
-            .Then(
-                "the menu", [&] { return game.Settled(kMenu); },
-                [&] {
-                    game.TakeShot();
-                    EXPECT_EQ(GameDriver::TextOf("welcome"), start.greeted);
-                    EXPECT_TRUE(run.Click("changeplayer"));
-                })
-            .Then(
-                "the player list", [&] { return game.Settled(kList); },
-                [&] {
-                    game.TakeShot();
-                    EXPECT_EQ(Listed(), start.listed);
-                    EXPECT_TRUE(run.Click("choosecancel"));
-                })
-            .Then(
-                "the menu again", [&] { return game.Settled(kMenu); }, [&] { run.RequestClose(); })
-            .Then(
-                "the quit question", [&] { return game.Settled("yesno"); }, [&] { EXPECT_TRUE(run.Click("yes")); });
+// The game started on the damaged file: the greeting, the list, and the file as found kept.
+void StartOn(const DamagedStart& start) {
+    GameRun run(kShippedGameAssets);
+    GameDriver game(run);
+    game.scenario
+        .Then(
+            "the menu", [&] { return game.Settled(kMenu); },
+            [&] {
+                game.TakeShot();
+                EXPECT_EQ(GameDriver::TextOf("welcome"), start.greeted);
+                EXPECT_TRUE(run.Click("changeplayer"));
+            })
+        .Then(
+            "the player list", [&] { return game.Settled(kList); },
+            [&] {
+                game.TakeShot();
+                EXPECT_EQ(Listed(), start.listed);
+                EXPECT_TRUE(run.Click("choosecancel"));
+            })
+        .Then(
+            "the menu again", [&] { return game.Settled(kMenu); }, [&] { run.RequestClose(); })
+        .Then(
+            "the quit question", [&] { return game.Settled("yesno"); }, [&] { EXPECT_TRUE(run.Click("yes")); });
 
-        std::string found, kept;
-        const int code = run.Run([&](TPlatform& platform) {
-            SeedThreePlayers();
-            found = start.damage(ReadFile(PrefsPath()));
-            std::ofstream(PrefsPath(), std::ios::binary | std::ios::trunc) << found;
-            const int result = GameMain(&platform, "");
-            kept = ReadFile(PrefsPath() + ".damaged");
-            return result;
-        });
-        game.ExpectCleanEnd(code);
-        EXPECT_EQ(kept, found) << "the file as found is kept";
-        EXPECT_EQ(story_round::Occurrences(run.Log(), "user:prefs.dat was damaged and repaired at start ("), 1u);
-        game.ExpectShotsDistinct();
-    }
+    std::string found, kept;
+    const int code = run.Run([&](TPlatform& platform) {
+        SeedThreePlayers();
+        found = start.damage(ReadFile(PrefsPath()));
+        std::ofstream(PrefsPath(), std::ios::binary | std::ios::trunc) << found;
+        const int result = GameMain(&platform, "");
+        kept = ReadFile(PrefsPath() + ".damaged");
+        return result;
+    });
+    game.ExpectCleanEnd(code);
+    EXPECT_EQ(kept, found) << "the file as found is kept";
+    EXPECT_EQ(story_round::Occurrences(run.Log(), "user:prefs.dat was damaged and repaired at start ("), 1u);
+    game.ExpectShotsDistinct();
+}
+
+TEST(DamagedProfileStart, CutInsideARecordBeforeTheName) {
+    const std::string key = story_round::ShippedEncryptionKey();
+    StartOn({[&key](const std::string& sound) {
+                 const std::vector<PrefsChunk> chunks = PrefsChunks(sound);
+                 const PrefsChunk* name = FindPrefsPair(sound, chunks, 2, "name", key.c_str());
+                 EXPECT_NE(name, nullptr);
+                 return sound.substr(0, name ? name->start : sound.size());
+             },
+             "Welcome back, Player 3!",
+             {"Ann", "Bob", "Player 3"}});
+}
+
+TEST(DamagedProfileStart, AByteFlippedInsideACareer) {
+    const std::string key = story_round::ShippedEncryptionKey();
+    StartOn({[&key](const std::string& sound) {
+                 const std::vector<PrefsChunk> chunks = PrefsChunks(sound);
+                 const PrefsChunk* career = FindPrefsPair(sound, chunks, 1, "CareerData", key.c_str());
+                 EXPECT_NE(career, nullptr);
+                 std::string damaged = sound;
+                 if (career) damaged[career->start + 8 + 40] ^= 0x5A;
+                 return damaged;
+             },
+             "Welcome back, Cy!",
+             {"Ann", "Bob", "Cy"}});
+}
+
+TEST(DamagedProfileStart, ACurrentPlayerWhoIsNobody) {
+    StartOn({[](const std::string&) {
+                 TPrefs prefs(true);
+                 prefs.SetString("curuser", "0junk", -1, true);
+                 return ReadFile(PrefsPath());
+             },
+             "Welcome back, Cy!",
+             {"Ann", "Bob", "Cy"}});
 }
 
 }  // namespace

@@ -86,8 +86,8 @@ TEST(ModeRoundTrip, HiscoresInAnotherModeThenStartOverKeepsTheStoryUpgrade) {
     });
     game.ExpectCleanEnd(code);
     EXPECT_EQ(shoes, "1");
-    EXPECT_EQ(game.screens, (std::vector<std::string>{"DisplaySplash", kMenu, kMap, kPlay, kIntro, kPlay, kResults,
-                                                      kHiscores, kResults, kComic, kPlay, kQuitQuestion, kPlay}));
+    EXPECT_EQ(game.screens, (std::vector<std::string>{"DisplaySplash", kMenu, kMap, kIntro, kPlay, kResults, kHiscores,
+                                                      kResults, kComic, kPlay, kQuitQuestion, kPlay}));
     game.ExpectShotsDistinct();
 }
 

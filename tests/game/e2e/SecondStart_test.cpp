@@ -1,5 +1,6 @@
 // A later start of the shipped game with two players: the menu greets the last one, the player
-// list switches to the other, and then deletes the first; the game ends over the menu with "yes".
+// list switches to the other, and then deletes the first once its question is answered "yes"; the
+// game ends over the menu with "yes".
 #include <gtest/gtest.h>
 
 #include "GameDriver.h"
@@ -44,7 +45,8 @@ TEST(SecondStart, ChoosesBetweenTwoPlayersAndDeletesOne) {
                 EXPECT_TRUE(run.Click("button1"));
             })
         .Then(
-            "the second player checked", [&] { return Checked("button1"); }, [&] { EXPECT_TRUE(run.Click("chooseok")); })
+            "the second player checked", [&] { return Checked("button1"); },
+            [&] { EXPECT_TRUE(run.Click("chooseok")); })
         .Then(
             "the menu greets the second player",
             [&] { return game.Settled(kMenu) && GameDriver::TextOf("welcome") == "Welcome back, Bea!"; },
@@ -58,6 +60,13 @@ TEST(SecondStart, ChoosesBetweenTwoPlayersAndDeletesOne) {
         .Then(
             "the first player checked", [&] { return Checked("button0"); },
             [&] { EXPECT_TRUE(run.Click("deleteplayer")); })
+        .Then(
+            "the question naming the first player", [&] { return game.Settled("yesno"); },
+            [&] {
+                game.TakeShot();
+                EXPECT_NE(GameDriver::TextOf("yesno_body").find("Ada"), std::string::npos);
+                EXPECT_TRUE(run.Click("yes"));
+            })
         .Then(
             "one player left", [&] { return CGameSettings::GetInstance()->GetUserCount() == 1; },
             [&] {
@@ -89,9 +98,10 @@ TEST(SecondStart, ChoosesBetweenTwoPlayersAndDeletesOne) {
     EXPECT_EQ(first, "Bea");
     EXPECT_EQ(second, "<none>");
     EXPECT_EQ(current, "0");
-    EXPECT_EQ(game.screens, (std::vector<std::string>{"DisplaySplash", kMenu, kList, kMenu, kList, kMenu, "yesno", kMenu}));
+    EXPECT_EQ(game.screens, (std::vector<std::string>{"DisplaySplash", kMenu, kList, kMenu, kList, "yesno", kList,
+                                                      kMenu, "yesno", kMenu}));
     game.ExpectShotsDistinct();
-    EXPECT_EQ(game.shots.size(), 5u);
+    EXPECT_EQ(game.shots.size(), 6u);
 }
 
 }  // namespace
