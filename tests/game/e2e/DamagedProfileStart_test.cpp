@@ -12,7 +12,6 @@
 #include "GameDriver.h"
 #include "StoryRoundSteps.h"
 #include "framework/core/FileNames.h"
-#include "framework/ui/TButton.h"
 #include "game/app/CGameMain.h"
 #include "game/shell/CGameSettings.h"
 #include "tests/framework/core/PrefsChunkList.h"
@@ -49,17 +48,6 @@ struct DamagedStart {
     std::vector<std::string> listed;
 };
 
-std::vector<std::string> Listed() {
-    std::vector<std::string> names;
-    for (int i = 0; i < CGameSettings::kMaxPlayers; ++i) {
-        const std::string button = "button" + std::to_string(i);
-        const TButton* shown =
-            GameDriver::Shown(button.c_str()) ? TButton::Cast(GameDriver::Find(button.c_str())) : nullptr;
-        if (shown) names.push_back(shown->GetLabel().CStr());
-    }
-    return names;
-}
-
 // The game started on the damaged file: the greeting, the list, and the file as found kept.
 void StartOn(const DamagedStart& start) {
     GameRun run(kShippedGameAssets);
@@ -76,7 +64,7 @@ void StartOn(const DamagedStart& start) {
             "the player list", [&] { return game.Settled(kList); },
             [&] {
                 game.TakeShot();
-                EXPECT_EQ(Listed(), start.listed);
+                EXPECT_EQ(GameDriver::ListedPlayers(), start.listed);
                 EXPECT_TRUE(run.Click("choosecancel"));
             })
         .Then(

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "GameDriver.h"
-#include "framework/ui/TButton.h"
 #include "game/app/CGameMain.h"
 #include "game/shell/CGameSettings.h"
 
@@ -50,22 +49,6 @@ void ExpectSaved(const std::vector<std::string>& names, const std::string& curre
     for (const std::string& key : saved.sharedKeys) EXPECT_TRUE(key == "curuser" || key == "fullscreen") << key;
 }
 
-bool Checked(const char* name) {
-    const TButton* button = TButton::Cast(GameDriver::Find(name));
-    return button && button->IsChecked();
-}
-
-std::vector<std::string> Listed() {
-    std::vector<std::string> names;
-    for (int i = 0; i < CGameSettings::kMaxPlayers; ++i) {
-        const std::string button = "button" + std::to_string(i);
-        const TButton* shown =
-            GameDriver::Shown(button.c_str()) ? TButton::Cast(GameDriver::Find(button.c_str())) : nullptr;
-        if (shown) names.push_back(shown->GetLabel().CStr());
-    }
-    return names;
-}
-
 // The name dialog: the name typed and OK pressed.
 void NameTyped(GameRun& run, GameDriver& game, const std::string& step, const std::string& name) {
     game.scenario
@@ -98,14 +81,14 @@ TEST(PlayerLifecycle, MadeChosenDeletedAndMadeAgainThroughTheDialogs) {
     NameTyped(run, game, "the name dialog for a new player", "Bob");
     game.scenario
         .Then(
-            "the list with Bob current", [&] { return game.Settled(kList) && Checked("button1"); },
+            "the list with Bob current", [&] { return game.Settled(kList) && GameDriver::Checked("button1"); },
             [&] {
-                EXPECT_EQ(Listed(), (std::vector<std::string>{"Ann", "Bob"}));
+                EXPECT_EQ(GameDriver::ListedPlayers(), (std::vector<std::string>{"Ann", "Bob"}));
                 ExpectSaved({"Ann", "Bob"}, "1");
                 EXPECT_TRUE(run.Click("button0"));
             })
         .Then(
-            "Ann checked", [&] { return Checked("button0"); }, [&] { EXPECT_TRUE(run.Click("chooseok")); })
+            "Ann checked", [&] { return GameDriver::Checked("button0"); }, [&] { EXPECT_TRUE(run.Click("chooseok")); })
         .Then(
             "the menu greets Ann again", [&] { return game.Settled(kMenu); },
             [&] {
@@ -114,10 +97,11 @@ TEST(PlayerLifecycle, MadeChosenDeletedAndMadeAgainThroughTheDialogs) {
                 EXPECT_TRUE(run.Click("changeplayer"));
             })
         .Then(
-            "the list", [&] { return game.Settled(kList) && Checked("button0"); },
+            "the list", [&] { return game.Settled(kList) && GameDriver::Checked("button0"); },
             [&] { EXPECT_TRUE(run.Click("button1")); })
         .Then(
-            "Bob checked", [&] { return Checked("button1"); }, [&] { EXPECT_TRUE(run.Click("deleteplayer")); })
+            "Bob checked", [&] { return GameDriver::Checked("button1"); },
+            [&] { EXPECT_TRUE(run.Click("deleteplayer")); })
         .Then(
             "the question about Bob", [&] { return game.Settled(kQuestion); },
             [&] {
@@ -129,20 +113,21 @@ TEST(PlayerLifecycle, MadeChosenDeletedAndMadeAgainThroughTheDialogs) {
         .Then(
             "Bob kept", [&] { return game.Settled(kList); },
             [&] {
-                EXPECT_EQ(Listed(), (std::vector<std::string>{"Ann", "Bob"}));
+                EXPECT_EQ(GameDriver::ListedPlayers(), (std::vector<std::string>{"Ann", "Bob"}));
                 ExpectSaved({"Ann", "Bob"}, "0");
                 EXPECT_TRUE(run.Click("button1"));
             })
         .Then(
-            "Bob checked again", [&] { return Checked("button1"); }, [&] { EXPECT_TRUE(run.Click("deleteplayer")); })
+            "Bob checked again", [&] { return GameDriver::Checked("button1"); },
+            [&] { EXPECT_TRUE(run.Click("deleteplayer")); })
         .Then(
             "the question again", [&] { return game.Settled(kQuestion); }, [&] { EXPECT_TRUE(run.Click("yes")); })
         .Then(
             "Bob deleted", [&] { return game.Settled(kList); },
             [&] {
-                EXPECT_EQ(Listed(), (std::vector<std::string>{"Ann"}));
+                EXPECT_EQ(GameDriver::ListedPlayers(), (std::vector<std::string>{"Ann"}));
                 ExpectSaved({"Ann"}, "0");
-                EXPECT_TRUE(Checked("button0"));
+                EXPECT_TRUE(GameDriver::Checked("button0"));
                 EXPECT_TRUE(run.Click("deleteplayer"));
             })
         .Then(
@@ -161,9 +146,9 @@ TEST(PlayerLifecycle, MadeChosenDeletedAndMadeAgainThroughTheDialogs) {
             });
     NameTyped(run, game, "Ann made again", "Ann");
     game.scenario.Then(
-        "the list with the new Ann", [&] { return game.Settled(kList) && Checked("button0"); },
+        "the list with the new Ann", [&] { return game.Settled(kList) && GameDriver::Checked("button0"); },
         [&] {
-            EXPECT_EQ(Listed(), (std::vector<std::string>{"Ann"}));
+            EXPECT_EQ(GameDriver::ListedPlayers(), (std::vector<std::string>{"Ann"}));
             ExpectSaved({"Ann"}, "0");
             TPrefs prefs(false);
             for (const TString& key : prefs.GetKeys(0)) {
@@ -181,7 +166,9 @@ TEST(PlayerLifecycle, MadeChosenDeletedAndMadeAgainThroughTheDialogs) {
         NameTyped(run, game, "player " + std::to_string(player), name);
         game.scenario.Then(
             name + " in the list",
-            [&game, player] { return game.Settled(kList) && Checked(("button" + std::to_string(player - 1)).c_str()); },
+            [&game, player] {
+                return game.Settled(kList) && GameDriver::Checked(("button" + std::to_string(player - 1)).c_str());
+            },
             [&run, player] {
                 if (player < CGameSettings::kMaxPlayers) {
                     EXPECT_TRUE(GameDriver::Shown("newplayer"));
@@ -194,7 +181,7 @@ TEST(PlayerLifecycle, MadeChosenDeletedAndMadeAgainThroughTheDialogs) {
             "ten players", [&] { return game.Settled(kList); },
             [&] {
                 game.TakeShot();
-                EXPECT_EQ(Listed(), ten);
+                EXPECT_EQ(GameDriver::ListedPlayers(), ten);
                 ExpectSaved(ten, "9");
                 EXPECT_FALSE(GameDriver::Shown("newplayer")) << "the list holds ten";
                 EXPECT_TRUE(run.Click("choosecancel"));

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "GameDriver.h"
-#include "framework/ui/TButton.h"
 #include "game/app/CGameMain.h"
 #include "game/shell/CGameSettings.h"
 
@@ -17,11 +16,6 @@ void SeedTwoPlayers() {
     prefs.SetString("name", "Bea", 1, true);
     prefs.SetInt("curuser", 0, -1, true);
     prefs.SetInt("fullscreen", 0, -1, true);
-}
-
-bool Checked(const char* name) {
-    const TButton* button = TButton::Cast(GameDriver::Find(name));
-    return button && button->IsChecked();
 }
 
 TEST(SecondStart, ChoosesBetweenTwoPlayersAndDeletesOne) {
@@ -41,11 +35,11 @@ TEST(SecondStart, ChoosesBetweenTwoPlayersAndDeletesOne) {
             "the player list", [&] { return game.Settled(kList); },
             [&] {
                 game.TakeShot();
-                EXPECT_TRUE(Checked("button0"));
+                EXPECT_TRUE(GameDriver::Checked("button0"));
                 EXPECT_TRUE(run.Click("button1"));
             })
         .Then(
-            "the second player checked", [&] { return Checked("button1"); },
+            "the second player checked", [&] { return GameDriver::Checked("button1"); },
             [&] { EXPECT_TRUE(run.Click("chooseok")); })
         .Then(
             "the menu greets the second player",
@@ -55,10 +49,10 @@ TEST(SecondStart, ChoosesBetweenTwoPlayersAndDeletesOne) {
                 EXPECT_TRUE(run.Click("changeplayer"));
             })
         .Then(
-            "the list again", [&] { return game.Settled(kList) && Checked("button1"); },
+            "the list again", [&] { return game.Settled(kList) && GameDriver::Checked("button1"); },
             [&] { EXPECT_TRUE(run.Click("button0")); })
         .Then(
-            "the first player checked", [&] { return Checked("button0"); },
+            "the first player checked", [&] { return GameDriver::Checked("button0"); },
             [&] { EXPECT_TRUE(run.Click("deleteplayer")); })
         .Then(
             "the question naming the first player", [&] { return game.Settled("yesno"); },
@@ -71,7 +65,7 @@ TEST(SecondStart, ChoosesBetweenTwoPlayersAndDeletesOne) {
             "one player left", [&] { return CGameSettings::GetInstance()->GetUserCount() == 1; },
             [&] {
                 game.TakeShot();
-                EXPECT_TRUE(Checked("button0"));
+                EXPECT_TRUE(GameDriver::Checked("button0"));
                 EXPECT_TRUE(run.Click("choosecancel"));
             })
         .Then(

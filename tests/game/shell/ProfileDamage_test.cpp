@@ -81,6 +81,18 @@ std::size_t Count(const std::string& text, const std::string& part) {
 
 using Chunk = PrefsChunk;
 
+// A minute of story play, its time added to the current player's total as a session's end adds it.
+void PlaySixtySecondsOfStory() {
+    std::int64_t now = 1'700'000'000;
+    CMetrics::Create([&now] { return now; });
+    CMetrics& metrics = *CMetrics::GetInstance();
+    metrics.StartTimer(1);
+    now += 60;
+    metrics.StopTimer(1);
+    metrics.SavePlayTimes();
+    CMetrics::Release();
+}
+
 class ProfileDamage : public ProfileTest {
 protected:
     ProfileDamage() {
@@ -110,12 +122,7 @@ protected:
         files.Write("user/prefs.dat", file);
         CGameSettings& settings = Restart();
         const std::string current = settings.GetCurrentUserName().CStr();
-        std::int64_t now = 1'700'000'000;
-        CMetrics::Create([&now] { return now; });
-        std::shared_ptr<CMetrics> metrics = CMetrics::GetInstance();
-        metrics->StartTimer(1);
-        now += 60;
-        metrics->StopTimer(1);
+        PlaySixtySecondsOfStory();
         settings.ToggleSoundMute();
         DayResult day;
         day.goalReached = 1;
@@ -124,9 +131,6 @@ protected:
         day.goal = 300;
         SaveStoryDay(day, settings);
         settings.BuyUpgrade("2.0");
-        metrics->SavePlayTimes();
-        metrics.reset();
-        CMetrics::Release();
         CGameSettings::Destroy();
         return current;
     }
@@ -387,15 +391,7 @@ TEST_F(ProfileDamage, NoPlayerNoWrite) {
         }
         const std::string before = files.Read("user/prefs.dat");
         CGameSettings* settings = CGameSettings::GetInstance();
-        std::int64_t now = 1'700'000'000;
-        CMetrics::Create([&now] { return now; });
-        std::shared_ptr<CMetrics> metrics = CMetrics::GetInstance();
-        metrics->StartTimer(1);
-        now += 60;
-        metrics->StopTimer(1);
-        metrics->SavePlayTimes();
-        metrics.reset();
-        CMetrics::Release();
+        PlaySixtySecondsOfStory();
         settings->ToggleSoundMute();
         settings->AwardMedal("ribbonrush_britlon");
         settings->SetMedalsAvailable(true);
