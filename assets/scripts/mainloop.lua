@@ -4,7 +4,8 @@
 -- window asks is handed to this coroutine, where its dialog can wait for the answer.
 return function()
     DisplaySplash("screens/splash", "", 2500)
-    if GetNumUsers() == 0 then
+    -- Someone must be playing: the name dialog stays until there is a player.
+    while GetNumUsers() == 0 do
         DisplayDialog{ "scripts/entername.lua" }
     end
     while true do
