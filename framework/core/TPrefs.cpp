@@ -91,16 +91,16 @@ void TPrefs::Load() {
 void TPrefs::NoteRepair(const TString& what) { repairs_.push_back(what.CStr()); }
 
 void TPrefs::ReportRepairs() {
-    if (reported_) return;
-    reported_ = true;
     std::vector<std::string> all = loadDamage_;
     all.insert(all.end(), repairs_.begin(), repairs_.end());
-    if (!all.empty() && savingEnabled_) {
-        std::string what = "was damaged and repaired at start (";
-        for (std::size_t i = 0; i < all.size(); ++i) what += (i ? "; " : "") + all[i];
-        what += ")";
-        ::KeepDamagedCopy(fileName_, found_.data(), found_.size(), 0644, what.c_str());
-    }
+    // Until something is reported the bytes found stay: a save of the older form, made while
+    // loading, comes before the repairs the store's user notes.
+    if (reported_ || all.empty() || !savingEnabled_) return;
+    reported_ = true;
+    std::string what = "was damaged and repaired at start (";
+    for (std::size_t i = 0; i < all.size(); ++i) what += (i ? "; " : "") + all[i];
+    what += ")";
+    ::KeepDamagedCopy(fileName_, found_.data(), found_.size(), 0644, what.c_str());
     found_.clear();
     found_.shrink_to_fit();
 }

@@ -54,8 +54,8 @@ public:
     // Adds a repair the store's user made to what it read ("player 2 had no name") to the report.
     void NoteRepair(const TString& what);
     // When the load found damage or repairs were noted: one log line says what, and the file as
-    // found is kept as "user:prefs.dat.damaged" (nothing with saving disabled). Only the first call
-    // reports; Save makes it when nobody did.
+    // found is kept as "user:prefs.dat.damaged" (nothing with saving disabled). Reports once; every
+    // save asks first, so the copy is kept before the file is replaced.
     void ReportRepairs();
 
 private:
