@@ -236,7 +236,11 @@ private:
             return;
         }
         // The writer numbers users 0, 1, 2 ... after each install key: any other index is damage.
-        if (!sound) Damage("the damaged user record at byte %zu was read as user %zu", chunk.start, expected);
+        if (!sound && expected == 0) {
+            Damage("the damaged user record at byte %zu was taken to start the shared values", chunk.start);
+        } else if (!sound) {
+            Damage("the damaged user record at byte %zu was taken to start player %zu", chunk.start, expected);
+        }
         users.emplace_back();
         element_ = expected;
         dropping_ = false;
