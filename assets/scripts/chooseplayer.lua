@@ -1,11 +1,14 @@
 -- The player list: one radio button per player (at most ten), the current player checked. OK
--- switches to the checked player, "New player" asks a name, "Delete" removes the checked player.
--- Names arrive as values from the game and are shown as typed, never as mark-up.
+-- switches to the checked player, "New player" asks a name (while there are fewer than ten),
+-- "Delete" asks whether to remove the checked player and does so only on "yes"; with the last
+-- player gone the name dialog follows at once, since someone must be playing. Names arrive as
+-- values from the game and are shown as typed, never as mark-up.
 
 local plate = { "ui/button_normal", "ui/button_pressed", "ui/button_hover" }
 -- Off, on, off under the pointer, on under the pointer.
 local switch = { "ui/button_normal", "ui/button_pressed", "ui/button_hover", "ui/button_pressed" }
 local ink = { 0.23, 0.16, 0.25, 1.0 }
+local maxPlayers = 10
 
 -- current: the current player's index (-1 for none); count: how many players there are; names:
 -- the first ten players' names, from 1.
@@ -24,6 +27,19 @@ function UpdatePlayerChoices(current, count, names)
     end
     EnableWindow("chooseok", count > 0)
     EnableWindow("deleteplayer", count > 0)
+    EnableWindow("newplayer", count < maxPlayers)
+end
+
+local function DeleteSelectedPlayer()
+    local user = GetCurrentSelectedUser()
+    local question = GetString("deleteplayer_body", EscapeMarkup(GetSelectedPlayerName()))
+    if DisplayDialog{ "scripts/yesno.lua", title = "deleteplayer_title", body = "#" .. question } ~= "yes" then
+        return
+    end
+    DeleteUser(user)
+    while GetNumUsers() == 0 do
+        DisplayDialog{ "scripts/entername.lua" }
+    end
 end
 
 -- A caption as large as its plate, which is drawn at the button's scale.
@@ -69,7 +85,7 @@ MakeDialog{
             SetPlayerChoices()
         end),
         Command("deleteplayer", "chooseplayer_delete", 410, function()
-            DeleteUser(GetCurrentSelectedUser())
+            DeleteSelectedPlayer()
             SetPlayerChoices()
         end),
         Command("choosecancel", "cancel", 560, function() CloseWindow("choosecancel") end),

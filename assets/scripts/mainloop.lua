@@ -13,7 +13,8 @@ return function()
     SetDefaultStyle{ parent = style, splashoverlay = { title } }
     DisplaySplash("screens/splash", "", 2500)
     SetDefaultStyle(style)
-    if GetNumUsers() == 0 then
+    -- Someone must be playing: the name dialog stays until there is a player.
+    while GetNumUsers() == 0 do
         DisplayDialog{ "scripts/entername.lua" }
     end
     while true do
