@@ -85,9 +85,7 @@ TWindow* ScreenWindow(const char* name) {
 CTutorialSystem::CTutorialSystem() {
     if (lua_State* script = FloorScriptState()) bindings_.Bind(script, "SkipTutorial", this, &CTutorialSystem::Skip);
     SetOutcome(kOutcomeRunning);
-    if (CGameSettings* settings = CGameSettings::GetInstance()) {
-        if (TPrefs* prefs = settings->GetPrefs()) prefs->SetInt(kSeenPreference, 1, settings->GetCurrentUser(), true);
-    }
+    if (CGameSettings* settings = CGameSettings::GetInstance()) settings->SetPlayerInt(kSeenPreference, 1);
 }
 
 CTutorialSystem::~CTutorialSystem() {
