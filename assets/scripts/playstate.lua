@@ -14,8 +14,9 @@ MakeDialog{
                 command = function() SendEscKey(27) end },
         -- Endless days: the upgrade screen over the paused day; its "back" button closes it, has
         -- the day take what was bought and resumes it. While a customer is dragged the button
-        -- hides and its greyed plate shows. Right of the bin, which it must not cover.
-        Bitmap{ name = "endlessUpgradeButton_disabled", image = "ui/button_disabled", x = 110, y = 566, scale = 0.5 },
+        -- hides and a pressed plate in its place shows it cannot be used. Right of the bin, which
+        -- it must not cover.
+        Bitmap{ name = "endlessUpgradeButton_disabled", image = "ui/button_pressed", x = 110, y = 566, scale = 0.5 },
         Button{ name = "endlessUpgradeButton", x = 110, y = 566, graphics = plate, scale = 0.5,
                 command = function()
                     SetPauseState(true, true)

@@ -43,6 +43,8 @@ inline constexpr const char* kResults = "ResultsStateModalWindow";
 inline constexpr const char* kUpgrades = "UpgradeStateModalWindow";
 inline constexpr const char* kUpgradePopup = "UpgradePopupModalWindow";
 inline constexpr const char* kNote = "ok_dialog";
+// The menu's question of the endless difficulty (a menu without it starts the easiest).
+inline constexpr const char* kEndlessDifficulty = "endlessmode";
 // The floor steps every 16 ms: one wait per step while a day is played.
 inline constexpr uint32_t kStepMs = 16;
 // A story day ends by its clock and the last customers leaving: one still open this long did
@@ -165,8 +167,11 @@ private:
         if (!Waited(GameDriver::kSettleTime)) return;
         if (top == kMenu) {
             if (!storyDone_) return Click("story");
-            if (nextEndless_ < endlessModes_.size()) return Click(EndlessMenuButton(endlessModes_[nextEndless_]));
+            if (nextEndless_ < endlessModes_.size()) return Click("endless");
             finished_ = true;
+        } else if (top == kEndlessDifficulty) {
+            static const char* const kDifficulties[] = {"easy", "medium", "hard"};
+            Click(kDifficulties[endlessModes_[nextEndless_] - 1]);
         } else if (top == kMap) {
             if (!storyDone_) return Click("play");
             const CGameSettings* settings = CGameSettings::GetInstance();
@@ -176,6 +181,10 @@ private:
                 endlessRunning_ = false;
                 ++nextEndless_;
                 return Click("back");
+            }
+            if (settings && settings->GetCurrentGameMode() != endlessModes_[nextEndless_]) {
+                failure_ = "the menu offers no endless difficulty " + std::to_string(endlessModes_[nextEndless_]);
+                return;
             }
             if (GameDriver::Shown("shop1Button") && !shopChosen_) {
                 shopChosen_ = true;
@@ -198,13 +207,6 @@ private:
             Click(popupBuy_ ? "buy" : "close");
             popupBuy_ = false;
         }
-    }
-
-    // The menu's button for an endless difficulty: one per difficulty, or the one button of the
-    // first.
-    static std::string EndlessMenuButton(int mode) {
-        const std::string numbered = "endless" + std::to_string(mode);
-        return GameDriver::Shown(numbered.c_str()) || mode != 1 ? numbered : "endless";
     }
 
     void Results() {
