@@ -17,10 +17,13 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "GameDriver.h"
+#include "StoryRoundSteps.h"
 #include "TourSteps.h"
+#include "game/app/CGameMain.h"
 #include "game/shell/CGameSettings.h"
 #include "game/shell/CMetrics.h"
 #include "game/shell/CUpgradeState.h"
@@ -34,15 +37,16 @@
 
 namespace autopilot {
 
-inline constexpr const char* kMenu = "scripts/menustate.lua";
-inline constexpr const char* kMap = "MapModalWindow";
-inline constexpr const char* kComic = "ComicModalWindow";
-inline constexpr const char* kIntro = "introstate";
-inline constexpr const char* kPlay = "PlayStateModalWindow";
-inline constexpr const char* kResults = "ResultsStateModalWindow";
-inline constexpr const char* kUpgrades = "UpgradeStateModalWindow";
-inline constexpr const char* kUpgradePopup = "UpgradePopupModalWindow";
-inline constexpr const char* kNote = "ok_dialog";
+using story_round::kComic;
+using story_round::kIntro;
+using story_round::kMap;
+using story_round::kMenu;
+using story_round::kNote;
+using story_round::kPlay;
+using story_round::kQuitQuestion;
+using story_round::kResults;
+using story_round::kUpgradePopup;
+using story_round::kUpgrades;
 // The menu's question of the endless difficulty (a menu without it starts the easiest).
 inline constexpr const char* kEndlessDifficulty = "endlessmode";
 // The floor steps every 16 ms: one wait per step while a day is played.
@@ -385,7 +389,8 @@ private:
         if (!at) return false;
         // AUTOPILOT_TRACE=2 tells every click on the floor.
         if (const char* trace = std::getenv("AUTOPILOT_TRACE"); trace && std::string(trace) == "2") {
-            std::fprintf(stderr, "%7u ms: click %s at (%d, %d)\n", run_.Now() - dayStart_, target->name.CStr(), at->x, at->y);
+            std::fprintf(stderr, "%7u ms: click %s %s at (%d, %d)\n", run_.Now() - dayStart_, typeid(*target).name(),
+                         target->name.CStr(), at->x, at->y);
         }
         game_.ClickAt(*at);
         pending_ = {Pending::kClick, nullptr, {}, run_.Now() + 120};
@@ -674,5 +679,16 @@ private:
     std::vector<DayRow> rows_;
     std::string failure_;
 };
+
+// Runs the game for a player who played before, with the scenario's steps and then the quit
+// question answered; the game's exit code.
+inline int PlayThenQuit(GameRun& run, GameDriver& game, const char* player) {
+    game.scenario.Then(
+        "the quit question", [&] { return game.Settled(kQuitQuestion); }, [&] { EXPECT_TRUE(run.Click("yes")); });
+    return run.Run([&](TPlatform& platform) {
+        story_round::SeedOnePlayer(player);
+        return GameMain(&platform, "");
+    });
+}
 
 }  // namespace autopilot

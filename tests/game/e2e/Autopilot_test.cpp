@@ -11,9 +11,7 @@
 #include <sstream>
 
 #include "Autopilot.h"
-#include "StoryRoundSteps.h"
 #include "framework/core/TRandom.h"
-#include "game/app/CGameMain.h"
 
 namespace {
 
@@ -48,16 +46,11 @@ Flight Fly(int lastShop, std::vector<int> endlessModes, uint32_t timeLimit) {
     pilot.Plan(lastShop, std::move(endlessModes));
     game.scenario
         .Then(
-            "the autopilot's days", [&] { return pilot.Tick(); }, [&] { run.RequestClose(); })
-        .Then(
-            "the quit question", [&] { return game.Settled("yesno"); }, [&] { EXPECT_TRUE(run.Click("yes")); });
+            "the autopilot's days", [&] { return pilot.Tick(); }, [&] { run.RequestClose(); });
     TRandom generator;
     generator.InitGenRand(38);
     CPlayState::SetFloorRandom(&generator);
-    const int code = run.Run([&](TPlatform& platform) {
-        story_round::SeedOnePlayer("Pilot");
-        return GameMain(&platform, "");
-    });
+    const int code = autopilot::PlayThenQuit(run, game, "Pilot");
     CPlayState::SetFloorRandom(nullptr);
     std::printf("%s", autopilot::TableOf(pilot.Rows()).c_str());
     EXPECT_EQ(pilot.Failure(), "");

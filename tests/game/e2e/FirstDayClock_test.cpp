@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "Autopilot.h"
-#include "StoryRoundSteps.h"
-#include "game/app/CGameMain.h"
 
 namespace {
 
@@ -19,13 +17,8 @@ void ExpectTwoDaysEndedByTheClock(Autopilot::FirstDay how) {
     pilot.PlayFirstDayOnly(how);
     game.scenario
         .Then(
-            "the first day and its second try", [&] { return pilot.Tick(); }, [&] { run.RequestClose(); })
-        .Then(
-            "the quit question", [&] { return game.Settled("yesno"); }, [&] { EXPECT_TRUE(run.Click("yes")); });
-    const int code = run.Run([&](TPlatform& platform) {
-        story_round::SeedOnePlayer("Ada");
-        return GameMain(&platform, "");
-    });
+            "the first day and its second try", [&] { return pilot.Tick(); }, [&] { run.RequestClose(); });
+    const int code = autopilot::PlayThenQuit(run, game, "Ada");
     EXPECT_EQ(pilot.Failure(), "");
     game.ExpectCleanEnd(code);
     ASSERT_EQ(pilot.Rows().size(), 2u) << "the day and its second try";

@@ -190,7 +190,9 @@ std::optional<TPoint> MiddlePointWhere(TVec2 around, Test&& test) {
 // object in front of it.
 inline bool ClickReaches(Velox::CObject* target, TPoint p) {
     CPlayState* play = Play();
-    if (!play || !target || !target->HitTest(p) || !ReachesTheFloor(p)) return false;
+    // An object not shown takes no click, wherever its picture would be.
+    if (!play || !target || !(target->flags & Velox::CObject::kVisible) || !target->HitTest(p) || !ReachesTheFloor(p))
+        return false;
     const std::vector<Velox::CObject*>& objects = play->objects->GetObjects();
     const auto at = std::find(objects.begin(), objects.end(), target);
     if (at == objects.end()) return false;

@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "Autopilot.h"
-#include "StoryRoundSteps.h"
-#include "game/app/CGameMain.h"
 
 namespace {
 
@@ -61,13 +59,8 @@ TEST(UpgradePreviews, EveryKindOfPreviewIsSeenInItsPopUp) {
     }
     game.scenario
         .Then(
-            "the last pop-up closed", [&] { return game.Settled(autopilot::kUpgrades); }, [&] { run.RequestClose(); })
-        .Then(
-            "the quit question", [&] { return game.Settled("yesno"); }, [&] { EXPECT_TRUE(run.Click("yes")); });
-    const int code = run.Run([&](TPlatform& platform) {
-        story_round::SeedOnePlayer("Ada");
-        return GameMain(&platform, "");
-    });
+            "the last pop-up closed", [&] { return game.Settled(autopilot::kUpgrades); }, [&] { run.RequestClose(); });
+    const int code = autopilot::PlayThenQuit(run, game, "Ada");
     EXPECT_EQ(pilot.Failure(), "");
     game.ExpectCleanEnd(code);
     ASSERT_EQ(seen.size(), std::size(kKinds));
