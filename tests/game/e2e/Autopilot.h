@@ -461,6 +461,9 @@ private:
         for (CTipObject* tip : tour::FloorObjectsOf<CTipObject>()) {
             if (!tip->IsClaimed() && ClickFloor(tip)) return;
         }
+        // Standing at the free fabricator (its product just taken): the next garment starts before
+        // the walk away, so the machine works while the last one is carried.
+        if (PlayerAtFabricator(*player) && StartNextGarment(play, seated)) return;
         if (!hands.empty()) {
             if (CarryOn(play, *hands.back(), seated)) return;
         } else if (CollectOrFetch(play, seated)) {
@@ -468,14 +471,7 @@ private:
         }
         // The queue onto the free docks, a dock of the customer's colour first.
         if (DragFromTheQueue(play)) return;
-        // The next wish nothing on its way covers, into the fabricator once it is free.
-        CMachineObject* fabricator = tour::Machine("Fabricator");
-        if (fabricator && fabricator->currentState == CMachineObject::kIdle && !fabricator->GetJob() &&
-            !fabricator->GetProduct()) {
-            if (const std::optional<CItemDesc> wish = FirstUncoveredWish(play, seated)) {
-                if (ClickFloor(ButtonMaking(CButtonObject::kMakeGarment, wish->baseId, wish->tintId))) return;
-            }
-        }
+        if (StartNextGarment(play, seated)) return;
         // A treat for a customer losing heart.
         CTreatObject* counter = play.GetLevel()->GetFloor().treatCounter;
         if (hands.empty() && counter && counter->currentState == CTreatObject::kReadyToServe) {
@@ -485,6 +481,27 @@ private:
                     return;
             }
         }
+    }
+
+    static CMachineObject* FreeFabricator() {
+        CMachineObject* fabricator = tour::Machine("Fabricator");
+        const bool free = fabricator && fabricator->currentState == CMachineObject::kIdle && !fabricator->GetJob() &&
+                          !fabricator->GetProduct();
+        return free ? fabricator : nullptr;
+    }
+
+    static bool PlayerAtFabricator(const CPlayer& player) {
+        const CMachineObject* fabricator = FreeFabricator();
+        if (!fabricator) return false;
+        const TVec2 dock = fabricator->GetPlayerDockPoint();
+        return std::abs(player.position.x - dock.x) < 60.0f && std::abs(player.position.y - dock.y) < 60.0f;
+    }
+
+    // The next wish nothing on its way covers, into the fabricator once it is free.
+    bool StartNextGarment(CPlayState& play, const std::vector<CCustomer*>& seated) {
+        if (!FreeFabricator()) return false;
+        const std::optional<CItemDesc> wish = FirstUncoveredWish(play, seated);
+        return wish && ClickFloor(ButtonMaking(CButtonObject::kMakeGarment, wish->baseId, wish->tintId));
     }
 
     // What is in hand goes where it is wanted, or on to its next machine (unless that one is at
