@@ -226,9 +226,12 @@ TEST_F(UpgradeScreenTest, TheMoneyKeyReachesTheScreenAgainAfterAPopupClosed) {
 }
 
 TEST_F(UpgradeScreenTest, ClickingAnUpgradeOpensItsPopupAndNothingElseDoes) {
-    // The price is one line in the words of the string table.
-    const std::string row = "<Row><Cell><Data>upgrade_cost</Data></Cell><Cell><Data>Price: %1% tips</Data></Cell></Row>";
-    const std::string table = "<?xml version=\"1.0\"?>\n<Workbook><Worksheet><Table>" + row + "</Table></Worksheet></Workbook>";
+    // The title and body are the record's labels; the price is one line in the words of the
+    // string table.
+    const std::string rows = "<Row><Cell><Data>t31</Data></Cell><Cell><Data>t31</Data></Cell></Row>"
+                             "<Row><Cell><Data>b31</Data></Cell><Cell><Data>b31</Data></Cell></Row>"
+                             "<Row><Cell><Data>upgrade_cost</Data></Cell><Cell><Data>Price: %1% tips</Data></Cell></Row>";
+    const std::string table = "<?xml version=\"1.0\"?>\n<Workbook><Worksheet><Table>" + rows + "</Table></Worksheet></Workbook>";
     strings.AddText(table.data(), table.size());
     OpenUpgrades();
     ClickOn("3.1");
