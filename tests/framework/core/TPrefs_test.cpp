@@ -315,12 +315,15 @@ TEST_F(PrefsTest, UnreadableFilesAreKeptBeforeASaveReplacesThem) {
         }
     }
 
-    // A later unreadable file never replaces an earlier copy.
+    // A later unreadable file never replaces an earlier copy; the same bytes are kept once.
     files_.Write("user/prefs.dat", otherKey);
     { TPrefs first(true); }
     { TPrefs second(true); }
+    files_.Write("user/prefs.dat", truncated);
+    { TPrefs third(true); }
     EXPECT_EQ(files_.Read("user/prefs.dat.damaged"), otherKey);
-    EXPECT_EQ(files_.Read("user/prefs.dat.damaged.2"), otherKey);
+    EXPECT_EQ(files_.Read("user/prefs.dat.damaged.2"), truncated);
+    EXPECT_FALSE(std::filesystem::exists(files_.Path("user/prefs.dat.damaged.3")));
     EXPECT_NE(files_.Log().find("user:prefs.dat could not be read whole; it is kept as user:prefs.dat.damaged.2"),
               std::string::npos);
 
