@@ -26,11 +26,12 @@ set(PROJECT_TEST_ENVIRONMENT
   "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 
 # add_project_test(NAME n SOURCES ... [LIBS ...] [ENVIRONMENT ...])
-# A GoogleTest executable; every test case becomes one ctest test.
+# A GoogleTest executable; every test case becomes one ctest test. Its main (tests/TestMain.cpp)
+# also fails a test that leaves the working folder changed.
 function(add_project_test)
   cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
-  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest project_test_main GTest::gmock)
   target_compile_definitions(${T_NAME} PRIVATE
     PROJECT_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
