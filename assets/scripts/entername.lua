@@ -30,6 +30,7 @@ MakeDialog{
         Bitmap{ name = "frame", image = "ui/dialog_frame", alpha = true, x = kCenter, y = kCenter },
         Text{ name = "entername_title", label = "entername_title", x = 200, y = 170, w = 400, h = 40,
               font = { "fonts/ui_font.mvec", 26, ink }, flags = kHAlignCenter + kVAlignCenter },
+        Bitmap{ name = "namebox", image = "ui/text_field", alpha = true, x = 250, y = 250 },
         TextEdit{ name = "nameedit", label = GetString("entername_hint"), clearinitial = true,
                   enablewindow = "enterok", length = 16, x = 250, y = 250, w = 300, h = 40,
                   font = { "fonts/ui_font.mvec", 26, ink }, flags = kHAlignCenter + kVAlignCenter },
@@ -40,3 +41,5 @@ MakeDialog{
                       font = { "fonts/ui_font.mvec", 24, ink }, flags = kHAlignCenter + kVAlignCenter } },
     },
 }
+-- The field takes the keys at once: the first one clears the hint and is typed.
+SetFocus("nameedit")

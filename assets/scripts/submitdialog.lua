@@ -11,8 +11,8 @@ local function Line(name, label, x, y, w)
                  font = { "fonts/ui_font.mvec", 18, ink }, flags = kHAlignLeft + kVAlignCenter }
 end
 
-local function Field(name, y)
-    return TextEdit{ name = name, label = "", length = 32, x = 360, y = y, w = 220, h = 30,
+local function Field(name, y, password)
+    return TextEdit{ name = name, label = "", length = 32, password = password, x = 360, y = y, w = 220, h = 30,
                      font = { "fonts/ui_font.mvec", 18, ink }, flags = kHAlignLeft + kVAlignCenter }
 end
 
@@ -49,7 +49,7 @@ function MakeSubmitDialog(title, send)
         Line("submit_account", "submit_account", 220, 240, 130),
         Field("accountedit", 240),
         Line("submit_password", "submit_password", 220, 280, 130),
-        Field("passedit", 280),
+        Field("passedit", 280, true),
         Button{ name = "remember", x = 360, y = 320, type = kToggle, graphics = switch, scale = 0.2 },
         Line("submit_remember", "submit_remember", 400, 320, 180),
         Line("submitconnect", "submit_connect", 220, 250, 360),

@@ -128,7 +128,9 @@ void CResultsState::ResetTally() {
 
 void CResultsState::Update() {
     Velox::CBaseState::Update();
-    if (TWindowManager* manager = TWindowManager::GetInstance()) manager->SetFocusWindow(this);
+    // The keyboard is the results' only while their own modal is on top: a dialog opened over
+    // them (the hiscores, the score's submit form) keeps its field's focus between two keys.
+    KeepKeyboard();
     const bool entered = wantedTallyStep_ != tallyStep_;
     if (entered) tallyStep_ = wantedTallyStep_;
     if (tallyTimerMs_ > 0) tallyTimerMs_ -= kStepMs;

@@ -71,6 +71,20 @@ std::vector<std::uint8_t> DialogFrame() {
     return Encode(canvas);
 }
 
+// The box of a text field: a warm white inlay with a quiet inner shade along its top, so a field
+// reads as a place to type even while it is empty. 300 x 40, the name dialog's field.
+std::vector<std::uint8_t> TextField() {
+    Canvas canvas(300, 40, Edges::Smooth);
+    canvas.RoundedRect(1, 1, 298, 38, 9);
+    canvas.Fill(Paint::Chalk);
+    canvas.MoveTo(10, 5);
+    canvas.LineTo(290, 5);
+    canvas.Line(Paint::Sand, 2);
+    canvas.RoundedRect(1, 1, 298, 38, 9);
+    canvas.Outline();
+    return Encode(canvas);
+}
+
 // The rail is a ribbon drawn once and cut in three: its ends and a middle that is the same in every
 // column, so stretching it keeps it straight.
 constexpr int kRailCap = 12;
@@ -128,16 +142,11 @@ std::vector<std::uint8_t> Checkmark() {
 
 std::vector<Picture> UiKitPictures() {
     return {
-        {"ui/button_disabled.png", ButtonDisabled},
-        {"ui/checkmark.png", Checkmark},
-        {"ui/button_hover.png", ButtonHover},
-        {"ui/button_normal.png", ButtonNormal},
-        {"ui/button_pressed.png", ButtonPressed},
-        {"ui/dialog_frame.png", DialogFrame},
-        {"ui/slider_rail_left.png", RailLeft},
-        {"ui/slider_rail_middle.png", RailMiddle},
-        {"ui/slider_rail_right.png", RailRight},
-        {"ui/slider_thumb.png", ThumbNormal},
-        {"ui/slider_thumb_hover.png", ThumbHover},
+        {"ui/button_disabled.png", ButtonDisabled}, {"ui/checkmark.png", Checkmark},
+        {"ui/button_hover.png", ButtonHover},       {"ui/button_normal.png", ButtonNormal},
+        {"ui/button_pressed.png", ButtonPressed},   {"ui/dialog_frame.png", DialogFrame},
+        {"ui/slider_rail_left.png", RailLeft},      {"ui/slider_rail_middle.png", RailMiddle},
+        {"ui/slider_rail_right.png", RailRight},    {"ui/slider_thumb.png", ThumbNormal},
+        {"ui/slider_thumb_hover.png", ThumbHover},  {"ui/text_field.png", TextField},
     };
 }
