@@ -5,7 +5,6 @@
 #include "framework/core/TPlatform.h"
 #include "framework/core/TTask.h"
 #include "framework/graphics/TTexture.h"
-#include "framework/ui/TWindowManager.h"
 #include "game/shell/CGameSettings.h"
 #include "game/shell/CMetrics.h"
 #include "game/shell/ResultsSave.h"
