@@ -149,8 +149,8 @@ TEST_F(TextEditTest, TabInAFieldOutsideAnyDialogIsLeftAlone) {
 // A key a field leaves climbs to the dialog; the first field, at the corner where the pump puts
 // every key, never sees it.
 TEST_F(TextEditTest, KeysAFieldLeavesNeverReachTheFieldAtTheCorner) {
-    // The first field has room for one more character.
-    fields[0]->SetText("ab");
+    // Full, the first field would still take a backspace, and then a character again.
+    fields[0]->SetText("abc");
     manager->DoLuaString(dialog, "MakeDialog{ RecEdit{ name = 'short', y = 120, w = 200, h = 30, length = 2 } }");
     TTextEdit* full = TTextEdit::Cast(root->FindChild("short"));
     ASSERT_NE(full, nullptr);
@@ -168,7 +168,7 @@ TEST_F(TextEditTest, KeysAFieldLeavesNeverReachTheFieldAtTheCorner) {
     for (const Step& s : steps) {
         manager->SetFocusWindow(s.focused);
         Type(s.typed);
-        EXPECT_EQ(Text(fields[0]), "ab") << s.what;
+        EXPECT_EQ(Text(fields[0]), "abc") << s.what;
         EXPECT_EQ(manager->GetFocusWindow(), s.focusAfter) << s.what;
     }
     EXPECT_EQ(Text(full), "xy");
