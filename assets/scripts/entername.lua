@@ -1,6 +1,7 @@
 -- The name dialog. The player types a name; OK (shown only while there is a name) makes a new
 -- player of it, or renames the current player when the dialog was opened with rename = true. A
--- name that is taken is refused with a line in the dialog. The name is handed on only as a value.
+-- name that is taken is refused with a line in the dialog, which goes once the name is edited. The
+-- name is handed on only as a value.
 -- Opened with cancel = true (from the player list) it offers a Cancel that changes nothing; at the
 -- first start a name is needed.
 
@@ -22,6 +23,8 @@ function EnterNameOk()
     end
     if IsNameInUse(name) then
         SetLabel("entername_inuse", GetString("entername_inuse"))
+        -- The press on OK took the keys from the field: give them back for another name.
+        SetFocus("nameedit")
         return
     end
     if gDialogTable.rename then
