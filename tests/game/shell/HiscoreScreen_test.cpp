@@ -97,6 +97,21 @@ protected:
             if (ShownIn(dialog, outcome)) return 0;
         return 1;
     }
+    // Polls as the dialog's timer does until an outcome shows.
+    void AwaitOutcome(CHiscoreSubmit* dialog) {
+        WaitWhile(1, [&] {
+            dialog->OnTimer();
+            return Pending(dialog);
+        });
+    }
+    // The submit form over the local table, with a score to send and no server to reach.
+    CHiscoreSubmit* OpenFormWithNoServer() {
+        UseServer("http://127.0.0.1:" + std::to_string(UnusedPort()) + "/hiscore");
+        settings->GetHiscores()->AddLocalScore(500, false, nullptr, nullptr);
+        OpenScreen();
+        Press("submit");
+        return Dialog();
+    }
 
     std::unique_ptr<TestHttpServer> server;
     CHiscore* screen = nullptr;
@@ -253,10 +268,7 @@ TEST_F(HiscoreScreenTest, MedalsAreSentUnderTheAccountAndMarkedAsSent) {
     CHiscoreSubmit* dialog = Dialog();
     ASSERT_NE(dialog, nullptr);
     Lua("SubmitMedalsToServer('ignored', 'annie', 'pw', false)");
-    WaitWhile(1, [&] {
-        dialog->OnTimer();
-        return Pending(dialog);
-    });
+    AwaitOutcome(dialog);
     EXPECT_TRUE(ShownIn(dialog, "submitsuccessok"));
     EXPECT_EQ(TextOf(dialog, "submitconnect"), "Your medals were sent.");
     EXPECT_FALSE(settings->AreMedalsAvailForSubmit());
@@ -264,17 +276,10 @@ TEST_F(HiscoreScreenTest, MedalsAreSentUnderTheAccountAndMarkedAsSent) {
 }
 
 TEST_F(HiscoreScreenTest, AFailedSubmissionShowsTheMessageWithAnOk) {
-    UseServer("http://127.0.0.1:" + std::to_string(UnusedPort()) + "/hiscore");
-    settings->GetHiscores()->AddLocalScore(500, false, nullptr, nullptr);
-    OpenScreen();
-    Press("submit");
-    CHiscoreSubmit* dialog = Dialog();
+    CHiscoreSubmit* dialog = OpenFormWithNoServer();
     ASSERT_NE(dialog, nullptr);
     Lua("SubmitToServer('Ann', '', '', false)");
-    WaitWhile(1, [&] {
-        dialog->OnTimer();
-        return Pending(dialog);
-    });
+    AwaitOutcome(dialog);
     EXPECT_TRUE(ShownIn(dialog, "submiterrorok"));
     EXPECT_EQ(TextOf(dialog, "submiterror"), kUnreachable);
     EXPECT_FALSE(ShownIn(dialog, "submitconnect"));
@@ -285,11 +290,7 @@ TEST_F(HiscoreScreenTest, AFailedSubmissionShowsTheMessageWithAnOk) {
 // the score is on its way and when the server's answer shows.
 TEST_F(HiscoreScreenTest, TheFormsFieldsLieOnBoxesThatGoWithTheForm) {
     WriteAsset("ui/text_field_small.png", ReadShippedAsset("ui/text_field_small.png"));
-    UseServer("http://127.0.0.1:" + std::to_string(UnusedPort()) + "/hiscore");
-    settings->GetHiscores()->AddLocalScore(500, false, nullptr, nullptr);
-    OpenScreen();
-    Press("submit");
-    CHiscoreSubmit* dialog = Dialog();
+    CHiscoreSubmit* dialog = OpenFormWithNoServer();
     ASSERT_NE(dialog, nullptr);
     const std::pair<const char*, const char*> fields[] = {
         {"nameedit", "namebox"}, {"accountedit", "accountbox"}, {"passedit", "passbox"}};
@@ -306,10 +307,7 @@ TEST_F(HiscoreScreenTest, TheFormsFieldsLieOnBoxesThatGoWithTheForm) {
     }
     Lua("SubmitToServer('Ann', '', '', false)");
     for (const auto& [field, box] : fields) EXPECT_FALSE(ShownIn(dialog, box)) << box << " while waiting";
-    WaitWhile(1, [&] {
-        dialog->OnTimer();
-        return Pending(dialog);
-    });
+    AwaitOutcome(dialog);
     ASSERT_TRUE(ShownIn(dialog, "submiterrorok"));
     for (const auto& [field, box] : fields) EXPECT_FALSE(ShownIn(dialog, box)) << box << " under the answer";
 }
