@@ -2,7 +2,7 @@
 # Both install the Debian packages the build needs, but only when one is missing.
 
 PACKAGES := cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
-	clang libclang-rt-14-dev zlib1g-dev libsdl2-dev libgl-dev libgl1-mesa-dri libegl1 libegl-mesa0 \
+	clang libclang-rt-14-dev zlib1g-dev libsdl2-dev libx11-dev libgl-dev libgl1-mesa-dri libegl1 libegl-mesa0 \
 	libpng-dev libcairo2-dev libjpeg62-turbo-dev libogg-dev libvorbis-dev libcurl4-openssl-dev xvfb xauth \
 	libfreetype-dev fonts-dejavu-core python3 python3-cryptography
 

@@ -15,6 +15,7 @@
 #include "framework/graphics/TRenderer.h"
 #include "framework/ui/TButton.h"
 #include "framework/ui/TText.h"
+#include "framework/ui/TTextEdit.h"
 #include "tests/game/app/GameRunSupport.h"
 #include "tests/game/app/Scenario.h"
 
@@ -45,6 +46,7 @@ public:
                 // Between two screens there may be none for a moment.
                 if (!top.empty() && (screens.empty() || screens.back() != top)) screens.push_back(top);
             }
+            TypeWhenDue();
             scenario.Advance();
         };
     }
@@ -95,6 +97,24 @@ public:
             run_.events.Push(event);
         }
     }
+    // Types the text a character every `interval` ms of game time, the first at once, as a
+    // player types; the characters come while the run goes on.
+    void TypeSpaced(const std::string& text, uint32_t interval) {
+        spaced_ = text;
+        spacedInterval_ = interval;
+        nextSpaced_ = run_.Now();
+    }
+    // Until a key's interval after the last one: the pump has handed it on by then.
+    bool TypingSpaced() const { return !spaced_.empty() || run_.Now() < nextSpaced_; }
+    // What the named text field of the top modal shows, cursor mark left out.
+    static std::string ShownIn(const char* name) {
+        const TTextEdit* field = TTextEdit::Cast(Find(name));
+        std::string shown = field ? field->GetShownText().CStr() : "";
+        const std::string cursor = "<cursor>";
+        if (const size_t at = shown.find(cursor); at != std::string::npos) shown.erase(at, cursor.size());
+        return shown;
+    }
+
     // Presses at `from` (in the game's picture), moves to `to` and lets go there.
     void Drag(TPoint from, TPoint to) {
         const std::pair<platform::NativeEventType, TPoint> steps[] = {{platform::NativeEventType::MouseMove, from},
@@ -185,7 +205,17 @@ public:
     std::vector<Shot> shots;
 
 private:
+    void TypeWhenDue() {
+        if (spaced_.empty() || run_.Now() < nextSpaced_) return;
+        Type(spaced_.substr(0, 1));
+        spaced_.erase(0, 1);
+        nextSpaced_ = run_.Now() + spacedInterval_;
+    }
+
     GameRun& run_;
     std::string top_;
     uint32_t since_ = 0;
+    std::string spaced_;
+    uint32_t spacedInterval_ = 0;
+    uint32_t nextSpaced_ = 0;
 };
