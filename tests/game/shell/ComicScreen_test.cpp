@@ -159,6 +159,43 @@ TEST_F(ComicScreenTest, AShopsLastLevelLeadsToTheMapWithItsDialogOncePerShop) {
     EXPECT_EQ(UserInt("Unlocked_Shop_2"), 0);
 }
 
+// The game's own map after a shop's last level: it preselects the player's furthest level, which
+// moves the career on to the next shop, but the note names the shop just finished, the last one
+// included.
+class ComicToRealMapTest : public ComicScreenTest {
+protected:
+    void SetUp() override {
+        ComicScreenTest::SetUp();
+        WriteAsset("scripts/mapstate.lua", ReadShippedAsset("scripts/mapstate.lua"));
+    }
+};
+
+TEST_F(ComicToRealMapTest, TheNoteAfterAShopsLastLevelNamesThatShop) {
+    CareerRecord& career = settings->GetCareer();
+    for (int shop = 0; shop < CareerRecord::kShops; ++shop) {
+        SCOPED_TRACE(shop);
+        // What the won last level left: the next shop open and preselected; after the last shop
+        // the furthest level stays its own last one.
+        const bool last = shop == CareerRecord::kShops - 1;
+        career.SetShopUnlocked(shop, true);
+        career.SetLevelUnlocked(shop, 9, true);
+        if (!last) {
+            career.SetShopUnlocked(shop + 1, true);
+            career.SetLevelUnlocked(shop + 1, 0, true);
+        }
+        SetUserInt("Hi_Store", last ? shop : shop + 1);
+        SetUserInt("Hi_Level", last ? 9 : 0);
+        OpenComic(0, shop, 9);
+        Lua("SkipComic()");
+        ASSERT_EQ(ModalNames().front(), "MapModalWindow");
+        const std::string n = std::to_string(shop + 1);
+        EXPECT_EQ(RunQueuedDialogs(), "scripts/ok.lua:shop" + n + "_complete_body:shop" + n + "_complete_title;");
+        EXPECT_EQ(UserInt(("Unlocked_Shop_" + n).c_str()), 1);
+        manager->DoPopModal("MapModalWindow");
+        Tick();
+    }
+}
+
 TEST_F(ComicScreenTest, InEndlessPlayTheComicOnlyCloses) {
     settings->SetCurrentGameMode(2);
     CComicState* comic = OpenComic(0, 0, 9);
