@@ -1,11 +1,14 @@
 -- The player list: one radio button per player (at most ten), the current player checked. OK
--- switches to the checked player, "New player" asks a name, "Delete" removes the checked player.
--- Names arrive as values from the game and are shown as typed, never as mark-up.
+-- switches to the checked player, "New player" asks a name (while there are fewer than ten),
+-- "Delete" asks whether to remove the checked player and does so only on "yes"; with the last
+-- player gone the name dialog follows at once, since someone must be playing. Names arrive as
+-- values from the game and are shown as typed, never as mark-up.
 
 local plate = { "ui/button_normal", "ui/button_pressed", "ui/button_hover" }
 -- Off, on, off under the pointer, on under the pointer.
 local switch = { "ui/button_normal", "ui/button_pressed", "ui/button_hover", "ui/button_pressed" }
 local ink = { 0.23, 0.16, 0.25, 1.0 }
+local maxPlayers = 10
 
 -- current: the current player's index (-1 for none); count: how many players there are; names:
 -- the first ten players' names, from 1.
@@ -24,26 +27,42 @@ function UpdatePlayerChoices(current, count, names)
     end
     EnableWindow("chooseok", count > 0)
     EnableWindow("deleteplayer", count > 0)
+    EnableWindow("newplayer", count < maxPlayers)
 end
 
-local function Caption(label)
-    return Text{ name = "label", label = label, x = 0, y = 0, w = 200, h = 56,
-                 font = { "fonts/ui_font.mvec", 24, ink }, flags = kHAlignCenter + kVAlignCenter }
+local function DeleteSelectedPlayer()
+    local user = GetCurrentSelectedUser()
+    local question = GetString("deleteplayer_body", EscapeMarkup(GetSelectedPlayerName()))
+    if DisplayDialog{ "scripts/yesno.lua", title = "deleteplayer_title", body = "#" .. question } ~= "yes" then
+        return
+    end
+    DeleteUser(user)
+    while GetNumUsers() == 0 do
+        DisplayDialog{ "scripts/entername.lua" }
+    end
 end
 
+-- A caption as large as its plate, which is drawn at the button's scale.
+local function Caption(label, scale, size)
+    return Text{ name = "label", label = label, x = 0, y = 0, w = 200 * scale, h = 56 * scale,
+                 font = { "fonts/ui_font.mvec", size, ink }, flags = kHAlignCenter + kVAlignCenter }
+end
+
+-- Two columns of five rows, inside the frame below its header band; a row holds a name of the
+-- longest the name dialog takes.
 local function Choice(index)
-    local x, row = 190, index
+    local x, row = 220, index
     if index >= 5 then
         x, row = 410, index - 5
     end
-    return Button{ name = "button" .. index, type = kRadio, graphics = switch, scale = 0.75,
-                   x = x, y = 140 + row * 48, Caption("") }
+    return Button{ name = "button" .. index, type = kRadio, graphics = switch, scale = 0.85,
+                   x = x, y = 176 + row * 50, Caption("", 0.85, 20) }
 end
 
 local function Command(name, label, x, f)
-    return Button{ name = name, x = x, y = 440, graphics = plate, scale = 0.6,
+    return Button{ name = name, x = x, y = 444, graphics = plate, scale = 0.65,
                    sound = "audio/sfx/button_click", rolloversound = "audio/sfx/button_rollover",
-                   command = f, Caption(label) }
+                   command = f, Caption(label, 0.65, 20) }
 end
 
 MakeDialog{
@@ -52,23 +71,23 @@ MakeDialog{
         name = "chooseplayer",
         x = 0, y = 0, w = 800, h = 600,
         Bitmap{ name = "frame", image = "ui/dialog_frame", alpha = true, x = kCenter, y = kCenter, scale = 1.5 },
-        Text{ name = "chooseplayer_title", label = "chooseplayer_title", x = 200, y = 80, w = 400, h = 40,
+        Text{ name = "chooseplayer_title", label = "chooseplayer_title", x = 200, y = 82, w = 400, h = 46,
               font = { "fonts/ui_font.mvec", 26, ink }, flags = kHAlignCenter + kVAlignCenter },
         BeginGroup(),
         Choice(0), Choice(1), Choice(2), Choice(3), Choice(4),
         Choice(5), Choice(6), Choice(7), Choice(8), Choice(9),
-        Command("chooseok", "ok", 130, function()
+        Command("chooseok", "ok", 110, function()
             ChangeUsers(GetCurrentSelectedUser())
             CloseWindow("chooseok")
         end),
-        Command("newplayer", "chooseplayer_new", 270, function()
-            DisplayDialog{ "scripts/entername.lua" }
+        Command("newplayer", "chooseplayer_new", 260, function()
+            DisplayDialog{ "scripts/entername.lua", cancel = true }
             SetPlayerChoices()
         end),
         Command("deleteplayer", "chooseplayer_delete", 410, function()
-            DeleteUser(GetCurrentSelectedUser())
+            DeleteSelectedPlayer()
             SetPlayerChoices()
         end),
-        Command("choosecancel", "cancel", 550, function() CloseWindow("choosecancel") end),
+        Command("choosecancel", "cancel", 560, function() CloseWindow("choosecancel") end),
     },
 }

@@ -7,16 +7,19 @@ local ink = { 0.23, 0.16, 0.25, 1.0 }
 local clickSound = "audio/sfx/button_click"
 local rolloverSound = "audio/sfx/button_rollover"
 
-local function Line(name, label, x, y, w, size)
-    return Text{ name = name, label = label, x = x, y = y, w = w, h = 30,
-                 font = { "fonts/ui_font.mvec", size or 20, ink }, flags = kHAlignLeft + kVAlignCenter }
+-- A line of text; h and a top alignment make room for a text that wraps.
+local function Line(name, label, x, y, w, size, h)
+    return Text{ name = name, label = label, x = x, y = y, w = w, h = h or 26,
+                 font = { "fonts/ui_font.mvec", size or 20, ink },
+                 flags = kHAlignLeft + (h and kVAlignTop or kVAlignCenter) }
 end
 
--- A button without a command: its press reaches the screen as a message named after it.
-local function Command(name, label, x, y)
-    return Button{ name = name, x = x, y = y, graphics = plate, scale = 0.5,
+-- A button without a command: its press reaches the screen as a message named after it. The
+-- plate is drawn at 0.7 of its 200 x 56 size, and so is the caption's box.
+local function Command(name, label, x, y, close)
+    return Button{ name = name, x = x, y = y, graphics = plate, scale = 0.7, close = close,
                    sound = clickSound, rolloversound = rolloverSound,
-                   Text{ name = "label", label = label, x = 0, y = 0, w = 100, h = 28,
+                   Text{ name = "label", label = label, x = 0, y = 0, w = 140, h = 39,
                          font = { "fonts/ui_font.mvec", 18, ink }, flags = kHAlignCenter + kVAlignCenter } }
 end
 
@@ -27,12 +30,12 @@ local function Arrow(name, x, y, hflip)
 end
 
 local function Row(i)
-    local y = 40 + (i - 1) * 36
+    local y = 32 + (i - 1) * 26
     return Group{
-        Line(tostring(i), "", 10, y, 40),
-        Bitmap{ name = "p1_" .. i, image = "ui/checkmark", x = 50, y = y + 4, scale = 0.5 },
-        Line("name" .. i, "", 80, y, 200),
-        Line("score" .. i, "", 290, y, 100),
+        Line(tostring(i), "", 0, y, 40, 18),
+        Bitmap{ name = "p1_" .. i, image = "ui/checkmark", x = 40, y = y + 7, scale = 0.5 },
+        Line("name" .. i, "", 58, y, 170, 18),
+        Line("score" .. i, "", 232, y, 64, 18),
     }
 end
 
@@ -48,54 +51,58 @@ function UpdateButtons()
     EnableWindow("gamemoderight", showingLocal or showingWorld)
     EnableWindow("categoryleft", showingWorld)
     EnableWindow("categoryright", showingWorld)
-    SetLabel("bestscore", GetMyBestScore())
+    SetLabel("bestscore", GetString("hiscore_best", GetMyBestScore()))
 end
 
+-- The frame is drawn at 1.4 of its size, from (92, 76) to (708, 524): the title and the game mode
+-- sit in its header band, which ends at y 157; the tables and buttons inside its seam, from
+-- (113, 175) to (673, 486). The backdrop hides the screen the table was opened over.
 MakeDialog{
     name = "HiscoreModalWindow",
     HiscoreWindow{
         name = "hiscores", x = 0, y = 0, w = 800, h = 600,
+        Bitmap{ name = "backdrop", image = "screens/menu_background" },
         Bitmap{ name = "frame", image = "ui/dialog_frame", alpha = true, x = kCenter, y = kCenter, scale = 1.4 },
-        Line("title", "hiscore_title", 60, 40, 300, 28),
-        Arrow("gamemodeleft", 60, 80, true),
-        Line("gamemode", "", 110, 80, 200, 22),
-        Arrow("gamemoderight", 320, 80, false),
+        Text{ name = "title", label = "hiscore_title", x = 116, y = 90, w = 260, h = 40,
+              font = { "fonts/ui_font.mvec", 28, ink }, flags = kHAlignLeft + kVAlignCenter },
+        Arrow("gamemodeleft", 420, 94, true),
+        Text{ name = "gamemode", label = "", x = 456, y = 90, w = 176, h = 40,
+              font = { "fonts/ui_font.mvec", 20, ink }, flags = kHAlignCenter + kVAlignCenter },
+        Arrow("gamemoderight", 636, 94, false),
         Window{
-            name = "leftpanel", x = 60, y = 120, w = 400, h = 420,
-            Line("local", "hiscore_local", 10, 0, 380),
-            Line("global", "hiscore_global", 10, 0, 380),
-            Line("topplayers", "hiscore_topplayers", 10, 0, 380),
+            name = "leftpanel", x = 124, y = 180, w = 330, h = 296,
+            Line("local", "hiscore_local", 0, 0, 330),
+            Line("global", "hiscore_global", 0, 0, 330),
+            Line("topplayers", "hiscore_topplayers", 0, 0, 330),
             Row(1), Row(2), Row(3), Row(4), Row(5), Row(6), Row(7), Row(8), Row(9), Row(10),
-            Arrow("scrollup", 360, 40, true),
-            Arrow("scrolldown", 360, 364, false),
+            Arrow("scrollup", 298, 32, true),
+            Arrow("scrolldown", 298, 262, false),
         },
         Window{
-            name = "rightpanel", x = 480, y = 120, w = 260, h = 420,
-            Line("info", "hiscore_info", 0, 0, 260, 16),
-            Line("eligible", "hiscore_eligible", 0, 40, 220, 18),
-            Bitmap{ name = "eligibleasterisk", image = "ui/checkmark", x = 230, y = 44, scale = 0.5 },
-            Line("bestscore", "", 0, 70, 200, 18),
-            Command("submit", "hiscore_submit", 0, 110),
-            Command("submit_medals", "hiscore_submit_medals", 0, 150),
-            Command("view", "hiscore_view", 0, 190),
+            name = "rightpanel", x = 470, y = 180, w = 196, h = 296,
+            Line("info", "hiscore_info", 0, 0, 196, 16, 66),
+            Line("eligible", "hiscore_eligible", 0, 70, 164, 16),
+            Bitmap{ name = "eligibleasterisk", image = "ui/checkmark", x = 168, y = 79, scale = 0.5 },
+            Line("bestscore", "", 0, 98, 196, 18),
+            Command("submit", "hiscore_submit", 28, 124),
+            Command("submit_medals", "hiscore_submit_medals", 28, 168),
+            Command("view", "hiscore_view", 28, 212),
         },
         Window{
-            name = "rightpanelsmall", x = 480, y = 120, w = 260, h = 420,
+            name = "rightpanelsmall", x = 470, y = 180, w = 196, h = 296,
             Arrow("categoryleft", 0, 0, true),
-            Line("category", "", 50, 0, 160, 18),
-            Arrow("categoryright", 220, 0, false),
-            Line("server", "hiscore_server", 0, 40, 260, 16),
-            Line("error", "", 0, 40, 260, 16),
-            Line("yourrank", "", 0, 80, 260, 18),
-            Line("rankvalue", "", 0, 110, 260, 18),
-            Line("yourrankglobalinfo", "hiscore_yourrankglobalinfo", 0, 110, 260, 16),
-            Line("congratulations", "hiscore_congratulations", 0, 140, 260, 16),
-            Line("dnq", "hiscore_dnq", 0, 140, 260, 16),
-            Command("viewlocal", "hiscore_viewlocal", 0, 190),
+            Text{ name = "category", label = "", x = 36, y = 0, w = 124, h = 32,
+                  font = { "fonts/ui_font.mvec", 16, ink }, flags = kHAlignCenter + kVAlignCenter },
+            Arrow("categoryright", 164, 0, false),
+            Line("server", "hiscore_server", 0, 40, 196, 16, 66),
+            Line("error", "", 0, 40, 196, 16, 66),
+            Line("yourrank", "", 0, 110, 196, 18),
+            Line("rankvalue", "", 0, 138, 196, 18),
+            Line("yourrankglobalinfo", "hiscore_yourrankglobalinfo", 0, 138, 196, 16, 50),
+            Line("congratulations", "hiscore_congratulations", 0, 138, 196, 16, 50),
+            Line("dnq", "hiscore_dnq", 0, 138, 196, 16, 50),
+            Command("viewlocal", "hiscore_viewlocal", 28, 212),
         },
-        Button{ name = "back", x = 640, y = 540, graphics = plate, scale = 0.5, close = true,
-                sound = clickSound, rolloversound = rolloverSound,
-                Text{ name = "label", label = "hiscore_back", x = 0, y = 0, w = 100, h = 28,
-                      font = { "fonts/ui_font.mvec", 18, ink }, flags = kHAlignCenter + kVAlignCenter } },
+        Command("back", "hiscore_back", 498, 440, true),
     },
 }

@@ -2,9 +2,19 @@
 -- main menu, opened again should it ever close. It runs as the UI script's coroutine and stays in
 -- it, waiting for messages, for as long as the game runs: the quit question that closing the
 -- window asks is handed to this coroutine, where its dialog can wait for the answer.
+
+-- The game's name on the splash's ribbon.
+local title = Text{ name = "splashtitle", label = "windowtitle", x = 200, y = 458, w = 400, h = 80,
+                    font = { "fonts/ui_font.mvec", 44, { 0.42, 0.23, 0.45, 1.0 } },
+                    flags = kHAlignCenter + kVAlignCenter }
+
 return function()
+    local style = gCurrentDefaultStyle
+    SetDefaultStyle{ parent = style, splashoverlay = { title } }
     DisplaySplash("screens/splash", "", 2500)
-    if GetNumUsers() == 0 then
+    SetDefaultStyle(style)
+    -- Someone must be playing: the name dialog stays until there is a player.
+    while GetNumUsers() == 0 do
         DisplayDialog{ "scripts/entername.lua" }
     end
     while true do

@@ -25,7 +25,7 @@ local function Caption(label, w, h)
 end
 
 local function PanelText(name, y, size)
-    return Text{ name = name, label = "", x = 10, y = y, w = 200, h = 30,
+    return Text{ name = name, label = "", x = 10, y = y, w = 190, h = 30,
                  font = { "fonts/ui_font.mvec", size, ink }, flags = kHAlignLeft + kVAlignCenter }
 end
 
@@ -41,34 +41,37 @@ local function ShopButton(shop)
                    Caption("shop" .. shop, 120, 34) }
 end
 
+-- Along the bottom edge, clear of the path's last levels.
 local function UpgradeButton(shop)
-    return Button{ name = "upgrade_button_shop" .. shop, x = 20 + (shop - 1) * 90, y = 560, graphics = plate,
-                   scale = 0.35, sound = clickSound, rolloversound = rolloverSound,
+    return Button{ name = "upgrade_button_shop" .. shop, x = 10 + (shop - 1) * 104, y = 562, graphics = plate,
+                   scale = 0.5, sound = clickSound, rolloversound = rolloverSound,
                    command = function()
                        SetInitParameter(shop)
                        PushModal("scripts/upgradestate.lua")
                        ReadFile("scripts/upgradestate.lua")
                    end,
-                   Caption("map_upgrades", 70, 20) }
+                   Caption("map_upgrades", 100, 28) }
 end
 
 local map = {
     name = "MapState", x = 0, y = 0, w = 800, h = 600,
     Bitmap{ name = "map", image = "map/map", x = 0, y = 0 },
+    -- The key panel sits in the corner the path leaves free, left of the first level.
     Window{
-        name = "story_mode_dialog", x = 20, y = 20, w = 220, h = 190,
+        name = "story_mode_dialog", x = 10, y = 10, w = 210, h = 190,
         Bitmap{ name = "key_frame", image = "map/key_panel", x = 0, y = 0 },
         PanelText("key_title", 10, 24),
         PanelText("key_sub_title", 45, 20),
         PanelText("key_score", 75, 20),
         PanelText("key_status", 105, 20),
-        Button{ name = "play", x = 30, y = 140, graphics = plate, scale = 0.6, default = true,
+        Button{ name = "play", x = 45, y = 140, graphics = plate, scale = 0.6, default = true,
                 sound = clickSound, rolloversound = rolloverSound,
                 command = function() LaunchLevel() end, Caption("map_play", 120, 34) },
     },
     ShopButton(1), ShopButton(2), ShopButton(3), ShopButton(4), ShopButton(5),
     UpgradeButton(1), UpgradeButton(2), UpgradeButton(3), UpgradeButton(4), UpgradeButton(5),
-    Button{ name = "back", x = 680, y = 550, graphics = plate, scale = 0.5,
+    -- Top right: the bottom right holds the last shop's levels.
+    Button{ name = "back", x = 690, y = 12, graphics = plate, scale = 0.5,
             sound = clickSound, rolloversound = rolloverSound,
             command = function() QuitToMainMenu() end, Caption("map_back", 100, 28) },
 }

@@ -4,15 +4,16 @@
 local plate = { "ui/button_normal", "ui/button_pressed", "ui/button_hover" }
 local ink = { 0.23, 0.16, 0.25, 1.0 }
 
+-- The plates are drawn at 0.8 of their 200 x 56 size: the caption's box is the plate.
 local function Caption(label, size)
-    return Text{ name = "label", label = label, x = 0, y = 0, w = 200, h = 56,
+    return Text{ name = "label", label = label, x = 0, y = 0, w = 160, h = 45,
                  font = { "fonts/ui_font.mvec", size, ink }, flags = kHAlignCenter + kVAlignCenter }
 end
 
 local function MenuButton(name, label, x, y, f)
     return Button{ name = name, x = x, y = y, graphics = plate, scale = 0.8,
                    sound = "audio/sfx/button_click", rolloversound = "audio/sfx/button_rollover",
-                   command = f, Caption(label, 24) }
+                   command = f, Caption(label, 22) }
 end
 
 -- Whether a screen's script is there to be opened: a missing one would end the main script,

@@ -26,7 +26,7 @@ local function ToMenu()
 end
 
 local function Choice(name, x, label, command)
-    return Button{ name = name, x = x, y = 530, scale = 0.7, graphics = plate,
+    return Button{ name = name, x = x, y = 546, scale = 0.7, graphics = plate,
                    sound = "audio/sfx/button_click", rolloversound = "audio/sfx/button_rollover",
                    command = command, Caption(label) }
 end

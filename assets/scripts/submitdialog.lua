@@ -3,7 +3,8 @@
 -- its outcome. The values the screen set arrive as globals and are put into the fields as text.
 
 local plate = { "ui/button_normal", "ui/button_pressed", "ui/button_hover" }
-local switch = { "ui/button_normal", "ui/button_pressed", "ui/button_hover", "ui/button_pressed" }
+-- Off, on, off under the pointer, on under the pointer: the tick tells the state.
+local tickbox = { "ui/tickbox_off", "ui/tickbox_on", "ui/tickbox_off_hover", "ui/tickbox_on_hover" }
 local ink = { 0.23, 0.16, 0.25, 1.0 }
 
 local function Line(name, label, x, y, w)
@@ -39,25 +40,30 @@ function SwitchModes(waiting)
     EnableWindow("submitsuccessok", false)
 end
 
+-- The frame's header band (to y 198) holds the heading; the form lies inside its seam, from
+-- (195, 211) to (595, 433).
 function MakeSubmitDialog(title, send)
     MakeDialog{
         name = "submit_dialog",
         Bitmap{ name = "frame", image = "ui/dialog_frame", alpha = true, x = kCenter, y = kCenter },
-        Line("submit_heading", title, 220, 150, 360),
-        Line("submit_name", "submit_name", 220, 200, 130),
-        Field("nameedit", 200),
-        Line("submit_account", "submit_account", 220, 240, 130),
-        Field("accountedit", 240),
-        Line("submit_password", "submit_password", 220, 280, 130),
-        Field("passedit", 280),
-        Button{ name = "remember", x = 360, y = 320, type = kToggle, graphics = switch, scale = 0.2 },
-        Line("submit_remember", "submit_remember", 400, 320, 180),
+        Text{ name = "submit_heading", label = title, x = 200, y = 148, w = 400, h = 40,
+              font = { "fonts/ui_font.mvec", 24, ink }, flags = kHAlignCenter + kVAlignCenter },
+        Line("submit_name", "submit_name", 220, 214, 130),
+        Field("nameedit", 214),
+        Line("submit_account", "submit_account", 220, 252, 130),
+        Field("accountedit", 252),
+        Line("submit_password", "submit_password", 220, 290, 130),
+        Field("passedit", 290),
+        Button{ name = "remember", x = 360, y = 326, type = kToggle, graphics = tickbox },
+        Line("submit_remember", "submit_remember", 410, 331, 170),
         Line("submitconnect", "submit_connect", 220, 250, 360),
-        Line("submiterror", "", 220, 290, 360),
-        Action("submittoserver", "submit_send", 260, 380, send),
-        Action("submitcancel", "cancel", 440, 380, nil),
-        Action("submiterrorok", "ok", 350, 380, nil),
-        Action("submitsuccessok", "ok", 350, 380, nil),
+        -- The server's message may take two lines.
+        Text{ name = "submiterror", label = "", x = 210, y = 236, w = 380, h = 60,
+              font = { "fonts/ui_font.mvec", 18, ink }, flags = kHAlignCenter + kVAlignTop },
+        Action("submittoserver", "submit_send", 260, 384, send),
+        Action("submitcancel", "cancel", 440, 384, nil),
+        Action("submiterrorok", "ok", 350, 384, nil),
+        Action("submitsuccessok", "ok", 350, 384, nil),
     }
     -- The fields take the values as text: nothing in them is read as script or mark-up.
     SetLabel("nameedit", gNameEdit)

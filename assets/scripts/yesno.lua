@@ -12,7 +12,7 @@ end
 MakeDialog{
     name = "yesno",
     Bitmap{ name = "frame", image = "ui/dialog_frame", alpha = true, x = kCenter, y = kCenter },
-    Text{ name = "yesno_title", label = gDialogTable.title or "", x = 200, y = 170, w = 400, h = 40,
+    Text{ name = "yesno_title", label = gDialogTable.title or "", x = 200, y = 146, w = 400, h = 44,
           font = { "fonts/ui_font.mvec", 26, ink }, flags = kHAlignCenter + kVAlignCenter },
     Text{ name = "yesno_body", label = gDialogTable.body or "", x = 200, y = 215, w = 400, h = 130,
           font = { "fonts/ui_font.mvec", 20, ink }, flags = kHAlignCenter + kVAlignCenter },

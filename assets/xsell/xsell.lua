@@ -1,12 +1,25 @@
--- The cross-sell panel: up to six games with a description and a button each, the games site
--- and two lines of centred text. The window fills them in from xsell/xsell.xml.
+-- The cross-sell panel: the games with a description and a button each, the games site and two
+-- lines of centred text, on a dialog frame over the menu's backdrop. The window fills them in from
+-- xsell/xsell.xml. The frame is drawn at 1.5 of its size: its header band (to y 147) holds the
+-- first line, the rest lies inside its seam, from (92, 166) to (692, 500), which has room for the
+-- three games the file lists.
 
-local function Game(n, y)
+local plate = { "ui/button_normal", "ui/button_pressed", "ui/button_hover" }
+local ink = { 0.23, 0.16, 0.25, 1.0 }
+
+-- A caption as large as its plate, which is drawn at the button's scale.
+local function Caption(label, scale)
+    return Text{ name = "label", label = label, x = 0, y = 0, w = 200 * scale, h = 56 * scale,
+                 font = { "fonts/ui_font.mvec", 18, ink }, flags = kHAlignCenter + kVAlignCenter }
+end
+
+local function Game(n)
+    local y = 206 + (n - 1) * 64
     return Group{
-        Text{ name = "descrip" .. n, x = 60, y = y, w = 520, h = 48 },
-        Button{ name = "xsellbutton" .. n, x = 600, y = y, w = 140, h = 40,
-                graphics = { "ui/button_normal", "ui/button_pressed", "ui/button_hover" }, scale = 0.5,
-                command = function() LaunchGameLink(n) end },
+        Text{ name = "descrip" .. n, x = 110, y = y, w = 420, h = 56,
+              font = { "fonts/ui_font.mvec", 16, ink }, flags = kHAlignLeft + kVAlignTop },
+        Button{ name = "xsellbutton" .. n, x = 548, y = y + 8, graphics = plate, scale = 0.7,
+                command = function() LaunchGameLink(n) end, Caption("xsell_more", 0.7) },
     }
 end
 
@@ -14,16 +27,18 @@ MakeDialog{
     XSellWindow{
         name = "xsell", x = 0, y = 0, w = 800, h = 600,
         Bitmap{ name = "backdrop", image = "screens/menu_background" },
-        Text{ name = "centertext1", x = 0, y = 30, w = 800, h = 30, flags = kHAlignCenter },
-        Text{ name = "centertext2", x = 0, y = 64, w = 800, h = 30, flags = kHAlignCenter },
-        Game(1, 110), Game(2, 170), Game(3, 230), Game(4, 290), Game(5, 350), Game(6, 410),
-        Button{ name = "gamesite", x = 330, y = 480, w = 140, h = 40,
-                graphics = { "ui/button_normal", "ui/button_pressed", "ui/button_hover" },
-                command = function() LaunchGameLink(0) end },
-        Bitmap{ name = "sitelogo", image = "ui/button_disabled", x = 180, y = 480, scale = 0.5 },
-        Bitmap{ name = "northgalelogo", image = "ui/button_disabled", x = 520, y = 480, scale = 0.5 },
-        Button{ name = "xsellclose", x = 330, y = 540, close = true,
-                graphics = { "ui/button_normal", "ui/button_pressed", "ui/button_hover" }, scale = 0.5 },
+        Bitmap{ name = "frame", image = "ui/dialog_frame", alpha = true, x = kCenter, y = kCenter, scale = 1.5 },
+        Text{ name = "centertext1", x = 150, y = 80, w = 500, h = 44,
+              font = { "fonts/ui_font.mvec", 26, ink }, flags = kHAlignCenter + kVAlignCenter },
+        Text{ name = "centertext2", x = 120, y = 168, w = 560, h = 30,
+              font = { "fonts/ui_font.mvec", 20, ink }, flags = kHAlignCenter + kVAlignCenter },
+        Game(1), Game(2), Game(3),
+        Bitmap{ name = "sitelogo", image = "ui/logo_site", alpha = true, x = 112, y = 412 },
+        Button{ name = "gamesite", x = 196, y = 424, graphics = plate, scale = 0.8,
+                command = function() LaunchGameLink(0) end, Caption("xsell_site", 0.8) },
+        Button{ name = "xsellclose", x = 444, y = 424, graphics = plate, scale = 0.8, close = true,
+                Caption("xsell_close", 0.8) },
+        Bitmap{ name = "northgalelogo", image = "ui/logo_studio", alpha = true, x = 624, y = 412 },
     },
 }
 SetupXSell()

@@ -11,13 +11,13 @@ constexpr int kDamagedCopyNames = 10;
 
 }  // namespace
 
-void KeepDamagedCopy(const TString& fileName, const void* bytes, std::size_t size, mode_t mode) {
+void KeepDamagedCopy(const TString& fileName, const void* bytes, std::size_t size, mode_t mode, const char* what) {
     for (int n = 1; n <= kDamagedCopyNames; ++n) {
         const TString copy = n == 1 ? fileName + ".damaged" : TString::Format("%s.damaged.%d", fileName.CStr(), n);
         if (FileExists(copy)) continue;
-        DebugLog("%s could not be read whole; it is kept as %s", fileName.CStr(), copy.CStr());
+        DebugLog("%s %s; it is kept as %s", fileName.CStr(), what, copy.CStr());
         SaveFileSafely(copy, bytes, size, mode);
         return;
     }
-    DebugLog("%s could not be read whole, and no name is free to keep a copy", fileName.CStr());
+    DebugLog("%s %s, and no name is free to keep a copy", fileName.CStr(), what);
 }

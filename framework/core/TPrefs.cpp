@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <optional>
 
 #include "framework/core/DamagedFileCopy.h"
 #include "framework/core/DebugLog.h"
@@ -14,14 +13,7 @@
 
 namespace {
 
-constexpr std::uint32_t kMaxChunkLength = 4194304;
-constexpr unsigned kMaxUserIndex = 1024;
-constexpr std::size_t kMaxKeyLength = 0xFFFF;
 constexpr int kInstallFileMaxBytes = 4096;
-
-std::uint32_t ReadU32(const std::uint8_t* p) {
-    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
-}
 
 TString Lower(TString text) {
     text.ToLower();
@@ -30,11 +22,6 @@ TString Lower(TString text) {
 
 // The text of bytes up to their first NUL.
 TString TextOf(const std::string& bytes) { return TString(bytes.c_str()); }
-
-struct Chunk {
-    std::string tag;
-    std::string payload;
-};
 
 // The older XML form's checksum: each byte, as a signed 8-bit value, shifted by 8 x (index mod 4)
 // and XORed together.
@@ -86,87 +73,36 @@ void TPrefs::Load() {
 
     TFile* file = FileOpen(fileName_.CStr(), kFileModeReadBinary);
     if (!file) return;
-    char start[2] = {};
-    const bool xmlForm = FileRead(file, start, 2) == 2 && start[0] == '<' && start[1] == '>';
-    FileSeek(file, 0, kSeekFromStart);
-    const bool whole = xmlForm ? LoadXml(adoptInstallKey) : LoadChunks(*file, adoptInstallKey);
-    if (!whole) KeepDamagedCopy(*file);
+    found_.assign(file->GetLength(), '\0');
+    found_.resize(FileRead(file, found_.data(), static_cast<unsigned>(found_.size())));
     FileClose(file);
-    if (xmlForm) Save();
-}
-
-void TPrefs::KeepDamagedCopy(TFile& file) {
-    if (!savingEnabled_) return;
-    std::string bytes(file.GetLength(), '\0');
-    FileSeek(&file, 0, kSeekFromStart);
-    bytes.resize(FileRead(&file, bytes.data(), static_cast<unsigned>(bytes.size())));
-    ::KeepDamagedCopy(fileName_, bytes.data(), bytes.size());
-}
-
-bool TPrefs::LoadChunks(TFile& file, bool adoptInstallKey) {
-    bool atEnd = false;
-    auto readChunk = [&]() -> std::optional<Chunk> {
-        std::uint8_t header[8];
-        const unsigned got = file.Read(header, 8);
-        atEnd = got == 0;
-        if (got != 8) return std::nullopt;
-        const std::uint32_t length = ReadU32(header + 4);
-        if (length == 0 || length > kMaxChunkLength) return std::nullopt;
-        Chunk chunk{std::string(reinterpret_cast<const char*>(header), 4), std::string(length, '\0')};
-        if (file.Read(chunk.payload.data(), length) != length) return std::nullopt;
-        if (chunk.tag == "USER") return chunk;
-        const int plainSize = cipher_.Decrypt(chunk.payload.data(), static_cast<int>(length), nullptr, 0, false);
-        if (plainSize <= 0) return std::nullopt;
-        std::string plain(static_cast<std::size_t>(plainSize), '\0');
-        if (cipher_.Decrypt(chunk.payload.data(), static_cast<int>(length), plain.data(), plainSize, false) != 0)
-            return std::nullopt;
-        chunk.payload = plain;
-        return chunk;
-    };
-
-    std::optional<Chunk> chunk = readChunk();
-    if (!chunk) return atEnd;
-    if (chunk->tag != "IKEY") return false;
-    TString readerKey = Lower(TextOf(chunk->payload));
-    if (adoptInstallKey) UseInstallKey(readerKey);
-
-    // The user that "KVPR" chunks belong to, per install key: the last "USER" read for it.
-    std::map<TString, unsigned> lastUser;
-    bool damaged = false;
-    while (!damaged && (chunk = readChunk())) {
-        if (chunk->tag == "IKEY") {
-            readerKey = Lower(TextOf(chunk->payload));
-        } else if (chunk->tag == "USER") {
-            if (chunk->payload.size() < 2) {
-                damaged = true;
-                continue;
-            }
-            const unsigned index = std::uint8_t(chunk->payload[0]) | (unsigned(std::uint8_t(chunk->payload[1])) << 8);
-            if (index > kMaxUserIndex) {
-                damaged = true;
-                continue;
-            }
-            Users& users = installs_[readerKey];
-            if (users.size() < index + 1) users.resize(index + 1);
-            lastUser[readerKey] = index;
-        } else if (chunk->tag == "KVPR") {
-            const std::string& payload = chunk->payload;
-            const std::size_t keyLength =
-                payload.size() < 2 ? 0 : std::uint8_t(payload[0]) | (std::size_t(std::uint8_t(payload[1])) << 8);
-            if (payload.size() < 2 || keyLength + 2 > payload.size()) {
-                damaged = true;
-                continue;
-            }
-            const auto user = lastUser.find(readerKey);
-            if (user == lastUser.end()) continue;
-            const TString key(std::string(payload, 2, keyLength).c_str());
-            installs_[readerKey][user->second][key] = payload.substr(2 + keyLength);
-        } else {
-            damaged = true;
-        }
+    const bool xmlForm = found_.size() >= 2 && found_[0] == '<' && found_[1] == '>';
+    if (xmlForm) {
+        if (!LoadXml(adoptInstallKey)) loadDamage_.push_back("its older form could not be read");
+        Save();
+        return;
     }
-    currentUsers_ = &installs_[installKey_];
-    return !damaged && atEnd;
+    prefs_chunks::ReadResult result = prefs_chunks::ReadChunks(found_, cipher_, installs_);
+    loadDamage_ = std::move(result.damage);
+    if (adoptInstallKey && !result.firstKey.IsEmpty()) installKey_ = result.firstKey;
+    UseInstallKey(installKey_);
+}
+
+void TPrefs::NoteRepair(const TString& what) { repairs_.push_back(what.CStr()); }
+
+void TPrefs::ReportRepairs() {
+    std::vector<std::string> all = loadDamage_;
+    all.insert(all.end(), repairs_.begin(), repairs_.end());
+    // Until something is reported the bytes found stay: a save of the older form, made while
+    // loading, comes before the repairs the store's user notes.
+    if (reported_ || all.empty() || !savingEnabled_) return;
+    reported_ = true;
+    std::string what = "was damaged and repaired at start (";
+    for (std::size_t i = 0; i < all.size(); ++i) what += (i ? "; " : "") + all[i];
+    what += ")";
+    ::KeepDamagedCopy(fileName_, found_.data(), found_.size(), 0644, what.c_str());
+    found_.clear();
+    found_.shrink_to_fit();
 }
 
 bool TPrefs::LoadXml(bool adoptInstallKey) {
@@ -222,7 +158,7 @@ const TPrefs::ValueMap* TPrefs::FindUser(int user) const {
 }
 
 TPrefs::ValueMap* TPrefs::GrowToUser(int user) {
-    if (user < -1 || user >= static_cast<int>(kMaxUserIndex)) return nullptr;
+    if (user < -1 || user >= static_cast<int>(prefs_chunks::kMaxUserIndex)) return nullptr;
     const std::size_t index = static_cast<std::size_t>(user + 1);
     if (currentUsers_->size() < index + 1) currentUsers_->resize(index + 1);
     return &(*currentUsers_)[index];
@@ -262,7 +198,8 @@ bool TPrefs::SetInt(TString key, int value, int user, bool save) {
 bool TPrefs::SetData(TString key, const void* data, int length, int user, bool save) {
     // A record the loader would refuse must never be written: it would hide every record after it.
     const std::size_t record = 2 + key.Length() + 1 + static_cast<std::size_t>(length < 0 ? 0 : length);
-    if (key.Length() + 1 > kMaxKeyLength || (record & ~std::size_t(7)) + 8 > kMaxChunkLength) {
+    if (key.Length() + 1 > prefs_chunks::kMaxKeyLength ||
+        (record & ~std::size_t(7)) + 8 > prefs_chunks::kMaxChunkLength) {
         DebugLog("Preference %s not stored: %d bytes is too large", key.CStr(), length);
         return false;
     }
@@ -275,6 +212,13 @@ bool TPrefs::SetData(TString key, const void* data, int length, int user, bool s
     return save ? Save() : true;
 }
 
+std::vector<TString> TPrefs::GetKeys(int user) const {
+    std::vector<TString> keys;
+    if (const ValueMap* values = FindUser(user))
+        for (const auto& [key, value] : *values) keys.push_back(key);
+    return keys;
+}
+
 int TPrefs::GetUserCount() const { return currentUsers_->empty() ? 0 : static_cast<int>(currentUsers_->size()) - 1; }
 
 void TPrefs::DeleteUser(int user) {
@@ -282,38 +226,9 @@ void TPrefs::DeleteUser(int user) {
         currentUsers_->erase(currentUsers_->begin() + user + 1);
 }
 
-void TPrefs::AppendChunk(std::string& image, const char* tag, const void* payload, std::size_t size, bool encrypt) {
-    std::string bytes(static_cast<const char*>(payload), size);
-    if (encrypt) {
-        const int needed = cipher_.Encrypt(payload, static_cast<int>(size), nullptr, 0, false);
-        bytes.assign(static_cast<std::size_t>(needed), '\0');
-        cipher_.Encrypt(payload, static_cast<int>(size), bytes.data(), needed, false);
-    }
-    image.append(tag, 4);
-    const auto length = static_cast<std::uint32_t>(bytes.size());
-    for (int i = 0; i < 4; ++i) image += static_cast<char>((length >> (8 * i)) & 0xFF);
-    image += bytes;
-}
-
 bool TPrefs::Save() {
     if (!savingEnabled_) return true;
-    std::string image;
-    AppendChunk(image, "IKEY", installKey_.CStr(), installKey_.Length() + 1, true);
-    for (const auto& [installKey, users] : installs_) {
-        AppendChunk(image, "IKEY", installKey.CStr(), installKey.Length() + 1, true);
-        for (std::size_t u = 0; u < users.size(); ++u) {
-            const char index[2] = {static_cast<char>(u & 0xFF), static_cast<char>((u >> 8) & 0xFF)};
-            AppendChunk(image, "USER", index, 2, false);
-            for (const auto& [key, value] : users[u]) {
-                const std::size_t keyLength = key.Length() + 1;
-                std::string record;
-                record += static_cast<char>(keyLength & 0xFF);
-                record += static_cast<char>((keyLength >> 8) & 0xFF);
-                record.append(key.CStr(), keyLength);
-                record += value;
-                AppendChunk(image, "KVPR", record.data(), record.size(), true);
-            }
-        }
-    }
+    ReportRepairs();
+    const std::string image = prefs_chunks::WriteChunks(cipher_, installs_, installKey_);
     return SaveFileSafely(fileName_, image.data(), image.size());
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/core/PrefsChunks.h"
 #include "framework/core/TCipher.h"
 #include "framework/core/TString.h"
 
@@ -17,8 +18,9 @@
 // "installkey", else "unknown").
 //
 // Saving replaces the file through a temporary file, so a failed save keeps the old one. A damaged
-// file (or one enciphered with another key) loads what was read before the damage, and a copy of it
-// is kept as "user:prefs.dat.damaged" before any save can replace it.
+// file (or one enciphered with another key) loads every record that is sound; the damage, with any
+// repairs the store's user notes, is reported in one log line, and the file as found is kept as
+// "user:prefs.dat.damaged" before any save can replace it.
 class TPrefs {
 public:
     explicit TPrefs(bool savingEnabled);
@@ -35,6 +37,9 @@ public:
     bool SetInt(TString key, int value, int user, bool save);
     bool SetData(TString key, const void* data, int length, int user, bool save);
 
+    // The keys the user has, in order; none when the user does not exist.
+    std::vector<TString> GetKeys(int user) const;
+
     int GetUserCount() const;
     // Removes a user; later users move down one index. Does not save.
     void DeleteUser(int user);
@@ -44,27 +49,38 @@ public:
 
     const TString& GetInstallKey() const { return installKey_; }
 
+    // What the load found wrong with the file, one short phrase each; empty when it was read whole.
+    const std::vector<std::string>& GetLoadDamage() const { return loadDamage_; }
+    // Adds a repair the store's user made to what it read ("player 2 had no name") to the report.
+    void NoteRepair(const TString& what);
+    // When the load found damage or repairs were noted: one log line says what, and the file as
+    // found is kept as "user:prefs.dat.damaged" (nothing with saving disabled). Reports once; every
+    // save asks first, so the copy is kept before the file is replaced.
+    void ReportRepairs();
+
 private:
-    using ValueMap = std::map<TString, std::string>;
-    using Users = std::vector<ValueMap>;
+    using ValueMap = prefs_chunks::ValueMap;
+    using Users = prefs_chunks::Users;
 
     void Load();
-    // Each returns true when the whole file was read.
-    bool LoadChunks(class TFile& file, bool adoptInstallKey);
+    // True when the whole file was read.
     bool LoadXml(bool adoptInstallKey);
-    void KeepDamagedCopy(TFile& file);
     // Reads "install.txt": true when it exists and is empty (the install key then comes from the file).
     bool ReadInstallFile();
     void UseInstallKey(TString key);
     const ValueMap* FindUser(int user) const;
     ValueMap* GrowToUser(int user);
-    void AppendChunk(std::string& image, const char* tag, const void* payload, std::size_t size, bool encrypt);
 
     TCipher cipher_;
-    std::map<TString, Users> installs_;
+    prefs_chunks::Installs installs_;
     Users* currentUsers_ = nullptr;
     TString keyText_;
     TString fileName_ = "user:prefs.dat";
     TString installKey_;
     bool savingEnabled_;
+    // The file's bytes as found, until the report keeps them.
+    std::string found_;
+    std::vector<std::string> loadDamage_;
+    std::vector<std::string> repairs_;
+    bool reported_ = false;
 };

@@ -82,12 +82,17 @@ struct TNgHiscores::State {
     void Save() {
         if (localEnabled) SaveSavedHiscores(kSavedScoresFile, cipher, saved);
     }
+    // Saved at once: what the player chose about their account holds whatever happens next.
     void RememberAccount(bool remember, const char* name, const char* password) {
         if (remember) {
             saved.accounts[playerName] = {name ? name : "", password ? password : ""};
+            Save();
         } else {
-            saved.accounts.erase(playerName);
+            ForgetAccount(playerName);
         }
+    }
+    void ForgetAccount(const TString& player) {
+        if (saved.accounts.erase(player) > 0) Save();
     }
     HiscoreRequest NewRequest(HiscoreRequest::Kind kind) const {
         HiscoreRequest request;
@@ -287,7 +292,7 @@ int TNgHiscores::CheckRequestStatus(char* message, int size, bool* scoreAccepted
 int TNgHiscores::State::FinishSubmission(HiscoreReply& reply, char* message, int size, bool* scoreAccepted) {
     if (!reply.good) {
         CopyFailure(message, size, userMessage);
-        if (Contains(userMessage, kInvalidAccount)) saved.accounts.erase(submittingPlayer);
+        if (Contains(userMessage, kInvalidAccount)) ForgetAccount(submittingPlayer);
         return 2;
     }
     bool accepted = false;
@@ -386,6 +391,20 @@ void TNgHiscores::AddLocalScore(int score, bool keepBest, const char* gameData, 
     HiscoreTable& table = s.saved.tables[s.tableType];
     table.name = s.tableType;
     if (AddLocalEntry(table, std::move(entry), keepBest)) s.Save();
+}
+
+void TNgHiscores::ForgetPlayer(const char* player) {
+    if (!player) return;
+    State& s = *state_;
+    s.saved.accounts.erase(player);
+    for (auto& [type, table] : s.saved.tables) {
+        auto& entries = table.entries;
+        entries.erase(
+            std::remove_if(entries.begin(), entries.end(), [&](const HiscoreEntry& e) { return e.name == player; }),
+            entries.end());
+        RankEntries(table);
+    }
+    s.Save();
 }
 
 bool TNgHiscores::GetUserAccount(TString& name, TString& password) const {

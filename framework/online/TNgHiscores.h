@@ -56,6 +56,10 @@ public:
     // With keepBest the player keeps one entry, replaced only by a higher score.
     void AddLocalScore(int score, bool keepBest, const char* gameData, const char* serverData);
 
+    // Forgets the player's remembered account and removes their rows from the local tables (the
+    // ranks recomputed), saved at once: a later player of the same name starts with nothing.
+    void ForgetPlayer(const char* player);
+
     // The online account remembered for the current player.
     bool GetUserAccount(TString& name, TString& password) const;
 

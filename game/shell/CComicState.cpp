@@ -13,7 +13,6 @@
 #include "game/shell/CMetrics.h"
 #include "game/shell/ComicCatalogue.h"
 #include "game/shell/ShellScreenSupport.h"
-#include "game/shell/ShopUpgradeReset.h"
 #include "game/shopfloor/PlayStateParams.h"
 
 namespace {
@@ -169,7 +168,8 @@ void CComicState::StartPlay() {
     }
     if (handOver_ == kRestartShop) {
         career.currentLevel = 0;
-        ResetShopUpgrades(*settings);
+        // A restart is an endless game's: story upgrades are bought for good and never reset.
+        if (settings->GetCurrentGameMode() != CGameSettings::kStoryMode) settings->ResetShopUpgrades();
         params.shopIndex = career.currentShop;
         params.difficulty = settings->GetCurrentGameMode() - 1;
         OpenPlay(params);
@@ -182,7 +182,7 @@ void CComicState::StartPlay() {
         return;
     }
     settings->SetCurrentGameMode(int(handOver_) - 1);
-    ResetShopUpgrades(*settings);
+    settings->ResetShopUpgrades();
     params.difficulty = int(handOver_) - 2;
     OpenPlay(params);
     Velox::CBaseGame::OpenModalWindow("scripts/introstate.lua", 0);

@@ -1,10 +1,15 @@
 #include "game/shell/CGameSettings.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+
 #include "framework/audio/TSoundManager.h"
 #include "framework/core/DebugLog.h"
 #include "framework/core/TPlatform.h"
 #include "framework/ui/TWindow.h"
 #include "framework/ui/TWindowManager.h"
+#include "game/shell/ShellScreenSupport.h"
 
 namespace {
 
@@ -13,6 +18,7 @@ std::unique_ptr<CGameSettings> gInstance;
 constexpr int kSharedMap = -1;
 constexpr int kNoUser = -1;
 constexpr int kDefaultVolume = 750;
+constexpr int kMaxVolume = 1000;
 constexpr int kTopLevelState = 2;
 constexpr int kEffectsGroup = 1000;
 constexpr int kMusicGroup = 1001;
@@ -44,6 +50,27 @@ bool IsAcceptableName(const TString& name) {
     return true;
 }
 
+// A name as the name dialog would take it: control bytes dropped, cut to the longest name.
+TString CleanedName(const TString& name) {
+    TString cleaned;
+    for (unsigned i = 0; i < name.Length() && cleaned.Length() < kMaxNameBytes; ++i) {
+        const char c = name.GetAt(i);
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 32 && byte != 127) cleaned.Append(&c, 1);
+    }
+    return cleaned;
+}
+
+// An integer as the store writes one ("%d"): digits after an optional minus sign, nothing else.
+// Values beyond the 64-bit range saturate.
+std::optional<long long> ParseStoredInt(const TString& text) {
+    const char* digits = text.CStr() + (text.GetAt(0) == '-' ? 1 : 0);
+    if (*digits == '\0') return std::nullopt;
+    for (const char* c = digits; *c; ++c)
+        if (*c < '0' || *c > '9') return std::nullopt;
+    return std::strtoll(text.CStr(), nullptr, 10);
+}
+
 }  // namespace
 
 void CGameSettings::Create(TScript* script) {
@@ -60,7 +87,72 @@ CGameSettings::CGameSettings(TScript* script) {
     prefs_ = std::make_unique<TPrefs>(true);
     hiscores_ = std::make_unique<TNgHiscores>(true);
     hiscores_->SetParameter(kHiscoreTable, kModeTables[kStoryMode]);
+    RepairProfiles();
     SwitchUser(GetCurrentUser());
+}
+
+void CGameSettings::RepairProfiles() {
+    TString stored;
+    prefs_->GetString(stored, "curuser", TString::Format("%d", kNoUser), kSharedMap);
+    const std::optional<long long> named = ParseStoredInt(stored);
+    int current = named && *named >= 0 && *named < GetUserCount() ? static_cast<int>(*named) : kNoUser;
+    DropEmptyPlayers(current);
+    for (int user = 0; user < GetUserCount(); ++user) {
+        RepairName(user);
+        RepairLevel(user, "soundlevel", 0, kMaxVolume, kDefaultVolume);
+        RepairLevel(user, "musiclevel", 0, kMaxVolume, kDefaultVolume);
+        RepairLevel(user, "soundoff", 0, 1, 0);
+    }
+    // Whoever plays next must be a player when there are any: the last one made is the likeliest.
+    if (current == kNoUser && GetUserCount() > 0) current = GetUserCount() - 1;
+    if (!named || *named != current) {
+        prefs_->SetInt("curuser", current, kSharedMap, false);
+        prefs_->NoteRepair(TString::Format("\"curuser\" was \"%.16s\", now %d", stored.CStr(), current));
+    }
+    prefs_->ReportRepairs();
+}
+
+void CGameSettings::DropEmptyPlayers(int& current) {
+    for (int user = GetUserCount() - 1; user >= 0; --user) {
+        if (!prefs_->GetKeys(user).empty()) continue;
+        prefs_->DeleteUser(user);
+        prefs_->NoteRepair(TString::Format("player %d held nothing and was dropped", user + 1));
+        if (current == user) {
+            current = kNoUser;
+        } else if (current > user) {
+            --current;
+        }
+    }
+}
+
+void CGameSettings::RepairName(int user) {
+    const TString name = GetUserName(user);
+    if (IsAcceptableName(name)) return;
+    TString repaired = CleanedName(name);
+    if (repaired.IsEmpty()) {
+        // Whatever was read of the player is kept under a name no one has.
+        for (int number = user + 1; repaired.IsEmpty() || IsNameInUse(repaired); ++number) {
+            const TString digits = TString::Format("%d", number);
+            repaired = ShellString("player_standin", digits);
+            if (repaired.Find(digits.CStr()) < 0) repaired += TString(" ") + digits;
+        }
+        prefs_->NoteRepair(TString::Format("player %d had no name and is now \"%s\"", user + 1, repaired.CStr()));
+    } else {
+        prefs_->NoteRepair(
+            TString::Format("player %d's name was unusable and is now \"%s\"", user + 1, repaired.CStr()));
+    }
+    prefs_->SetString("name", repaired, user, false);
+}
+
+void CGameSettings::RepairLevel(int user, const char* key, int low, int high, int fallback) {
+    if (prefs_->GetData(key, nullptr, 0, user) < 0) return;
+    TString stored;
+    prefs_->GetString(stored, key, "", user);
+    const std::optional<long long> value = ParseStoredInt(stored);
+    const int repaired = value ? static_cast<int>(std::clamp<long long>(*value, low, high)) : fallback;
+    if (value && *value == repaired) return;
+    prefs_->SetInt(key, repaired, user, false);
+    prefs_->NoteRepair(TString::Format("player %d's \"%s\" was out of range, now %d", user + 1, key, repaired));
 }
 
 CGameSettings::~CGameSettings() { SaveCareer(); }
@@ -91,7 +183,12 @@ bool CGameSettings::IsNameInUse(TString name) const {
 void CGameSettings::SwitchUser(int user) {
     if (user < kNoUser || user >= GetUserCount()) return;
     prefs_->SetInt("curuser", user, kSharedMap, true);
-    if (user < 0) return;
+    if (user < 0) {
+        // Nothing of the player who was current may reach the next one or a hiscore table.
+        ResetCareer();
+        hiscores_->SetParameter(kHiscorePlayer, "");
+        return;
+    }
     hiscores_->SetParameter(kHiscorePlayer, GetUserName(user).CStr());
     ApplyVolumes();
     LoadCareer();
@@ -108,14 +205,19 @@ void CGameSettings::CreateNewUser(TString name) {
         return;
     }
     const int user = GetUserCount();
+    if (user >= kMaxPlayers) {
+        DebugLog("No new player: there are %d already", user);
+        return;
+    }
+    // The one write that makes a player.
     if (!prefs_->SetString("name", name, user, true)) {
         DebugLog("New player %d could not be stored", user);
         return;
     }
-    const int current = GetCurrentUser();
-    prefs_->SetInt("soundlevel", prefs_->GetInt("soundlevel", kDefaultVolume, current), user, true);
-    prefs_->SetInt("musiclevel", prefs_->GetInt("musiclevel", kDefaultVolume, current), user, true);
-    prefs_->SetInt("soundoff", prefs_->GetInt("soundoff", 0, current), user, true);
+    for (const char* key : {"soundlevel", "musiclevel", "soundoff"}) {
+        const TString value = TString::Format("%d", GetPlayerInt(key, key == TString("soundoff") ? 0 : kDefaultVolume));
+        WritePlayerData(user, key, value.CStr(), static_cast<int>(value.Length() + 1));
+    }
     ChangeUsers(user);
     ResetCareer();
 }
@@ -125,7 +227,7 @@ void CGameSettings::ChangeCurrentUserName(TString name) {
         DebugLog("Player name refused: empty, too long or holding a control character");
         return;
     }
-    prefs_->SetString("name", name, GetCurrentUser(), true);
+    WritePlayerData(GetCurrentUser(), "name", name.CStr(), static_cast<int>(name.Length() + 1));
 }
 
 void CGameSettings::DeleteUser(int user) {
@@ -136,12 +238,31 @@ void CGameSettings::DeleteUser(int user) {
     }
     const int current = GetCurrentUser();
     const bool keepCurrentCareer = HasCurrentUser() && current != user;
+    // A later player of the same name must find no account and no scores of this one.
+    hiscores_->ForgetPlayer(GetUserName(user).CStr());
     prefs_->DeleteUser(user);
     if (keepCurrentCareer) {
         // The current player moved down when an earlier one left; their career goes with them.
         StoreCareer(current > user ? current - 1 : current);
     }
     SwitchUser(user - 1 >= 0 ? user - 1 : GetUserCount() - 1);
+}
+
+int CGameSettings::GetPlayerInt(const TString& key, int fallback) const {
+    return HasCurrentUser() ? prefs_->GetInt(key, fallback, GetCurrentUser()) : fallback;
+}
+
+bool CGameSettings::SetPlayerInt(const TString& key, int value) {
+    const TString text = TString::Format("%d", value);
+    return WritePlayerData(GetCurrentUser(), key, text.CStr(), static_cast<int>(text.Length() + 1));
+}
+
+bool CGameSettings::WritePlayerData(int user, const TString& key, const void* data, int length) {
+    if (user < 0 || user >= GetUserCount()) {
+        DebugLog("No player %d: %s is not stored", user, key.CStr());
+        return false;
+    }
+    return prefs_->SetData(key, data, length, user, true);
 }
 
 void CGameSettings::ResetCareer() { career_ = CareerRecord::Fresh(); }
@@ -163,7 +284,7 @@ void CGameSettings::SaveCareer() {
 
 void CGameSettings::StoreCareer(int user) {
     const std::string bytes = career_.Encode();
-    prefs_->SetData("CareerData", bytes.data(), static_cast<int>(bytes.size()), user, true);
+    WritePlayerData(user, "CareerData", bytes.data(), static_cast<int>(bytes.size()));
 }
 
 void CGameSettings::ApplyMasterVolume(int soundOff) {
@@ -205,9 +326,9 @@ bool CGameSettings::IsFullScreen() {
 }
 
 void CGameSettings::ToggleSoundMute() {
-    const int user = GetCurrentUser();
-    const int soundOff = (prefs_->GetInt("soundoff", 0, user) + 1) % 2;
-    prefs_->SetInt("soundoff", soundOff, user, true);
+    // Flips what is heard: any value but 0 is muted.
+    const int soundOff = GetPlayerInt("soundoff", 0) == 0 ? 1 : 0;
+    SetPlayerInt("soundoff", soundOff);
     ApplyMasterVolume(soundOff);
 }
 
@@ -217,19 +338,16 @@ void CGameSettings::SetCurrentGameMode(int mode) {
     hiscores_->SetParameter(kHiscoreTable, kModeTables[mode]);
 }
 
-bool CGameSettings::HasMedal(TString key) const { return prefs_->GetInt(key, 0, GetCurrentUser()) == 1; }
+bool CGameSettings::HasMedal(TString key) const { return GetPlayerInt(key, 0) == 1; }
 
 void CGameSettings::AwardMedal(TString key) {
     if (HasMedal(key)) return;
-    prefs_->SetInt(key, 1, GetCurrentUser(), true);
-    SetMedalsAvailable(true);
+    if (SetPlayerInt(key, 1)) SetMedalsAvailable(true);
 }
 
-void CGameSettings::SetMedalsAvailable(bool available) {
-    prefs_->SetInt("Medals_Avail", available ? 1 : 0, GetCurrentUser(), true);
-}
+void CGameSettings::SetMedalsAvailable(bool available) { SetPlayerInt("Medals_Avail", available ? 1 : 0); }
 
-bool CGameSettings::AreMedalsAvailForSubmit() const { return prefs_->GetInt("Medals_Avail", 0, GetCurrentUser()) == 1; }
+bool CGameSettings::AreMedalsAvailForSubmit() const { return GetPlayerInt("Medals_Avail", 0) == 1; }
 
 TString CGameSettings::GetMedalsXml() const {
     TString xml;
@@ -241,7 +359,7 @@ TString CGameSettings::GetMedalsXml() const {
 bool CGameSettings::AreAllLevelsTopState() const {
     for (int shop = 0; shop < CareerRecord::kShops; ++shop)
         for (int level = 0; level < CareerRecord::kLevelsPerShop; ++level)
-            if (prefs_->GetInt(LevelStateKey(shop, level), 0, GetCurrentUser()) != kTopLevelState) return false;
+            if (GetPlayerInt(LevelStateKey(shop, level), 0) != kTopLevelState) return false;
     return true;
 }
 
@@ -250,13 +368,11 @@ void CGameSettings::SetAllLevelsTopState() {
         for (int level = 0; level < CareerRecord::kLevelsPerShop; ++level) {
             // This level is left as it is, so the map keeps one level to finish by playing.
             if (shop == 2 && level == 2) continue;
-            prefs_->SetInt(LevelStateKey(shop, level), kTopLevelState, GetCurrentUser(), true);
+            SetPlayerInt(LevelStateKey(shop, level), kTopLevelState);
         }
 }
 
-bool CGameSettings::HasUpgrade(TString key) const {
-    return prefs_->GetInt(UpgradePreference(key), 0, GetCurrentUser()) != 0;
-}
+bool CGameSettings::HasUpgrade(TString key) const { return GetPlayerInt(UpgradePreference(key), 0) != 0; }
 
 void CGameSettings::QuitToMainMenu() {
     TWindowManager* manager = TWindowManager::GetInstance();

@@ -4,7 +4,14 @@
 // the menu and option scripts call.
 //
 // Players are numbered from 0 in the order they were created; "curuser" in the shared map names
-// the current one (-1: none). Every write is saved at once.
+// the current one (-1: none). Every write is saved at once, and every write of a player's value
+// goes through one guarded path: with no current player it writes nothing, so that no value lands
+// in the shared map or makes a nameless player.
+//
+// A start repairs what a damaged profile file left: players of whom nothing was read are dropped,
+// a player without a usable name gets a stand-in name, volumes and mute are brought into range and
+// "curuser" names a player whenever players exist. The repairs are logged in one line with the
+// damage the store found, and the file as found is kept beside it.
 #pragma once
 
 #include <memory>
@@ -21,6 +28,8 @@ class CGameSettings {
 public:
     static constexpr int kStoryMode = 0;
     static constexpr int kModeCount = 4;
+    // The player list shows ten players; no more are made.
+    static constexpr int kMaxPlayers = 10;
 
     // Replaces the instance: binds the script functions in the script's state (none without one),
     // opens the preferences store and the hiscore service (the setting "encryptionkey" must be
@@ -45,13 +54,21 @@ public:
     TString GetUserName(int user) const;
     TString GetCurrentUserName() const;
     bool IsNameInUse(TString name) const;
-    // Indexes outside -1 .. count - 1 are ignored.
+    // Indexes outside -1 .. count - 1 are ignored. With -1 (no player) the career is a fresh one
+    // and the hiscore service knows no player.
     void SwitchUser(int user);
     void ChangeUsers(int user);
-    // A name that is empty, longer than 255 bytes or holds a control byte is refused.
+    // A name that is empty, longer than 255 bytes or holds a control byte is refused, and so is an
+    // eleventh player.
     void CreateNewUser(TString name);
     void ChangeCurrentUserName(TString name);
+    // Removes the player's profile and everything the hiscore service kept under their name.
     void DeleteUser(int user);
+
+    // The current player's values. With no current player reads give the fallback and writes
+    // store nothing (false).
+    int GetPlayerInt(const TString& key, int fallback) const;
+    bool SetPlayerInt(const TString& key, int value);
 
     // The current player's career.
     CareerRecord& GetCareer() { return career_; }
@@ -101,8 +118,15 @@ private:
     explicit CGameSettings(TScript* script);
 
     void BindScriptFunctions(TScript* script);
+    // Start repairs of what the profile file left (see above); each is noted with the store.
+    void RepairProfiles();
+    void DropEmptyPlayers(int& current);
+    void RepairName(int user);
+    void RepairLevel(int user, const char* key, int low, int high, int fallback);
     // True while the current player is one of the players (not -1, not a stale index).
     bool HasCurrentUser() const;
+    // The one way a player's value is written, saved: only to an existing player.
+    bool WritePlayerData(int user, const TString& key, const void* data, int length);
     void StoreCareer(int user);
     void ApplyMasterVolume(int soundOff);
     // The preference that holds whether the upgrade is owned in the current mode and shop.

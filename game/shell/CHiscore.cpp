@@ -49,7 +49,10 @@ CHiscore* CHiscore::GetLive() { return liveScreen; }
 
 CHiscore::CHiscore() {
     liveScreen = this;
-    if (CGameSettings* settings = CGameSettings::GetInstance()) hiscores_ = settings->GetHiscores();
+    if (CGameSettings* settings = CGameSettings::GetInstance()) {
+        hiscores_ = settings->GetHiscores();
+        openedInMode_ = settings->GetCurrentGameMode();
+    }
     if (TWindowScript* script = ShellUiScript()) {
         lua_State* state = script->GetState();
         bindings_.Bind(state, "GetState", this, &CHiscore::GetState);
@@ -61,6 +64,8 @@ CHiscore::CHiscore() {
 
 CHiscore::~CHiscore() {
     if (liveScreen == this) liveScreen = nullptr;
+    // The mode arrows browse the tables; the game that opened the screen goes on in its own mode.
+    if (CGameSettings* settings = CGameSettings::GetInstance()) settings->SetCurrentGameMode(openedInMode_);
 }
 
 void CHiscore::PostCreate(TWindowStyle& style) {

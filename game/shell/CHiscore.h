@@ -36,6 +36,7 @@ public:
 
     // Binds GetState, ScoreAvailable, UpdateText and GetMyBestScore in the UI script.
     CHiscore();
+    // Gives the game back the mode it was in when the screen opened.
     ~CHiscore() override;
 
     const char* GetClassName() const override { return "CHiscore"; }
@@ -65,6 +66,8 @@ private:
     void Show(const char* name, bool show);
 
     int state_ = kLocalShown;
+    // Given back to the settings when the screen closes.
+    int openedInMode_ = 0;
     int submitResult_ = 0;
     TNgHiscores* hiscores_ = nullptr;
     TString errorText_;

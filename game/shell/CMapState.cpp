@@ -13,7 +13,6 @@
 #include "game/shell/CGameSettings.h"
 #include "game/shell/CMetrics.h"
 #include "game/shell/ShellScreenSupport.h"
-#include "game/shell/ShopUpgradeReset.h"
 #include "game/shopfloor/PlayStateParams.h"
 
 namespace {
@@ -189,7 +188,7 @@ void CMapState::StartEndlessLevel(int mode) {
         params.levelIndex = career_->currentLevel;
         params.difficulty = mode - 1;
         settings->SetCurrentGameMode(mode);
-        ResetShopUpgrades(*settings);
+        settings->ResetShopUpgrades();
     } else {
         // The tutorial first: the first story level, whose end leads into the endless start.
         settings->SetCurrentGameMode(CGameSettings::kStoryMode);

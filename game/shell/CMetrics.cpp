@@ -1,6 +1,9 @@
 #include "game/shell/CMetrics.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <ctime>
+#include <utility>
 
 #include "framework/core/DebugLog.h"
 #include "framework/core/TPlatform.h"
@@ -19,6 +22,11 @@ constexpr int kLevelTimer = 7;
 constexpr int kTutorialTimer = 8;
 
 std::int64_t SystemCalendarSeconds() { return static_cast<std::int64_t>(std::time(nullptr)); }
+
+// Seconds add up in 64 bits and stop at the ends of what a total holds, never wrapping.
+std::int32_t SaturatedSum(std::int64_t a, std::int64_t b) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(a + b, INT32_MIN, INT32_MAX));
+}
 
 }  // namespace
 
@@ -58,7 +66,7 @@ void CMetrics::StartTimer(int timer) {
 
 void CMetrics::StopTimer(int timer) {
     if (!gLive || !IsTimer(timer) || timerStart_[timer] == 0) return;
-    timerTotal_[timer] += static_cast<std::int32_t>(clock_() - timerStart_[timer]);
+    timerTotal_[timer] = SaturatedSum(timerTotal_[timer], clock_() - timerStart_[timer]);
     timerStart_[timer] = 0;
 }
 
@@ -130,9 +138,7 @@ void CMetrics::WriteSessionRecord() {
 void CMetrics::SavePlayTimes() {
     CGameSettings* settings = CGameSettings::GetInstance();
     if (!gLive || !settings) return;
-    TPrefs* prefs = settings->GetPrefs();
-    const int user = settings->GetCurrentUser();
-    prefs->SetInt("Metrics_Story_Time", prefs->GetInt("Metrics_Story_Time", 0, user) + timerTotal_[kStoryTimer], user, true);
-    prefs->SetInt("Metrics_Endless_Time", prefs->GetInt("Metrics_Endless_Time", 0, user) + timerTotal_[kEndlessTimer], user,
-                  true);
+    for (const auto& [key, timer] :
+         {std::pair{"Metrics_Story_Time", kStoryTimer}, std::pair{"Metrics_Endless_Time", kEndlessTimer}})
+        settings->SetPlayerInt(key, SaturatedSum(settings->GetPlayerInt(key, 0), timerTotal_[timer]));
 }

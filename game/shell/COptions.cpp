@@ -16,15 +16,6 @@ constexpr int kMusicGroup = 1001;
 constexpr int kDefaultGroup = 0;
 constexpr int kDefaultLevel = 750;
 constexpr double kLevelScale = 1000.0;
-constexpr int kSharedMap = -1;
-constexpr int kNoUser = -1;
-
-TPrefs* Prefs() {
-    CGameSettings* settings = CGameSettings::GetInstance();
-    return settings ? settings->GetPrefs() : nullptr;
-}
-
-int CurrentUser(const TPrefs& prefs) { return prefs.GetInt("curuser", kNoUser, kSharedMap); }
 
 }  // namespace
 
@@ -39,15 +30,14 @@ void COptions::PostCreate(TWindowStyle& style) {
     CGameSettings* settings = CGameSettings::GetInstance();
     if (TButton* fullScreen = TButton::Cast(FindChild("fullscreen")))
         fullScreen->SetToggleState(settings && settings->IsFullScreen());
-    TPrefs* prefs = Prefs();
-    if (!prefs) return;
-    const int user = CurrentUser(*prefs);
-    if (TButton* mute = TButton::Cast(FindChild("mutebox"))) mute->SetToggleState(prefs->GetInt("soundoff", 0, user) == 1);
+    if (!settings) return;
+    if (TButton* mute = TButton::Cast(FindChild("mutebox")))
+        mute->SetToggleState(settings->GetPlayerInt("soundoff", 0) != 0);
     // Not silent: the volumes apply through the sliders' messages.
     if (TSlider* effects = TSlider::Cast(FindChild("sfxlevelslider")))
-        effects->SetValue(float(prefs->GetInt("soundlevel", kDefaultLevel, user) / kLevelScale), false);
+        effects->SetValue(float(settings->GetPlayerInt("soundlevel", kDefaultLevel) / kLevelScale), false);
     if (TSlider* music = TSlider::Cast(FindChild("musiclevelslider")))
-        music->SetValue(float(prefs->GetInt("musiclevel", kDefaultLevel, user) / kLevelScale), false);
+        music->SetValue(float(settings->GetPlayerInt("musiclevel", kDefaultLevel) / kLevelScale), false);
 }
 
 bool COptions::OnMessage(TMessage* msg) {
@@ -69,11 +59,10 @@ bool COptions::OnMessage(TMessage* msg) {
 }
 
 void COptions::SaveVolumes() {
-    TPrefs* prefs = Prefs();
-    if (!prefs) return;
-    const int user = CurrentUser(*prefs);
+    CGameSettings* settings = CGameSettings::GetInstance();
+    if (!settings) return;
     if (const TSlider* effects = TSlider::Cast(FindChild("sfxlevelslider")))
-        prefs->SetInt("soundlevel", int(effects->GetValue() * kLevelScale), user, true);
+        settings->SetPlayerInt("soundlevel", int(effects->GetValue() * kLevelScale));
     if (const TSlider* music = TSlider::Cast(FindChild("musiclevelslider")))
-        prefs->SetInt("musiclevel", int(music->GetValue() * kLevelScale), user, true);
+        settings->SetPlayerInt("musiclevel", int(music->GetValue() * kLevelScale));
 }

@@ -34,6 +34,8 @@ constexpr int kFirstLineY = 288;
 constexpr int kLineSpacing = 44;
 constexpr int kLabelX = 230;
 constexpr int kValueX = 575;
+// Where the heroine comes to stand: clear of the labels' column, at the card's left edge.
+constexpr int32_t kHeroineX = 80;
 constexpr uint32_t kCentred = 1;
 constexpr const char* kFont = "fonts/ui_font.mvec";
 // The labels of the lines of steps 2 to 6.
@@ -234,7 +236,7 @@ void CResultsState::ShowHeadline() {
     Velox::CEffectDesc marlo = Placed(-400, 400, 1.0f, 7);
     marlo.alpha = 255;
     marlo.drawable = TTexture::Get("intros/marlo_nophone.png", 0);
-    marlo.data = {Velox::CEffectDesc::Word(int32_t(-400)), Velox::CEffectDesc::Word(int32_t(150))};
+    marlo.data = {Velox::CEffectDesc::Word(int32_t(-400)), Velox::CEffectDesc::Word(kHeroineX)};
     effects->AddEffect(marlo);
     effects->AddTextEffect(markup, kFont, kGold, kBlack, 0, size, kCentred, Placed(400, 215, 0.5f, 6));
 }

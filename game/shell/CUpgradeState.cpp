@@ -128,10 +128,8 @@ void CUpgradeState::Populate() {
     for (const TString& key : locks_) ShowChild(key.CStr(), false);
 
     if (story) {
-        TPrefs* prefs = settings->GetPrefs();
-        const int user = settings->GetCurrentUser();
-        if (prefs->GetInt("Hi_Store", 0, user) == 0) {
-            const int level = prefs->GetInt("Hi_Level", 0, user);
+        if (settings->GetPlayerInt("Hi_Store", 0) == 0) {
+            const int level = settings->GetPlayerInt("Hi_Level", 0);
             if (level < kTreatLevel) ShowChild("3.0", false);
             if (level < kStationLevel) {
                 for (const char* name : {"5.0", "6.0", "7.0", "accessory_stand"}) ShowChild(name, false);

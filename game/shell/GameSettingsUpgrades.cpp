@@ -7,12 +7,12 @@ TString CGameSettings::UpgradePreference(const TString& key) const {
 }
 
 void CGameSettings::BuyUpgrade(TString key) {
-    prefs_->SetInt(UpgradePreference(key), 1, GetCurrentUser(), true);
+    SetPlayerInt(UpgradePreference(key), 1);
     SaveCareer();
 }
 
 void CGameSettings::ResetShopUpgrades() {
-    for (const char* key : kAllUpgradeKeys) prefs_->SetInt(UpgradePreference(key), 0, GetCurrentUser(), true);
+    for (const char* key : kAllUpgradeKeys) SetPlayerInt(UpgradePreference(key), 0);
     career_.endlessTips = 0;
 }
 

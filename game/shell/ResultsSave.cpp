@@ -16,13 +16,9 @@ bool IsStoryLevel(int shop, int level) {
     return shop >= 0 && shop < CareerRecord::kShops && level >= 0 && level < CareerRecord::kLevelsPerShop;
 }
 
-void SetSaved(CGameSettings& settings, const TString& key, int value) {
-    settings.GetPrefs()->SetInt(key, value, settings.GetCurrentUser(), true);
-}
+void SetSaved(CGameSettings& settings, const TString& key, int value) { settings.SetPlayerInt(key, value); }
 
-int Stored(CGameSettings& settings, const TString& key) {
-    return settings.GetPrefs()->GetInt(key, 0, settings.GetCurrentUser());
-}
+int Stored(CGameSettings& settings, const TString& key) { return settings.GetPlayerInt(key, 0); }
 
 void SaveLevelScore(const DayResult& day, CGameSettings& settings, int shop, int level) {
     CareerRecord& career = settings.GetCareer();

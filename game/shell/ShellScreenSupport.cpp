@@ -50,15 +50,12 @@ TString ShellString(const TString& label, const TString& p1) {
 }
 
 int CurrentUserInt(const TString& key, int fallback) {
-    CGameSettings* settings = CGameSettings::GetInstance();
-    TPrefs* prefs = settings ? settings->GetPrefs() : nullptr;
-    return prefs ? prefs->GetInt(key, fallback, settings->GetCurrentUser()) : fallback;
+    const CGameSettings* settings = CGameSettings::GetInstance();
+    return settings ? settings->GetPlayerInt(key, fallback) : fallback;
 }
 
 void SetCurrentUserInt(const TString& key, int value) {
-    CGameSettings* settings = CGameSettings::GetInstance();
-    if (TPrefs* prefs = settings ? settings->GetPrefs() : nullptr)
-        prefs->SetInt(key, value, settings->GetCurrentUser(), true);
+    if (CGameSettings* settings = CGameSettings::GetInstance()) settings->SetPlayerInt(key, value);
 }
 
 void ShowChild(TWindow* parent, const TString& name, bool show) { ShowWindow(parent ? parent->FindChild(name) : nullptr, show); }

@@ -86,9 +86,7 @@ CTutorialSystem::CTutorialSystem() {
     if (lua_State* script = FloorScriptState()) bindings_.Bind(script, "SkipTutorial", this, &CTutorialSystem::Skip);
     SetOutcome(kOutcomeRunning);
     if (CClockObject* clock = CClockObject::GetInstance()) clock->Hide();
-    if (CGameSettings* settings = CGameSettings::GetInstance()) {
-        if (TPrefs* prefs = settings->GetPrefs()) prefs->SetInt(kSeenPreference, 1, settings->GetCurrentUser(), true);
-    }
+    if (CGameSettings* settings = CGameSettings::GetInstance()) settings->SetPlayerInt(kSeenPreference, 1);
 }
 
 CTutorialSystem::~CTutorialSystem() {

@@ -15,6 +15,7 @@
 #include <set>
 #include <sstream>
 
+#include "CreditsFit.h"
 #include "SourceLiterals.h"
 #include "framework/core/TStringTable.h"
 #include "framework/core/TXmlNode.h"
@@ -918,7 +919,7 @@ Problems CheckAll(const fs::path& assets, const std::vector<fs::path>& sources, 
                           CheckDataReferences(assets, rules), CheckComputedNames(assets, rules), CheckLabels(assets),
                           CheckOrphans(assets, sources, rules), CheckDataRanges(assets, rules),
                           CheckDataIds(assets, rules), CheckShopFiles(assets, rules), CheckNameEndings(assets, rules),
-                          CheckGreyPictures(assets, rules)}) {
+                          CheckGreyPictures(assets, rules), CheckCreditsFit(assets)}) {
         all.insert(all.end(), part.begin(), part.end());
     }
     return all;

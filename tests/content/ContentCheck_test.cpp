@@ -251,6 +251,16 @@ const DamageCase kDamageCases[] = {
     {"a description compiles text",
      [](Damaged& d) { Replace(d, "stations/recycle_bin.xml", "1}) die()", "1}) loadstring(\"x\")"); },
      "stations/recycle_bin.xml: calls loadstring"},
+    // The credits' blocks scroll side by side: a piece that wraps puts its block a row off.
+    {"a credits piece wraps in its column",
+     [](Damaged& d) { Replace(d, "data/credits.txt", "Game design|", "Game design, story and every one of the drawings|"); },
+     "lines in its 270-px left column"},
+    {"a credits heading wraps across the width",
+     [](Damaged& d) {
+         Replace(d, "data/credits.txt", "[Made by]",
+                 "[Made by a small team in a small room above a small dress shop, with a great deal of tea]");
+     },
+     "lines in its 560-px heading"},
     {"a tinted garment is coloured",
      [](Damaged& d) {
          std::vector<std::uint8_t> rose(8 * 8 * 4, 255);

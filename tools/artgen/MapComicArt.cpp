@@ -108,10 +108,10 @@ std::vector<std::uint8_t> Disabled() {
 }
 
 std::vector<std::uint8_t> KeyPanel() {
-    Canvas canvas(220, 190, Edges::Smooth);
-    canvas.RoundedRect(2, 2, 216, 186, 14);
+    Canvas canvas(210, 190, Edges::Smooth);
+    canvas.RoundedRect(2, 2, 206, 186, 14);
     canvas.FillAndOutline(Paint::Cream);
-    canvas.RoundedRect(10, 10, 200, 30, 8);
+    canvas.RoundedRect(10, 10, 190, 30, 8);
     canvas.Fill(Paint::Blush);
     return WithAlpha(canvas);
 }

@@ -128,18 +128,20 @@ std::vector<std::uint8_t> TreatCounter() {
     return Encode(canvas, true);
 }
 
-// The tally's dialog: a tall card with a ribbon across its top.
+// The tally's dialog: a tall card with a ribbon across its top. Centred on the screen, its inner
+// panel (from x 22 to 518) holds the tally's labels, centred at 230 on the screen, and its values,
+// centred at 575.
 std::vector<std::uint8_t> TallDialog() {
-    Canvas canvas(420, 470, Edges::Smooth);
-    canvas.RoundedRect(4, 4, 412, 462, 28);
+    Canvas canvas(540, 470, Edges::Smooth);
+    canvas.RoundedRect(4, 4, 532, 462, 28);
     canvas.FillAndOutline(Paint::Cream);
-    canvas.RoundedRect(22, 70, 376, 370, 18);
+    canvas.RoundedRect(22, 70, 496, 370, 18);
     canvas.FillAndOutline(Paint::Chalk);
-    canvas.RoundedRect(-2, 18, 424, 46, 10);
+    canvas.RoundedRect(-2, 18, 544, 46, 10);
     canvas.FillAndOutline(Paint::Rose);
     for (int i = 0; i < 5; ++i) {
         canvas.MoveTo(40, 150 + i * 44);
-        canvas.LineTo(380, 150 + i * 44);
+        canvas.LineTo(500, 150 + i * 44);
         canvas.Line(Paint::Sand, 2, 6);
     }
     return Encode(canvas, true);

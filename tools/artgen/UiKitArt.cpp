@@ -46,7 +46,6 @@ std::vector<std::uint8_t> Plate(const PlateLook& look) {
 std::vector<std::uint8_t> ButtonNormal() { return Plate({Paint::Rose, Paint::Berry, Paint::Blush, true, false}); }
 std::vector<std::uint8_t> ButtonHover() { return Plate({Paint::Blush, Paint::Rose, Paint::Snow, true, false}); }
 std::vector<std::uint8_t> ButtonPressed() { return Plate({Paint::Berry, Paint::Berry, Paint::Rose, false, true}); }
-std::vector<std::uint8_t> ButtonDisabled() { return Plate({Paint::Stone, Paint::Slate, Paint::Chalk, false, false}); }
 
 // A cream panel with a rose title band and a stitched seam, on a soft flat shadow.
 std::vector<std::uint8_t> DialogFrame() {
@@ -124,12 +123,66 @@ std::vector<std::uint8_t> Checkmark() {
     return Encode(canvas);
 }
 
+// A tick box for the options and the "remember me" of a form: its state reads at a glance, a
+// tick or none. 40 px so it is easy to hit; the box lightens under the pointer.
+std::vector<std::uint8_t> TickBox(Paint box, bool ticked) {
+    Canvas canvas(40, 40, Edges::Smooth);
+    canvas.RoundedRect(4, 4, 32, 32, 7);
+    canvas.FillAndOutline(box);
+    if (ticked) {
+        canvas.MoveTo(11, 20.5);
+        canvas.LineTo(17.5, 27);
+        canvas.LineTo(29, 12);
+        canvas.Rod(Paint::Berry, 5.0);
+    }
+    return Encode(canvas);
+}
+
+std::vector<std::uint8_t> TickBoxOff() { return TickBox(Paint::Chalk, false); }
+std::vector<std::uint8_t> TickBoxOn() { return TickBox(Paint::Chalk, true); }
+std::vector<std::uint8_t> TickBoxOffHover() { return TickBox(Paint::Blush, false); }
+std::vector<std::uint8_t> TickBoxOnHover() { return TickBox(Paint::Blush, true); }
+
+// The badges of the more-games panel: the games site (a hanger) and the studio (a needle and its
+// thread). Badges, not lettering: the names beside them are strings.
+std::vector<std::uint8_t> SiteLogo() {
+    Canvas canvas(64, 64, Edges::Smooth);
+    canvas.Circle(32, 32, 28);
+    canvas.FillAndOutline(Paint::Lilac);
+    canvas.MoveTo(13, 44);
+    canvas.LineTo(32, 29);
+    canvas.LineTo(51, 44);
+    canvas.Close();
+    canvas.Line(Paint::Gold, 4);
+    canvas.Arc(32, 22, 6, 3.14159, 7.0);
+    canvas.Line(Paint::Gold, 3);
+    return Encode(canvas);
+}
+
+std::vector<std::uint8_t> StudioLogo() {
+    Canvas canvas(64, 64, Edges::Smooth);
+    canvas.Circle(32, 32, 28);
+    canvas.FillAndOutline(Paint::Mint);
+    canvas.Capsule(20, 46, 46, 18, 3);
+    canvas.Silhouette(Paint::Slate);
+    canvas.Circle(42, 22, 2);
+    canvas.Fill(Paint::Chalk);
+    canvas.Arc(30, 30, 12, 0.6, 4.2);
+    canvas.Line(Paint::Berry, 2.5);
+    return Encode(canvas);
+}
+
 }  // namespace
 
 std::vector<Picture> UiKitPictures() {
     return {
-        {"ui/button_disabled.png", ButtonDisabled},
         {"ui/checkmark.png", Checkmark},
+        {"ui/logo_site.png", SiteLogo},
+        {"ui/logo_studio.png", StudioLogo},
+        {"ui/tickbox_off.png", TickBoxOff},
+        {"ui/tickbox_off_hover.png", TickBoxOffHover},
+        {"ui/tickbox_on.png", TickBoxOn},
+        {"ui/tickbox_on_hover.png", TickBoxOnHover},
         {"ui/button_hover.png", ButtonHover},
         {"ui/button_normal.png", ButtonNormal},
         {"ui/button_pressed.png", ButtonPressed},

@@ -12,6 +12,7 @@
 
 #include "FileTestSupport.h"
 #include "PackBuilder.h"
+#include "PrefsChunkList.h"
 #include "framework/core/TSettingsMap.h"
 
 namespace {
@@ -176,12 +177,18 @@ TEST_F(PrefsTest, DamagedFilesLoadWhatIsSound) {
         std::vector<const char*> absent;
     } cases[] = {
         {"first chunk is not IKEY", User(0) + ikey + User(0) + Pair("a", Key("1")), {}, {"a"}},
-        {"user index above 1024", ikey + User(0) + Pair("a", Key("1")) + User(1025) + Pair("b", Key("2")), {"a"}, {"b"}},
+        {"user index above 1024",
+         ikey + User(0) + Pair("a", Key("1")) + User(1025) + Pair("b", Key("2")),
+         {"a"},
+         {"b"}},
         {"payload cut short", truncated, {"a"}, {"b"}},
         {"damaged block", flipped, {"a", "b"}, {"c"}},
         {"lying length", lying, {"a"}, {}},
         {"pair before any user", ikey + Pair("a", Key("1")) + User(0) + Pair("b", Key("2")), {"b"}, {"a"}},
-        {"key length past the payload", ikey + User(0) + Chunk("KVPR", std::string("\xFF\x00k", 3)) + Pair("b", Key("2")), {}, {"b"}},
+        {"key length past the payload",
+         ikey + User(0) + Chunk("KVPR", std::string("\xFF\x00k", 3)) + Pair("b", Key("2")),
+         {"b"},
+         {}},
         {"garbage", std::string(1000, '\x7F'), {}, {"a"}},
         {"empty", "", {}, {"a"}},
     };
@@ -192,6 +199,75 @@ TEST_F(PrefsTest, DamagedFilesLoadWhatIsSound) {
         for (const char* key : c.present) EXPECT_STRNE(Get(prefs, key, -1).CStr(), "<none>") << key;
         for (const char* key : c.absent) EXPECT_STREQ(Get(prefs, key, -1).CStr(), "<none>") << key;
     }
+}
+
+// Damage costs only the damaged record: what follows it is read, a user record with a damaged
+// index is read as the next user, pairs whose user record was lost go to nobody, and a file cut
+// at a chunk boundary or changed inside a value is told from a sound one.
+TEST_F(PrefsTest, DamageCostsOnlyTheDamagedRecord) {
+    const std::string blob(40, '\x42');
+    {
+        TPrefs prefs(true);
+        prefs.SetString("curuser", "1", -1, false);
+        prefs.SetString("name", "Ann", 0, false);
+        prefs.SetData("blob", blob.data(), static_cast<int>(blob.size()), 0, false);
+        prefs.SetString("level", "3", 0, false);
+        prefs.SetString("name", "Bob", 1, false);
+        ASSERT_TRUE(prefs.SetString("level", "5", 1, true));
+    }
+    const std::string sound = PrefsFile();
+    const std::vector<PrefsChunk> chunks = PrefsChunks(sound);
+    // IKEY (sealed), IKEY, USER 0, curuser, USER 1, blob, level, name, USER 2, level, name.
+    ASSERT_EQ(chunks.size(), 11u);
+    const std::size_t blobAt = chunks[5].start, bobAt = chunks[8].start, bobLevelAt = chunks[9].start;
+    auto flipped = [&](std::size_t at) {
+        std::string file = sound;
+        file[at] = static_cast<char>(file[at] ^ 0x5A);
+        return file;
+    };
+    const std::string legacy = Chunk("IKEY", Key("/games/boutique")) + Chunk("IKEY", Key("/games/boutique")) + User(0) +
+                               Pair("curuser", Key("1")) + User(1) + Pair("name", Key("Ann")) + User(7) +
+                               Pair("name", Key("Bob"));
+    const struct {
+        const char* label;
+        std::string file;
+        std::vector<std::string> names;
+        const char* annBlob;
+        const char* annLevel;
+        const char* bobLevel;
+    } cases[] = {
+        {"cut at a chunk boundary", sound.substr(0, bobAt), {"Ann"}, "whole", "3", "<none>"},
+        {"a block inside a value", flipped(blobAt + 8 + 24), {"Ann", "Bob"}, "<none>", "3", "5"},
+        {"a pair's length", flipped(blobAt + 4), {"Ann", "Bob"}, "<none>", "3", "5"},
+        {"user index, low byte", flipped(bobAt + 8), {"Ann", "Bob"}, "whole", "3", "5"},
+        {"user index, high byte", flipped(bobAt + 9), {"Ann", "Bob"}, "whole", "3", "5"},
+        {"user length", flipped(bobAt + 4), {"Ann", "Bob"}, "whole", "3", "5"},
+        {"user tag", flipped(bobAt), {"Ann"}, "whole", "3", "<none>"},
+        {"a later pair's tag", flipped(bobLevelAt), {"Ann", "Bob"}, "whole", "3", "<none>"},
+        {"bytes after the end", sound + "KVPR", {"Ann", "Bob"}, "whole", "3", "5"},
+        {"older file, user index out of order", legacy, {"Ann", "Bob"}, "<none>", "<none>", "<none>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        files_.Write("user/prefs.dat", c.file);
+        TPrefs prefs(false);
+        EXPECT_FALSE(prefs.GetLoadDamage().empty());
+        std::vector<std::string> names;
+        for (int user = 0; user < prefs.GetUserCount(); ++user) names.push_back(Get(prefs, "name", user).CStr());
+        EXPECT_EQ(names, c.names);
+        EXPECT_EQ(Get(prefs, "curuser", -1), TString("1"));
+        EXPECT_EQ(Get(prefs, "level", 0), TString(c.annLevel));
+        std::string annBlob(blob.size(), '\0');
+        const bool whole =
+            prefs.GetData("blob", annBlob.data(), static_cast<int>(annBlob.size()), 0) == 0 && annBlob == blob;
+        const std::string annBlobRead = whole ? "whole" : Get(prefs, "blob", 0).CStr();
+        EXPECT_EQ(annBlobRead, c.annBlob);
+        EXPECT_EQ(Get(prefs, "level", 1), TString(c.bobLevel));
+    }
+
+    files_.Write("user/prefs.dat", sound);
+    TPrefs prefs(false);
+    EXPECT_EQ(prefs.GetLoadDamage(), std::vector<std::string>{});
 }
 
 TEST_F(PrefsTest, EmptyInstallFileAdoptsTheFilesFirstKey) {
@@ -316,13 +392,15 @@ TEST_F(PrefsTest, UnreadableFilesAreKeptBeforeASaveReplacesThem) {
     }
 
     // A later unreadable file never replaces an earlier copy.
-    files_.Write("user/prefs.dat", otherKey);
-    { TPrefs first(true); }
-    { TPrefs second(true); }
+    for (int run = 0; run < 2; ++run) {
+        files_.Write("user/prefs.dat", otherKey);
+        TPrefs prefs(true);
+        prefs.Save();
+    }
     EXPECT_EQ(files_.Read("user/prefs.dat.damaged"), otherKey);
     EXPECT_EQ(files_.Read("user/prefs.dat.damaged.2"), otherKey);
-    EXPECT_NE(files_.Log().find("user:prefs.dat could not be read whole; it is kept as user:prefs.dat.damaged.2"),
-              std::string::npos);
+    EXPECT_NE(files_.Log().find("user:prefs.dat was damaged and repaired at start ("), std::string::npos);
+    EXPECT_NE(files_.Log().find("); it is kept as user:prefs.dat.damaged.2"), std::string::npos);
 
     TSettingsMap::Set("encryptionkey", "An0therKey99");
     std::filesystem::copy_file(files_.Path("user/prefs.dat.damaged"), files_.Path("user/prefs.dat"),
@@ -331,8 +409,9 @@ TEST_F(PrefsTest, UnreadableFilesAreKeptBeforeASaveReplacesThem) {
     EXPECT_EQ(Get(recovered, "player", 0), TString("from another key"));
 }
 
-// Earlier runs read back exactly this layout: the current key alone, then every key in order with
-// its users from the shared values (index 0) up, each user's pairs in key order.
+// Earlier runs read back exactly this layout: the current key alone (its seal after the key's NUL,
+// where a reader of the key's text never looks), then every key in order with its users from the
+// shared values (index 0) up, each user's pairs in key order.
 TEST_F(PrefsTest, SavedFileHasTheChunkLayoutEarlierRunsRead) {
     files_.Write("user/prefs.dat", Chunk("IKEY", Key("/a/first")) + Chunk("IKEY", Key("/a/first")) + User(0) +
                                        Pair("k", Key("v")));
@@ -343,11 +422,18 @@ TEST_F(PrefsTest, SavedFileHasTheChunkLayoutEarlierRunsRead) {
         const std::uint8_t blob[] = {7, 0, 9};
         ASSERT_TRUE(prefs.SetData("x", blob, sizeof blob, 0, true));
     }
-    const std::string expected = Chunk("IKEY", Key("/games/boutique")) + Chunk("IKEY", Key("/a/first")) + User(0) +
-                                 Pair("k", Key("v")) + Chunk("IKEY", Key("/games/boutique")) + User(0) +
-                                 Pair("a", Key("1")) + Pair("b", Key("2")) + User(1) +
-                                 Pair("x", std::string("\x07\x00\x09", 3));
-    EXPECT_EQ(PrefsFile(), expected);
+    const std::string expected = Chunk("IKEY", Key("/a/first")) + User(0) + Pair("k", Key("v")) +
+                                 Chunk("IKEY", Key("/games/boutique")) + User(0) + Pair("a", Key("1")) +
+                                 Pair("b", Key("2")) + User(1) + Pair("x", std::string("\x07\x00\x09", 3));
+    const std::string file = PrefsFile();
+    ASSERT_GT(file.size(), expected.size());
+    const std::string first = file.substr(0, file.size() - expected.size());
+    EXPECT_EQ(file.substr(first.size()), expected);
+    ASSERT_EQ(first.substr(0, 4), "IKEY");
+    TCipher cipher(kKeyText);
+    char plain[256] = {};
+    ASSERT_EQ(cipher.Decrypt(first.data() + 8, static_cast<int>(first.size() - 8), plain, sizeof plain, false), 0);
+    EXPECT_STREQ(plain, "/games/boutique");
 }
 
 }  // namespace

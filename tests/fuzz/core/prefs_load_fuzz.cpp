@@ -1,11 +1,25 @@
-// The preferences loader on any file content, in both the chunked and the older XML form.
+// The preferences loader on any file content, in both the chunked and the older XML form. A
+// chunked file never yields more players than it has "USER" chunks: damage may lose a player, never
+// make one.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 
 #include "FuzzScratch.h"
 #include "framework/core/FileNames.h"
 #include "framework/core/TPrefs.h"
 #include "framework/core/TSettingsMap.h"
+
+namespace {
+
+std::size_t CountUserTags(const std::string& bytes) {
+    std::size_t count = 0;
+    for (std::size_t at = bytes.find("USER"); at != std::string::npos; at = bytes.find("USER", at + 1)) ++count;
+    return count;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     WriteScratchFile("user/prefs.dat", data, size);
@@ -14,6 +28,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TSettingsMap::Set("encryptionkey", "FuzzKey12345");
     TSettingsMap::Set("installkey", "/games/boutique");
     TPrefs prefs(false);
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    const bool olderForm = bytes.compare(0, 2, "<>") == 0;
+    // The shared values hold one "USER" chunk of their own.
+    if (!olderForm && prefs.GetUserCount() > 0 && std::size_t(prefs.GetUserCount()) + 1 > CountUserTags(bytes))
+        std::abort();
     TString value;
     for (int user = -1; user < prefs.GetUserCount(); ++user) {
         prefs.GetString(value, "curuser", "", user);

@@ -32,7 +32,7 @@ TEST(FirstStart, NameTypedGreetedOptionsSavedAndQuit) {
             "the menu's greeting", [&] { return game.Settled(kMenu); },
             [&] {
                 game.TakeShot();
-                EXPECT_EQ(GameDriver::TextOf("welcome"), "Welcome back, Ada!");
+                EXPECT_EQ(GameDriver::TextOf("welcome"), "Welcome, Ada!");
                 EXPECT_TRUE(run.Click("options"));
             })
         .Then(

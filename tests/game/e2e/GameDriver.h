@@ -13,6 +13,7 @@
 #include "framework/core/TPrefs.h"
 #include "framework/graphics/TPlatformData.h"
 #include "framework/graphics/TRenderer.h"
+#include "framework/ui/TButton.h"
 #include "framework/ui/TText.h"
 #include "tests/game/app/GameRunSupport.h"
 #include "tests/game/app/Scenario.h"
@@ -26,6 +27,8 @@ public:
     // Frames come every 200 ms of game time while the window has no focus: a screen that stood
     // this long has been drawn.
     static constexpr uint32_t kSettleTime = 650;
+    // The player list's buttons.
+    static constexpr int kListedPlayers = 10;
 
     struct Shot {
         std::string screen;
@@ -150,6 +153,29 @@ public:
     static bool Shown(const char* name) {
         const TWindow* window = Find(name);
         return window && window->IsVisible();
+    }
+
+    // Players who played before, in a window, named in order; `current` is the one playing.
+    static void SeedPlayers(const std::vector<std::string>& names, int current) {
+        TPrefs prefs(true);
+        for (size_t user = 0; user < names.size(); ++user) prefs.SetString("name", names[user].c_str(), int(user), true);
+        prefs.SetInt("curuser", current, -1, true);
+        prefs.SetInt("fullscreen", 0, -1, true);
+    }
+    // The named button of the top modal is checked.
+    static bool Checked(const char* name) {
+        const TButton* button = TButton::Cast(Find(name));
+        return button && button->IsChecked();
+    }
+    // The names the player list shows, in its order.
+    static std::vector<std::string> ListedPlayers() {
+        std::vector<std::string> names;
+        for (int i = 0; i < kListedPlayers; ++i) {
+            const std::string name = "button" + std::to_string(i);
+            const TButton* button = Shown(name.c_str()) ? TButton::Cast(Find(name.c_str())) : nullptr;
+            if (button) names.push_back(button->GetLabel().CStr());
+        }
+        return names;
     }
 
     // A preference as the run left it.

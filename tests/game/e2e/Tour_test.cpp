@@ -184,7 +184,7 @@ TEST(Tour, ANewPlayerPlaysTwoDaysAndVisitsEveryScreen) {
         .Then("the menu", [&] { return tour.Settled(kMenu); },
               [&] {
                   tour.Shoot("menu");
-                  EXPECT_EQ(GameDriver::TextOf("welcome"), "Welcome back, Tess!");
+                  EXPECT_EQ(GameDriver::TextOf("welcome"), "Welcome, Tess!");
                   EXPECT_TRUE(run.Click("options"));
               })
         .Then("the options", [&] { return tour.Settled("options_dialog"); },

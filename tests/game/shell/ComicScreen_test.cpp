@@ -229,8 +229,12 @@ TEST_F(ComicScreenTest, TheFadeStartsThePlayEachHandOverAsksFor) {
         int difficulty;
         bool reset;
         bool intro;
-    } cases[] = {{5, 0, 0, 2, 6, 0, false, false}, {6, 3, 3, 2, 0, 2, true, false},
-                 {2, 0, 1, 0, 0, 0, true, true},   {3, 0, 2, 0, 0, 1, true, true},
+    } cases[] = {{5, 0, 0, 2, 6, 0, false, false},
+                 {6, 3, 3, 2, 0, 2, true, false},
+                 // A restart asked for in story mode: story upgrades are never reset.
+                 {6, 0, 0, 2, 0, -1, false, false},
+                 {2, 0, 1, 0, 0, 0, true, true},
+                 {3, 0, 2, 0, 0, 1, true, true},
                  {4, 0, 3, 0, 0, 2, true, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.handOver);

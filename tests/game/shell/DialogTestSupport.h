@@ -26,9 +26,10 @@ protected:
         TSettingsMap::Clear();
         TSettingsMap::Set("encryptionkey", kTestKeyText);
         for (const char* name :
-             {"scripts/entername.lua", "scripts/chooseplayer.lua", "scripts/options.lua", "ui/dialog_frame.png",
-              "ui/button_normal.png", "ui/button_pressed.png", "ui/button_hover.png", "ui/slider_rail_left.png",
-              "ui/slider_rail_middle.png", "ui/slider_rail_right.png", "ui/slider_thumb.png", "ui/slider_thumb_hover.png"})
+             {"scripts/entername.lua", "scripts/chooseplayer.lua", "scripts/options.lua", "scripts/yesno.lua",
+              "ui/dialog_frame.png", "ui/button_normal.png", "ui/button_pressed.png", "ui/button_hover.png",
+              "ui/slider_rail_left.png", "ui/slider_rail_middle.png", "ui/slider_rail_right.png", "ui/slider_thumb.png",
+              "ui/slider_thumb_hover.png"})
             WriteAsset(name, ReadShippedAsset(name));
         const std::string font = ReadShippedAsset("fonts/ui_font.mvec");
         fonts.files["fonts/ui_font.mvec"] = std::vector<uint8_t>(font.begin(), font.end());

@@ -64,20 +64,49 @@ TEST_F(Users, DeletingPlayers) {
         std::vector<std::string> remaining;
         int currentAfter;
         int tipsAfter;  // of the current player's career; -1 when there is none
+        // No player current while players exist is what a damaged file leaves: the next start
+        // takes the last player.
+        int currentAtNextStart;
     };
     const std::vector<Case> cases = {
-        {"delete 0 of 2", {"Ann", "Bob"}, 1, [](CGameSettings& s) { s.DeleteUser(0); }, {"Bob"}, 0, 101},
-        {"delete the current of 3", {"Ann", "Bob", "Cy"}, 1, [](CGameSettings& s) { s.DeleteUser(1); }, {"Ann", "Cy"}, 0, 100},
-        {"delete the only player", {"Ann"}, 0, [](CGameSettings& s) { s.DeleteUser(0); }, {}, -1, -1},
-        {"delete a player before the current", {"Ann", "Bob", "Cy"}, 2, [](CGameSettings& s) { s.DeleteUser(0); },
-         {"Bob", "Cy"}, 1, 102},
-        {"delete a player after the current", {"Ann", "Bob", "Cy"}, 0, [](CGameSettings& s) { s.DeleteUser(2); },
-         {"Ann", "Bob"}, 1, 101},
-        {"delete index -1", {"Ann", "Bob"}, 1, [](CGameSettings& s) { s.DeleteUser(-1); }, {"Ann", "Bob"}, 1, 101},
-        {"delete index 2 of 2", {"Ann", "Bob"}, 0, [](CGameSettings& s) { s.DeleteUser(2); }, {"Ann", "Bob"}, 0, 100},
-        {"switch to -2", {"Ann", "Bob"}, 1, [](CGameSettings& s) { s.SwitchUser(-2); }, {"Ann", "Bob"}, 1, 101},
-        {"switch to 2 of 2", {"Ann", "Bob"}, 0, [](CGameSettings& s) { s.ChangeUsers(2); }, {"Ann", "Bob"}, 0, 100},
-        {"switch to none", {"Ann", "Bob"}, 0, [](CGameSettings& s) { s.SwitchUser(-1); }, {"Ann", "Bob"}, -1, -1},
+        {"delete 0 of 2", {"Ann", "Bob"}, 1, [](CGameSettings& s) { s.DeleteUser(0); }, {"Bob"}, 0, 101, 0},
+        {"delete the current of 3",
+         {"Ann", "Bob", "Cy"},
+         1,
+         [](CGameSettings& s) { s.DeleteUser(1); },
+         {"Ann", "Cy"},
+         0,
+         100,
+         0},
+        {"delete the only player", {"Ann"}, 0, [](CGameSettings& s) { s.DeleteUser(0); }, {}, -1, 0, -1},
+        {"delete a player before the current",
+         {"Ann", "Bob", "Cy"},
+         2,
+         [](CGameSettings& s) { s.DeleteUser(0); },
+         {"Bob", "Cy"},
+         1,
+         102,
+         1},
+        {"delete a player after the current",
+         {"Ann", "Bob", "Cy"},
+         0,
+         [](CGameSettings& s) { s.DeleteUser(2); },
+         {"Ann", "Bob"},
+         1,
+         101,
+         1},
+        {"delete index -1", {"Ann", "Bob"}, 1, [](CGameSettings& s) { s.DeleteUser(-1); }, {"Ann", "Bob"}, 1, 101, 1},
+        {"delete index 2 of 2",
+         {"Ann", "Bob"},
+         0,
+         [](CGameSettings& s) { s.DeleteUser(2); },
+         {"Ann", "Bob"},
+         0,
+         100,
+         0},
+        {"switch to -2", {"Ann", "Bob"}, 1, [](CGameSettings& s) { s.SwitchUser(-2); }, {"Ann", "Bob"}, 1, 101, 1},
+        {"switch to 2 of 2", {"Ann", "Bob"}, 0, [](CGameSettings& s) { s.ChangeUsers(2); }, {"Ann", "Bob"}, 0, 100, 0},
+        {"switch to none", {"Ann", "Bob"}, 0, [](CGameSettings& s) { s.SwitchUser(-1); }, {"Ann", "Bob"}, -1, 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -97,8 +126,8 @@ TEST_F(Users, DeletingPlayers) {
         // What is on disk agrees: a new start comes back to the same player and career.
         CGameSettings& again = Restart();
         EXPECT_EQ(Names(again), c.remaining);
-        EXPECT_EQ(again.GetCurrentUser(), c.currentAfter);
-        if (c.tipsAfter >= 0) {
+        EXPECT_EQ(again.GetCurrentUser(), c.currentAtNextStart);
+        if (c.tipsAfter >= 0 && c.currentAtNextStart == c.currentAfter) {
             EXPECT_EQ(again.GetCareer().storyTips, c.tipsAfter);
         }
         EXPECT_EQ(Stored("CareerData", -1), "<none>");
@@ -218,14 +247,30 @@ TEST_F(Users, NoCareerIsSavedWithoutAPlayer) {
     EXPECT_EQ(after.GetUserCount(), 0);
 }
 
-TEST_F(Users, ThePlayerListStopsWhenTheStoreIsFull) {
+// The player list shows ten players: an eleventh is never made.
+TEST_F(Users, NoEleventhPlayer) {
     CGameSettings& settings = Restart();
-    for (int user = 0; user < 1024; ++user)
-        ASSERT_TRUE(settings.GetPrefs()->SetString("name", TString::Format("P%d", user), user, false));
-    settings.CreateNewUser("Overflow");
-    EXPECT_EQ(settings.GetUserCount(), 1024);
+    for (int user = 0; user < CGameSettings::kMaxPlayers; ++user) settings.CreateNewUser(TString::Format("P%d", user));
+    settings.CreateNewUser("Kay");
+    EXPECT_EQ(settings.GetUserCount(), 10);
+    EXPECT_EQ(settings.GetCurrentUserName(), "P9");
+    EXPECT_FALSE(settings.IsNameInUse("Kay"));
+    EXPECT_NE(Log().find("No new player: there are 10 already"), std::string::npos);
+}
+
+// With no player current nothing of the last one is kept: a fresh career, and no name for the
+// hiscore tables.
+TEST_F(Users, DeletingTheLastPlayerLeavesNothingOfThem) {
+    CGameSettings& settings = Restart();
+    settings.CreateNewUser("Ann");
+    settings.GetCareer().storyTips = 55;
+    settings.DeleteUser(0);
     EXPECT_EQ(settings.GetCurrentUser(), -1);
-    EXPECT_NE(Log().find("New player 1024 could not be stored"), std::string::npos);
+    EXPECT_EQ(settings.GetCareer().Encode(), CareerRecord::Fresh().Encode());
+    settings.GetHiscores()->AddLocalScore(10, false, nullptr, nullptr);
+    char name[16] = "<untouched>";
+    ASSERT_TRUE(settings.GetHiscores()->GetScore(1, 0, nullptr, name, sizeof name, nullptr, 0, nullptr, nullptr));
+    EXPECT_STREQ(name, "");
 }
 
 }  // namespace

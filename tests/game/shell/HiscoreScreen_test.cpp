@@ -327,6 +327,110 @@ TEST_F(HiscoreScreenTest, SendShowsOnlyWhileANameOrAnAccountIsTyped) {
     }
 }
 
+// "Remember me" holds whatever the server says: after a restart the account is the player's last
+// choice, and none after the server called the password wrong.
+TEST_F(HiscoreScreenTest, RememberMeHoldsAcrossARestartWhateverTheReply) {
+    const std::string accepted = server->Url("/hiscore");
+    const std::string refusing = "http://127.0.0.1:" + std::to_string(UnusedPort()) + "/hiscore";
+    const std::string failing = server->Url("/error");
+    const char* wrongPassword = "<hiscore><message>hiscore.error.invalidUsernameOrPassword</message></hiscore>";
+    const struct {
+        const char* label;
+        const std::string& url;
+        const char* reply;
+    } replies[] = {{"accepted", accepted, "<hiscore><score/></hiscore>"},
+                   {"refused", refusing, "<hiscore><score/></hiscore>"},
+                   {"HTTP 500", failing, "<hiscore><score/></hiscore>"},
+                   {"wrong password", accepted, wrongPassword}};
+    for (const auto& reply : replies) {
+        for (bool remember : {true, false}) {
+            SCOPED_TRACE(std::string(reply.label) + (remember ? ", remembered" : ", not remembered"));
+            // An account remembered from an earlier submission.
+            Reply("submit", "<hiscore><score/></hiscore>");
+            UseServer(accepted);
+            TNgHiscores* hiscores = settings->GetHiscores();
+            hiscores->AddLocalScore(100, false, nullptr, nullptr);
+            hiscores->SubmitScore("old_account", "old_pw", true);
+            WaitWhile(1, [&] { return hiscores->CheckRequestStatus(nullptr, 0, nullptr); });
+
+            Reply("submit", reply.reply);
+            UseServer(reply.url);
+            settings->GetHiscores()->AddLocalScore(500, false, nullptr, nullptr);
+            OpenScreen();
+            Press("submit");
+            CHiscoreSubmit* dialog = Dialog();
+            ASSERT_NE(dialog, nullptr);
+            Lua(std::string("SubmitToServer('Ann', 'ann_online', 's3cret', ") + (remember ? "true" : "false") + ")");
+            WaitWhile(1, [&] {
+                dialog->OnTimer();
+                return manager->IsClosed(dialog) ? 0 : Pending(dialog);
+            });
+            manager->DoPopModal("HiscoreModalWindow");
+            Tick();
+
+            UseServer(accepted);
+            TString account = "<none>";
+            TString password = "<none>";
+            const bool kept = settings->GetHiscores()->GetUserAccount(account, password);
+            const bool expected = remember && reply.reply != wrongPassword;
+            EXPECT_EQ(kept, expected);
+            if (expected) {
+                EXPECT_EQ(account, "ann_online");
+                EXPECT_EQ(password, "s3cret");
+            }
+        }
+    }
+}
+
+// A deleted player leaves nothing for a later player of the same name: no account, no unsent
+// score, empty fields in the dialog, and nothing of the account in the saved file.
+TEST_F(HiscoreScreenTest, ANamesakeOfADeletedPlayerFindsNothing) {
+    TNgHiscores* hiscores = settings->GetHiscores();
+    hiscores->AddLocalScore(100, false, nullptr, nullptr);
+    hiscores->SubmitScore("ann_online", "s3cret", true);
+    WaitWhile(1, [&] { return hiscores->CheckRequestStatus(nullptr, 0, nullptr); });
+    hiscores->AddLocalScore(4100, false, nullptr, nullptr);
+    settings->CreateNewUser("Bob");
+    settings->GetHiscores()->AddLocalScore(300, false, nullptr, nullptr);
+    settings->ChangeUsers(0);
+    ASSERT_EQ(settings->GetCurrentUserName(), "Ann");
+    ASSERT_TRUE(settings->GetHiscores()->GetPlayerScore(0, nullptr, nullptr, nullptr, 0));
+
+    settings->DeleteUser(0);
+    UseServer(server->Url("/hiscore"));
+    settings->CreateNewUser("Ann");
+    ASSERT_EQ(settings->GetCurrentUserName(), "Ann");
+    TString account, password;
+    EXPECT_FALSE(settings->GetHiscores()->GetUserAccount(account, password));
+    OpenScreen();
+    EXPECT_EQ(Eval("ScoreAvailable()"), "false");
+    EXPECT_EQ(Eval("GetMyBestScore()"), "0");
+    // Bob's row stays, ranked first now.
+    ASSERT_EQ(settings->GetHiscores()->GetNumScores(1), 1);
+    int rank = 0;
+    char name[32] = "";
+    settings->GetHiscores()->GetScore(1, 0, &rank, name, sizeof name, nullptr, 0, nullptr, nullptr);
+    EXPECT_EQ(rank, 1);
+    EXPECT_STREQ(name, "Bob");
+    Press("submit");
+    ASSERT_NE(Dialog(), nullptr);
+    EXPECT_EQ(Eval("gAccountEdit"), "");
+    EXPECT_EQ(Eval("gPassEdit"), "");
+    EXPECT_EQ(Eval("gRemember"), "false");
+    EXPECT_EQ(Eval("gEligibleScore"), "0");
+    EXPECT_EQ(TextOf(Dialog(), "accountedit"), "");
+
+    const std::string file = files.Read("user/hiscore.dat");
+    ASSERT_GT(file.size(), 8u);
+    TCipher cipher(kTestKeyText);
+    std::string text(file.size(), '\0');
+    const int size = static_cast<int>(file.size() - 8);
+    ASSERT_EQ(cipher.Decrypt(file.data(), size, text.data(), static_cast<int>(text.size()), false), 0);
+    EXPECT_EQ(text.find("ann_online"), std::string::npos);
+    EXPECT_EQ(text.find("s3cret"), std::string::npos);
+    EXPECT_NE(text.find("Bob"), std::string::npos) << "the file was read";
+}
+
 TEST_F(HiscoreScreenTest, TheScreensFunctionsAreGoneWithIt) {
     OpenScreen();
     EXPECT_EQ(Eval("GetState()"), "0");

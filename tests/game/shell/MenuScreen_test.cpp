@@ -70,11 +70,11 @@ TEST_F(MenuScreenTest, GreetsTheCurrentPlayerByNameAndAgainAfterAChange) {
     OpenMenu();
     EXPECT_TRUE(Shown("welcome"));
     EXPECT_TRUE(Shown("changeplayer"));
-    EXPECT_EQ(Greeting(), "Welcome back, \\<b>Al\\\\!");
+    EXPECT_EQ(Greeting(), "Welcome, \\<b>Al\\\\!");
     settings->CreateNewUser("Bea");
     settings->ChangeUsers(1);
     Lua("SetWelcomeName()");
-    EXPECT_EQ(Greeting(), "Welcome back, Bea!");
+    EXPECT_EQ(Greeting(), "Welcome, Bea!");
 }
 
 TEST_F(MenuScreenTest, TheGreetingComesBackOnceThereIsAPlayer) {
@@ -83,7 +83,7 @@ TEST_F(MenuScreenTest, TheGreetingComesBackOnceThereIsAPlayer) {
     Lua("SetWelcomeName()");
     EXPECT_TRUE(Shown("welcome"));
     EXPECT_TRUE(Shown("changeplayer"));
-    EXPECT_EQ(Greeting(), "Welcome back, Cy!");
+    EXPECT_EQ(Greeting(), "Welcome, Cy!");
 }
 
 TEST_F(MenuScreenTest, MoreGamesNeedsTheCrossSellScript) {

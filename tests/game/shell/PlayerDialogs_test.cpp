@@ -6,6 +6,7 @@
 #include <string>
 
 #include "DialogTestSupport.h"
+#include "framework/ui/TText.h"
 #include "game/shell/CChoosePlayer.h"
 #include "game/shell/CEnterName.h"
 #include "game/shell/TCustomTextEdit.h"
@@ -72,7 +73,8 @@ TEST_F(EnterNameTest, ANameInUseIsRefusedAndTheDialogStaysOpen) {
     ClickOn("enterok");
     EXPECT_EQ(settings->GetUserCount(), 1);
     EXPECT_EQ(Eval("gReturnValue"), "nil");
-    EXPECT_EQ(Eval("GetLabel('entername_title')"), "That name is taken: please choose another");
+    EXPECT_EQ(Eval("GetLabel('entername_inuse')"), "That name is taken. Try another!");
+    EXPECT_EQ(Eval("GetLabel('entername_title')"), "entername_title");
 }
 
 // Quotes, a backslash and a long-string end reach the profile as typed, and run nothing.
@@ -101,8 +103,12 @@ protected:
     std::string Selected() { return Eval("GetCurrentSelectedUser()"); }
 };
 
+// Eleven players, as an older program may have left them: the list holds ten, and offers no new one.
 TEST_F(ChoosePlayerTest, ElevenPlayersGiveTenNamesAndTheCountEleven) {
-    for (int i = 0; i < 11; ++i) settings->CreateNewUser(TString::Format("P%d", i));
+    for (int i = 0; i < 10; ++i) settings->CreateNewUser(TString::Format("P%d", i));
+    settings->CreateNewUser("P10");
+    EXPECT_EQ(settings->GetUserCount(), 10) << "no eleventh player is made";
+    settings->GetPrefs()->SetString("name", "P10", 10, true);
     settings->ChangeUsers(3);
     OpenNoting();
     EXPECT_EQ(Eval("gGiven.current"), "3");
@@ -111,6 +117,7 @@ TEST_F(ChoosePlayerTest, ElevenPlayersGiveTenNamesAndTheCountEleven) {
     EXPECT_EQ(Eval("gGiven.names[1] .. gGiven.names[10]"), "P0P9");
     for (int i = 0; i < 10; ++i) EXPECT_TRUE(Shown(TString::Format("button%d", i).CStr())) << i;
     EXPECT_EQ(Selected(), "3");
+    EXPECT_FALSE(Shown("newplayer"));
 }
 
 // Names that would end a quoted or long Lua string arrive as the same bytes and run nothing.
@@ -140,6 +147,8 @@ TEST_F(ChoosePlayerTest, WithNoButtonCheckedTheFirstPlayerIsSelected) {
 }
 
 TEST_F(ChoosePlayerTest, ChoosingAndDeletingPlayers) {
+    // As in the game, where the question's title and body are looked up.
+    manager->SetLabelLookup(true);
     for (const char* name : {"Ann", "Bea", "Cy"}) settings->CreateNewUser(name);
     settings->ChangeUsers(1);
     OpenNoting();
@@ -148,7 +157,28 @@ TEST_F(ChoosePlayerTest, ChoosingAndDeletingPlayers) {
     EXPECT_FALSE(Shown("button3"));
     ClickOn("button0");
     EXPECT_EQ(Selected(), "0");
-    ClickOn("deleteplayer");
+    // Delete asks first, naming the player; only "yes" deletes.
+    for (const char* answer : {"no", "yes"}) {
+        ClickOn("deleteplayer");
+        TWindow* question = manager->GetTopModal();
+        ASSERT_NE(question, dialog);
+        const TText* title = TText::Cast(question->FindChild("yesno_title"));
+        const TText* body = TText::Cast(question->FindChild("yesno_body"));
+        ASSERT_TRUE(title && body);
+        EXPECT_EQ(std::string(title->GetText().CStr()), "Delete this player?");
+        EXPECT_EQ(std::string(body->GetText().CStr()), "Ann and all their progress and scores will be gone for good.");
+        EXPECT_EQ(settings->GetUserCount(), 3);
+        TRect r;
+        question->FindChild(answer)->GetScreenRect(&r);
+        Click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        Tick();
+        Tick();
+        EXPECT_EQ(manager->GetTopModal(), dialog);
+        if (answer == std::string("no")) {
+            EXPECT_EQ(settings->GetUserCount(), 3);
+            ClickOn("button0");
+        }
+    }
     EXPECT_EQ(settings->GetUserCount(), 2);
     EXPECT_EQ(settings->GetUserName(0), "Bea");
     EXPECT_FALSE(Shown("button2"));
