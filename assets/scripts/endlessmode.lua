@@ -14,7 +14,7 @@ end
 MakeDialog{
     name = "endlessmode",
     Bitmap{ name = "frame", image = "ui/dialog_frame", alpha = true, x = kCenter, y = kCenter },
-    Text{ name = "endlessmode_title", label = "endless_title", x = 200, y = 170, w = 400, h = 40,
+    Text{ name = "endlessmode_title", label = "endless_title", x = 200, y = 146, w = 400, h = 44,
           font = { "fonts/ui_font.mvec", 26, ink }, flags = kHAlignCenter + kVAlignCenter },
     Text{ name = "endlessmode_body", label = "endless_body", x = 200, y = 215, w = 400, h = 100,
           font = { "fonts/ui_font.mvec", 20, ink }, flags = kHAlignCenter + kVAlignCenter },

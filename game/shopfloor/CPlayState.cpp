@@ -238,6 +238,8 @@ void CPlayState::StartTutorial() {
 void CPlayState::ShowPauseDialog(bool show) {
     if (!show) {
         ShowChild("pause_dialog", false);
+        if (lessonHiddenByPause_) ShowChild("tutorial_dialog", true);
+        lessonHiddenByPause_ = false;
         SetPaused(false);
         level_->PauseMachines(false);
         TakeFocus();
@@ -245,6 +247,9 @@ void CPlayState::ShowPauseDialog(bool show) {
         PauseSounds(false);
     } else if (!paused) {
         ShowChild("pause_dialog", true);
+        // The lesson's dialog would lie under the pause dialog: it waits hidden.
+        lessonHiddenByPause_ = IsChildShown("tutorial_dialog");
+        if (lessonHiddenByPause_) ShowChild("tutorial_dialog", false);
         SetPaused(true);
         level_->PauseMachines(true);
         RunPlayTimers(false);
