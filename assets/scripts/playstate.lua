@@ -36,8 +36,9 @@ MakeDialog{
         Button{ name = "pauseButton", x = 704, y = 4, graphics = plate, scale = 0.45,
                 sound = clickSound, rolloversound = rolloverSound,
                 command = function() SendEscKey(27) end, Caption("pause_button", 0.45, 16) },
-        Button{ name = "endlessUpgradeButton", x = 20, y = 550, graphics = plate, scale = 0.5 },
-        Button{ name = "endlessUpgradeButton_disabled", x = 20, y = 550, graphics = plate, scale = 0.5 },
+        -- Beside the bin, below the lower docks' customers.
+        Button{ name = "endlessUpgradeButton", x = 96, y = 566, graphics = plate, scale = 0.5 },
+        Button{ name = "endlessUpgradeButton_disabled", x = 96, y = 566, graphics = plate, scale = 0.5 },
         Window{
             name = "tutorial_dialog", x = 200, y = 150, w = 360, h = 262,
             Bitmap{ name = "tutorial_frame", image = "ui/dialog_frame", alpha = true, x = 0, y = 0, scale = 0.818 },
