@@ -13,6 +13,7 @@
 
 #include "FloorSurvey.h"
 #include "GameDriver.h"
+#include "StoryRoundSteps.h"
 #include "TourSteps.h"
 #include "game/app/CGameMain.h"
 #include "game/shell/CGameSettings.h"
@@ -22,9 +23,9 @@
 
 namespace {
 
-constexpr const char* kMenu = "scripts/menustate.lua";
-constexpr const char* kMap = "MapModalWindow";
-constexpr const char* kPlay = "PlayStateModalWindow";
+using story_round::kMap;
+using story_round::kMenu;
+using story_round::kPlay;
 constexpr uint32_t kEscape = 0x1B;
 // Floor steps are 16 ms: one wait per step wastes no pass of the loop.
 constexpr uint32_t kStride = 16;
@@ -32,23 +33,23 @@ constexpr uint32_t kStride = 16;
 // One player who has opened every level; with allUpgrades she owns every upgrade of every shop's
 // story days (endless days start without any: they are bought during the day).
 void SeedPlayer(bool allUpgrades) {
-    TPrefs prefs(true);
-    prefs.SetString("name", "Hitta", 0, true);
-    prefs.SetInt("curuser", 0, -1, true);
-    prefs.SetInt("fullscreen", 0, -1, true);
-    prefs.SetInt(CTutorialSystem::kSeenPreference, 1, 0, true);
+    story_round::SeedOnePlayer("Hitta");
+    {
+        // Each store writes the whole file: this one is done before the career's writes.
+        TPrefs prefs(true);
+        prefs.SetInt(CTutorialSystem::kSeenPreference, 1, 0, true);
+        if (allUpgrades) {
+            for (int shop = 0; shop < CareerRecord::kShops; ++shop)
+                for (const char* key : kAllUpgradeKeys)
+                    prefs.SetInt(TString::Format("Upgrade_%d_%d_%s", CGameSettings::kStoryMode, shop, key), 1, 0, true);
+        }
+    }
     CareerRecord career = CareerRecord::Fresh();
     for (int shop = 0; shop < CareerRecord::kShops; ++shop) {
         career.SetShopUnlocked(shop, true);
         for (int level = 0; level < CareerRecord::kLevelsPerShop; ++level) career.SetLevelUnlocked(shop, level, true);
     }
-    const std::string bytes = career.Encode();
-    prefs.SetData("CareerData", bytes.data(), int(bytes.size()), 0, true);
-    if (allUpgrades) {
-        for (int shop = 0; shop < CareerRecord::kShops; ++shop)
-            for (const char* key : kAllUpgradeKeys)
-                prefs.SetInt(TString::Format("Upgrade_%d_%d_%s", CGameSettings::kStoryMode, shop, key), 1, 0, true);
-    }
+    story_round::SeedCareer(career);
 }
 
 // Every upgrade of the endless shop being played, as bought from its upgrade screen, which then has

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "GameDriver.h"
+#include "StoryRoundSteps.h"
 #include "TourSteps.h"
 #include "game/app/CGameMain.h"
 #include "game/shell/CareerRecord.h"
@@ -16,25 +17,22 @@
 
 namespace {
 
-constexpr const char* kMenu = "scripts/menustate.lua";
-constexpr const char* kMap = "MapModalWindow";
-constexpr const char* kPlay = "PlayStateModalWindow";
+using story_round::kMap;
+using story_round::kMenu;
+using story_round::kPlay;
 constexpr uint32_t kEscape = 0x1B;
 // The outcome of a day that was left before its end.
 constexpr int kLeft = 2;
 
 // A player who won the first day: the map chooses the second, which has no comic and no lessons.
 void SeedPlayer() {
+    story_round::SeedOnePlayer("Pia");
     TPrefs prefs(true);
-    prefs.SetString("name", "Pia", 0, true);
-    prefs.SetInt("curuser", 0, -1, true);
-    prefs.SetInt("fullscreen", 0, -1, true);
     prefs.SetInt(CTutorialSystem::kSeenPreference, 1, 0, true);
     prefs.SetInt("Hi_Level", 1, 0, true);
     CareerRecord career = CareerRecord::Fresh();
     career.SetLevelUnlocked(0, 1, true);
-    const std::string bytes = career.Encode();
-    prefs.SetData("CareerData", bytes.data(), int(bytes.size()), 0, true);
+    story_round::SeedCareer(career);
 }
 
 // The outcome of each story day the log recorded, in order.

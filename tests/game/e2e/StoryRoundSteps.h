@@ -76,6 +76,12 @@ inline void SeedOnePlayer(const char* name) {
     prefs.SetInt("fullscreen", 0, -1, true);
 }
 
+// The career a player starts the run with, stored as the game keeps it.
+inline void SeedCareer(const CareerRecord& career, int user = 0) {
+    const std::string bytes = career.Encode();
+    TPrefs(true).SetData("CareerData", bytes.data(), int(bytes.size()), user, true);
+}
+
 // The career the run left for a player (empty when there is none or it does not decode).
 inline std::optional<CareerRecord> StoredCareer(int user) {
     TPrefs prefs(false);
