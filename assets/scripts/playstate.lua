@@ -36,9 +36,14 @@ MakeDialog{
         Button{ name = "pauseButton", x = 704, y = 4, graphics = plate, scale = 0.45,
                 sound = clickSound, rolloversound = rolloverSound,
                 command = function() SendEscKey(27) end, Caption("pause_button", 0.45, 16) },
-        -- Beside the bin, below the lower docks' customers.
-        Button{ name = "endlessUpgradeButton", x = 96, y = 566, graphics = plate, scale = 0.5 },
-        Button{ name = "endlessUpgradeButton_disabled", x = 96, y = 566, graphics = plate, scale = 0.5 },
+        -- Beside the bin, below the lower docks' customers. Under the button lies its dimmed
+        -- plate, a picture that takes no click: it shows while a customer is dragged and the
+        -- button hides.
+        Window{ name = "endlessUpgradeButton_disabled", x = 96, y = 566, w = 100, h = 28,
+                Bitmap{ name = "plate", image = "ui/button_pressed", alpha = true, x = 0, y = 0, scale = 0.5 },
+                Caption("play_upgrades", 0.5, 16) },
+        Button{ name = "endlessUpgradeButton", x = 96, y = 566, graphics = plate, scale = 0.5,
+                sound = clickSound, rolloversound = rolloverSound, Caption("play_upgrades", 0.5, 16) },
         Window{
             name = "tutorial_dialog", x = 200, y = 150, w = 360, h = 262,
             Bitmap{ name = "tutorial_frame", image = "ui/dialog_frame", alpha = true, x = 0, y = 0, scale = 0.818 },

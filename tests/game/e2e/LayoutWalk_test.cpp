@@ -42,12 +42,7 @@ constexpr uint32_t kLoseStarKey = 0x63;
 
 // Findings on the screens of the shop floor and its upgrades ("screen | window | rule"): known,
 // and left to the work on those screens, which takes each entry off as it mends it.
-const std::set<std::string> kKnownFloorFindings = {
-    "upgrades | UpgradeState/4.0 | rule 4",
-    "endless_play | PlayState/endlessUpgradeButton/image0 | rule 3",
-    "endless_play | PlayState/endlessUpgradeButton_disabled/image0 | rule 3",
-    "endless_play | PlayState/endlessUpgradeButton_disabled | rule 4",
-};
+const std::set<std::string> kKnownFloorFindings = {};
 
 enum class Owner { kThisWalk, kFloor };
 
