@@ -23,10 +23,10 @@
 
 namespace {
 
+using story_round::kEscape;
 using story_round::kMap;
 using story_round::kMenu;
 using story_round::kPlay;
-constexpr uint32_t kEscape = 0x1B;
 // Floor steps are 16 ms: one wait per step wastes no pass of the loop.
 constexpr uint32_t kStride = 16;
 

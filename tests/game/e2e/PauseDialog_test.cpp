@@ -17,10 +17,10 @@
 
 namespace {
 
+using story_round::kEscape;
 using story_round::kMap;
 using story_round::kMenu;
 using story_round::kPlay;
-constexpr uint32_t kEscape = 0x1B;
 // The outcome of a day that was left before its end.
 constexpr int kLeft = 2;
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -30,6 +31,8 @@ inline constexpr const char* kPlay = "PlayStateModalWindow";
 inline constexpr const char* kResults = "ResultsStateModalWindow";
 inline constexpr const char* kUpgrades = "UpgradeStateModalWindow";
 inline constexpr const char* kUpgradePopup = "UpgradePopupModalWindow";
+// The key that pauses a day and resumes it.
+inline constexpr uint32_t kEscape = 0x1B;
 inline constexpr const char* kNote = "ok_dialog";
 inline constexpr const char* kQuitQuestion = "yesno";
 
