@@ -135,6 +135,6 @@ void CLevel::Populate() {
 Velox::CObject* CLevel::CreateMachine(MachineDef def) { return builder_.MakeMachine(*this, def); }
 
 void CLevel::ShowEndlessPopup() {
-    const TString label = TString::Format("endless_popup_shop%d", career_->currentShop + 1);
-    ShowBigText(LookUpFloorString(label), {400.0f, 300.0f}, TColor(0.14f, 0.13f, 0.76f, 1.0f), TColor(0.0f, 0.0f, 0.0f, 1.0f));
+    ShowBigText(LookUpFloorString(TString::Format("endless_popup_shop%d", career_->currentShop + 1)), {400.0f, 300.0f},
+                TColor(0.14f, 0.13f, 0.76f, 1.0f), TColor(0.0f, 0.0f, 0.0f, 1.0f));
 }

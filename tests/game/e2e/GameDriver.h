@@ -66,17 +66,34 @@ public:
 
     // The picture on the screen now, read back from the display's back buffer.
     void TakeShot() {
-        Shot shot{top_, std::vector<uint32_t>(size_t(kScreenWidth) * kScreenHeight, 0)};
+        Shot shot{top_, ReadPicture()};
+        if (!shot.pixels.empty()) shots.push_back(std::move(shot));
+    }
+    // The top screen, which covers the ones under it, drawn at once without waiting for the next
+    // frame, and the area of it read back.
+    std::vector<uint32_t> DrawAndReadArea(GpuRect area) const {
+        TRenderer* renderer = TRenderer::GetExisting();
+        TWindowManager* windows = TWindowManager::GetInstance();
+        TWindow* top = windows ? windows->GetTopModal() : nullptr;
+        if (renderer && top && renderer->BeginDraw(false)) {
+            top->DrawTree();
+            renderer->EndDraw(false);
+        }
+        return ReadArea(area);
+    }
+    // The back buffer's 800 x 600 pixels (0xAARRGGBB, row by row); empty without a display.
+    std::vector<uint32_t> ReadPicture() const { return ReadArea(GpuRect{0, 0, kScreenWidth, kScreenHeight}); }
+    // The pixels of an area of the back buffer, row by row.
+    std::vector<uint32_t> ReadArea(GpuRect area) const {
+        std::vector<uint32_t> pixels(size_t(area.Width()) * size_t(area.Height()), 0);
         TRenderer* renderer = TRenderer::GetExisting();
         if (!renderer) {
             ADD_FAILURE() << "no display to read " << top_ << " from";
-            return;
+            return {};
         }
         GpuDevice& device = renderer->GetDisplay().GetDevice();
-        EXPECT_EQ(device.ReadPixels(device.BackBuffer(), GpuRect{0, 0, kScreenWidth, kScreenHeight}, shot.pixels.data()),
-                  GpuResult::Ok)
-            << top_;
-        shots.push_back(std::move(shot));
+        EXPECT_EQ(device.ReadPixels(device.BackBuffer(), area, pixels.data()), GpuResult::Ok) << top_;
+        return pixels;
     }
     // Every picture shows more than one colour, and each differs from the one before it.
     void ExpectShotsDistinct() const {

@@ -43,17 +43,7 @@ constexpr uint32_t kUnservedDayMs = 600'000;
 
 // Findings on the screens of the shop floor and its upgrades ("screen | window | rule"): known,
 // and left to the work on those screens, which takes each entry off as it mends it.
-const std::set<std::string> kKnownFloorFindings = {
-    "play | PlayState/pauseButton/image0 | rule 3",
-    "pause | PlayState/pauseButton/image0 | rule 3",
-    "pause | PlayState/pause_dialog/resume/image0 | rule 3",
-    "pause | PlayState/pause_dialog/resume | rule 4",
-    "upgrades | UpgradeState/4.0 | rule 4",
-    "endless_play | PlayState/pauseButton/image0 | rule 3",
-    "endless_play | PlayState/endlessUpgradeButton/image0 | rule 3",
-    "endless_play | PlayState/endlessUpgradeButton_disabled/image0 | rule 3",
-    "endless_play | PlayState/endlessUpgradeButton_disabled | rule 4",
-};
+const std::set<std::string> kKnownFloorFindings = {};
 
 enum class Owner { kThisWalk, kFloor };
 
@@ -297,6 +287,7 @@ TEST(LayoutWalk, AnEndlessDayAndItsHiscores) {
     walk.ThroughAnUnservedDay();
     walk.ExpectFloorFindingsOf({"endless_play"});
     walk.Then("the menu", walk.Settled(kMenu), walk.Click("endless"))
+        .Then("the difficulties", walk.Settled("endlessmode"), [&] { walk.LookThen("endless_modes", "easy"); })
         .Then("the endless map", walk.Settled(kMap), [&] { walk.LookThen("map_endless", "shop1Button"); })
         .Then("the first shop chosen", walk.Waited(), walk.Click("endless_play"))
         .Then("the endless intro", walk.Settled(kIntro), walk.Click("start"))
