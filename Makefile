@@ -2,7 +2,7 @@
 # Both install the Debian packages the build needs, but only when one is missing.
 
 PACKAGES := cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
-	clang libclang-rt-14-dev zlib1g-dev libsdl2-dev libgl-dev libgl1-mesa-dri libegl1 libegl-mesa0 \
+	clang libclang-rt-14-dev zlib1g-dev libsdl2-dev libx11-dev libgl-dev libgl1-mesa-dri libegl1 libegl-mesa0 \
 	libpng-dev libcairo2-dev libjpeg62-turbo-dev libogg-dev libvorbis-dev libcurl4-openssl-dev xvfb xauth \
 	libfreetype-dev fonts-dejavu-core python3 python3-cryptography
 
@@ -10,9 +10,9 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS := $(shell nproc)
 GAME := build/release/bin/boutique
 
-.PHONY: run test deps release debug bench fuzz fuzz-run content fonts clean
+.PHONY: run test deps game release debug bench fuzz fuzz-run content fonts clean
 
-run: release
+run: game
 	$(GAME)
 
 test: debug
@@ -27,6 +27,12 @@ deps:
 		$(SUDO) apt-get update && \
 		$(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $$missing; \
 	fi
+
+# The game's program and what it needs, nothing else: the first `make run` needs no tests,
+# benchmarks or tools.
+game: deps
+	cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
+	cmake --build build/release -j$(JOBS) --target boutique
 
 release: deps
 	cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release

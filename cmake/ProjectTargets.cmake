@@ -25,19 +25,21 @@ set(PROJECT_TEST_ENVIRONMENT
   "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
   "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 
-# add_project_test(NAME n SOURCES ... [LIBS ...] [ENVIRONMENT ...])
-# A GoogleTest executable; every test case becomes one ctest test.
+# add_project_test(NAME n SOURCES ... [LIBS ...] [ENVIRONMENT ...] [RUNNER command ...])
+# A GoogleTest executable; every test case becomes one ctest test. Its main (tests/TestMain.cpp)
+# also fails a test that leaves the working folder changed. RUNNER is a command the executable
+# runs under (a display server's wrapper).
 function(add_project_test)
-  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;ENVIRONMENT;RUNNER" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
-  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest project_test_main GTest::gmock)
   target_compile_definitions(${T_NAME} PRIVATE
     PROJECT_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
   # Test discovery flattens list-valued properties, which would keep only the first variable of
   # the environment; running each test through env keeps all of them.
   set_target_properties(${T_NAME} PROPERTIES
-    CROSSCOMPILING_EMULATOR "env;${PROJECT_TEST_ENVIRONMENT};${T_ENVIRONMENT}")
+    CROSSCOMPILING_EMULATOR "env;${PROJECT_TEST_ENVIRONMENT};${T_ENVIRONMENT};${T_RUNNER}")
   gtest_discover_tests(${T_NAME}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60)
@@ -87,12 +89,12 @@ function(add_folder_library name)
   endif()
 endfunction()
 
-# add_folder_tests(name [LIBS ...] [ENVIRONMENT ...])
+# add_folder_tests(name [LIBS ...] [ENVIRONMENT ...] [RUNNER command ...])
 # One GoogleTest executable made of every *_test.cpp in the current test folder.
 function(add_folder_tests name)
-  cmake_parse_arguments(T "" "" "LIBS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(T "" "" "LIBS;ENVIRONMENT;RUNNER" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   if(sources)
-    add_project_test(NAME ${name} SOURCES ${sources} LIBS ${T_LIBS} ENVIRONMENT ${T_ENVIRONMENT})
+    add_project_test(NAME ${name} SOURCES ${sources} LIBS ${T_LIBS} ENVIRONMENT ${T_ENVIRONMENT} RUNNER ${T_RUNNER})
   endif()
 endfunction()

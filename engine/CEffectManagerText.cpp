@@ -46,8 +46,10 @@ std::shared_ptr<TTexture> RenderText(const TString& markup, const TString& font,
         return nullptr;
     }
     TRenderer::GetInstance()->FillRect(TRect(0, 0, width, height), TColor(0.0f, 0.0f, 0.0f, 0.0f), texture);
-    // Glyph pixels replace the clear ones, so the texture's alpha is the text's coverage.
-    text->SetCopyMode();
+    // Glyph pixels are laid over what is already drawn, alpha included: an outline and the fill
+    // drawn over it blend as they would on the screen, and the clear pixels take the text's
+    // coverage as their alpha.
+    text->SetComposeMode();
     const int left = margin - bounds.left, top = margin - bounds.top;
     text->Draw(TRect(left, top, left + kLayoutWidth, top + kLayoutHeight), 1.0f, 0,
                std::make_shared<TexturePixelTarget>(texture));

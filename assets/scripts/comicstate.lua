@@ -33,6 +33,13 @@ end
 
 gComicNext = nil
 
+-- A caption on the ground of one of a comic page's three panels (1 to 3): the pictures leave the
+-- ground under each panel's scene free for words.
+function ComicCaption(panel, label)
+    return Text{ name = "caption" .. panel, label = label, x = 30 + (panel - 1) * 257, y = 412, w = 225, h = 96,
+                 font = { "fonts/ui_font.mvec", 20, ink }, flags = kHAlignCenter + kVAlignCenter }
+end
+
 MakeDialog{
     name = "ComicModalWindow",
     ComicState{

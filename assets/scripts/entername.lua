@@ -1,6 +1,7 @@
 -- The name dialog. The player types a name; OK (shown only while there is a name) makes a new
 -- player of it, or renames the current player when the dialog was opened with rename = true. A
--- name that is taken is refused with a line in the dialog. The name is handed on only as a value.
+-- name that is taken is refused with a line in the dialog, which goes once the name is edited. The
+-- name is handed on only as a value.
 -- Opened with cancel = true (from the player list) it offers a Cancel that changes nothing; at the
 -- first start a name is needed.
 
@@ -22,6 +23,8 @@ function EnterNameOk()
     end
     if IsNameInUse(name) then
         SetLabel("entername_inuse", GetString("entername_inuse"))
+        -- The press on OK took the keys from the field: give them back for another name.
+        SetFocus("nameedit")
         return
     end
     if gDialogTable.rename then
@@ -39,6 +42,7 @@ local window = {
     -- The title sits in the frame's header band, the rest below it.
     Text{ name = "entername_title", label = "entername_title", x = 200, y = 146, w = 400, h = 44,
           font = { "fonts/ui_font.mvec", 26, ink }, flags = kHAlignCenter + kVAlignCenter },
+    Bitmap{ name = "namebox", image = "ui/text_field", alpha = true, x = 250, y = 236 },
     TextEdit{ name = "nameedit", label = GetString("entername_hint"), clearinitial = true,
               enablewindow = "enterok", length = 16, x = 250, y = 236, w = 300, h = 40,
               font = { "fonts/ui_font.mvec", 26, ink }, flags = kHAlignCenter + kVAlignCenter },
@@ -58,3 +62,5 @@ MakeDialog{
     name = "entername_dialog",
     EnterNameWindow(window),
 }
+-- The field takes the keys at once: the first one clears the hint and is typed.
+SetFocus("nameedit")

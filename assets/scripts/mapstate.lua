@@ -29,8 +29,12 @@ local function PanelText(name, y, size)
                  font = { "fonts/ui_font.mvec", size, ink }, flags = kHAlignLeft + kVAlignCenter }
 end
 
+-- Each endless shop's button sits in the middle of its shop's ground on the map picture.
+local shopMiddles = { { 370, 140 }, { 585, 295 }, { 235, 295 }, { 385, 425 }, { 610, 515 } }
+
 local function ShopButton(shop)
-    return Button{ name = "shop" .. shop .. "Button", x = 60 + (shop - 1) * 140, y = 200, type = kRadio,
+    local middle = shopMiddles[shop]
+    return Button{ name = "shop" .. shop .. "Button", x = middle[1] - 60, y = middle[2] - 17, type = kRadio,
                    graphics = { "ui/button_normal", "ui/button_pressed", "ui/button_hover", "ui/button_pressed" },
                    scale = 0.6, sound = clickSound, rolloversound = rolloverSound,
                    command = function() SetEndlessLevel(shop) end,

@@ -40,6 +40,17 @@ local function Dialog(script)
     end
 end
 
+-- Endless play in the difficulty chosen: easy, medium and hard are the game modes 1 to 3.
+local endlessModes = { easy = 1, medium = 2, hard = 3 }
+local function ChooseEndless()
+    if Present("scripts/endlessmode.lua") then
+        local mode = endlessModes[DisplayDialog{ "scripts/endlessmode.lua" }]
+        if mode then
+            Play(mode)
+        end
+    end
+end
+
 MakeDialog{
     MenuState{
         name = "menu", x = 0, y = 0, w = 800, h = 600,
@@ -56,7 +67,7 @@ MakeDialog{
                 end,
                 Caption("menu_changeplayer", 22) },
         MenuButton("story", "menu_story", 330, 170, function() Play(0) end),
-        MenuButton("endless", "menu_endless", 520, 170, function() Play(1) end),
+        MenuButton("endless", "menu_endless", 520, 170, ChooseEndless),
         MenuButton("options", "menu_options", 330, 230, function() DisplayDialog{ "scripts/options.lua" } end),
         MenuButton("help", "menu_help", 520, 230, function() DisplayDialog{ "scripts/help.lua" } end),
         MenuButton("hiscores", "menu_hiscores", 330, 290, function() Dialog("scripts/hiscores.lua") end),

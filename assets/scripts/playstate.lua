@@ -1,31 +1,56 @@
 -- The play screen of a shop day inside its modal window: the floor itself (drawn by the screen),
 -- the pause button and dialog, the tutorial's dialog and the endless upgrade buttons. The screen
 -- hides what the day does not show. The day's tutorial (the first story day has one) shows its
--- first step when the intro over the day is closed (it calls StartTutorial).
+-- first step when the intro over the day is closed (it calls StartTutorial). The pause dialog
+-- resumes the day or leaves it for the map or the menu; a day left is recorded as left.
 
 local plate = { "ui/button_normal", "ui/button_pressed", "ui/button_hover" }
 local ink = { 0.23, 0.16, 0.25, 1.0 }
+local clickSound = "audio/sfx/button_click"
+local rolloverSound = "audio/sfx/button_rollover"
+
+-- A caption filling a plate drawn at `scale` of its 200 x 56.
+local function Caption(label, scale, size)
+    return Text{ name = "label", label = label, x = 0, y = 0, w = 200 * scale, h = 56 * scale,
+                 font = { "fonts/ui_font.mvec", size, ink }, flags = kHAlignCenter + kVAlignCenter }
+end
+
+-- Leaves the day (its level records it as left) for the map.
+local function LeaveForMap()
+    PopModal("PlayStateModalWindow")
+    PushModal("")
+    ReadFile("scripts/mapstate.lua")
+end
+
+local function PauseChoice(name, y, label, command)
+    return Button{ name = name, x = 140, y = y, graphics = plate, scale = 0.8,
+                   sound = clickSound, rolloversound = rolloverSound, command = command,
+                   Caption(label, 0.8, 22) }
+end
 
 MakeDialog{
     name = "PlayStateModalWindow",
     PlayState{
         name = "PlayState", x = 0, y = 0, w = 800, h = 600,
-        Button{ name = "pauseButton", x = 700, y = 550, graphics = plate, scale = 0.5,
-                command = function() SendEscKey(27) end },
+        -- In the top right corner, beside the scoreboard: the floor's bottom is the queue's.
+        Button{ name = "pauseButton", x = 704, y = 4, graphics = plate, scale = 0.45,
+                sound = clickSound, rolloversound = rolloverSound,
+                command = function() SendEscKey(27) end, Caption("pause_button", 0.45, 16) },
         -- Endless days: the upgrade screen over the paused day; its "back" button closes it, has
-        -- the day take what was bought and resumes it. While a customer is dragged the button
-        -- hides and a pressed plate in its place shows it cannot be used. Right of the bin, which
-        -- it must not cover.
-        Bitmap{ name = "endlessUpgradeButton_disabled", image = "ui/button_pressed", x = 110, y = 566, scale = 0.5 },
-        Button{ name = "endlessUpgradeButton", x = 110, y = 566, graphics = plate, scale = 0.5,
+        -- the day take what was bought and resumes it. Beside the bin, below the lower docks'
+        -- customers. Under the button lies its dimmed plate, a picture that takes no click: it
+        -- shows while a customer is dragged and the button hides.
+        Window{ name = "endlessUpgradeButton_disabled", x = 96, y = 566, w = 100, h = 28,
+                Bitmap{ name = "plate", image = "ui/button_pressed", alpha = true, x = 0, y = 0, scale = 0.5 },
+                Caption("play_upgrades", 0.5, 16) },
+        Button{ name = "endlessUpgradeButton", x = 96, y = 566, graphics = plate, scale = 0.5,
+                sound = clickSound, rolloversound = rolloverSound,
                 command = function()
                     SetPauseState(true, true)
                     PushModal("scripts/upgradestate.lua")
                     ReadFile("scripts/upgradestate.lua")
                 end,
-                -- The plate is drawn at half of its 200 x 56: so is the caption's box.
-                Text{ name = "label", label = "play_upgrades", x = 0, y = 0, w = 100, h = 28,
-                      font = { "fonts/ui_font.mvec", 16, ink }, flags = kHAlignCenter + kVAlignCenter } },
+                Caption("play_upgrades", 0.5, 16) },
         Window{
             name = "tutorial_dialog", x = 200, y = 150, w = 360, h = 262,
             Bitmap{ name = "tutorial_frame", image = "ui/dialog_frame", alpha = true, x = 0, y = 0, scale = 0.818 },
@@ -38,9 +63,13 @@ MakeDialog{
                           font = { "fonts/ui_font.mvec", 24, ink }, flags = kHAlignCenter + kVAlignCenter } },
         },
         Window{
-            name = "pause_dialog", x = 200, y = 150, w = 400, h = 300,
-            Button{ name = "resume", x = 120, y = 120, graphics = plate,
-                    command = function() SendEscKey(27) end },
+            name = "pause_dialog", x = 180, y = 140, w = 440, h = 320,
+            Bitmap{ name = "pause_frame", image = "ui/dialog_frame", alpha = true, x = 0, y = 0 },
+            Text{ name = "pause_title", label = "pause_title", x = 20, y = 8, w = 400, h = 44,
+                  font = { "fonts/ui_font.mvec", 26, ink }, flags = kHAlignCenter + kVAlignCenter },
+            PauseChoice("resume", 88, "pause_resume", function() SendEscKey(27) end),
+            PauseChoice("pause_map", 150, "pause_map", LeaveForMap),
+            PauseChoice("pause_menu", 212, "pause_menu", function() QuitToMainMenu() end),
         },
     },
 }

@@ -12,8 +12,13 @@ local function Line(name, label, x, y, w)
                  font = { "fonts/ui_font.mvec", 18, ink }, flags = kHAlignLeft + kVAlignCenter }
 end
 
-local function Field(name, y)
-    return TextEdit{ name = name, label = "", length = 32, x = 360, y = y, w = 220, h = 30,
+-- A field's box, behind it: the text starts a little in from the box's edge.
+local function Box(name, y)
+    return Bitmap{ name = name, image = "ui/text_field_small", alpha = true, x = 360, y = y }
+end
+
+local function Field(name, y, password)
+    return TextEdit{ name = name, label = "", length = 32, password = password, x = 368, y = y, w = 206, h = 30,
                      font = { "fonts/ui_font.mvec", 18, ink }, flags = kHAlignLeft + kVAlignCenter }
 end
 
@@ -25,8 +30,8 @@ local function Action(name, label, x, y, command)
                          font = { "fonts/ui_font.mvec", 18, ink }, flags = kHAlignCenter + kVAlignCenter } }
 end
 
-local formWindows = { "nameedit", "accountedit", "passedit", "remember", "submit_name", "submit_account",
-                      "submit_password", "submit_remember", "submitcancel" }
+local formWindows = { "namebox", "nameedit", "accountbox", "accountedit", "passbox", "passedit", "remember",
+                      "submit_name", "submit_account", "submit_password", "submit_remember", "submitcancel" }
 
 -- false: the form; true: waiting for the server.
 function SwitchModes(waiting)
@@ -49,11 +54,14 @@ function MakeSubmitDialog(title, send)
         Text{ name = "submit_heading", label = title, x = 200, y = 148, w = 400, h = 40,
               font = { "fonts/ui_font.mvec", 24, ink }, flags = kHAlignCenter + kVAlignCenter },
         Line("submit_name", "submit_name", 220, 214, 130),
+        Box("namebox", 214),
         Field("nameedit", 214),
         Line("submit_account", "submit_account", 220, 252, 130),
+        Box("accountbox", 252),
         Field("accountedit", 252),
         Line("submit_password", "submit_password", 220, 290, 130),
-        Field("passedit", 290),
+        Box("passbox", 290),
+        Field("passedit", 290, true),
         Button{ name = "remember", x = 360, y = 326, type = kToggle, graphics = tickbox },
         Line("submit_remember", "submit_remember", 410, 331, 170),
         Line("submitconnect", "submit_connect", 220, 250, 360),

@@ -50,8 +50,8 @@ local screen = {
           font = { "fonts/ui_font.mvec", 30, { 1.0, 0.92, 0.6, 1.0 } }, flags = kHAlignCenter + kVAlignCenter },
     Text{ name = "tips", label = "", x = 520, y = 60, w = 260, h = 34,
           font = { "fonts/ui_font.mvec", 22, { 1.0, 0.92, 0.6, 1.0 } }, flags = kHAlignRight + kVAlignCenter },
-    -- The third treat counter, shown while it is still to buy.
-    Bitmap{ name = "9.2", image = "upgrades/treats_mk3_shop1", alpha = true, x = 700, y = 330 },
+    -- The third treat counter, shown while it is still to buy; above the last upgrade buttons' row.
+    Bitmap{ name = "9.2", image = "upgrades/treats_mk3_shop1", alpha = true, x = 700, y = 320 },
     -- Marks the accessory stand's place; hidden until the stand is offered.
     Window{ name = "accessory_stand", x = 640, y = 250, w = 120, h = 60 },
     Window{ name = "upgrade_dialog", x = 200, y = 150, w = 400, h = 300 },

@@ -27,6 +27,7 @@ public:
     void SetVSync(bool) override {}
     GpuResult Present(const GpuCursorOverlay*) override { return GpuResult::Ok; }
     GpuRect PresentedArea() override { return {}; }
+    GpuRect WindowArea() override { return {}; }
 
     GpuSurface BackBuffer() const override { return backBuffer_; }
     GpuResult CreateSurface(const GpuSurfaceDesc& desc, GpuSurface* out) override {

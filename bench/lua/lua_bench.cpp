@@ -1,9 +1,12 @@
-// Times the interpreter on typical script workloads and prints one line per workload. Times are the
-// thread's processor time, so that other work on a shared machine disturbs them as little as it can.
+// Times the interpreter on typical script workloads and prints one line per workload: once on a bare
+// state, and once with a count hook every 4096 instructions, as the host sets on every state it
+// opens (its quit check). Times are the thread's processor time, so that other work on a shared
+// machine disturbs them as little as it can.
 #include <time.h>
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 #include "framework/script/lua/lauxlib.h"
 #include "framework/script/lua/lua.h"
@@ -103,26 +106,40 @@ bool selected(const Workload &w, int argc, char **argv) {
   return false;
 }
 
+constexpr int kInstructionsPerHostCheck = 4096;
+
+void hostCheck(lua_State *, lua_Debug *) {}
+
+// Runs one workload; false when it failed.
+bool timeWorkload(const Workload &w, bool hostCheckOn) {
+  lua_State *L = lua_open();
+  if (hostCheckOn) lua_sethook(L, &hostCheck, LUA_MASKCOUNT, kInstructionsPerHostCheck);
+  luaopen_base(L);
+  luaopen_string(L);
+  luaopen_table(L);
+  lua_settop(L, 0);
+  double start = cpuMilliseconds();
+  int status = luaL_loadbuffer(L, w.source, strlen(w.source), w.name);
+  if (status == 0) status = lua_pcall(L, 0, 0, 0);
+  double ms = cpuMilliseconds() - start;
+  char name[64];
+  std::snprintf(name, sizeof name, "%s%s", w.name, hostCheckOn ? " (count hook)" : "");
+  if (status != 0) {
+    std::printf("%-38s FAILED: %s\n", name, lua_tostring(L, -1));
+  } else {
+    std::printf("%-38s %9.1f ms\n", name, ms);
+  }
+  lua_close(L);
+  return status == 0;
+}
+
 int main(int argc, char **argv) {
   int failures = 0;
   for (const Workload &w : workloads) {
     if (!selected(w, argc, argv)) continue;
-    lua_State *L = lua_open();
-    luaopen_base(L);
-    luaopen_string(L);
-    luaopen_table(L);
-    lua_settop(L, 0);
-    double start = cpuMilliseconds();
-    int status = luaL_loadbuffer(L, w.source, strlen(w.source), w.name);
-    if (status == 0) status = lua_pcall(L, 0, 0, 0);
-    double ms = cpuMilliseconds() - start;
-    if (status != 0) {
-      std::printf("%-24s FAILED: %s\n", w.name, lua_tostring(L, -1));
-      failures++;
-    } else {
-      std::printf("%-24s %9.1f ms\n", w.name, ms);
+    for (bool hostCheckOn : {false, true}) {
+      if (!timeWorkload(w, hostCheckOn)) failures++;
     }
-    lua_close(L);
   }
   return failures == 0 ? 0 : 1;
 }

@@ -74,6 +74,7 @@ std::shared_ptr<TSound> TSound::Get(TString name, bool inMemory, int group) {
         DebugLog("OGG file not found: %s", fileName.CStr());
         return nullptr;
     }
+    sound->data_->SetFileName(fileName);
     // Open owns the file from here and closes it on failure too.
     if (!sound->data_->Open(file, !inMemory)) {
         return nullptr;

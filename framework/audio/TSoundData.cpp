@@ -32,6 +32,8 @@ void TSoundData::DecoderDeleter::operator()(OggVorbis_File* decoder) const {
 
 TSoundData::~TSoundData() = default;
 
+void TSoundData::LogNotOpened() const { DebugLog("OGG file could not be opened: %s", fileName_.CStr()); }
+
 bool TSoundData::Open(TFile* file, bool fromFile) {
     if (!fromFile) {
         return OpenBytes(ReadWholeFile(file));
@@ -44,7 +46,7 @@ bool TSoundData::OpenSource(void* source, const ov_callbacks& callbacks, void (*
     if (ov_open_callbacks(source, decoder.get(), nullptr, 0, callbacks) != 0) {
         // A refused source is not closed by the decoder: it is still ours, and closed here only.
         closeRefused(source);
-        DebugLog("OGG file could not be opened");
+        LogNotOpened();
         return false;
     }
     decoder_.reset(decoder.release());
@@ -66,7 +68,7 @@ bool TSoundData::ReadInfo() {
     const vorbis_info* info = ov_info(decoder_.get(), -1);
     const double length = ov_time_total(decoder_.get(), -1);
     if (!info || length < 0) {
-        DebugLog("OGG file could not be opened");
+        LogNotOpened();
         decoder_.reset();
         return false;
     }
@@ -81,7 +83,7 @@ bool TSoundData::DecodeInAdvance() {
     // a short sound ask for an absurd block.
     const double wanted = (length_ + 0.1) * channels_ * samplesPerSecond_ * 2;
     if (!(wanted >= 0 && wanted <= kMaxDecodedBytes)) {
-        DebugLog("OGG file could not be opened");
+        LogNotOpened();
         decoder_.reset();
         return false;
     }

@@ -56,6 +56,8 @@ public:
     void SetGroup(int group) { group_ = group; }
     const TString& GetName() const { return name_; }
     void SetName(const TString& name) { name_ = name; }
+    // The file the sound is read from, named in the log when it does not open.
+    void SetFileName(const TString& fileName) { fileName_ = fileName; }
     TSound* GetOwner() const { return owner_; }
     void SetOwner(TSound* owner) { owner_ = owner; }
 
@@ -71,6 +73,7 @@ private:
 
     bool ReadInfo();
     bool DecodeInAdvance();
+    void LogNotOpened() const;
     // One decoder read: PCM bytes, 0 at the end of the stream, or below 0 on an error that ends
     // the data. Holes are logged and skipped, up to a limit counted in holes.
     long ReadPcm(char* dest, int bytes, int& holes);
@@ -85,5 +88,6 @@ private:
     int pcmBytes_ = 0;
     std::unique_ptr<OggVorbis_File, DecoderDeleter> decoder_;
     TString name_;
+    TString fileName_;
     TSound* owner_ = nullptr;
 };

@@ -13,6 +13,7 @@
 #include "framework/core/TPlatformImpl.h"
 #include "framework/core/TestHook.h"
 #include "platform/os/Clock.h"
+#include "platform/os/QuitSignals.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ int RunApplication(int argc, const char* const* argv, ApplicationMain main, bool
     if (hostWindowNamed || HasSwitch(line, "--multiple")) allowMultipleInstances = true;
 
     SeedRuntimeGenerator();
+    const os::QuitSignals quitSignals;
     std::unique_ptr<TPlatformImpl> application = TPlatformImpl::Create(line, allowMultipleInstances, version);
     if (!application) return 0;
 

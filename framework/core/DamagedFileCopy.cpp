@@ -1,6 +1,11 @@
 #include "framework/core/DamagedFileCopy.h"
 
+#include <cstring>
+#include <memory>
+#include <vector>
+
 #include "framework/core/DebugLog.h"
+#include "framework/core/FileFunctions.h"
 #include "framework/core/FileNames.h"
 #include "framework/core/SafeFileSave.h"
 
@@ -9,12 +14,27 @@ namespace {
 // Copies beyond this many are not made: a file that keeps getting damaged has one cause.
 constexpr int kDamagedCopyNames = 10;
 
+bool HoldsExactly(const TString& copy, const void* bytes, std::size_t size) {
+    const std::unique_ptr<TFile> file(FileOpen(copy.CStr(), kFileModeReadBinary));
+    if (!file || file->GetLength() != size) return false;
+    std::vector<char> kept(size);
+    return FileRead(file.get(), kept.data(), static_cast<unsigned>(size)) == size &&
+           std::memcmp(kept.data(), bytes, size) == 0;
+}
+
 }  // namespace
 
 void KeepDamagedCopy(const TString& fileName, const void* bytes, std::size_t size, mode_t mode, const char* what) {
     for (int n = 1; n <= kDamagedCopyNames; ++n) {
         const TString copy = n == 1 ? fileName + ".damaged" : TString::Format("%s.damaged.%d", fileName.CStr(), n);
-        if (FileExists(copy)) continue;
+        if (FileExists(copy)) {
+            // The same damage found at every start is kept once.
+            if (HoldsExactly(copy, bytes, size)) {
+                DebugLog("%s %s; it is kept as %s already", fileName.CStr(), what, copy.CStr());
+                return;
+            }
+            continue;
+        }
         DebugLog("%s %s; it is kept as %s", fileName.CStr(), what, copy.CStr());
         SaveFileSafely(copy, bytes, size, mode);
         return;

@@ -23,6 +23,7 @@ constexpr char kFallbackName[] = "kindling.log";
 std::mutex logLock;
 TString logPath;
 long writePosition = 0;
+long fallbackPosition = 0;
 
 // Lines written before the log was first opened (the start-up's own, such as the change of working
 // directory) wait here and open the log. Turning logging off drops them and keeps no more.
@@ -35,12 +36,27 @@ FILE* openForWriting(const char* path) {
     return file ? file : std::fopen(path, "w");
 }
 
-// When the log folder cannot be written, lines go to the user's state folder instead.
-FILE* openLog() {
-    if (FILE* file = openForWriting(logPath.CStr())) return file;
-    std::string stateFolder = os::StateHome();
-    os::CreateFolders(stateFolder);
-    return openForWriting((stateFolder + "/" + kFallbackName).c_str());
+// Writes whole lines at the file's write position, wrapping behind the marker once the file is
+// long. False when the file cannot be opened or any part of the line is not written (a full
+// disk, a file size limit); the position then stays where it was.
+bool writeAt(const char* path, long& position, const std::string& line) {
+    FILE* file = openForWriting(path);
+    if (!file) return false;
+    long at = position;
+    bool written = true;
+    if (at > kWrapAbove) {
+        at = kWrapTo;
+        written = std::fseek(file, at, SEEK_SET) == 0 &&
+                  std::fwrite(kWrapMarker, 1, sizeof kWrapMarker - 1, file) == sizeof kWrapMarker - 1;
+    } else {
+        written = std::fseek(file, at, SEEK_SET) == 0;
+    }
+    written = written && std::fwrite(line.data(), 1, line.size(), file) == line.size();
+    const long end = std::ftell(file);
+    written = std::fflush(file) == 0 && written;
+    written = std::fclose(file) == 0 && written;
+    if (written) position = end;
+    return written;
 }
 
 // The time as ctime gives it, without the newline: "Sat Dec 05 13:45:00 2026".
@@ -64,21 +80,15 @@ std::string formatMessage(const char* format, va_list args) {
     return message.data();
 }
 
-// Appends whole lines at the write position, wrapping behind the marker once the file is long.
-// The caller holds the lock.
+// A line that cannot be written to the log goes to the fallback file in the user's state folder,
+// and when that fails too, to the standard error stream: a failure worth logging (a save on a
+// full disk) must leave a trace somewhere. The caller holds the lock.
 void writeLine(const std::string& line) {
-    FILE* file = openLog();
-    if (!file) return;
-    if (writePosition > kWrapAbove) {
-        std::fseek(file, kWrapTo, SEEK_SET);
-        std::fwrite(kWrapMarker, 1, sizeof kWrapMarker - 1, file);
-    } else {
-        std::fseek(file, writePosition, SEEK_SET);
-    }
-    std::fwrite(line.data(), 1, line.size(), file);
-    writePosition = std::ftell(file);
-    std::fflush(file);
-    std::fclose(file);
+    if (writeAt(logPath.CStr(), writePosition, line)) return;
+    const std::string stateFolder = os::StateHome();
+    os::CreateFolders(stateFolder);
+    if (writeAt((stateFolder + "/" + kFallbackName).c_str(), fallbackPosition, line)) return;
+    std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
 }  // namespace
@@ -96,6 +106,7 @@ void InitDebugLog(const char* folder) {
     logPath = TString(folder) + "/logfile.txt";
     std::remove(logPath.CStr());
     writePosition = 0;
+    fallbackPosition = 0;
     if (!early.empty()) writeLine(early);
 }
 

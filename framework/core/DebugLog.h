@@ -1,6 +1,8 @@
 // The program's debug log: printf-style lines in "logfile.txt" in the log folder. Every line is
 // written with the file opened and closed again so that the log survives a crash, and the file
-// never grows much beyond 100 KB (it wraps behind a marker). Safe to call from any thread.
+// never grows much beyond 100 KB (it wraps behind a marker). A line that cannot be written there
+// (the file does not open, or the disk is full) goes to "kindling.log" in the user's state
+// folder, and failing that to the standard error stream. Safe to call from any thread.
 #pragma once
 
 #include "framework/core/TString.h"

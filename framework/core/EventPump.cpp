@@ -1,5 +1,7 @@
 #include "framework/core/EventPump.h"
 
+#include "platform/os/QuitSignals.h"
+
 using platform::MouseButton;
 using platform::NativeEvent;
 using platform::NativeEventType;
@@ -28,6 +30,8 @@ uint32_t MouseModifiers(const NativeEvent& event) {
 }  // namespace
 
 void EventPump::Pump(TPlatformEvent& out) {
+    // A quit signal quits without asking, like the session ending.
+    if (os::QuitSignalReceived()) return Report(out, kEventQuit);
     if ((hostLink_.IsZylomHost() || pqHost_) && transport_.HasHostWindow() && !transport_.IsHostWindowAlive())
         return Report(out, kEventQuit);
 
@@ -38,6 +42,7 @@ void EventPump::Pump(TPlatformEvent& out) {
             hostLink_.OnHostEvent(int(message->wParam), int(message->lParam));
             continue;
         }
+        if (os::QuitSignalReceived()) return Report(out, kEventQuit);
         if (auto event = source_.Poll()) {
             if (event->type == NativeEventType::Quit) return Report(out, kEventQuit);
             Dispatch(*event);

@@ -11,13 +11,15 @@ namespace {
 
 // The numbers of a virtual name are plain decimal digits: no sign, no blank, nothing that the C
 // library's readers would accept and wrap. Moves past the digits; false when there are none or
-// the value passes `limit`.
+// the value passes `limit`, which is found out before the next digit is taken in, so that no
+// number of digits can wrap the value back under the limit.
 bool ReadDecimal(const char*& text, std::uint64_t limit, std::uint64_t& value) {
     value = 0;
     const char* start = text;
     for (; *text >= '0' && *text <= '9'; ++text) {
-        value = value * 10 + std::uint64_t(*text - '0');
-        if (value > limit) return false;
+        const std::uint64_t digit = std::uint64_t(*text - '0');
+        if (value > (limit - digit) / 10) return false;
+        value = value * 10 + digit;
     }
     return text != start;
 }
@@ -33,7 +35,7 @@ std::optional<EntryRange> ParseVirtualName(const char* text) {
     EntryRange range{};
     std::uint64_t slot = 0;
     if (*text++ != '@' || !ReadDecimal(text, INT_MAX, slot) || *text++ != ':') return std::nullopt;
-    if (!ReadDecimal(text, UINT64_MAX / 10, range.offset) || *text++ != ',') return std::nullopt;
+    if (!ReadDecimal(text, LONG_MAX, range.offset) || *text++ != ',') return std::nullopt;
     if (!ReadDecimal(text, UINT32_MAX, range.length) || *text != '\0') return std::nullopt;
     range.slot = static_cast<int>(slot);
     return range;

@@ -95,24 +95,27 @@ void TXmlNode::Load(const char* fileName) {
         }
         std::vector<std::uint8_t> block(length);
         const unsigned read = FileRead(file, block.data(), static_cast<unsigned>(length));
-        ParseCompressed(block.data(), read);
+        const std::optional<std::string> text = InflateZxml(block.data(), read);
+        if (!text) return;
+        XmlTokenReader reader(text->data(), text->size());
+        ParseFile(fileName, reader);
         return;
     }
     source.Rewind();
-    Parse(source);
+    XmlTokenReader reader(source);
+    ParseFile(fileName, reader);
+}
+
+// Data files are read leniently, so a file cut short would otherwise give part of its data
+// without a word.
+void TXmlNode::ParseFile(const char* fileName, XmlTokenReader& reader) {
+    if (Parse(reader) != ContentEnd::kCutShort) return;
+    DebugLog("XML file %s ends inside an element: it is cut short, and only what comes before it is read", fileName);
 }
 
 void TXmlNode::LoadFromString(const char* text) {
     if (!text) return;
-    const std::size_t length = std::strlen(text);
-    // The header's size fields hold NUL bytes, so a block is measured by its header; the checks
-    // of the sized form still hold it to what deflate can make and to the size cap.
-    if (HasZxmlMagic(text, length)) {
-        const std::size_t stated = ZxmlStatedBlockSize(reinterpret_cast<const std::uint8_t*>(text));
-        LoadFromString(text, std::min(stated, kZxmlHeaderSize + std::size_t(kMaxZxmlUncompressedSize)));
-        return;
-    }
-    LoadFromString(text, length);
+    LoadFromString(text, std::strlen(text));
 }
 
 void TXmlNode::LoadFromString(const char* data, std::size_t length) {
@@ -137,17 +140,18 @@ void TXmlNode::Parse(TGetChar& source) {
     Parse(reader);
 }
 
-void TXmlNode::Parse(XmlTokenReader& reader) { ParseContent(reader, 0); }
+TXmlNode::ContentEnd TXmlNode::Parse(XmlTokenReader& reader) { return ParseContent(reader, 0); }
 
-// Returns false when the document nested too deeply; every level then stops reading.
-bool TXmlNode::ParseContent(XmlTokenReader& reader, int depth) {
+// How the content of this element ended. Every level stops reading once the document nested too
+// deeply; the input ending inside a child or a tag means the document was cut short.
+TXmlNode::ContentEnd TXmlNode::ParseContent(XmlTokenReader& reader, int depth) {
     if (depth > kMaxDepth) {
         DebugLog("XML nesting deeper than %d levels; the rest of the document is ignored", kMaxDepth);
-        return false;
+        return ContentEnd::kTooDeep;
     }
     for (;;) {
         const XmlToken& token = reader.Read();
-        if (token.atEnd) return true;
+        if (token.atEnd) return ContentEnd::kInputEnded;
         if (!token.Is('<')) {
             const TString text = reader.MakeString(token);
             AddText(text, static_cast<int>(text.Length()));
@@ -155,18 +159,25 @@ bool TXmlNode::ParseContent(XmlTokenReader& reader, int depth) {
         }
         TXmlNode* child = nullptr;
         switch (ParseTag(reader, child)) {
-            case TagResult::kClosed: return true;
+            case TagResult::kClosed: return ContentEnd::kClosed;
             case TagResult::kChild:
-                if (!child->ParseContent(reader, depth + 1)) return false;
+                switch (child->ParseContent(reader, depth + 1)) {
+                    case ContentEnd::kClosed: break;
+                    case ContentEnd::kTooDeep: return ContentEnd::kTooDeep;
+                    case ContentEnd::kInputEnded:
+                    case ContentEnd::kCutShort: return ContentEnd::kCutShort;
+                }
                 break;
             case TagResult::kNoChild: break;
+            case TagResult::kInputEnded: return ContentEnd::kCutShort;
         }
     }
 }
 
 TXmlNode::TagResult TXmlNode::ParseTag(XmlTokenReader& reader, TXmlNode*& child) {
     const XmlToken& nameToken = reader.Read();
-    if (nameToken.atEnd || nameToken.Is('>')) return TagResult::kNoChild;
+    if (nameToken.atEnd) return TagResult::kInputEnded;
+    if (nameToken.Is('>')) return TagResult::kNoChild;
 
     const TString name = reader.MakeString(nameToken);
     const bool closing = name.GetAt(0) == '/';
@@ -183,7 +194,7 @@ TXmlNode::TagResult TXmlNode::ParseTag(XmlTokenReader& reader, TXmlNode*& child)
     bool expectingValue = false;
     for (;;) {
         const XmlToken& token = reader.Read();
-        if (token.atEnd) return TagResult::kNoChild;
+        if (token.atEnd) return TagResult::kInputEnded;
         if (token.Is('>')) break;
         if (expectingValue) {
             if (element) element->AddAttribute(pendingName, reader.MakeString(token), token.quoted ? 1 : 0);

@@ -37,11 +37,13 @@ public:
     virtual void AddAttribute(const TString& name, const TString& value, std::uint8_t quoted);
 
     // Reads a file (plain or "ZXML") into this node: its children become the top-level elements.
-    // A missing file leaves the node unchanged.
+    // A missing file leaves the node unchanged. A file that ends inside an element (cut short) is
+    // read as far as it goes, and says so in the log with its name.
     void Load(const char* fileName);
     // Parses XML text, or a "ZXML" block when the text begins with those four bytes. The first form
-    // reads text up to its first NUL, and a block as far as its header says: it must be given a
-    // whole block. Data of unknown origin goes through the second, which is bounded by `length`.
+    // never reads past the text's terminating NUL; a block's header holds NUL bytes, so a block
+    // handed over that way is refused as cut short. Whoever holds the length of what it passes
+    // (a block, data from a file or the network) uses the second form.
     void LoadFromString(const char* text);
     void LoadFromString(const char* data, std::size_t length);
     // Parses a "ZXML" block of `size` bytes.
@@ -81,10 +83,12 @@ protected:
     TXmlNode* AdoptChild(std::unique_ptr<TXmlNode> child);
 
 private:
-    enum class TagResult { kNoChild, kChild, kClosed };
+    enum class TagResult { kNoChild, kChild, kClosed, kInputEnded };
+    enum class ContentEnd { kClosed, kInputEnded, kCutShort, kTooDeep };
 
-    void Parse(XmlTokenReader& reader);
-    bool ParseContent(XmlTokenReader& reader, int depth);
+    ContentEnd Parse(XmlTokenReader& reader);
+    ContentEnd ParseContent(XmlTokenReader& reader, int depth);
+    void ParseFile(const char* fileName, XmlTokenReader& reader);
     TagResult ParseTag(XmlTokenReader& reader, TXmlNode*& child);
     void WriteTo(std::string& out, int indent) const;
 

@@ -18,8 +18,6 @@ constexpr std::uint64_t kMaxDeflateRatio = 1032;
 
 bool HasZxmlMagic(const void* data, std::size_t size) { return size >= 4 && std::memcmp(data, "ZXML", 4) == 0; }
 
-std::size_t ZxmlStatedBlockSize(const std::uint8_t* header) { return kZxmlHeaderSize + ReadU32(header + 4); }
-
 std::optional<std::string> InflateZxml(const std::uint8_t* block, std::size_t size) {
     if (size < kZxmlHeaderSize || !HasZxmlMagic(block, size)) {
         DebugLog("ZXML data refused: the header is incomplete");
@@ -36,8 +34,14 @@ std::optional<std::string> InflateZxml(const std::uint8_t* block, std::size_t si
     }
     std::string text(uncompressedSize, '\0');
     uLongf produced = uncompressedSize;
-    const int result = uncompress(reinterpret_cast<Bytef*>(text.data()), &produced, block + kZxmlHeaderSize, compressedSize);
-    if (result != Z_OK) DebugLog("ZXML data damaged (zlib result %d)", result);
-    text.resize(produced <= uncompressedSize ? produced : uncompressedSize);
+    uLong consumed = compressedSize;
+    const int result =
+        uncompress2(reinterpret_cast<Bytef*>(text.data()), &produced, block + kZxmlHeaderSize, &consumed);
+    if (result != Z_OK || produced != uncompressedSize || consumed != compressedSize) {
+        DebugLog("ZXML data refused: the stream (zlib result %d) gave %lu of %u bytes from %lu of %u", result,
+                 static_cast<unsigned long>(produced), uncompressedSize, static_cast<unsigned long>(consumed),
+                 compressedSize);
+        return std::nullopt;
+    }
     return text;
 }

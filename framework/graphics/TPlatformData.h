@@ -140,6 +140,8 @@ private:
     void Fail(const char* caption, const char* text);
     bool HandleSetDisplayFailure(int width, int height, bool fullScreen, bool quiet);
     void FinishSetDisplay(bool fullScreen, bool hostedWindow);
+    bool FullScreenFellShort(int width, int height);
+    bool CanRunInAWindow(int width, int height);
     void ShowMainWindow(bool fullScreen);
     void ApplyFixedStates();
     void ApplyStageSetup();

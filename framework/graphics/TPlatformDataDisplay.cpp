@@ -156,8 +156,35 @@ void TPlatformData::SetDisplay(int width, int height, bool fullScreen, bool forc
         HandleSetDisplayFailure(width, height, fullScreen, quiet);
         return;
     }
+    // Not when full screen is itself the fall-back of a window that failed.
+    if (fullScreen && !hostedWindow && !inFallback_ && FullScreenFellShort(width, height)) {
+        // The window set-up runs its own guard.
+        setDisplayGuard_ = false;
+        SetDisplay(width, height, false, true, true, false);
+        return;
+    }
     inFallback_ = false;
     FinishSetDisplay(fullScreen, hostedWindow);
+}
+
+// Full screen is the desktop's size given to the window. A screen without a window manager never
+// grants it and shows the game's corner in the window as it was; a window of the game's own size
+// shows it whole. Decided here rather than refused as a failed display: the display works, so
+// there is nothing to tell the player.
+bool TPlatformData::FullScreenFellShort(int width, int height) {
+    const GpuRect shown = device_->WindowArea();
+    const int desktopWidth = context_.GetDesktopWidth(), desktopHeight = context_.GetDesktopHeight();
+    if (shown.Width() <= 0 || shown.Height() <= 0) return false;
+    if (shown.Width() >= desktopWidth && shown.Height() >= desktopHeight) return false;
+    if (!CanRunInAWindow(width, height)) return false;
+    DebugLog("Full screen left the window at %dx%d on a %dx%d desktop (no window manager?): a %dx%d window instead",
+             shown.Width(), shown.Height(), desktopWidth, desktopHeight, width, height);
+    return true;
+}
+
+bool TPlatformData::CanRunInAWindow(int width, int height) {
+    const bool tooSmall = context_.GetDesktopWidth() <= width || context_.GetDesktopHeight() <= height;
+    return context_.GetDesktopColours() == -1 && !tooSmall && !context_.HasTooLittleVideoMemory() && !lowMemoryVideo_;
 }
 
 bool TPlatformData::HandleSetDisplayFailure(int width, int height, bool fullScreen, bool quiet) {
@@ -278,12 +305,7 @@ void TPlatformData::ShowMainWindow(bool fullScreen) {
 }
 
 bool TPlatformData::SetFullScreen(bool fullScreen) {
-    if (!fullScreen) {
-        const bool tooSmall = context_.GetDesktopWidth() <= targetRect_.Width() ||
-                              context_.GetDesktopHeight() <= targetRect_.Height();
-        if (context_.GetDesktopColours() != -1 || tooSmall || context_.HasTooLittleVideoMemory() || lowMemoryVideo_)
-            return false;
-    }
+    if (!fullScreen && !CanRunInAWindow(targetRect_.Width(), targetRect_.Height())) return false;
     SetDisplay(targetRect_.Width(), targetRect_.Height(), fullScreen, false, false, false);
     return true;
 }

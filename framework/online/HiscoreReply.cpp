@@ -17,10 +17,10 @@ void ForEachChildNamed(TXmlNode& parent, const char* wanted, Visit visit) {
 
 }  // namespace
 
-void ReadHiscoreReply(const char* text, HiscoreReply& reply) {
+void ReadHiscoreReply(std::string_view text, HiscoreReply& reply) {
     reply.userMessage = "";
     reply.good = false;
-    reply.document.LoadFromString(text ? text : "");
+    reply.document.LoadFromString(text.data(), text.size());
     reply.hiscore = reply.document.FindChild("hiscore");
     if (!reply.hiscore) {
         DebugLog("HiScore XML parsing error!\n");

@@ -3,6 +3,7 @@
 // table ("scores").
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "framework/core/TString.h"
@@ -19,8 +20,9 @@ struct HiscoreReply {
     bool good = false;
 };
 
-// Parses a reply and logs what is wrong with it. Server text reaches the log only as an argument.
-void ReadHiscoreReply(const char* text, HiscoreReply& reply);
+// Parses a reply (exactly its bytes: nothing past them is read) and logs what is wrong with it.
+// Server text reaches the log only as an argument.
+void ReadHiscoreReply(std::string_view text, HiscoreReply& reply);
 
 // The "table" children of "hiscore"/"tables"; false (and a log line) when there is no such list.
 bool ReadCategories(TXmlNode& hiscore, std::vector<HiscoreCategory>& categories);

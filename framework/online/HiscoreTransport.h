@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "framework/core/TString.h"
 
@@ -45,6 +46,6 @@ public:
     // Drops the current request without sending another: the status becomes a failure.
     virtual void Drop() = 0;
     virtual int GetStatus() = 0;
-    // The reply text once the status is kDone.
-    virtual const char* GetReply() = 0;
+    // The reply once the status is kDone (empty when there is none).
+    virtual std::string_view GetReply() = 0;
 };

@@ -40,3 +40,8 @@ void HttpHiscoreTransport::Send(const HiscoreRequest& request) {
 
 // Starting a request releases the previous one; with nothing sent, the status is a failure.
 void HttpHiscoreTransport::Drop() { http_.Begin("", false, nullptr); }
+
+std::string_view HttpHiscoreTransport::GetReply() {
+    const char* reply = http_.GetReply();
+    return reply ? std::string_view(reply, http_.GetReplyLength()) : std::string_view();
+}

@@ -9,7 +9,7 @@ public:
     void Send(const HiscoreRequest& request) override;
     void Drop() override;
     int GetStatus() override { return http_.GetStatus(); }
-    const char* GetReply() override { return http_.GetReply(); }
+    std::string_view GetReply() override;
 
 private:
     TSimpleHttp http_;

@@ -90,8 +90,10 @@ int LibraryHiscoreTransport::GetStatus() {
     return status ? status(server_) : kFailed;
 }
 
-const char* LibraryHiscoreTransport::GetReply() {
-    if (failed_) return nullptr;
+// The library hands over a terminated text and no length: the reply ends at its first NUL.
+std::string_view LibraryHiscoreTransport::GetReply() {
+    if (failed_) return {};
     auto contents = Find<HiscoreServer_GetContentsFn>("HiscoreServer_GetContents");
-    return contents ? contents(server_) : nullptr;
+    const char* text = contents ? contents(server_) : nullptr;
+    return text ? std::string_view(text) : std::string_view();
 }

@@ -31,7 +31,7 @@ public:
     void Send(const HiscoreRequest& request) override;
     void Drop() override { failed_ = true; }
     int GetStatus() override;
-    const char* GetReply() override;
+    std::string_view GetReply() override;
 
 private:
     explicit LibraryHiscoreTransport(void* library) : library_(library) {}

@@ -1,12 +1,15 @@
 #include "framework/online/SavedHiscores.h"
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "framework/core/DamagedFileCopy.h"
 #include "framework/core/DebugLog.h"
 #include "framework/core/FileFunctions.h"
 #include "framework/core/SafeFileSave.h"
 #include "framework/core/TXmlNode.h"
+#include "framework/core/ZxmlBlock.h"
 #include "framework/online/LocalScores.h"
 #include "framework/online/XmlSplice.h"
 
@@ -59,9 +62,16 @@ HiscoreTable ReadTable(TXmlNode& element) {
     return table;
 }
 
+// The text ends at its terminating NUL. A "ZXML" block holds NUL bytes in its header, so it is
+// measured by what was deciphered.
+std::size_t TextLength(const std::string& text) {
+    if (HasZxmlMagic(text.data(), text.size())) return text.size();
+    return std::min(text.size(), text.find('\0'));
+}
+
 void ReadText(const std::string& text, SavedHiscores& saved) {
     TXmlNode document;
-    document.LoadFromString(text.c_str());
+    document.LoadFromString(text.data(), TextLength(text));
     TString name;
     TXmlNode* element = nullptr;
     document.ResetChildIterator();
@@ -127,8 +137,12 @@ std::string SavedHiscoresText(const SavedHiscores& saved) {
 }
 
 std::string EncodeSavedHiscores(const SavedHiscores& saved, TCipher& cipher) {
+    return EncodeSavedHiscoresText(SavedHiscoresText(saved), cipher);
+}
+
+std::string EncodeSavedHiscoresText(std::string text, TCipher& cipher) {
     // The text and its NUL are enciphered where they stand, and the trailer follows them.
-    std::string file = SavedHiscoresText(saved);
+    std::string file = std::move(text);
     const std::size_t plainSize = file.size() + 1;
     const std::size_t bodySize =
         static_cast<std::size_t>(cipher.Encrypt(file.data(), static_cast<int>(plainSize), nullptr, 0, false));

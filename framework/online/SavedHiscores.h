@@ -25,6 +25,8 @@ std::uint32_t SavedHiscoresChecksum(const std::uint8_t* bytes, std::size_t size)
 std::string SavedHiscoresText(const SavedHiscores& saved);
 // The whole file.
 std::string EncodeSavedHiscores(const SavedHiscores& saved, TCipher& cipher);
+// The whole file around any text (its NUL is added).
+std::string EncodeSavedHiscoresText(std::string text, TCipher& cipher);
 
 enum class SavedHiscoresRead {
     kLoaded,

@@ -88,6 +88,8 @@ const char* TSimpleHttp::GetReply() const {
     return job_->reply ? job_->reply.get() : nullptr;
 }
 
+std::uint32_t TSimpleHttp::GetReplyLength() const { return GetReply() ? job_->received : 0; }
+
 std::uint32_t TSimpleHttp::GetReplyCapacity() const {
     if (!job_ || job_->status.load(std::memory_order_acquire) == kRunning) return 0;
     return job_->capacity;

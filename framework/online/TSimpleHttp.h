@@ -42,8 +42,11 @@ public:
 
     // kRunning, kFinished, kFailed or kOutputFileFailed; kFailed when nothing was sent.
     int GetStatus() const;
-    // The whole reply once the status is kFinished, else null.
+    // The whole reply once the status is kFinished, else null. It is followed by a NUL, but may
+    // hold NUL bytes of its own: GetReplyLength tells where it ends.
     const char* GetReply() const;
+    // The bytes of the reply (0 when GetReply gives null).
+    std::uint32_t GetReplyLength() const;
     // The size of the reply buffer once the request is over (0 before): it starts at 1 byte and
     // doubles as the reply grows.
     std::uint32_t GetReplyCapacity() const;

@@ -25,8 +25,12 @@
 //
 // When the set is destroyed (with its owner) every global it made is set to nil, unless a later
 // binding replaced it meanwhile; a script calling one afterwards gets the ordinary
-// "attempt to call global" error instead of a call on a dead object. Unbind(name) does the same
-// for one name. The set does nothing for a state that has closed.
+// "attempt to call global" error instead of a call on a dead object. A script may have kept a copy
+// of the function (`local f = SetupXSell`): each member binding's record starts with a liveness
+// cell that the set clears as well, and a call through a cleared record is the script error
+// "object deleted". The set keeps the records of its member bindings alive for that (anchored in
+// the registry) until it clears them. Unbind(name) does the same for one name. The set does
+// nothing for a state that has closed.
 //
 // Parameter and result types: TString (const TString&), bool, any integer or floating type,
 // TLuaTable* (a wrapper valid for the call, never null on a hosted state), TMessage* (a script's
@@ -65,6 +69,18 @@ struct LuaFunctionBinding {
 };
 
 namespace lua_binding_detail {
+
+// Leads every record block. Cleared by the binding set that made a member binding when its object
+// goes; a plain function's cell is never cleared.
+struct LivenessCell {
+    bool alive;
+};
+
+template <class Record>
+struct RecordBlock {
+    LivenessCell cell;
+    Record record;
+};
 
 template <class T, class Enable = void>
 struct Value;
@@ -188,14 +204,17 @@ int CallRecord(lua_State* state, const LuaFunctionBinding<Function>& record) {
 
 // Raises a script error with the text of an exception that left a bound function.
 int RaiseHostError(lua_State* state, const std::string& what);
+// Raises the script error "object deleted" (with the calling script's position).
+int RaiseObjectDeleted(lua_State* state);
 
 template <class Record>
 int Adaptor(lua_State* state) {
-    Record record;
-    std::memcpy(&record, lua_touserdata(state, lua_upvalueindex(1)), sizeof record);
+    RecordBlock<Record> block;
+    std::memcpy(&block, lua_touserdata(state, lua_upvalueindex(1)), sizeof block);
+    if (!block.cell.alive) return RaiseObjectDeleted(state);
     std::string failure;
     try {
-        return CallRecord(state, record);
+        return CallRecord(state, block.record);
     } catch (const std::exception& error) {
         failure = error.what();
     }
@@ -205,9 +224,13 @@ int Adaptor(lua_State* state) {
 
 template <class Record>
 const void* PushRecord(lua_State* state, const Record& record) {
-    static_assert(std::is_trivially_copyable_v<Record>, "a binding record must be trivially copyable");
-    void* block = lua_newuserdata(state, sizeof record);
-    std::memcpy(block, &record, sizeof record);
+    using Block = RecordBlock<Record>;
+    static_assert(std::is_trivially_copyable_v<Block>, "a binding record must be trivially copyable");
+    // The cell stands at the block's address, where the binding set finds it.
+    static_assert(std::is_standard_layout_v<Block> && offsetof(Block, cell) == 0);
+    const Block filled{LivenessCell{true}, record};
+    void* block = lua_newuserdata(state, sizeof filled);
+    std::memcpy(block, &filled, sizeof filled);
     lua_pushcclosure(state, &Adaptor<Record>, 1);
     return block;
 }
@@ -250,11 +273,11 @@ public:
 
     template <class Object, class Member>
     void Bind(lua_State* state, const char* name, Object* object, Member member) {
-        Adopt(state, name, PushLuaBinding(state, object, member));
+        Adopt(state, name, PushLuaBinding(state, object, member), true);
     }
     template <class Result, class... Args>
     void BindFunction(lua_State* state, const char* name, Result (*function)(Args...)) {
-        Adopt(state, name, PushLuaFunction(state, function));
+        Adopt(state, name, PushLuaFunction(state, function), false);
     }
 
     // Sets the global to nil in every state where this set bound it and it still holds the binding.
@@ -267,10 +290,12 @@ private:
         TScriptStateLink state;
         TString name;
         const void* record;
+        // A member binding: its record is anchored and its cell cleared with the entry.
+        bool ofObject;
     };
 
     // Pops the closure on top into the global and remembers it.
-    void Adopt(lua_State* state, const char* name, const void* record);
+    void Adopt(lua_State* state, const char* name, const void* record, bool ofObject);
     static void ClearEntry(const Entry& entry);
 
     std::vector<Entry> entries_;

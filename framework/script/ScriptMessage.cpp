@@ -12,8 +12,18 @@ void PushMetatable(lua_State* state) {
     lua_rawget(state, LUA_REGISTRYINDEX);
 }
 
-// "__gc": the collector is done with the message.
-void DeleteScriptMessage(TMessage* message) { delete message; }
+// "__gc": the collector is done with the message. A script can also reach the function through
+// the metatable and call it by hand: the value loses its metatable with its message, so any later
+// call (by hand or by the collector) finds no message and does nothing, and the value's fields
+// read as nil.
+int DeleteScriptMessage(lua_State* state) {
+    TMessage* message = LuaToMessage(state, 1);
+    if (!message) return 0;
+    lua_pushnil(state);
+    lua_setmetatable(state, 1);
+    delete message;
+    return 0;
+}
 
 // "__index"(message, key): "type" and "name"; any other key gives nil, a value that is not a
 // message gives nothing.

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "framework/script/ScriptLimits.h"
 #include "framework/script/TLuaObjectWrapper.h"
 
 namespace {
@@ -16,6 +17,7 @@ void* HostKey() { return const_cast<char*>(&kHostKey); }
 std::shared_ptr<TScriptState> TScriptState::Open(lua_State* adopt) {
     lua_State* main = adopt ? adopt : lua_open();
     if (!main) throw std::bad_alloc();
+    ApplyScriptLimits(main);
     std::shared_ptr<TScriptState> state(new TScriptState(main));
     lua_pushlightuserdata(main, HostKey());
     lua_pushlightuserdata(main, state.get());

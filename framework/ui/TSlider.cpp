@@ -100,10 +100,10 @@ bool TSlider::OnMouseDown(const TPoint& p) {
 
 bool TSlider::OnMouseMove(const TPoint& p) {
     ShowThumbImage(dragState_ != 0 || IsOverThumb(p));
-    if (TWindowManager* manager = TWindowManager::GetInstance()) {
-        if (dragState_ == 0 && !TRect(0, 0, GetWidth(), GetHeight()).Contains(p)) manager->ReleaseCapture(this);
-        else manager->SetCapture(this);
-    }
+    // The capture comes only from a press on the thumb: taken on hover, it would swallow the
+    // first move onto a neighbour, which then never learns that the pointer came.
+    TWindowManager* manager = TWindowManager::GetInstance();
+    if (manager && dragState_ == 0 && !TRect(0, 0, GetWidth(), GetHeight()).Contains(p)) manager->ReleaseCapture(this);
     if (dragState_ == 0) return false;
     const int length = horizontal_ ? GetWidth() : GetHeight();
     // A slider with no length has no place for the pointer to stand for.

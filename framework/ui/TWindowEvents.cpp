@@ -15,6 +15,8 @@ bool IsMouseEvent(uint32_t type) {
            type == kEventHover;
 }
 
+bool IsKeyEvent(uint32_t type) { return type == kEventKeyDown || type == kEventKeyUp || type == kEventCharacter; }
+
 }  // namespace
 
 void TWindow::HandleEvent(const TPlatformEvent& ev, bool focusSet) {
@@ -55,9 +57,14 @@ void TWindow::HandleEvent(const TPlatformEvent& ev, bool focusSet) {
 }
 
 // An unhandled event goes to the older sibling beneath the point, when there is one, else to the
-// parent. The sibling search runs for every event type with the point as the event carries it.
+// parent. Keys climb straight to the parent: they belong to the focus window, not to a place, and
+// the pump sends them at (0, 0), where a sibling at the corner would take keys it was never given.
 void TWindow::RouteOnward(const TPlatformEvent& ev, bool focusSet) {
     if (!parent_) return;
+    if (IsKeyEvent(ev.type)) {
+        parent_->HandleEvent(ev, focusSet);
+        return;
+    }
     TPlatformEvent onward = ev;
     const bool mouse = IsMouseEvent(ev.type);
     if (mouse) {

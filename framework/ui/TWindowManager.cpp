@@ -167,12 +167,7 @@ void TWindowManager::PopModal() {
     CloseWindow(popped);
     modals_.pop_front();
     if (TModalWindow* modal = TModalWindow::Cast(popped)) modal->DeleteTasks();
-    if (TWindow* top = GetTopModal()) {
-        SetScriptCurrentModal(top);
-        SetFocusWindow(top);
-    } else {
-        SetScriptCurrentModal(nullptr);
-    }
+    MakeTopCurrent();
     TModalPoppedSpider spider;
     spider.Process(popped);
     Invalidate();
@@ -199,6 +194,23 @@ void TWindowManager::DoPopModal(const TString& name) {
             if (matches(top)) break;
         }
     }
+    if (TModalWindow* top = TModalWindow::Cast(GetTopModal())) top->GetClock().Start();
+}
+
+// The top modal becomes the scripts' current window and takes the focus.
+void TWindowManager::MakeTopCurrent() {
+    TWindow* top = GetTopModal();
+    SetScriptCurrentModal(top);
+    if (top) SetFocusWindow(top);
+}
+
+// A top modal deleted without a pop (its command destroyed it, or the modal under it went) leaves
+// the one below frozen unless it is taken up as a pop would: current, focused, its clock running.
+// Done once the deletions are over, since the window below may be on its way out too.
+void TWindowManager::TakeUpTopAfterLoss() {
+    if (!topLost_) return;
+    topLost_ = false;
+    MakeTopCurrent();
     if (TModalWindow* top = TModalWindow::Cast(GetTopModal())) top->GetClock().Start();
 }
 
@@ -285,6 +297,7 @@ void TWindowManager::OnWindowDeleted(TWindow* w) {
     // A modal window deleted without being popped (its parent went) leaves the stack.
     if (Holds(modals_, w)) {
         DebugLog("Window %s (%s) was deleted while on the modal stack", w->GetIdString().CStr(), w->GetName().CStr());
+        if (modals_.front() == w) topLost_ = true;
         modals_.erase(std::find(modals_.begin(), modals_.end(), w));
         modalsChanged_ = true;
         Invalidate();

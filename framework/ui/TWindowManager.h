@@ -134,10 +134,14 @@ private:
     void DrawModals();
     bool IsDeviceValid() const;
     void SetScriptCurrentModal(TWindow* w);
+    void MakeTopCurrent();
+    void TakeUpTopAfterLoss();
 
     std::unique_ptr<WindowManagerHost> host_;
     TWindow* root_ = nullptr;
     bool modalsChanged_ = false;
+    // The top modal was deleted without a pop; the one now on top is taken up at the next event.
+    bool topLost_ = false;
     uint32_t lastFrameTime_ = 0;
     std::deque<TWindow*> modals_;
     std::list<TWindow*> closed_;

@@ -16,6 +16,7 @@ void TWindowManager::HandleEvent(const TPlatformEvent& ev) {
         return;
     }
     DeleteClosedWindows();
+    TakeUpTopAfterLoss();
     TWindow* top = GetTopModal();
     if (!top) return;
 

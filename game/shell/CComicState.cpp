@@ -132,8 +132,10 @@ void CComicState::EndComic() {
         return;
     }
     if (career.currentLevel == kLastLevelIndex) {
-        TModalWindow* map = Velox::CBaseGame::OpenModalWindow("scripts/mapstate.lua", 0);
+        // The shop just finished: the map preselects the player's furthest level as it opens, which
+        // moves the career on to the next shop.
         const int shop = career.currentShop + 1;
+        TModalWindow* map = Velox::CBaseGame::OpenModalWindow("scripts/mapstate.lua", 0);
         const TString key = TString::Format("%s_%d", "Unlocked_Shop", shop);
         if (CurrentUserInt(key, 0) == 0) {
             SetCurrentUserInt(key, 1);

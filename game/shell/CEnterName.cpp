@@ -21,6 +21,9 @@ void CEnterName::PostCreate(TWindowStyle& style) {
 
 bool CEnterName::OnMessage(TMessage* msg) {
     if (msg->type != TTextEdit::kTextChangedMessage) return false;
+    // The note that a name is taken speaks of the name as it was: it goes with the first edit.
+    if (TText* taken = TText::Cast(FindChild("entername_inuse")); taken && !taken->GetText().IsEmpty())
+        taken->SetText("");
     if (TWindow* ok = FindChild("enterok")) {
         const uint32_t flags = ok->GetWindowFlags();
         if (HasName()) {

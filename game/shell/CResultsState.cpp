@@ -5,7 +5,6 @@
 #include "framework/core/TPlatform.h"
 #include "framework/core/TTask.h"
 #include "framework/graphics/TTexture.h"
-#include "framework/ui/TWindowManager.h"
 #include "game/shell/CGameSettings.h"
 #include "game/shell/CMetrics.h"
 #include "game/shell/ResultsSave.h"
@@ -130,7 +129,9 @@ void CResultsState::ResetTally() {
 
 void CResultsState::Update() {
     Velox::CBaseState::Update();
-    if (TWindowManager* manager = TWindowManager::GetInstance()) manager->SetFocusWindow(this);
+    // The keyboard is the results' only while their own modal is on top: a dialog opened over
+    // them (the hiscores, the score's submit form) keeps its field's focus between two keys.
+    KeepKeyboard();
     const bool entered = wantedTallyStep_ != tallyStep_;
     if (entered) tallyStep_ = wantedTallyStep_;
     if (tallyTimerMs_ > 0) tallyTimerMs_ -= kStepMs;

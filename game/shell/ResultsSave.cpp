@@ -2,6 +2,7 @@
 
 #include "framework/core/DebugLog.h"
 #include "game/shell/CGameSettings.h"
+#include "game/shopfloor/ClampedMath.h"
 
 namespace {
 
@@ -27,9 +28,11 @@ void SaveLevelScore(const DayResult& day, CGameSettings& settings, int shop, int
     if (previous < day.money) {
         SetSaved(settings, scoreKey, day.money);
         if (day.goalReached) {
-            career.storyScore += day.money;
             // The total holds each passed level's best once: an earlier pass's best leaves it.
-            if (previous >= day.goal) career.storyScore -= previous;
+            // Profiles and days are outside data, so the sum is made in 64 bits and clamped.
+            std::int64_t total = std::int64_t(career.storyScore) + day.money;
+            if (previous >= day.goal) total -= previous;
+            career.storyScore = ClampToInt(total);
         }
     }
     const TString stateKey = TString::Format("%s_%d_%d_state", "Level_Score", shop, level);

@@ -42,6 +42,8 @@ public:
     int GetValue() const { return value_; }
     int GetType() const { return type_; }
     int GetTintId() const { return tintId_; }
+    // The machine the button belongs to.
+    Velox::CObject* GetMachine() const { return target_; }
     // Takes what the button works on from the end of the hands (types 2 and 3); a garment maker
     // needs nothing. False when the last item does not fit.
     bool TakeInput(std::vector<CItemObject*>& hands);

@@ -321,6 +321,12 @@ void CCustomer::UpdateAnimation() {
 void CCustomer::AngryExit() {
     angryExitDone_ = true;
     CCustomerFloor* floor = Floor();
+    // The penalty comes first: losing the last star ends an endless day, whose result must count it.
+    if (leavePenalty_ != 0) {
+        if (floor) floor->AddMoney(leavePenalty_);
+        const int64_t shown = -int64_t(leavePenalty_);
+        ShowLossText(TString::Format("-$%lld", static_cast<long long>(shown)), position, false, kLossRed, kLossShadow);
+    }
     if (floor) {
         Velox::CParticleData poof;
         poof.point = position;
@@ -330,11 +336,6 @@ void CCustomer::AngryExit() {
     Leave();
     CountMetric(kMetricsCustomersWalkedOut);
     PlayFloorSound("audio/sfx/customer_leaving_sfx.ogg");
-    if (leavePenalty_ != 0) {
-        if (floor) floor->AddMoney(leavePenalty_);
-        const int64_t shown = -int64_t(leavePenalty_);
-        ShowLossText(TString::Format("-$%lld", static_cast<long long>(shown)), position, false, kLossRed, kLossShadow);
-    }
     CCursorManager* cursors = CCursorManager::GetInstance();
     if (cursors && cursors->GetDragged() == this) {
         cursors->EndDrag();

@@ -117,6 +117,9 @@ public:
     void SpawnTip(int size);
     // A point of the shop floor away from the counters.
     TVec2 PickTipTarget();
+    // Where thrown tips may land: inside the bounds and off the counters.
+    static TRect TipLandingBounds();
+    static bool MayTipLandAt(TPoint point);
     // Rolled once a second; true when the customer asks for an accessory now.
     bool RollAccessoryRequest();
 

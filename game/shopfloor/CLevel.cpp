@@ -115,7 +115,7 @@ void CLevel::Populate() {
         scoreboard->SetTips(tips_);
     }
     builder_.MakeCustomerQueue(*this);
-    for (MachineDef& machine : def_.machineDefs) machine.object = builder_.MakeMachine(*this, machine);
+    for (MachineDef& machine : def_.machineDefs) machine.object = CreateMachine(machine);
     for (const ClientDockDef& dock : def_.clientDockDefs) builder_.MakeClientDock(*this, dock);
     builder_.MakeRecyclingBin(*this);
     if (def_.mannequinId != -1) builder_.MakeMannequin(*this);
@@ -132,7 +132,9 @@ void CLevel::Populate() {
     Velox::CBaseGame::PlayMusic(def_.musicName);
 }
 
+Velox::CObject* CLevel::CreateMachine(MachineDef def) { return builder_.MakeMachine(*this, def); }
+
 void CLevel::ShowEndlessPopup() {
-    const TString label = TString::Format("endless_popup_shop%d", career_->currentShop + 1);
-    ShowBigText(LookUpFloorString(label), {400.0f, 300.0f}, TColor(0.14f, 0.13f, 0.76f, 1.0f), TColor(0.0f, 0.0f, 0.0f, 1.0f));
+    ShowBigText(LookUpFloorString(TString::Format("endless_popup_shop%d", career_->currentShop + 1)), {400.0f, 300.0f},
+                TColor(0.14f, 0.13f, 0.76f, 1.0f), TColor(0.0f, 0.0f, 0.0f, 1.0f));
 }

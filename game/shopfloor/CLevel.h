@@ -45,6 +45,10 @@ public:
     bool LoadNextEndlessLevel();
     // Has every floor object made, in the floor's order, then starts the shop's music.
     void Populate();
+    // The station of a machine definition with its buttons, made by the builder, which registers
+    // the buttons' products in the item lists; null when the type id names no machine (1000..1099
+    // fabricator, 1100..1199 patternizer, 1200..1299 doodazzler).
+    Velox::CObject* CreateMachine(MachineDef def);
 
     // The day's running (LevelRunning.cpp).
     // The only way money changes: never below 0; crossing the goal and the expert goal shows,

@@ -8,6 +8,7 @@
 #include "framework/graphics/TRenderer.h"
 #include "framework/graphics/TSprite.h"
 #include "framework/ui/TModalWindow.h"
+#include "framework/ui/TText.h"
 #include "framework/ui/TWindowManager.h"
 #include "game/shell/CGameSettings.h"
 #include "game/shell/CMetrics.h"
@@ -67,6 +68,15 @@ PlayStateParams ParamsFrom(const Velox::CHandOverBlock& block) {
     DebugLog("PlayState: no day was handed over; playing shop %d level %d", params.shopIndex + 1,
              params.levelIndex + 1);
     return params;
+}
+
+// The screen's captions stand still over the floor: each is drawn once into a picture rather than
+// glyph by glyph in every frame.
+void DrawCaptionsAsPictures(TWindow& window) {
+    for (TWindow* child : window.GetChildren()) {
+        if (TText* text = TText::Cast(child)) text->SetDrawnAsPicture(true);
+        DrawCaptionsAsPictures(*child);
+    }
 }
 
 }  // namespace
@@ -141,6 +151,7 @@ CPlayState::~CPlayState() {
 
 void CPlayState::PostCreate(TWindowStyle& style) {
     Velox::CBaseState::PostCreate(style);
+    DrawCaptionsAsPictures(*this);
     ShowChild("tutorial_dialog", false);
     ShowChild("pause_dialog", false);
     if (!level_->IsEndless()) {
@@ -227,6 +238,8 @@ void CPlayState::StartTutorial() {
 void CPlayState::ShowPauseDialog(bool show) {
     if (!show) {
         ShowChild("pause_dialog", false);
+        if (lessonHiddenByPause_) ShowChild("tutorial_dialog", true);
+        lessonHiddenByPause_ = false;
         SetPaused(false);
         level_->PauseMachines(false);
         TakeFocus();
@@ -234,6 +247,9 @@ void CPlayState::ShowPauseDialog(bool show) {
         PauseSounds(false);
     } else if (!paused) {
         ShowChild("pause_dialog", true);
+        // The lesson's dialog would lie under the pause dialog: it waits hidden.
+        lessonHiddenByPause_ = IsChildShown("tutorial_dialog");
+        if (lessonHiddenByPause_) ShowChild("tutorial_dialog", false);
         SetPaused(true);
         level_->PauseMachines(true);
         RunPlayTimers(false);

@@ -132,6 +132,8 @@ private:
     TClock floorClock_;
     int wantedPhase_ = 0;
     int currentPhase_ = 0;
+    // The lesson's dialog was shown when the pause dialog opened, and comes back with the day.
+    bool lessonHiddenByPause_ = false;
     std::unique_ptr<CFloorBuilder> builder_;
     std::unique_ptr<CLevel> level_;
     std::shared_ptr<TSprite> floorSprite_;

@@ -282,13 +282,20 @@ void CCustomer::SpawnTip(int size) {
     pendingTips_.push_back({target, size});
 }
 
+TRect CCustomer::TipLandingBounds() { return TRect(kTipArea.left, kTipArea.top, kTipArea.right, kTipArea.bottom); }
+
+bool CCustomer::MayTipLandAt(TPoint point) {
+    if (!kTipArea.Holds(point.x, point.y)) return false;
+    for (const FloorBox& box : kTipBlocked)
+        if (box.Holds(point.x, point.y)) return false;
+    return true;
+}
+
 TVec2 CCustomer::PickTipTarget() {
     for (;;) {
         const int x = kTipArea.left + int(FloorRandom() % uint32_t(kTipArea.right - kTipArea.left));
         const int y = kTipArea.top + int(FloorRandom() % uint32_t(kTipArea.bottom - kTipArea.top));
-        bool blocked = false;
-        for (const FloorBox& box : kTipBlocked) blocked = blocked || box.Holds(x, y);
-        if (!blocked) return TVec2(float(x), float(y));
+        if (MayTipLandAt(TPoint{x, y})) return TVec2(float(x), float(y));
     }
 }
 

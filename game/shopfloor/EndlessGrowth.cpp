@@ -62,7 +62,7 @@ void CLevel::ApplyEndlessElement(const TString& name, TXmlNode& element, bool& s
         def_.goal = AddClamped(def_.goal, def_.goalIncrement);
     } else if (name == TString("machine")) {
         MachineDef machine = ReadMachine(element);
-        machine.object = builder_.MakeMachine(*this, machine);
+        machine.object = CreateMachine(machine);
         def_.machineDefs.push_back(machine);
         stationsChanged = true;
     } else if (name == TString("button")) {

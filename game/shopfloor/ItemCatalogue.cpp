@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "framework/core/DebugLog.h"
 #include "framework/core/FileNames.h"
 #include "framework/core/TXmlNode.h"
 #include "game/shopfloor/CommaLists.h"
@@ -80,7 +81,11 @@ bool LoadItemCatalogue(const LevelItemLists& lists) {
     TXmlNode document;
     document.Load(kItemFile);
     TXmlNode* items = document.FindChild("items");
-    if (items == nullptr) return true;
+    if (items == nullptr) {
+        // Every garment would otherwise only show as a picture not found.
+        DebugLog("Items: %s has no <items>; no garment is defined", kItemFile);
+        return true;
+    }
     for (int id : lists.baseIds) {
         if (TXmlNode* element = FindById(*items, "item", id)) ReadBaseItem(*element, Items()[id]);
     }

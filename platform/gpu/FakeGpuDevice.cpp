@@ -74,6 +74,12 @@ GpuRect FakeGpuDevice::PresentedArea() {
   return {0, 0, lastDisplay.width, lastDisplay.height};
 }
 
+GpuRect FakeGpuDevice::WindowArea() {
+  if (windowArea.Width() > 0 && windowArea.Height() > 0) return windowArea;
+  if (lastDisplay.fullScreen) return {0, 0, desktop.width, desktop.height};
+  return {0, 0, lastDisplay.width, lastDisplay.height};
+}
+
 GpuResult FakeGpuDevice::CreateSurface(const GpuSurfaceDesc& desc, GpuSurface* out) {
   if (!out) return GpuResult::InvalidArgument;
   *out = 0;

@@ -27,6 +27,8 @@ class FakeGpuDevice final : public GpuDevice {
   GpuDisplayRequest lastDisplay;
   // Where the picture lies in the window; empty: the display's own size at the corner.
   GpuRect presentedArea;
+  // The window as shown; empty: the desktop after a full-screen display, else the display's size.
+  GpuRect windowArea;
   GpuBlendFactor blendSource = GpuBlendFactor::One, blendDestination = GpuBlendFactor::Zero;
   bool blendEnabled = false;
   GpuStageSetup stage;
@@ -58,6 +60,7 @@ class FakeGpuDevice final : public GpuDevice {
   void SetVSync(bool on) override { Record("SetVSync " + std::to_string(on)); }
   GpuResult Present(const GpuCursorOverlay* cursor) override;
   GpuRect PresentedArea() override;
+  GpuRect WindowArea() override;
 
   GpuSurface BackBuffer() const override { return backBuffer_; }
   GpuResult CreateSurface(const GpuSurfaceDesc& desc, GpuSurface* out) override;

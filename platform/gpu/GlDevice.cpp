@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include "platform/window/ShownWindowSize.h"
+
 namespace {
 
 void Multiply(const GpuMatrix& a, const GpuMatrix& b, GpuMatrix* out) {
@@ -274,6 +276,12 @@ GpuRect GlDevice::PresentedArea() {
   int sw = int(gw * scale + 0.5), sh = int(gh * scale + 0.5);
   int x = (w - sw) / 2, y = (h - sh) / 2;
   return {x, y, x + sw, y + sh};
+}
+
+GpuRect GlDevice::WindowArea() {
+  int w = 0, h = 0;
+  if (!window_ || !platform::ShownWindowSize(window_, &w, &h)) return {};
+  return {0, 0, w, h};
 }
 
 GpuResult GlDevice::Present(const GpuCursorOverlay* cursor) {

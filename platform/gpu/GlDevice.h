@@ -32,6 +32,7 @@ class GlDevice final : public GpuDevice {
   void SetVSync(bool on) override;
   GpuResult Present(const GpuCursorOverlay* cursor) override;
   GpuRect PresentedArea() override;
+  GpuRect WindowArea() override;
 
   GpuSurface BackBuffer() const override { return backBuffer_; }
   GpuResult CreateSurface(const GpuSurfaceDesc& desc, GpuSurface* out) override;

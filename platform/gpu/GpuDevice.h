@@ -34,6 +34,9 @@ class GpuDevice {
   virtual GpuResult Present(const GpuCursorOverlay* cursor) = 0;
   // Where the game's picture lies in the window, in window pixels (letterboxing included).
   virtual GpuRect PresentedArea() = 0;
+  // The window as the window system shows it, from (0, 0); empty when it cannot be told. A
+  // full-screen request that was not granted leaves it smaller than the desktop.
+  virtual GpuRect WindowArea() = 0;
 
   // Surfaces. The back buffer exists while a display does.
   virtual GpuSurface BackBuffer() const = 0;

@@ -110,6 +110,62 @@ bool ExpandNumbers(const std::string& name, const Rules& rules, std::vector<std:
     return false;
 }
 
+// What a string literal of the code is to the string table, read from the code before it.
+enum class LabelUse {
+    kNone,
+    kLabel,   // the label a lookup asks for
+    kFamily,  // the format of a numbered label a lookup asks for ("shop%d")
+};
+
+bool IsNameCharacter(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == ':' || c == '.' || c == '>' || c == '-';
+}
+
+// A literal is a label when it is the first argument of GetString, LookUpFloorString or
+// ShellString (a window style's GetString reads its script table instead), or of a ternary there;
+// it names a family of labels when it is the format of the TString::Format in that place.
+LabelUse LabelUseOf(const std::string& code) {
+    bool format = false;
+    int depth = 0;
+    for (size_t i = code.size(); i-- > 0;) {
+        const char c = code[i];
+        if (c == ')') {
+            ++depth;
+        } else if (c == '(' && depth > 0) {
+            --depth;
+        } else if (c == '(') {
+            size_t start = i;
+            while (start > 0 && IsNameCharacter(code[start - 1])) --start;
+            const std::string callee = code.substr(start, i - start);
+            if (!format && EndsWith(callee, "Format")) {
+                format = true;
+                i = start;
+                continue;
+            }
+            const bool lookup = (EndsWith(callee, "GetString") && !EndsWith(callee, "style.GetString")) ||
+                                EndsWith(callee, "LookUpFloorString") || EndsWith(callee, "ShellString");
+            if (!lookup) return LabelUse::kNone;
+            return format ? LabelUse::kFamily : LabelUse::kLabel;
+        } else if (depth == 0 && (c == ',' || c == ';' || c == '{' || c == '}')) {
+            return LabelUse::kNone;
+        }
+    }
+    return LabelUse::kNone;
+}
+
+void CheckLabelLookup(const std::string& where, const std::string& text, LabelUse use, const TStringTable& strings,
+                      const Rules& rules, Problems& problems) {
+    std::vector<std::string> labels;
+    if (use == LabelUse::kFamily && !ExpandNumbers(text, rules, &labels)) {
+        problems.push_back(where + "labels \"" + text + "\" have no number range in the rules");
+        return;
+    }
+    if (use == LabelUse::kLabel) labels.push_back(text);
+    for (const std::string& label : labels) {
+        if (!HasLabel(strings, label)) problems.push_back(where + "label \"" + label + "\" is not in strings.xml");
+    }
+}
+
 Kind KindOfAssetName(const std::string& name) {
     if (StartsWith(name, "audio/")) return Kind::Sound;
     const std::string plain = name.substr(0, name.find('?'));
@@ -501,9 +557,8 @@ Problems CheckCodeReferences(const fs::path& assets, const std::vector<fs::path>
             for (const SourceLiteral& literal : StringLiterals(ReadFile(path))) {
                 const std::string where = path.lexically_relative(root.parent_path()).generic_string() + ":" +
                                           std::to_string(literal.line) + ": ";
-                // A window style's GetString reads a key of the window's script table, not a label.
-                if (EndsWith(literal.codeBefore, "GetString(") && !EndsWith(literal.codeBefore, "style.GetString(")) {
-                    if (!HasLabel(strings, literal.text)) problems.push_back(where + "label \"" + literal.text + "\" is not in strings.xml");
+                if (const LabelUse use = LabelUseOf(literal.codeBefore); use != LabelUse::kNone) {
+                    CheckLabelLookup(where, literal.text, use, strings, rules, problems);
                     continue;
                 }
                 const bool namesAsset = std::any_of(rules.assetFolders.begin(), rules.assetFolders.end(),
@@ -536,6 +591,10 @@ Problems CheckComputedNames(const fs::path& assets, const Rules& rules) {
     const TStringTable strings = LoadStrings(assets);
     for (const std::string& name : rules.computedNames) {
         if (!Resolves(assets, strings, name, KindOfAssetName(name))) problems.push_back("\"" + name + "\" is not in assets/");
+    }
+    for (const std::string& family : rules.computedLabels) {
+        CheckLabelLookup("", family, family.find('%') == std::string::npos ? LabelUse::kLabel : LabelUse::kFamily, strings,
+                         rules, problems);
     }
     return problems;
 }

@@ -125,6 +125,30 @@ const DamageCase kDamageCases[] = {
     {"code asks for a missing label",
      [](Damaged& d) { WriteText(d.sources / "game/a.cpp", "void f(T* t) { t->GetString(\"no_such_label\"); }"); },
      "label \"no_such_label\""},
+    {"the floor looks up a label the strings lack",
+     [](Damaged& d) {
+         Replace(d, "strings.xml", "<Row><Cell><Data>color_bonus</Data>", "<Row><Cell><Data>colour_bonus</Data>");
+         WriteText(d.sources / "game/e.cpp", "const TString label = LookUpFloorString(\"color_bonus\");");
+     },
+     "label \"color_bonus\" is not in strings.xml"},
+    {"a screen looks up a missing label in a choice",
+     [](Damaged& d) { WriteText(d.sources / "game/f.cpp", "SetText(ShellString(done ? \"key_complete\" : \"key_halfway\"));"); },
+     "label \"key_halfway\" is not in strings.xml"},
+    {"a label family lacks a member",
+     [](Damaged& d) {
+         Replace(d, "strings.xml", "<Row><Cell><Data>shop3</Data>", "<Row><Cell><Data>shop_3</Data>");
+         WriteText(d.sources / "game/g.cpp", "board->Set(LookUpFloorString(TString::Format(\"shop%d\", shop + 1)));");
+     },
+     "label \"shop3\" is not in strings.xml"},
+    {"a label family has no range",
+     [](Damaged& d) { WriteText(d.sources / "game/h.cpp", "SetText(ShellString(TString::Format(\"mode%d_name\", mode)));"); },
+     "labels \"mode%d_name\" have no number range in the rules"},
+    {"a label the code puts together is missing",
+     [](Damaged& d) { Replace(d, "strings.xml", "<Row><Cell><Data>failure_4</Data>", "<Row><Cell><Data>failure_four</Data>"); },
+     "label \"failure_4\" is not in strings.xml"},
+    {"a lesson names a missing label",
+     [](Damaged& d) { Replace(d, "data/tutorial.xml", "string=\"tutorial_pay\"", "string=\"tutorial_payment\""); },
+     "string=\"tutorial_payment\""},
     {"code names a missing picture",
      [](Damaged& d) { WriteText(d.sources / "game/b.cpp", "auto t = Load(\"ui/no_such_frame\");"); },
      "\"ui/no_such_frame\" is not in assets/"},
@@ -182,8 +206,8 @@ const DamageCase kDamageCases[] = {
     // The shop files, the data's numbers and ids, the tinted pictures.
     {"a story day has seven queue places",
      [](Damaged& d) {
-         Replace(d, "data/shop_2.xml", "<queue_layout pos=\"760,560\"/>",
-                 "<queue_layout pos=\"760,560\"/><queue_layout pos=\"1,1\"/><queue_layout pos=\"2,2\"/>"
+         Replace(d, "data/shop_2.xml", "<queue_layout pos=\"760,530\"/>",
+                 "<queue_layout pos=\"760,530\"/><queue_layout pos=\"1,1\"/><queue_layout pos=\"2,2\"/>"
                  "<queue_layout pos=\"3,3\"/>");
      },
      "data/shop_2.xml level 1: 7 queue places, more than 6"},

@@ -52,6 +52,7 @@ const Rules& ShippedRules() {
                 {"data/racks.xml", "art", "asset", Kind::Picture},
                 {"data/recycle.xml", "sound", "name", Kind::Sound},
                 {"data/upgrades.xml", "upgrade", "string_title", Kind::Label},
+                {"data/tutorial.xml", "dialog", "string", Kind::Label},
                 {"data/upgrades.xml", "upgrade", "string_body", Kind::Label},
             },
         .builtNames =
@@ -67,12 +68,22 @@ const Rules& ShippedRules() {
                 {"data/shop_%d_endless.xml", 1, 5},
                 {"upgrades/treats_mk3_shop%d", 1, 5},
                 {"treats/treat_shop%d", 1, 5},
+                // Label families.
+                {"shop%d", 1, 5},
+                {"gamemode%d", 1, 4},
+                {"endless_popup_shop%d", 1, 5},
+                {"success_%d", 1, 5},
+                {"failure_%d", 1, 5},
+                {"shop%d_complete_title", 1, 5},
+                {"shop%d_complete_body", 1, 5},
             },
         // Names that code or scripts put together from parts (a city's name, a button's look): each
         // must resolve, and none of them is an orphan.
         .computedNames = {"backgrounds/newyork", "backgrounds/hollywood", "backgrounds/london", "backgrounds/paris",
                           "backgrounds/milan", "map/level_complete", "map/level_complete_hover", "map/level_expert",
                           "map/level_expert_hover", "map/level_incomplete", "map/level_incomplete_hover"},
+        .computedLabels = {"success_%d", "failure_%d", "endless_success", "endless_failure", "shop%d_complete_title",
+                           "shop%d_complete_body", "upgrade_body"},
         .assetFolders = {"audio/", "backgrounds/", "comics/", "cursors/", "customers/", "data/", "fonts/", "intros/",
                          "particles/", "screens/", "scripts/", "treats/", "ui/", "upgrades/", "xsell/"},
         .optionalNames = {"xsell/xsell.lua", "xsell/xsell.xml", "audio/sfx/patternizer_finished.ogg"},

@@ -101,6 +101,9 @@ struct Rules {
     std::vector<BuiltName> builtNames;
     std::vector<NumberedName> numberedNames;
     std::vector<std::string> computedNames;
+    // Labels, and numbered families of them, that the code puts together out of the check's sight
+    // (a headline's number, a dialog's text handed to a script): each must be in strings.xml.
+    std::vector<std::string> computedLabels;
     // A string literal in the program's code that starts with one of these names an asset.
     std::vector<std::string> assetFolders;
     // Names the program looks for but runs without.

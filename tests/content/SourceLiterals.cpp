@@ -3,7 +3,7 @@
 namespace content {
 
 std::vector<SourceLiteral> StringLiterals(const std::string& source) {
-    constexpr std::size_t kContext = 40;
+    constexpr std::size_t kContext = 120;
     std::vector<SourceLiteral> literals;
     std::string code;  // the code read so far, comments and literals left out
     int line = 1;

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +13,7 @@
 #include "engine/CEffectManager.h"
 #include "engine/CObject.h"
 #include "engine/CParticleEngine.h"
+#include "framework/graphics/PixelTarget.h"
 #include "framework/graphics/TSprite.h"
 #include "framework/graphics/TTextGraphic.h"
 #include "tests/engine/RecordingAnimation.h"
@@ -237,7 +241,8 @@ TEST_F(TextEffectTest, AnOutlinedTextHasItsOutlineAtTheEdgesItsColourInsideAndIs
     EXPECT_GE(height, 25);
     const std::vector<uint32_t> pixels = Pixels(texture);
     const auto at = [&](int x, int y) { return pixels[size_t(y) * size_t(width) + size_t(x)]; };
-    // Walk the middle row from the left: clear, then the outline's red, then the text's white.
+    // Walk the middle row from the left: clear, then the outline's red (lightened where the white
+    // fill's smoothed edge lies over it), then the text's white.
     const int row = height / 2;
 
     int x = 0;
@@ -246,16 +251,108 @@ TEST_F(TextEffectTest, AnOutlinedTextHasItsOutlineAtTheEdgesItsColourInsideAndIs
     ASSERT_LT(x, width);
     const auto white = [&](int px) { return (at(px, row) & 0xF0F0F0) == 0xF0F0F0; };
     const int firstInk = x;
+    int red = 0;
     while (x < width && !white(x)) {
-        EXPECT_EQ(at(x, row) & 0x00FFFFFF, 0x00FF0000u) << "outline pixels are red at " << x;
+        const uint32_t p = at(x, row);
+        EXPECT_EQ(p >> 16 & 0xFF, 0xFFu) << "outline pixels are red at " << x;
+        EXPECT_EQ(p >> 8 & 0xFF, p & 0xFF) << "and whitened only by the fill at " << x;
+        red += (p & 0x00FFFFFF) == 0x00FF0000u;
         ++x;
     }
     EXPECT_GE(x - firstInk, 2) << "the outline comes first, two pixels wide";
+    EXPECT_GE(red, 1);
     ASSERT_LT(x, width) << "the glyph's inside is the text colour";
     EXPECT_GE(at(x + 1, row) >> 24, 0xF0u);
     EXPECT_EQ(at(width - 1, row) >> 24, 0u) << "clear at the right edge";
     EXPECT_EQ(at(0, 0), 0u);
     EXPECT_EQ(at(width - 1, height - 1), 0u);
+}
+
+// Pixels in memory for drawing text straight onto a flat colour, as it would be drawn on the screen.
+struct FlatPixels final : public PixelTarget {
+    FlatPixels(int w, int h, uint32_t colour) : width(w), height(h), words(size_t(w) * size_t(h), colour) {}
+    bool Lock(LockedPixels* out) override {
+        *out = {reinterpret_cast<uint8_t*>(words.data()), width, height, width * 4};
+        return true;
+    }
+    void Unlock() override {}
+
+    int width, height;
+    std::vector<uint32_t> words;
+};
+
+// One channel of a straight-alpha pixel laid over an opaque one, rounded as the device blends.
+uint32_t Over(uint32_t pixel, uint32_t below, int shift) {
+    const uint32_t a = pixel >> 24, top = pixel >> shift & 0xFF, under = below >> shift & 0xFF;
+    return (top * a + under * (255 - a) + 127) / 255;
+}
+
+std::vector<uint8_t> ShippedFont(const char* name) {
+    std::ifstream in(std::string(PROJECT_SOURCE_DIR "/assets/fonts/") + name, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// An outlined text's picture laid on a flat colour looks as the text drawn straight onto it: the
+// fill lies over the outline instead of replacing it.
+TEST_F(TextEffectTest, AnOutlinedTextsPictureOnAFlatColourMatchesTheTextDrawnThere) {
+    fonts.files["fonts/ui_font.mvec"] = ShippedFont("ui_font.mvec");
+    fonts.files["fonts/default.mvec"] = ShippedFont("default.mvec");
+    struct Case {
+        const char* what;
+        const char* text;
+        const char* font;
+        int size;
+        TColor colour;
+        const char* outline;  // its colour, for an outline of 2
+    };
+    const TColor gold{1.0f, 0.92f, 0.012f, 1.0f};
+    const Case cases[] = {
+        {"a loss", "-$40", "fonts/ui_font.mvec", 36, {0.86f, 0.0f, 0.25f, 1.0f}, "000000"},
+        {"regular 28", "+$25", "fonts/default.mvec", 28, gold, "000000"},
+        {"a value shown at half size", "$120", "fonts/ui_font.mvec", 26, {0.14f, 0.13f, 0.76f, 0.5f}, "ffffff"},
+        {"the headline",
+         "<outline color=\"FFFFFF\" size=\"2\"><outline color=\"333333\" size=\"2\">Goal reached!"
+         "</outline></outline>",
+         "fonts/ui_font.mvec", 26, gold, nullptr},
+    };
+    constexpr uint32_t kFlat = 0xFF3080C0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int outline = c.outline ? 2 : 0;
+        const TColor outlineColour = c.outline && c.outline[0] == 'f' ? white : TColor(0.0f, 0.0f, 0.0f, 1.0f);
+        CEffectDesc desc;
+        desc.counter = 100;
+        const CEffect* effect =
+            effects.AddTextEffect(c.text, c.font, c.colour, outlineColour, outline, c.size, 1, desc);
+        ASSERT_NE(effect->drawable, nullptr);
+        const std::vector<uint32_t> picture = Pixels(effect->drawable);
+        const int width = effect->drawable->GetWidth(), height = effect->drawable->GetHeight();
+
+        // The same text drawn straight onto the flat colour, where the effect put it in its picture.
+        const std::string markup =
+            c.outline ? std::string("<outline color=\"") + c.outline + "\" size=\"2\">" + c.text + "</outline>"
+                      : c.text;
+        std::unique_ptr<TTextGraphic, void (*)(TTextGraphic*)> text(
+            TTextGraphic::Create(markup.c_str(), 800, 600, 1, c.font, c.size, c.colour), &TTextGraphic::Delete);
+        TRect bounds;
+        text->GetTextRect(&bounds);
+        const int margin = outline + 2, left = margin - bounds.left, top = margin - bounds.top;
+        auto direct = std::make_shared<FlatPixels>(width, height, kFlat);
+        text->Draw(TRect(left, top, left + 800, top + 600), 1.0f, 0, direct);
+
+        int inked = 0, worst = 0;
+        size_t worstAt = 0;
+        for (size_t i = 0; i < picture.size(); ++i) {
+            inked += picture[i] >> 24 != 0;
+            for (int shift : {0, 8, 16}) {
+                const int off = std::abs(int(Over(picture[i], kFlat, shift)) - int(direct->words[i] >> shift & 0xFF));
+                if (off > worst) worst = off, worstAt = i;
+            }
+        }
+        EXPECT_GT(inked, 100);
+        EXPECT_LE(worst, 2) << "at " << worstAt % size_t(width) << "," << worstAt / size_t(width) << " of " << width
+                            << " x " << height;
+    }
 }
 
 TEST_F(TextEffectTest, PlainTextIsNotWrappedInAnOutline) {

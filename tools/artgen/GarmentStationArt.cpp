@@ -54,7 +54,9 @@ std::vector<std::uint8_t> Rail(int width) {
 }
 
 std::vector<std::uint8_t> Rack() { return Rail(150); }
-std::vector<std::uint8_t> LargeRack() { return Rail(210); }
+// Six hangers 30 apart; no wider, so that it stands left of the machines' buttons and of where
+// tips land.
+std::vector<std::uint8_t> LargeRack() { return Rail(200); }
 
 // One frame of the bin whose left edge is at x0: the lid shut, open, or open with a paper ball
 // dropping in.

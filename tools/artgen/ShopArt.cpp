@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 #include "tools/artgen/Canvas.h"
@@ -65,15 +66,16 @@ std::vector<std::uint8_t> ShopFloor(const ShopLook& look) {
             canvas.Line(look.boardLine, 1.5);
         }
     }
+    // The docks stand in two rows, around y 360 and 505, between x 215 and 590.
     if (look.roundRug) {
-        canvas.Ellipse(400, 430, 210, 105);
+        canvas.Ellipse(400, 430, 228, 138);
         canvas.FillAndOutline(look.rug);
-        canvas.Ellipse(400, 430, 192, 90);
+        canvas.Ellipse(400, 430, 210, 122);
         canvas.Line(look.rugStitch, 3, 10);
     } else {
-        canvas.RoundedRect(200, 330, 400, 200, 24);
+        canvas.RoundedRect(196, 300, 408, 256, 24);
         canvas.FillAndOutline(look.rug);
-        canvas.RoundedRect(214, 344, 372, 172, 16);
+        canvas.RoundedRect(210, 314, 380, 228, 16);
         canvas.Line(look.rugStitch, 3, 10);
     }
     return Encode(canvas);
@@ -164,26 +166,9 @@ std::vector<std::uint8_t> ClockHand() {
     return Encode(canvas);
 }
 
-// The scoreboard's backboard, centred at the top of the screen: a wooden frame round a cream
-// panel for the level, the goal, the money and the tips.
-std::vector<std::uint8_t> Scoreboard() {
-    Canvas canvas(600, 56, Edges::Smooth);
-    canvas.RoundedRect(1, 1, 598, 54, 14);
-    canvas.FillAndOutline(Paint::Cocoa);
-    canvas.RoundedRect(10, 8, 580, 40, 9);
-    canvas.FillAndOutline(Paint::Cream);
-    for (double x : {230.0, 470.0}) {
-        canvas.MoveTo(x, 14);
-        canvas.LineTo(x, 42);
-        canvas.Line(Paint::Sand, 2);
-    }
-    return Encode(canvas);
-}
-
-// A fashion tip: a folded card with a star, the grade's colour and size (all at least 40 px, to
-// be easy to click).
-std::vector<std::uint8_t> Tip(int side, Paint grade) {
-    Canvas canvas(side, side, Edges::Smooth);
+// A fashion tip's folded card with a star of its grade's colour, side pixels square, drawn with its
+// top-left corner at the canvas's origin.
+void TipCard(Canvas& canvas, double side, Paint grade) {
     const double s = side;
     canvas.Polygon({2, 6, s - 12, 2, s - 2, 12, s - 6, s - 2, 4, s - 4});
     canvas.FillAndOutline(Paint::Snow);
@@ -198,6 +183,39 @@ std::vector<std::uint8_t> Tip(int side, Paint grade) {
     }
     canvas.Close();
     canvas.FillAndOutline(grade);
+}
+
+// The scoreboard's backboard: a wooden frame round three slates of ink, for the shop and level with
+// the goal, the money (a coin beside it) and the tips (a tip's card beside them), so that the
+// board's gold lines read. It is drawn centred at (400, 14): its top 14 rows would lie above the
+// screen and stay empty.
+std::vector<std::uint8_t> Scoreboard() {
+    constexpr double kTop = 14;
+    Canvas canvas(600, 56, Edges::Smooth);
+    canvas.RoundedRect(1, kTop + 1, 598, 56 - kTop - 2, 10);
+    canvas.FillAndOutline(Paint::Cocoa);
+    for (const auto& [left, right] : {std::pair{8.0, 232.0}, std::pair{240.0, 472.0}, std::pair{480.0, 592.0}}) {
+        canvas.RoundedRect(left, kTop + 5, right - left, 56 - kTop - 11, 6);
+        canvas.FillAndOutline(Paint::Ink);
+    }
+    // The money's coin.
+    canvas.Circle(262, kTop + 20, 12);
+    canvas.FillAndOutline(Paint::Gold);
+    canvas.Circle(262, kTop + 20, 7);
+    canvas.Line(Paint::Butter, 2);
+    // The tips' card.
+    canvas.Save();
+    canvas.Translate(488, kTop + 7);
+    TipCard(canvas, 28, Paint::Gold);
+    canvas.Restore();
+    return Encode(canvas);
+}
+
+// A fashion tip: a folded card with a star, the grade's colour and size (all at least 40 px, to
+// be easy to click).
+std::vector<std::uint8_t> Tip(int side, Paint grade) {
+    Canvas canvas(side, side, Edges::Smooth);
+    TipCard(canvas, side, grade);
     return Encode(canvas);
 }
 

@@ -70,6 +70,25 @@ std::vector<std::uint8_t> DialogFrame() {
     return Encode(canvas);
 }
 
+// The box of a text field: a warm white inlay with a quiet inner shade along its top, so a field
+// reads as a place to type even while it is empty. One size per kind of field: the name dialog's
+// 300 x 40 and the submit form's 220 x 30.
+std::vector<std::uint8_t> FieldBox(int width, int height) {
+    Canvas canvas(width, height, Edges::Smooth);
+    const double w = width - 2, h = height - 2, radius = height * 0.225;
+    canvas.RoundedRect(1, 1, w, h, radius);
+    canvas.Fill(Paint::Chalk);
+    canvas.MoveTo(10, 5);
+    canvas.LineTo(width - 10, 5);
+    canvas.Line(Paint::Sand, 2);
+    canvas.RoundedRect(1, 1, w, h, radius);
+    canvas.Outline();
+    return Encode(canvas);
+}
+
+std::vector<std::uint8_t> TextField() { return FieldBox(300, 40); }
+std::vector<std::uint8_t> SmallTextField() { return FieldBox(220, 30); }
+
 // The rail is a ribbon drawn once and cut in three: its ends and a middle that is the same in every
 // column, so stretching it keeps it straight.
 constexpr int kRailCap = 12;
@@ -192,5 +211,7 @@ std::vector<Picture> UiKitPictures() {
         {"ui/slider_rail_right.png", RailRight},
         {"ui/slider_thumb.png", ThumbNormal},
         {"ui/slider_thumb_hover.png", ThumbHover},
+        {"ui/text_field.png", TextField},
+        {"ui/text_field_small.png", SmallTextField},
     };
 }

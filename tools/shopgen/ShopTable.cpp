@@ -40,13 +40,18 @@ const ButtonRow kDots{kDotsButton, "Dots", -1, ""};
 const ButtonRow kBow{kBowButton, "Bow", -1, ""};
 const ButtonRow kBelt{kBeltButton, "Belt", -1, ""};
 
-const DockRow kDock1{{260, 390}, "Dock1"};
-const DockRow kDock2{{400, 390}, "Dock2"};
-const DockRow kDock3{{540, 390}, "Dock3"};
-const DockRow kDock4{{330, 490}, "Dock4"};
+// A seated customer is easier to click than she looks: her box reaches over her chair. Thrown tips
+// land on the open floor between the machines and the lower docks, where two patches are kept
+// clear for the upper docks' customers: the upper docks stand on those patches, the lower ones
+// below where tips land, so no tip lies under a seated customer.
+const DockRow kDock1{{335, 360}, "Dock1"};
+const DockRow kDock2{{535, 360}, "Dock2"};
+const DockRow kDock3{{270, 505}, "Dock3"};
+const DockRow kDock4{{430, 505}, "Dock4"};
 
-// The line forms at the door in the bottom right corner.
-const std::vector<Point> kQueue = {{760, 560}, {715, 560}, {670, 560}, {625, 560}, {580, 560}, {535, 560}};
+// The line forms at the door in the bottom right corner, each customer wholly on the screen and
+// clear of her neighbours.
+const std::vector<Point> kQueue = {{760, 530}, {710, 530}, {660, 530}, {610, 530}, {560, 530}, {510, 530}};
 
 std::vector<Point> QueuePlaces(std::size_t count) { return {kQueue.begin(), kQueue.begin() + count}; }
 
@@ -60,7 +65,8 @@ ClientRow Client(std::size_t places, int types, std::vector<int> sequence, std::
     return {QueuePlaces(places), Types(types), sequence, intervals};
 }
 
-const StationRow kMannequin{8300, {110, 440}};
+// Below the rack, clear of the bin.
+const StationRow kMannequin{8300, {120, 462}};
 
 ShopRow ShopOne() {
     ShopRow shop;
@@ -74,17 +80,20 @@ ShopRow ShopOne() {
     shop.endlessUpgradeLocks = "13.1";
     shop.bag = "items/bag";
     shop.starAsset = "ui/star_on";
+    // The stars run down the left edge of the wall, beside the scoreboard.
     shop.starStart = {20, 20};
-    shop.starOffset = {34, 0};
-    shop.playerStart = {400, 470};
+    shop.starOffset = {0, 34};
+    shop.playerStart = {400, 400};
     shop.speedId = 1;
     shop.chainMultiplier = 10;
     shop.rackName = "Rack";
-    shop.rack = StationRow{8200, {110, 290}};
-    shop.accessoryStand = StationRow{8700, {690, 290}};
+    // Below the machines' buttons, and left of where tips land even when it is the long one.
+    shop.rack = StationRow{8200, {103, 336}};
+    // Right of where tips land.
+    shop.accessoryStand = StationRow{8700, {700, 290}};
     shop.recyclePos = {60, 545};
     shop.recycleName = "RecyclingBin";
-    shop.treatsPos = {690, 470};
+    shop.treatsPos = {700, 440};
     shop.treatsTimeMs = 30000;
     shop.clock = {1, {735, 70}};
     shop.scoreboard = {1, {400, 14}};

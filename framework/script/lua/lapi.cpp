@@ -546,6 +546,12 @@ LUA_API void lua_setgcthreshold(lua_State *L, int newthreshold) {
   luaC_checkGC(L);
 }
 
+LUA_API void lua_setmemorylimit(lua_State *L, size_t bytes) {
+  global_State *g = G(L);
+  g->memlimit = bytes;
+  if (g->GCthreshold > bytes) g->GCthreshold = bytes;
+}
+
 // Miscellaneous ----------------------------------------------------------------------------------
 
 LUA_API const char *lua_version(void) { return LUA_VERSION; }

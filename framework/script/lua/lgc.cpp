@@ -322,7 +322,8 @@ void luaC_collectgarbage(lua_State *L) {
   clearweaktables(g);
   luaC_sweep(L, 0);
   if (luaZ_sizebuffer(&g->buff) > 64) luaZ_resizebuffer(L, &g->buff, 64);
-  g->GCthreshold = 2 * g->nblocks;
+  // Collecting before the memory limit is reached keeps garbage from counting against it.
+  g->GCthreshold = 2 * g->nblocks < g->memlimit ? 2 * g->nblocks : g->memlimit;
   luaC_callGCTM(L);
 }
 

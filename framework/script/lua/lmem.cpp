@@ -37,6 +37,8 @@ void *luaM_realloc(lua_State *L, void *block, lu_mem oldsize, lu_mem size) {
   // Blocks are limited as on the 32-bit platform the scripts were written for: a request of 2^32 - 3
   // bytes or more is refused before the allocator sees it.
   if (size >= kMaxBlockSize) luaG_runerror(L, "memory allocation error: block too big");
+  // Past the state's limit an allocation fails as if the system had run out.
+  if (size > oldsize && g->nblocks - oldsize + size > g->memlimit) luaD_throw(L, LUA_ERRMEM);
   void *newblock = g->frealloc(g->ud, block, oldsize, size, 0, L->growing);
   if (newblock == nullptr) luaD_throw(L, LUA_ERRMEM);
   g->nblocks -= oldsize;

@@ -101,6 +101,12 @@ lua_State *luaE_newthread(lua_State *L) {
   luaC_link(L, L1, LUA_TTHREAD);
   preinit_state(L1);
   L1->l_G = L->l_G;
+  // A new thread runs under the hooks of the thread that made it, so that a hook the host set
+  // on a state also sees the coroutines its scripts make.
+  L1->hook = L->hook;
+  L1->hookmask = L->hookmask;
+  L1->basehookcount = L->basehookcount;
+  L1->hookcount = L->basehookcount;
   stack_init(L1, L);
   setobj2n(gt(L1), gt(L));
   return L1;
@@ -149,6 +155,7 @@ LUA_API lua_State *lua_open(void) {
   g->memerrmsg = nullptr;
   g->nblocks = sizeof(lua_State) + sizeof(global_State);
   g->GCthreshold = MAX_SIZET;  // no collection while the state is being built
+  g->memlimit = MAX_SIZET;
   if (luaD_rawrunprotected(L, [](lua_State *L1, void *) { buildGlobals(L1); }, nullptr) != 0) {
     lua_close(L);
     return nullptr;

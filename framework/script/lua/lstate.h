@@ -48,6 +48,7 @@ struct global_State {
   Mbuffer buff;         // scratch buffer for the lexer and string joins
   lu_mem GCthreshold;
   lu_mem nblocks;       // bytes in use
+  lu_mem memlimit;      // bytes the state may hold (MAX_SIZET: no limit)
   lua_CFunction panic;
   lua_Alloc frealloc;
   void *ud;

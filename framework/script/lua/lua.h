@@ -151,6 +151,9 @@ LUA_API int lua_canyield(lua_State *L);
 LUA_API int lua_getgcthreshold(lua_State *L);
 LUA_API int lua_getgccount(lua_State *L);
 LUA_API void lua_setgcthreshold(lua_State *L, int newthreshold);
+// The most memory the state may hold, in bytes: an allocation past it fails with LUA_ERRMEM, and
+// the collector runs before it is reached. Without a call there is no limit.
+LUA_API void lua_setmemorylimit(lua_State *L, size_t bytes);
 
 // Miscellaneous.
 LUA_API const char *lua_version(void);

@@ -509,10 +509,15 @@ void traceexec(lua_State *L, const Instruction *pc) {
 #define LUA_LABEL_DISPATCH 0
 #endif
 
+// A count hook alone (the host sets one on every state) costs a decrement until it is due.
 #define vmfetch()                                                   \
   {                                                                 \
     if (L->hookmask & (LUA_MASKLINE | LUA_MASKCOUNT)) {             \
-      Protect(traceexec(L, pc));                                    \
+      if (L->hookmask == LUA_MASKCOUNT && L->hookcount > 1) {       \
+        L->hookcount--;                                             \
+      } else {                                                      \
+        Protect(traceexec(L, pc));                                  \
+      }                                                             \
     }                                                               \
     i = *pc++;                                                      \
   }

@@ -3,6 +3,7 @@
 #include "framework/core/TPlatformImpl.h"
 #include "framework/core/TSettingsMap.h"
 #include "platform/os/TemporaryFolder.h"
+#include "tests/KeepWorkingFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@ std::size_t threadCount() {
 
 TEST(PlatformSoundTest, InitSoundMakesOneManagerAndShutDownEndsIt) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);  // never a real sound card in tests
+    const KeepWorkingFolder keepWorkingFolder;
     os::TemporaryFolder scratch;
     setenv("XDG_DATA_HOME", scratch.Path().c_str(), 1);
     TSettingsMap::Clear();

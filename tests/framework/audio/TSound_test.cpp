@@ -70,7 +70,7 @@ TEST_F(TSoundTest, FailuresGiveAnEmptyPointerAndALogLine) {
     EXPECT_EQ(TSound::Get("sfx/text", false, 1000), nullptr);
     const std::string text = log.Text();
     EXPECT_NE(text.find("OGG file not found: sfx/missing.ogg"), std::string::npos) << text;
-    EXPECT_NE(text.find("OGG file could not be opened"), std::string::npos) << text;
+    EXPECT_NE(text.find("OGG file could not be opened: sfx/text.ogg"), std::string::npos) << text;
 }
 
 TEST_F(TSoundTest, PlayNeedsLoadedDataAndASoundManager) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <regex>
@@ -39,6 +40,24 @@ std::string messageOf(const std::string& line) {
     if (!std::regex_search(line, match, timed)) return "<untimed line: " + line.substr(0, 40) + ">";
     return match.suffix();
 }
+
+// Points XDG_STATE_HOME (where the log falls back to) at a folder while it lives.
+class StateHomeAt {
+public:
+    explicit StateHomeAt(const std::string& folder) {
+        if (const char* old = std::getenv("XDG_STATE_HOME")) restore_ = old;
+        setenv("XDG_STATE_HOME", folder.c_str(), 1);
+    }
+    ~StateHomeAt() {
+        if (restore_)
+            setenv("XDG_STATE_HOME", restore_->c_str(), 1);
+        else
+            unsetenv("XDG_STATE_HOME");
+    }
+
+private:
+    std::optional<std::string> restore_;
+};
 
 // A log in a fresh folder for one test; logging is off again afterwards.
 class LogFixture : public ::testing::Test {
@@ -143,17 +162,38 @@ TEST_F(LogFixture, EightThreadsWriteWholeLines) {
 TEST_F(LogFixture, AnUnwritableFolderSendsLinesToKindlingLogInTheStateFolder) {
     std::ofstream(temp.File("blocker")) << "a file where the log folder should be";
     const std::string state = temp.File("state/deeper");
-    const char* oldState = std::getenv("XDG_STATE_HOME");
-    std::optional<std::string> restore = oldState ? std::optional<std::string>(oldState) : std::nullopt;
-    setenv("XDG_STATE_HOME", state.c_str(), 1);
-
-    InitDebugLog(temp.File("blocker/logs").c_str());
-    DebugLog("kept somewhere");
-
-    if (restore) setenv("XDG_STATE_HOME", restore->c_str(), 1);
-    else unsetenv("XDG_STATE_HOME");
+    {
+        const StateHomeAt stateHome(state);
+        InitDebugLog(temp.File("blocker/logs").c_str());
+        DebugLog("kept somewhere");
+    }
 
     auto lines = linesOf(readFile(state + "/kindling.log"));
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(messageOf(lines[0]), "kept somewhere");
+}
+
+// On a full disk the log opens but its lines are not written (/dev/full stands for the disk): a
+// line goes to kindling.log in the state folder, and when that disk is full too, to the standard
+// error stream. Before, the line was dropped, and with it the only trace of a failed save.
+TEST_F(LogFixture, ALineTheFullDiskRefusesGoesToTheFallbackThenToStandardError) {
+    const std::string state = temp.File("state");
+    std::filesystem::create_directories(state);
+    const StateHomeAt stateHome(state);
+
+    std::filesystem::create_symlink("/dev/full", temp.File("logs/logfile.txt"));
+    DebugLog("Could not save %s", "user:prefs.dat");
+    const std::vector<std::string> kept = linesOf(readFile(state + "/kindling.log"));
+
+    std::filesystem::remove(state + "/kindling.log");
+    std::filesystem::create_symlink("/dev/full", state + "/kindling.log");
+    testing::internal::CaptureStderr();
+    DebugLog("Could not save %s", "user:hiscore.dat");
+    const std::string errors = testing::internal::GetCapturedStderr();
+
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(messageOf(kept[0]), "Could not save user:prefs.dat");
+    const std::vector<std::string> lines = linesOf(errors);
+    ASSERT_EQ(lines.size(), 1u) << errors;
+    EXPECT_EQ(messageOf(lines[0]), "Could not save user:hiscore.dat");
 }

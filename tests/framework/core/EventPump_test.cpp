@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
 #include <vector>
 
 #include "platform/host/RecordingHostTransport.h"
+#include "platform/os/QuitSignals.h"
 #include "platform/window/ScriptedEventSource.h"
 
 using platform::MouseButton;
@@ -400,6 +402,16 @@ TEST(EventPump, HostEventsArriveOnlyThroughTheTransport) {
     EXPECT_EQ(f.Pass().type, kEventNothing);  // the announcement goes out, the event is taken
     EXPECT_EQ(f.transport.Posted().size(), 4u);
     EXPECT_EQ(f.Pass().type, kEventTick);
+}
+
+// SIGTERM or SIGINT quits as the session ending does: before any other event, without asking.
+TEST(EventPump, AQuitSignalQuitsBeforeAnyOtherEvent) {
+    const os::QuitSignals signals;
+    PumpFixture f;
+    f.source.Push(NativeEvent::Of(NativeEventType::KeyDown));
+    std::raise(SIGTERM);
+    EXPECT_EQ(f.Pass().type, kEventQuit);
+    EXPECT_EQ(f.Pass().type, kEventQuit) << "and goes on quitting";
 }
 
 TEST(EventPump, HostWindowGoneEndsAHostedRun) {

@@ -141,6 +141,29 @@ TEST(PackFiles, VirtualNamesWithMalformedNumbersFailToOpen) {
     }
 }
 
+// Numbers of 19 to 21 digits just under, at and over the limits an offset or a length can reach.
+// Wrapped past 2^64, the offsets 18446744073709551616 and 184467440737095516160 came back as 0
+// and read the pack's first bytes.
+TEST(PackFiles, NumbersPastTheLimitsNeverWrapBackIntoThePack) {
+    ScratchFileSystem files;
+    files.Write("run/assets/game.ngp", BuildPack({{"a.txt", "a"}}));
+    BuildNameIndex();
+    const char* numbers[] = {
+        "9223372036854775806",   "9223372036854775807",   "9223372036854775808",
+        "18446744073709551615",  "18446744073709551616",  "18446744073709551617",
+        "184467440737095516150", "184467440737095516160", "184467440737095516161",
+    };
+    for (const char* number : numbers) {
+        for (const std::string& name :
+             {"@0:" + std::string(number) + ",4", "@0:0," + std::string(number), "@" + std::string(number) + ":0,4"}) {
+            files.Write("run/" + name, "");
+            TFile* file = FileOpen(("::" + name).c_str(), kFileModeReadBinary);
+            EXPECT_EQ(file, nullptr) << name;
+            if (file) FileClose(file);
+        }
+    }
+}
+
 TEST(PackFiles, RemountingKeepsOpenStreamsReadable) {
     ScratchFileSystem files;
     files.Write("run/assets/game.ngp", BuildPack({{"a.txt", "first version"}}));

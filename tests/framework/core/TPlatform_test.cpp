@@ -21,6 +21,7 @@
 #include "platform/os/Clock.h"
 #include "platform/os/TemporaryFolder.h"
 #include "platform/window/ScriptedEventSource.h"
+#include "tests/KeepWorkingFolder.h"
 #include "tests/framework/core/RecordingDisplay.h"
 
 namespace {
@@ -45,6 +46,7 @@ protected:
     }
     static std::string Config(const char* key) { return TPlatform::GetConfig(key, "<unset>").CStr(); }
 
+    const KeepWorkingFolder keepWorkingFolder;
     os::TemporaryFolder scratch;
     std::unique_ptr<TPlatform> platform;
 };
@@ -288,6 +290,7 @@ TEST(PlatformSettings, OptionsCannotSetDerivedKeysNorTheCipherKey) {
 
 // A game without the cipher key cannot read its profiles; the log says where the key is missing.
 TEST(PlatformSettings, AMissingCipherKeyIsLogged) {
+    const KeepWorkingFolder keepWorkingFolder;
     const struct {
         const char* name;
         const char* document;

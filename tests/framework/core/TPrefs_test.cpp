@@ -391,15 +391,17 @@ TEST_F(PrefsTest, UnreadableFilesAreKeptBeforeASaveReplacesThem) {
         }
     }
 
-    // A later unreadable file never replaces an earlier copy.
-    for (int run = 0; run < 2; ++run) {
-        files_.Write("user/prefs.dat", otherKey);
+    // A later unreadable file never replaces an earlier copy; the same bytes are kept once.
+    for (const std::string* bytes : {&otherKey, &otherKey, &truncated}) {
+        files_.Write("user/prefs.dat", *bytes);
         TPrefs prefs(true);
         prefs.Save();
     }
     EXPECT_EQ(files_.Read("user/prefs.dat.damaged"), otherKey);
-    EXPECT_EQ(files_.Read("user/prefs.dat.damaged.2"), otherKey);
+    EXPECT_EQ(files_.Read("user/prefs.dat.damaged.2"), truncated);
+    EXPECT_FALSE(std::filesystem::exists(files_.Path("user/prefs.dat.damaged.3")));
     EXPECT_NE(files_.Log().find("user:prefs.dat was damaged and repaired at start ("), std::string::npos);
+    EXPECT_NE(files_.Log().find("); it is kept as user:prefs.dat.damaged already"), std::string::npos);
     EXPECT_NE(files_.Log().find("); it is kept as user:prefs.dat.damaged.2"), std::string::npos);
 
     TSettingsMap::Set("encryptionkey", "An0therKey99");

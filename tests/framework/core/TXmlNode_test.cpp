@@ -1,26 +1,14 @@
 #include "framework/core/TXmlNode.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <string>
+#include <vector>
 
 #include "FileTestSupport.h"
-#include "PackBuilder.h"
+#include "ZxmlBuilder.h"
 
 namespace {
-
-std::string Zxml(const std::string& text, std::optional<std::uint32_t> claimedCompressed = std::nullopt,
-                 std::optional<std::uint32_t> claimedUncompressed = std::nullopt) {
-    uLongf size = compressBound(text.size());
-    std::string packed(size, '\0');
-    compress(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(text.data()), text.size());
-    packed.resize(size);
-    std::string out = "ZXML";
-    AppendU32(out, claimedCompressed.value_or(static_cast<std::uint32_t>(packed.size())));
-    AppendU32(out, claimedUncompressed.value_or(static_cast<std::uint32_t>(text.size())));
-    return out + packed;
-}
 
 TEST(TXmlNode, EmptyElementWithQuotedAndBareAttributes) {
     TXmlNode root;
@@ -200,7 +188,7 @@ TEST(TXmlNode, ZxmlLoadsLikeItsText) {
     ScratchFileSystem files;
     const std::string text = "<settings><vsync>1</vsync></settings>";
     files.Write("run/assets/plain.xml", text);
-    files.Write("run/assets/packed.xml", Zxml(text));
+    files.Write("run/assets/packed.xml", ZxmlBlock(text));
     BuildNameIndex();
     TXmlNode plain, packed;
     plain.Load("plain.xml");
@@ -209,49 +197,47 @@ TEST(TXmlNode, ZxmlLoadsLikeItsText) {
     ASSERT_NE(packed.FindChild("settings"), nullptr);
     EXPECT_EQ(packed.FindChild("settings")->FindChild("vsync")->GetText(), TString("1"));
 
-    const std::string block = Zxml(text);
+    const std::string block = ZxmlBlock(text);
     TXmlNode fromMemory;
     fromMemory.LoadFromString(block.data(), block.size());
     EXPECT_NE(fromMemory.FindChild("settings"), nullptr);
 }
 
-// The header's size fields hold NUL bytes, so a block handed over as one pointer is measured by
-// its header, not up to its first NUL.
-TEST(TXmlNode, ZxmlBlockThroughTheOnePointerForm) {
+// A block's header holds NUL bytes, so the form without a length, which never reads past the
+// text's terminating NUL, sees it cut short and refuses it; before, it trusted the header's sizes
+// and read past the text.
+TEST(TXmlNode, TheOnePointerFormNeverReadsPastItsNul) {
+    const std::string block = ZxmlStoredBlockRunningPastItsEnd("<hiscore>abcdefg", 70000, 70000);
+    ASSERT_EQ(block.size(), 35u);
+    // Exactly the block's bytes on the heap, so that any read past them is a sanitizer report.
+    const std::vector<char> heap(block.begin(), block.end());
     ScratchFileSystem files;
-    const std::string text = "<settings><vsync>1</vsync><music>0</music></settings>";
-    TXmlNode plain;
-    plain.LoadFromString(text.c_str());
-    const std::string block = Zxml(text);
-    ASSERT_NE(block.find('\0'), std::string::npos) << "the header must hold a NUL for this test to mean anything";
     TXmlNode packed;
-    packed.LoadFromString(block.c_str());
-    EXPECT_EQ(std::string(packed.ToString().CStr()), std::string(plain.ToString().CStr()));
-    EXPECT_EQ(files.Log().find("ZXML data refused"), std::string::npos) << files.Log();
+    packed.LoadFromString(heap.data());
+    EXPECT_EQ(packed.GetChildCount(), 0u);
+    EXPECT_NE(files.Log().find("ZXML data refused"), std::string::npos) << files.Log();
+
+    TXmlNode good;
+    good.LoadFromString(ZxmlBlock("<a>b</a>").c_str());
+    EXPECT_EQ(good.GetChildCount(), 0u) << "a block goes through the form with its length";
 }
 
-TEST(TXmlNode, LyingZxmlHeadersAreRefusedBeforeAllocating) {
-    const std::string text = "<a>b</a>";
-    const struct {
-        const char* label;
-        std::string block;
-    } cases[] = {
-        {"compressed size past the data", Zxml(text, 0xFFFFFFF0u)},
-        {"uncompressed size beyond the cap", Zxml(text, std::nullopt, 0xFFFFFFFFu)},
-        {"more than deflate can inflate", Zxml(text, std::nullopt, 40u * 1024u * 1024u)},
-        {"header cut short", std::string("ZXML\4\0\0", 7)},
-    };
-    for (const auto& c : cases) {
+TEST(TXmlNode, ZxmlBlocksWhoseSizesLieAreRefused) {
+    const std::string text = "<hiscore><tables/></hiscore>";
+    for (const LyingZxmlBlock& c : LyingZxmlBlocks(text)) {
+        SCOPED_TRACE(c.label);
         ScratchFileSystem files;
+        const std::vector<char> heap(c.block.begin(), c.block.end());
         TXmlNode node;
-        node.LoadFromString(c.block.data(), c.block.size());
-        EXPECT_EQ(node.GetChildCount(), 0u) << c.label;
-        EXPECT_NE(files.Log().find("ZXML data refused"), std::string::npos) << c.label;
+        node.LoadFromString(heap.data(), heap.size());
+        EXPECT_EQ(node.GetChildCount(), 0u);
+        EXPECT_NE(files.Log().find("ZXML data refused"), std::string::npos) << files.Log();
     }
-    TXmlNode shortClaim;
-    const std::string small = Zxml(text, std::nullopt, 3);
-    shortClaim.LoadFromString(small.data(), small.size());
-    EXPECT_LE(shortClaim.GetChildCount(), 1u) << "a too-small uncompressed size is only truncated text";
+    const std::string good = ZxmlBlock(text);
+    TXmlNode node;
+    node.LoadFromString(good.data(), good.size());
+    ASSERT_NE(node.FindChild("hiscore"), nullptr);
+    EXPECT_NE(node.FindChild("hiscore")->FindChild("tables"), nullptr);
 }
 
 TEST(TXmlNode, DeepNestingStopsWithALogLine) {
@@ -271,6 +257,38 @@ TEST(TXmlNode, DeepNestingStopsWithALogLine) {
     for (int i = 0; i < TXmlNode::kMaxDepth; ++i) node = node->FindChild("a");
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(node->GetText(), TString("leaf"));
+}
+
+// The reader is lenient, so a data file cut short gave part of its data without a word: it now says
+// so, once, with the file's name. Whole files, declarations and comments say nothing.
+TEST(TXmlNode, AFileCutShortSaysSoWithItsName) {
+    const std::string whole =
+        "<?xml version=\"1.0\"?>\n<!-- shop one --><shop><level number=\"1\"><goal amount=\"5\"/></level></shop>\n";
+    const struct {
+        const char* label;
+        std::string text;
+        bool cutShort;
+    } cases[] = {
+        {"whole", whole, false},
+        {"whole and compressed", ZxmlBlock(whole), false},
+        {"cut inside an element", whole.substr(0, whole.find("</level>")), true},
+        {"cut inside a tag", whole.substr(0, whole.find("amount")), true},
+        {"cut after a lone <", whole.substr(0, whole.find("<goal") + 1), true},
+        {"cut and compressed", ZxmlBlock(whole.substr(0, whole.find("</shop>"))), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        ScratchFileSystem files;
+        files.Write("run/assets/data/shop.xml", c.text);
+        BuildNameIndex();
+        TXmlNode document;
+        document.Load("data/shop.xml");
+        ASSERT_NE(document.FindChild("shop"), nullptr) << "what comes before is read";
+        const std::string log = files.Log();
+        const std::string line = "XML file data/shop.xml ends inside an element: it is cut short";
+        EXPECT_EQ(log.find(line) != std::string::npos, c.cutShort) << log;
+        EXPECT_EQ(log.find(line, log.find(line) + 1), std::string::npos) << "once";
+    }
 }
 
 TEST(TXmlNode, MissingFileLeavesTheNodeUnchanged) {

@@ -15,6 +15,7 @@
 #include "framework/graphics/TTexture.h"
 #include "platform/gpu/FakeGpuDevice.h"
 #include "platform/os/TemporaryFolder.h"
+#include "tests/KeepWorkingFolder.h"
 
 namespace {
 
@@ -49,6 +50,7 @@ protected:
         return AssetCast<TTexture>(platform->GetAssetManager()->FindAsset("__systemcursor__.png:s:tex").get());
     }
 
+    const KeepWorkingFolder keepWorkingFolder;
     os::TemporaryFolder scratch;
     std::unique_ptr<TPlatform> platform;
     FakeGpuDevice* device = nullptr;

@@ -87,6 +87,65 @@ TEST_F(DisplaySetupTest, FallBackTable) {
     }
 }
 
+// Full screen gives the window the desktop's size; a screen without a window manager may leave
+// it as it was. Then a window of the game's size shows the game whole, where one can be made.
+TEST_F(DisplaySetupTest, FullScreenThatLeavesTheWindowSmallGivesWayToAWindow) {
+    struct Case {
+        const char* name;
+        GpuRect shown;  // the window after a full-screen display
+        int desktopWidth, desktopHeight;
+        int failures;        // the first N display creations fail
+        bool full;           // the display that stays
+        const char* logged;  // the one line that tells, when there is one
+    };
+    const Case cases[] = {
+        {"the window fills the desktop", {0, 0, 1024, 768}, 1024, 768, 0, true, nullptr},
+        {"the window kept its size",
+         {0, 0, 480, 360},
+         1024,
+         768,
+         0,
+         false,
+         "Full screen left the window at 480x360 on a 1024x768 desktop (no window manager?): a 800x600 window instead"},
+        {"the window kept its height",
+         {0, 0, 1024, 360},
+         1024,
+         768,
+         0,
+         false,
+         "Full screen left the window at 1024x360 on a 1024x768 desktop"},
+        {"no window fits the desktop", {0, 0, 480, 360}, 800, 600, 0, true, nullptr},
+        {"full screen is the fall-back of a failed window", {0, 0, 480, 360}, 1024, 768, 1, true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Make();
+        LogCapture caseLog;
+        device->desktop.width = c.desktopWidth;
+        device->desktop.height = c.desktopHeight;
+        device->windowArea = c.shown;
+        data->UpdateDesktopMode();
+        device->FailNext("CreateDisplay", GpuResult::Failed, c.failures);
+        // The failing case asks for a window first, the others for full screen.
+        data->SetDisplay(800, 600, c.failures == 0, true, false, false);
+        ASSERT_TRUE(device->HasDisplay());
+        EXPECT_EQ(data->IsFullScreen(), c.full);
+        EXPECT_EQ(device->lastDisplay.fullScreen, c.full);
+        EXPECT_EQ(device->lastDisplay.width, 800);
+        EXPECT_EQ(device->lastDisplay.height, 600);
+        const std::string text = caseLog.Text();
+        const size_t at = text.find("Full screen left the window");
+        if (c.logged) {
+            EXPECT_NE(text.find(c.logged), std::string::npos) << text;
+            EXPECT_EQ(text.find("Full screen left the window", at + 1), std::string::npos) << "one line";
+            EXPECT_TRUE(host->messages.empty());
+        } else {
+            EXPECT_EQ(at, std::string::npos) << text;
+        }
+        EXPECT_FALSE(data->IsFatal());
+    }
+}
+
 TEST_F(DisplaySetupTest, FatalDisplayEndsTheProcessOnTheNextSetUp) {
     device->FailNext("CreateDisplay", GpuResult::Failed, 2);
     data->SetDisplay(800, 600, true, false, false, false);

@@ -201,6 +201,44 @@ TEST_F(Bindings, AnOwnersBindingsGoWithItUnlessReplaced) {
     EXPECT_EQ(Global(script, "Shared"), "5");
 }
 
+// A script that keeps a copy of a bound function and calls it after the owner is gone gets a script
+// error, not a call on the dead object (before, the copy called into freed memory).
+TEST_F(Bindings, ACopyKeptPastItsObjectIsAScriptError) {
+    TScript script;
+    lua_State* state = script.GetState();
+    Receiver kept;
+    TLuaBindingSet keptBindings;
+    keptBindings.Bind(state, "KeptTwice", &kept, &Receiver::Twice);
+    {
+        auto window = std::make_unique<Receiver>();
+        TLuaBindingSet windowBindings;
+        windowBindings.Bind(state, "SetupXSell", window.get(), &Receiver::TakeText);
+        windowBindings.Bind(state, "Replaced", window.get(), &Receiver::TakeText);
+        windowBindings.Bind(state, "Replaced", window.get(), &Receiver::TakeText);
+        windowBindings.BindFunction(state, "Plain", &RememberText);
+        ASSERT_EQ(RunChunk(script, "f = SetupXSell f('alive') early = Replaced plain = Plain twice = KeptTwice"), 0);
+        EXPECT_EQ(window->text, "alive");
+    }
+    const struct {
+        const char* chunk;
+        bool fails;
+    } calls[] = {
+        {"f('gone')", true},
+        {"early('gone')", true},
+        {"plain('still here')", false},
+        {"doubled = twice(4)", false},
+    };
+    for (const auto& call : calls) {
+        EXPECT_EQ(RunChunk(script, call.chunk), call.fails ? LUA_ERRRUN : 0) << call.chunk;
+    }
+    EXPECT_EQ(LogCount("object deleted"), 2);
+    EXPECT_EQ(LogCount(":1: object deleted"), 2) << "the error names where the script called";
+    EXPECT_EQ(gPlainText, "still here");
+    EXPECT_EQ(Global(script, "doubled"), "8");
+    ASSERT_EQ(RunChunk(script, "local ok, message = pcall(f, 'x') caught = message"), 0);
+    EXPECT_NE(Global(script, "caught").find("object deleted"), std::string::npos);
+}
+
 TEST_F(Bindings, ABindingSetOutlivingItsStateDoesNothing) {
     Receiver receiver;
     TLuaBindingSet bindings;

@@ -118,6 +118,25 @@ TEST_F(ScriptMessages, EachMessageIsDeletedOnce) {
     EXPECT_EQ(deletions, 2);
 }
 
+// A script can reach "__gc" through the metatable: calling it by hand deletes the message once, and
+// the value is then no message (before, the second call deleted the message again).
+TEST_F(ScriptMessages, AFinaliserCalledByHandDeletesTheMessageOnce) {
+    int deletions = 0;
+    TScript* script = MakeScript();
+    lua_State* state = script->GetState();
+    LuaPushMessage(state, new CountedMessage(4, "twice", &deletions));
+    SetRawGlobal(state, "m");
+    ASSERT_EQ(RunChunk(*script, "local gc = getmetatable(m).__gc gc(m) gc(m)"), 0);
+    EXPECT_EQ(deletions, 1);
+    PushRawGlobal(state, "m");
+    EXPECT_EQ(LuaToMessage(state, -1), nullptr);
+    lua_pop(state, 1);
+    ASSERT_EQ(RunChunk(*script, "t = m.type"), 0);
+    EXPECT_EQ(Global(*script, "t"), "nil") << "its fields are gone with it";
+    EXPECT_EQ(RunChunk(*script, "m = nil collectgarbage()"), 0);
+    EXPECT_EQ(deletions, 1) << "the collector does not delete it again";
+}
+
 TEST_F(ScriptMessages, WrapperCopiesTheMessageAndKeepsItAliveUntilDeleted) {
     TScript* script = MakeScript();
     lua_State* state = script->GetState();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "framework/graphics/TTexture.h"
+#include "framework/ui/TButton.h"
 #include "framework/ui/TImage.h"
 #include "framework/ui/TSlider.h"
 #include "tests/framework/ui/WindowScriptTestSupport.h"
@@ -189,6 +190,22 @@ TEST_F(SliderTest, DraggingTheThumbSetsTheValueFromThePointer) {
     EXPECT_FLOAT_EQ(slider->GetValue(), 0.5f) << "no longer dragging";
     EXPECT_EQ(slider->GetThumb()->GetTexture()->GetData()->GetFileName(), TString("ui/thumb.png"));
     EXPECT_TRUE(manager->GetCaptures().empty());
+}
+
+// Hovering takes no capture: the first move off the slider reaches the window under the pointer.
+TEST_F(SliderTest, AHoveredSliderLetsTheNextMoveReachItsNeighbour) {
+    TSlider* slider = Make("w = 200, h = 20");
+    WritePicture("ui/plate", 40, 20, {200, 0, 0, 255});
+    manager->DoLuaString(
+        owner,
+        "MakeDialog{ Button{ name = 'next', x = 0, y = 30, graphics = { 'ui/plate', 'ui/plate', 'ui/plate' } } }");
+    TButton* button = TButton::Cast(owner->FindChild("next"));
+    ASSERT_NE(button, nullptr);
+    Send(Event(kEventMouseMove, 5, 10));
+    EXPECT_EQ(slider->GetThumb()->GetTexture()->GetData()->GetFileName(), TString("ui/thumb_hover.png"));
+    EXPECT_TRUE(manager->GetCaptures().empty());
+    Send(Event(kEventMouseMove, 10, 35));
+    EXPECT_EQ(button->GetState(), TButton::kRollover);
 }
 
 TEST_F(SliderTest, ADragOnASliderWithNoLengthKeepsTheValue) {

@@ -16,6 +16,7 @@
 #include "framework/core/TSettingsMap.h"
 #include "framework/ui/TWindowScript.h"
 #include "platform/os/TemporaryFolder.h"
+#include "tests/KeepWorkingFolder.h"
 #include "tests/framework/ui/WindowTestSupport.h"
 
 class PlatformUiTest : public ::testing::Test {
@@ -54,6 +55,7 @@ protected:
     std::string Lua(const std::string& code) { return manager->DoLuaString(root, code.c_str()).CStr(); }
 
     LogCapture log;
+    const KeepWorkingFolder keepWorkingFolder;
     os::TemporaryFolder scratch, game;
     std::unique_ptr<TPlatform> platform;
     FakeGpuDevice* device = nullptr;

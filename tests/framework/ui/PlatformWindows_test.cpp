@@ -11,6 +11,7 @@
 #include "framework/graphics/TPlatformDisplayHost.h"
 #include "framework/ui/TWindowScript.h"
 #include "platform/os/TemporaryFolder.h"
+#include "tests/KeepWorkingFolder.h"
 #include "tests/framework/ui/WindowTestSupport.h"
 
 namespace {
@@ -43,6 +44,7 @@ protected:
         return device;
     }
 
+    const KeepWorkingFolder keepWorkingFolder;
     os::TemporaryFolder scratch;
     std::unique_ptr<TPlatform> platform;
 };

@@ -44,13 +44,12 @@ protected:
         journal.Clear();
         untargeted.clear();
     }
-    // Keys and characters carry the pointer's place; a key a field leaves goes on to what lies
-    // under it, so the pointer rests on the dialog away from the fields.
+    // Keys and characters come as the pump sends them: with no pointer position, at (0, 0), where
+    // the first field lies.
     void Type(const std::string& text) {
-        for (char c : text) Send(Event(kEventCharacter, kRestX, kRestY, uint8_t(c)));
+        for (char c : text) Send(Event(kEventCharacter, 0, 0, uint8_t(c)));
     }
-    void Key(uint32_t key, uint32_t modifiers = 0) { Send(Event(kEventKeyDown, kRestX, kRestY, key, modifiers)); }
-    static constexpr int kRestX = 350, kRestY = 250;
+    void Key(uint32_t key, uint32_t modifiers = 0) { Send(Event(kEventKeyDown, 0, 0, key, modifiers)); }
     // Moves time on to that phase of the blink period (counted from when the fields were made)
     // and lets the field show it.
     void BlinkPhase(TTextEdit* field, uint32_t phase) {
@@ -118,7 +117,7 @@ TEST_F(TextEditTest, CursorKeysAndDeletionAtBothEnds) {
         {"right on nothing", kEventKeyDown, 39, "", 0, "f2 5 0"},
     };
     for (const Step& s : steps) {
-        Send(Event(s.type, kRestX, kRestY, s.code));
+        Send(Event(s.type, 0, 0, s.code));
         EXPECT_EQ(Text(fields[1]), s.text) << s.what;
         EXPECT_EQ(fields[1]->GetCursor(), s.cursor) << s.what;
         ASSERT_FALSE(gEdits.empty()) << s.what;
@@ -145,6 +144,35 @@ TEST_F(TextEditTest, TabInAFieldOutsideAnyDialogIsLeftAlone) {
     EXPECT_FALSE(loose.OnChar('\t'));
     EXPECT_EQ(manager->GetFocusWindow(), fields[0]);
     EXPECT_EQ(loose.GetGroup(), nullptr);
+}
+
+// A key a field leaves climbs to the dialog; the first field, at the corner where the pump puts
+// every key, never sees it.
+TEST_F(TextEditTest, KeysAFieldLeavesNeverReachTheFieldAtTheCorner) {
+    // Full, the first field would still take a backspace, and then a character again.
+    fields[0]->SetText("abc");
+    manager->DoLuaString(dialog, "MakeDialog{ RecEdit{ name = 'short', y = 120, w = 200, h = 30, length = 2 } }");
+    TTextEdit* full = TTextEdit::Cast(root->FindChild("short"));
+    ASSERT_NE(full, nullptr);
+    struct Step {
+        const char* what;
+        TTextEdit* focused;
+        const char* typed;
+        TTextEdit* focusAfter;
+    };
+    const Step steps[] = {
+        {"backspace in an empty field", fields[1], "\b", fields[1]},
+        {"a key past a full field's length", full, "xyz", full},
+        {"tab to the next field", fields[1], "\t", fields[2]},
+    };
+    for (const Step& s : steps) {
+        manager->SetFocusWindow(s.focused);
+        Type(s.typed);
+        EXPECT_EQ(Text(fields[0]), "abc") << s.what;
+        EXPECT_EQ(manager->GetFocusWindow(), s.focusAfter) << s.what;
+    }
+    EXPECT_EQ(Text(full), "xy");
+    EXPECT_TRUE(journal.Has("dialog char 8"));
 }
 
 TEST_F(TextEditTest, EnterReachesTheDefaultButton) {
@@ -298,7 +326,7 @@ TEST_F(TextEditTest, KeysAfterAHookThatEmptiedTheTextStayInsideIt) {
         field->SetText("hint");
         Key(37);
         field->armed = true;
-        Send(Event(c.type, kRestX, kRestY, c.code));
+        Send(Event(c.type, 0, 0, c.code));
         EXPECT_EQ(Text(field), "") << c.what;
         EXPECT_EQ(field->GetCursor(), 0) << c.what;
     }

@@ -21,21 +21,8 @@ void budget(lua_State *L, lua_Debug *) {
   }
 }
 
-// New threads do not inherit hooks, so coroutines are made through this wrapper of
-// coroutine.create, which gives each one the budget hook too.
-int createWithBudget(lua_State *L) {
-  lua_pushvalue(L, lua_upvalueindex(1));
-  lua_insert(L, 1);
-  lua_call(L, lua_gettop(L) - 1, 1);
-  if (lua_State *co = lua_tothread(L, -1)) lua_sethook(co, budget, LUA_MASKCOUNT, 1);
-  return 1;
-}
-
-const char kWrapOverCreate[] =
-    "coroutine.wrap = function(f) local co = coroutine.create(f) return function(...) "
-    "local r = {coroutine.resume(co, unpack(arg))} if not r[1] then error(r[2], 2) end "
-    "table.remove(r, 1) return unpack(r) end end "
-    "string.rep = nil";
+// Coroutines inherit the hook of the thread that makes them, so they run under the budget too.
+const char kSetup[] = "string.rep = nil";
 
 }  // namespace
 
@@ -51,14 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     lua_pushnil(L);
     lua_setglobal(L, name);
   }
-  lua_getglobal(L, "coroutine");
-  lua_pushstring(L, "create");
-  lua_pushstring(L, "create");
-  lua_gettable(L, -3);
-  lua_pushcclosure(L, createWithBudget, 1);
-  lua_settable(L, -3);
-  lua_pop(L, 1);
-  luaL_loadbuffer(L, kWrapOverCreate, sizeof kWrapOverCreate - 1, "=setup");
+  luaL_loadbuffer(L, kSetup, sizeof kSetup - 1, "=setup");
   lua_pcall(L, 0, 0, 0);
   if (luaL_loadbuffer(L, reinterpret_cast<const char *>(data), size, "=fuzz") == 0) {
     instructionsLeft = 20000;

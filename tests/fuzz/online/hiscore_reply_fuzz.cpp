@@ -2,7 +2,7 @@
 // the first byte chooses the kind (submission, score table, categories), the rest is the reply.
 #include <cstddef>
 #include <cstdint>
-#include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/online/HiscoreReply.h"
@@ -10,9 +10,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     const int kind = data[0] % 3;
-    const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
+    // The reply is handed over exactly as received: a read past its end is a finding.
     HiscoreReply reply;
-    ReadHiscoreReply(text.c_str(), reply);
+    ReadHiscoreReply(std::string_view(reinterpret_cast<const char*>(data + 1), size - 1), reply);
     if (!reply.good) return 0;
     if (kind == 0) {
         (void)reply.hiscore->FindChild("medals");

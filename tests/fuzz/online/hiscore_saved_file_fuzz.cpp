@@ -12,27 +12,13 @@ namespace {
 
 const char kKeyText[] = "FuzzKey12345";
 
-std::string Encrypt(TCipher& cipher, const void* data, std::size_t size) {
-    std::string out(static_cast<std::size_t>(cipher.Encrypt(data, static_cast<int>(size), nullptr, 0, false)), '\0');
-    cipher.Encrypt(data, static_cast<int>(size), out.data(), static_cast<int>(out.size()), false);
-    return out;
-}
-
-std::string WrapText(TCipher& cipher, const std::string& text) {
-    std::string file = Encrypt(cipher, text.c_str(), text.size() + 1);
-    const std::uint32_t sum = SavedHiscoresChecksum(reinterpret_cast<const std::uint8_t*>(file.data()), file.size());
-    const std::uint8_t word[4] = {std::uint8_t(sum), std::uint8_t(sum >> 8), std::uint8_t(sum >> 16),
-                                  std::uint8_t(sum >> 24)};
-    return file + Encrypt(cipher, word, sizeof word);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     TCipher cipher(kKeyText);
     const std::string rest(reinterpret_cast<const char*>(data + 1), size - 1);
-    const std::string file = data[0] % 2 == 0 ? rest : WrapText(cipher, rest);
+    const std::string file = data[0] % 2 == 0 ? rest : EncodeSavedHiscoresText(rest, cipher);
     SavedHiscores saved;
     if (DecodeSavedHiscores(file, cipher, saved) != SavedHiscoresRead::kLoaded) return 0;
     for (const auto& [type, table] : saved.tables) {

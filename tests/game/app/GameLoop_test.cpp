@@ -2,8 +2,14 @@
 // menu, and a quit question with a "yes" and a "no" button.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "GameRunSupport.h"
 #include "engine/CBaseGame.h"
@@ -215,6 +221,54 @@ TEST_F(GameLoopTest, EndingSavesTheSessionAndTheCareer) {
     EXPECT_NE(run.Log().find("SessionData, 14.11.2023, 22:23:50, \"1.2.3.4\", 630, 600, 30, 0, 0, 0, 0\n"),
               std::string::npos)
         << run.Log();
+}
+
+// A quit signal while a screen script runs on and on: the script is stopped at its next check,
+// with a log line naming it, and the loop quits without asking, saving the career, in well under
+// 5 s. Before, the signal waited for the script, which never returned.
+TEST_F(GameLoopTest, AQuitSignalStopsARunawayScreenScriptAndQuitsSaving) {
+    std::atomic<bool> stopped{false};
+    std::chrono::steady_clock::time_point signalled;
+    std::thread signaller;
+    RunGame([&](TPlatform& platform, CGameMain& game) {
+        ASSERT_TRUE(PumpUntil(platform, game, [] { return Showing(kMenu); }));
+        CGameSettings::GetInstance()->GetCareer().storyScore = 5151;
+        signaller = std::thread([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            signalled = std::chrono::steady_clock::now();
+            kill(getpid(), SIGTERM);
+            // A script that is never stopped would hold the test for good: a second signal ends it.
+            for (int wait = 0; wait < 100 && !stopped; ++wait)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (!stopped) kill(getpid(), SIGTERM);
+        });
+        RunLua("DoMainWindow('scripts/loop.lua')");
+        stopped = true;
+        game.RunEventLoop();
+        game.End();
+        EXPECT_LT(std::chrono::steady_clock::now() - signalled, std::chrono::seconds(5));
+        TPrefs prefs(false);
+        std::string bytes(CareerRecord::kStoredSize, '\0');
+        ASSERT_EQ(prefs.GetData("CareerData", bytes.data(), int(bytes.size()), 0), 0);
+        EXPECT_EQ(CareerRecord::Decode(bytes).value_or(CareerRecord{}).storyScore, 5151);
+    });
+    signaller.join();
+    const std::string log = run.Log();
+    const std::size_t line = log.find("script stopped: the program is quitting");
+    ASSERT_NE(line, std::string::npos) << log;
+    EXPECT_NE(log.rfind("scripts/loop.lua:2: ", line), std::string::npos) << "the first stop names the script: " << log;
+}
+
+// A second quit signal does not wait for the game to see the first: the process ends at once.
+TEST_F(GameLoopTest, ASecondQuitSignalEndsTheGameAtOnce) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(RunGame([&](TPlatform& platform, CGameMain& game) {
+                    if (!PumpUntil(platform, game, [] { return Showing(kMenu); })) std::_Exit(2);
+                    kill(getpid(), SIGTERM);
+                    kill(getpid(), SIGTERM);
+                    std::_Exit(0);
+                }),
+                ::testing::KilledBySignal(SIGTERM), "");
 }
 
 // The program's smoke fixture has no main script: nothing waits to ask whether to quit, so closing

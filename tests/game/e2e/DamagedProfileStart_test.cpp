@@ -95,7 +95,7 @@ TEST(DamagedProfileStart, CutInsideARecordBeforeTheName) {
                  EXPECT_NE(name, nullptr);
                  return sound.substr(0, name ? name->start : sound.size());
              },
-             "Welcome back, Player 3!",
+             "Welcome, Player 3!",
              {"Ann", "Bob", "Player 3"}});
 }
 
@@ -109,7 +109,7 @@ TEST(DamagedProfileStart, AByteFlippedInsideACareer) {
                  if (career) damaged[career->start + 8 + 40] ^= 0x5A;
                  return damaged;
              },
-             "Welcome back, Cy!",
+             "Welcome, Cy!",
              {"Ann", "Bob", "Cy"}});
 }
 
@@ -119,7 +119,7 @@ TEST(DamagedProfileStart, ACurrentPlayerWhoIsNobody) {
                  prefs.SetString("curuser", "0junk", -1, true);
                  return ReadFile(PrefsPath());
              },
-             "Welcome back, Cy!",
+             "Welcome, Cy!",
              {"Ann", "Bob", "Cy"}});
 }
 

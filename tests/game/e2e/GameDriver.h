@@ -15,6 +15,7 @@
 #include "framework/graphics/TRenderer.h"
 #include "framework/ui/TButton.h"
 #include "framework/ui/TText.h"
+#include "framework/ui/TTextEdit.h"
 #include "tests/game/app/GameRunSupport.h"
 #include "tests/game/app/Scenario.h"
 
@@ -45,6 +46,7 @@ public:
                 // Between two screens there may be none for a moment.
                 if (!top.empty() && (screens.empty() || screens.back() != top)) screens.push_back(top);
             }
+            TypeWhenDue();
             scenario.Advance();
         };
     }
@@ -64,17 +66,34 @@ public:
 
     // The picture on the screen now, read back from the display's back buffer.
     void TakeShot() {
-        Shot shot{top_, std::vector<uint32_t>(size_t(kScreenWidth) * kScreenHeight, 0)};
+        Shot shot{top_, ReadPicture()};
+        if (!shot.pixels.empty()) shots.push_back(std::move(shot));
+    }
+    // The top screen, which covers the ones under it, drawn at once without waiting for the next
+    // frame, and the area of it read back.
+    std::vector<uint32_t> DrawAndReadArea(GpuRect area) const {
+        TRenderer* renderer = TRenderer::GetExisting();
+        TWindowManager* windows = TWindowManager::GetInstance();
+        TWindow* top = windows ? windows->GetTopModal() : nullptr;
+        if (renderer && top && renderer->BeginDraw(false)) {
+            top->DrawTree();
+            renderer->EndDraw(false);
+        }
+        return ReadArea(area);
+    }
+    // The back buffer's 800 x 600 pixels (0xAARRGGBB, row by row); empty without a display.
+    std::vector<uint32_t> ReadPicture() const { return ReadArea(GpuRect{0, 0, kScreenWidth, kScreenHeight}); }
+    // The pixels of an area of the back buffer, row by row.
+    std::vector<uint32_t> ReadArea(GpuRect area) const {
+        std::vector<uint32_t> pixels(size_t(area.Width()) * size_t(area.Height()), 0);
         TRenderer* renderer = TRenderer::GetExisting();
         if (!renderer) {
             ADD_FAILURE() << "no display to read " << top_ << " from";
-            return;
+            return {};
         }
         GpuDevice& device = renderer->GetDisplay().GetDevice();
-        EXPECT_EQ(device.ReadPixels(device.BackBuffer(), GpuRect{0, 0, kScreenWidth, kScreenHeight}, shot.pixels.data()),
-                  GpuResult::Ok)
-            << top_;
-        shots.push_back(std::move(shot));
+        EXPECT_EQ(device.ReadPixels(device.BackBuffer(), area, pixels.data()), GpuResult::Ok) << top_;
+        return pixels;
     }
     // Every picture shows more than one colour, and each differs from the one before it.
     void ExpectShotsDistinct() const {
@@ -95,6 +114,24 @@ public:
             run_.events.Push(event);
         }
     }
+    // Types the text a character every `interval` ms of game time, the first at once, as a
+    // player types; the characters come while the run goes on.
+    void TypeSpaced(const std::string& text, uint32_t interval) {
+        spaced_ = text;
+        spacedInterval_ = interval;
+        nextSpaced_ = run_.Now();
+    }
+    // Until a key's interval after the last one: the pump has handed it on by then.
+    bool TypingSpaced() const { return !spaced_.empty() || run_.Now() < nextSpaced_; }
+    // What the named text field of the top modal shows, cursor mark left out.
+    static std::string ShownIn(const char* name) {
+        const TTextEdit* field = TTextEdit::Cast(Find(name));
+        std::string shown = field ? field->GetShownText().CStr() : "";
+        const std::string cursor = "<cursor>";
+        if (const size_t at = shown.find(cursor); at != std::string::npos) shown.erase(at, cursor.size());
+        return shown;
+    }
+
     // Presses at `from` (in the game's picture), moves to `to` and lets go there.
     void Drag(TPoint from, TPoint to) {
         const std::pair<platform::NativeEventType, TPoint> steps[] = {{platform::NativeEventType::MouseMove, from},
@@ -185,7 +222,17 @@ public:
     std::vector<Shot> shots;
 
 private:
+    void TypeWhenDue() {
+        if (spaced_.empty() || run_.Now() < nextSpaced_) return;
+        Type(spaced_.substr(0, 1));
+        spaced_.erase(0, 1);
+        nextSpaced_ = run_.Now() + spacedInterval_;
+    }
+
     GameRun& run_;
     std::string top_;
     uint32_t since_ = 0;
+    std::string spaced_;
+    uint32_t spacedInterval_ = 0;
+    uint32_t nextSpaced_ = 0;
 };

@@ -103,13 +103,20 @@ inline bool Overlap(const TRect& a, const TRect& b) {
 }
 inline TPoint Centre(const TRect& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 
-// The frame a text belongs to: the one holding the middle of its box, else the first (a text
-// outside every frame of a dialog has left it).
-inline const Frame* FrameOf(const Scene& scene, const TRect& box) {
-    if (scene.frames.empty()) return nullptr;
-    for (const Frame& frame : scene.frames)
-        if (frame.panel.Contains(Centre(box))) return &frame;
-    return &scene.frames.front();
+// The frame a text belongs to: the frame of the dialog window it lies in, the innermost when
+// dialogs hold dialogs (wherever the text is drawn: one outside its frame has left it); none for a
+// text of the screen itself (a caption on the floor beside a dialog).
+inline const Frame* FrameOf(const Scene& scene, const std::string& text) {
+    const Frame* found = nullptr;
+    size_t foundDepth = 0;
+    for (const Frame& frame : scene.frames) {
+        const size_t slash = frame.name.rfind('/');
+        const std::string holder = slash == std::string::npos ? "" : frame.name.substr(0, slash + 1);
+        if (text.compare(0, holder.size(), holder) != 0 || (found && holder.size() < foundDepth)) continue;
+        found = &frame;
+        foundDepth = holder.size();
+    }
+    return found;
 }
 
 // Adds the findings of one scene.
@@ -134,7 +141,7 @@ inline void CheckTextExtents(const Scene& scene, Findings& found) {
         if (!Inside(extent, text.box)) found.Add(text.name, Rule::kTextOutside, "leaves its box", extent, text.box);
         if (text.plate && !Inside(extent, *text.plate))
             found.Add(text.name, Rule::kTextOutside, "leaves its plate", extent, *text.plate);
-        if (const Frame* frame = text.frame ? &*text.frame : FrameOf(scene, text.box)) {
+        if (const Frame* frame = text.frame ? &*text.frame : FrameOf(scene, text.name)) {
             if (!Inside(extent, frame->panel))
                 found.Add(text.name, Rule::kTextOutside, "leaves the frame " + frame->name, extent, frame->panel);
             if (frame->bandEdge && extent.top < *frame->bandEdge && extent.bottom > *frame->bandEdge)

@@ -52,6 +52,13 @@ const FixtureCase kCases[] = {
      "blank/image0", layout::Rule::kBlankPlate},
     {"two buttons on each other", Plate("first", 300, 300, "One") + ", " + Plate("second", 380, 310, "Two"), "second",
      layout::Rule::kOverlap},
+    {"a caption of the screen beside its dialog",
+     "Window{ name = 'dialog', x = 0, y = 0, w = 800, h = 600, " + kFrame + " }, " + Plate("corner", 690, 4, "Pause"),
+     nullptr, layout::Rule::kTextOutside},
+    {"a dialog's text off its frame",
+     "Window{ name = 'dialog', x = 0, y = 0, w = 800, h = 600, " + kFrame +
+         ", Text{ name = 'stray', label = '#Stray', x = 640, y = 500, w = 100, h = 30, " + kFont + " } }",
+     "dialog/stray", layout::Rule::kTextOutside},
     {"a button across a panel's edge",
      "Bitmap{ name = 'panel', image = 'map/key_panel', x = 100, y = 100 }, " + Plate("across", 280, 150, "Go"),
      "across", layout::Rule::kOverlap},

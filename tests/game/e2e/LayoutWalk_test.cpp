@@ -37,31 +37,24 @@ using story_round::kUpgradePopup;
 using story_round::kUpgrades;
 
 constexpr uint32_t kEscape = 0x1B;
-// The play screen's debug key that loses a star ('c').
-constexpr uint32_t kLoseStarKey = 0x63;
+// Long enough for an endless day left to itself to end: its customers leave unserved until the
+// stars are gone.
+constexpr uint32_t kUnservedDayMs = 600'000;
 
 // Findings on the screens of the shop floor and its upgrades ("screen | window | rule"): known,
 // and left to the work on those screens, which takes each entry off as it mends it.
-const std::set<std::string> kKnownFloorFindings = {
-    "play | PlayState/pauseButton/image0 | rule 3",
-    "pause | PlayState/pauseButton/image0 | rule 3",
-    "pause | PlayState/pause_dialog/resume/image0 | rule 3",
-    "pause | PlayState/pause_dialog/resume | rule 4",
-    "upgrades | UpgradeState/4.0 | rule 4",
-    "endless_play | PlayState/pauseButton/image0 | rule 3",
-    "endless_play | PlayState/endlessUpgradeButton/image0 | rule 3",
-    "endless_play | PlayState/endlessUpgradeButton_disabled/image0 | rule 3",
-    "endless_play | PlayState/endlessUpgradeButton_disabled | rule 4",
-};
+const std::set<std::string> kKnownFloorFindings = {};
 
 enum class Owner { kThisWalk, kFloor };
 
 class LayoutWalk {
 public:
-    LayoutWalk() : game_(run_) {
-        run_.millisecondsPerWait = 16;
-        run_.extraArguments = story_round::CheatArguments();
-    }
+    LayoutWalk() : game_(run_) { run_.millisecondsPerWait = 16; }
+
+    // The play screen's debug keys, for a day the driver cannot play yet.
+    void WithDebugKeys() { run_.extraArguments = story_round::CheatArguments(); }
+    // The run may last as long as a day left to itself.
+    void ThroughAnUnservedDay() { run_.timeLimit = kUnservedDayMs; }
 
     LayoutWalk& Then(std::string name, std::function<bool()> when, std::function<void()> act) {
         game_.scenario.Then(std::move(name), std::move(when), [this, act = std::move(act)] {
@@ -235,11 +228,12 @@ TEST(LayoutWalk, FirstStartMenuAndItsDialogs) {
 
 // A story round for a player who played before: the map, the opening comic, the intro, the first
 // day (the floor's screens) won, its results, the upgrade screens, the second day lost and its
-// results.
+// results. The driver does not play a day yet: the days are won and lost with the debug keys.
 TEST(LayoutWalk, AStoryRound) {
     LayoutWalk walk;
     GameRun& run = walk.run_;
     GameDriver& game = walk.game_;
+    walk.WithDebugKeys();
     walk.ExpectFloorFindingsOf({"play", "pause", "upgrades", "upgrade_popup"});
     walk.Then("the menu", walk.Settled(kMenu), walk.Click("story"))
         .Then("the map", walk.Settled(kMap), [&] { walk.LookThen("map_story", "play"); })
@@ -284,30 +278,23 @@ TEST(LayoutWalk, AStoryRound) {
     walk.Finish(code, "story_round");
 }
 
-// An endless day for a player who knows the shop: the endless map, the day ended by losing its
-// stars, the results, the hiscores over them and the score's submit form, which cannot reach the
-// server here and says so.
+// An endless day for a player who knows the shop: the endless map, the day left to itself until
+// its stars are gone, the results, the hiscores over them and the score's submit form, which cannot
+// reach the server here and says so.
 TEST(LayoutWalk, AnEndlessDayAndItsHiscores) {
     LayoutWalk walk;
     GameRun& run = walk.run_;
-    GameDriver& game = walk.game_;
+    walk.ThroughAnUnservedDay();
     walk.ExpectFloorFindingsOf({"endless_play"});
     walk.Then("the menu", walk.Settled(kMenu), walk.Click("endless"))
+        .Then("the difficulties", walk.Settled("endlessmode"), [&] { walk.LookThen("endless_modes", "easy"); })
         .Then("the endless map", walk.Settled(kMap), [&] { walk.LookThen("map_endless", "shop1Button"); })
         .Then("the first shop chosen", walk.Waited(), walk.Click("endless_play"))
         .Then("the endless intro", walk.Settled(kIntro), walk.Click("start"))
         .Then("the endless day", walk.Settled(kPlay), [&] { walk.Look("endless_play", Owner::kFloor); })
-        // Each star lost is a customer lost; the day ends with the last.
+        // Each customer who leaves unserved takes a star; the day ends with the last.
         .Then(
-            "the stars lost",
-            [&] {
-                if (GameRun::TopName() == kResults) return true;
-                if (walk.Waited(100)()) game.Key(kLoseStarKey);
-                return false;
-            },
-            [] {})
-        .Then(
-            "the endless day counted", [] { return story_round::Shown("endlessmodeHiscoreButton"); }, [] {})
+            "the stars gone", [] { return story_round::Shown("endlessmodeHiscoreButton"); }, [] {})
         .Then("the endless results", walk.Waited(),
               [&] { walk.LookThen("results_endless", "endlessmodeHiscoreButton"); })
         .Then("the hiscores over the results", walk.Settled("HiscoreModalWindow"),

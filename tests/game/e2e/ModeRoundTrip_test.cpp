@@ -31,6 +31,8 @@ TEST(ModeRoundTrip, HiscoresInAnotherModeThenStartOverKeepsTheStoryUpgrade) {
         .Then(
             "the menu", [&] { return game.Settled(kMenu); }, [&] { EXPECT_TRUE(run.Click("endless")); })
         .Then(
+            "the difficulties", [&] { return game.Settled("endlessmode"); }, [&] { EXPECT_TRUE(run.Click("easy")); })
+        .Then(
             "the endless map", [&] { return game.Settled(kMap); }, [&] { EXPECT_TRUE(run.Click("endless_play")); })
         .Then(
             "the intro", [&] { return game.Settled(kIntro); }, [&] { EXPECT_TRUE(run.Click("start")); })
@@ -86,8 +88,9 @@ TEST(ModeRoundTrip, HiscoresInAnotherModeThenStartOverKeepsTheStoryUpgrade) {
     });
     game.ExpectCleanEnd(code);
     EXPECT_EQ(shoes, "1");
-    EXPECT_EQ(game.screens, (std::vector<std::string>{"DisplaySplash", kMenu, kMap, kIntro, kPlay, kResults, kHiscores,
-                                                      kResults, kComic, kPlay, kQuitQuestion, kPlay}));
+    EXPECT_EQ(game.screens, (std::vector<std::string>{"DisplaySplash", kMenu, "endlessmode", kMenu, kMap, kIntro, kPlay,
+                                                      kResults, kHiscores, kResults, kComic, kPlay, kQuitQuestion,
+                                                      kPlay}));
     game.ExpectShotsDistinct();
 }
 

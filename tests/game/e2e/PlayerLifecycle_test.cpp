@@ -72,7 +72,7 @@ TEST(PlayerLifecycle, MadeChosenDeletedAndMadeAgainThroughTheDialogs) {
         .Then(
             "the menu greets Ann", [&] { return game.Settled(kMenu); },
             [&] {
-                EXPECT_EQ(GameDriver::TextOf("welcome"), "Welcome back, Ann!");
+                EXPECT_EQ(GameDriver::TextOf("welcome"), "Welcome, Ann!");
                 ExpectSaved({"Ann"}, "0");
                 EXPECT_TRUE(run.Click("changeplayer"));
             })
@@ -92,7 +92,7 @@ TEST(PlayerLifecycle, MadeChosenDeletedAndMadeAgainThroughTheDialogs) {
         .Then(
             "the menu greets Ann again", [&] { return game.Settled(kMenu); },
             [&] {
-                EXPECT_EQ(GameDriver::TextOf("welcome"), "Welcome back, Ann!");
+                EXPECT_EQ(GameDriver::TextOf("welcome"), "Welcome, Ann!");
                 ExpectSaved({"Ann", "Bob"}, "0");
                 EXPECT_TRUE(run.Click("changeplayer"));
             })
@@ -189,7 +189,7 @@ TEST(PlayerLifecycle, MadeChosenDeletedAndMadeAgainThroughTheDialogs) {
         .Then(
             "the menu greets the tenth", [&] { return game.Settled(kMenu); },
             [&] {
-                EXPECT_EQ(GameDriver::TextOf("welcome"), "Welcome back, P10!");
+                EXPECT_EQ(GameDriver::TextOf("welcome"), "Welcome, P10!");
                 run.RequestClose();
             })
         .Then(

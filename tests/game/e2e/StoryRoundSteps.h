@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -30,6 +31,8 @@ inline constexpr const char* kPlay = "PlayStateModalWindow";
 inline constexpr const char* kResults = "ResultsStateModalWindow";
 inline constexpr const char* kUpgrades = "UpgradeStateModalWindow";
 inline constexpr const char* kUpgradePopup = "UpgradePopupModalWindow";
+// The key that pauses a day and resumes it.
+inline constexpr uint32_t kEscape = 0x1B;
 inline constexpr const char* kNote = "ok_dialog";
 inline constexpr const char* kQuitQuestion = "yesno";
 
@@ -74,6 +77,12 @@ inline void SeedOnePlayer(const char* name) {
     prefs.SetString("name", name, 0, true);
     prefs.SetInt("curuser", 0, -1, true);
     prefs.SetInt("fullscreen", 0, -1, true);
+}
+
+// The career a player starts the run with, stored as the game keeps it.
+inline void SeedCareer(const CareerRecord& career, int user = 0) {
+    const std::string bytes = career.Encode();
+    TPrefs(true).SetData("CareerData", bytes.data(), int(bytes.size()), user, true);
 }
 
 // The career the run left for a player (empty when there is none or it does not decode).

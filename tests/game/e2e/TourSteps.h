@@ -80,6 +80,7 @@ inline constexpr LogFault kContentFaults[] = {
     {"a script error", "Lua error"},
     {"an animation script error", "lua_resume error"},
     {"a screen script that did not run", "did not run"},
+    {"a data file cut short", "it is cut short"},
 };
 
 inline void ExpectNoContentFaults(const std::string& log) {

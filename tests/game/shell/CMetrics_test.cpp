@@ -131,6 +131,32 @@ TEST_F(MetricsTest, StoryPlayOfTwoSessionsAddsUpInTheProfile) {
     EXPECT_EQ(Stored("Metrics_Endless_Time", 0), "30");
 }
 
+// Play times come from the profile and from the calendar clock, which may step back: the saved
+// totals stop at the ends of the int range instead of wrapping.
+TEST_F(MetricsTest, PlayTimesAtTheEndsOfTheIntRangeAreClamped) {
+    const struct {
+        const char* stored;
+        int played;
+        const char* saved;
+    } cases[] = {
+        {"2147483647", 60, "2147483647"},
+        {"2147483600", 3600, "2147483647"},
+        {"-2147483648", -60, "-2147483648"},
+        {"-2147483648", 60, "-2147483588"},
+    };
+    CGameSettings& settings = Restart();
+    settings.CreateNewUser("Ann");
+    for (const auto& c : cases) {
+        settings.GetPrefs()->SetString("Metrics_Story_Time", c.stored, 0, true);
+        CMetrics::Create([this] { return now; });
+        metrics().StartTimer(1);
+        now += c.played;
+        metrics().StopTimer(1);
+        metrics().SavePlayTimes();
+        EXPECT_EQ(Stored("Metrics_Story_Time", 0), c.saved) << c.stored << " + " << c.played;
+    }
+}
+
 TEST_F(MetricsTest, AHolderKeepsTheObjectAfterTheProgramReleasesIt) {
     std::shared_ptr<CMetrics> held = CMetrics::GetInstance();
     CMetrics::Release();

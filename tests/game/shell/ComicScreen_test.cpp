@@ -41,11 +41,24 @@ protected:
     }
     std::string PageShown(CComicState* comic) {
         TWindow* page = comic->FindChild("ComicWindow");
-        if (!page || page->GetChildren().size() != 1) return "<" + std::to_string(page ? page->GetChildren().size() : 0) + " pages>";
-        const TImage* image = TImage::Cast(page->GetChildren().front());
+        if (!page) return "<no page window>";
+        // One page at a time: its picture and the captions over its three panels.
+        int pictures = 0;
+        for (TWindow* child : page->GetChildren()) pictures += TImage::Cast(child) ? 1 : 0;
+        if (pictures != 1 || page->GetChildren().size() != 4) return "<" + std::to_string(page->GetChildren().size()) + " windows>";
+        const TImage* image = TImage::Cast(page->FindChild("page"));
         for (const char* name : {"comics/opening_1", "comics/opening_2", "comics/new_shop", "comics/shop_done"})
             if (image && image->GetTexture() == TTexture::Get(name, 0)) return name;
         return "<other>";
+    }
+    // Each of the page's three panels has its words.
+    void ExpectCaptioned(CComicState* comic) {
+        for (const char* caption : {"caption1", "caption2", "caption3"}) {
+            const std::string text = TextOf(comic, caption);
+            EXPECT_NE(text, "<none>") << caption;
+            EXPECT_NE(text, "") << caption;
+            EXPECT_EQ(text.find("#####"), std::string::npos) << caption;
+        }
     }
     // Steps the screen until it has closed, at most the given number of 16 ms steps.
     int StepUntilClosed(CComicState* comic, int limit) {
@@ -80,9 +93,11 @@ TEST_F(ComicScreenTest, TheOpeningComicTurnsItsPagesThenPlaysTheLevelWithItsIntr
     CComicState* comic = OpenComic(1, 0, 0);
     ASSERT_NE(comic, nullptr);
     EXPECT_EQ(PageShown(comic), "comics/opening_1");
+    ExpectCaptioned(comic);
     Lua("NextComicPage()");
     Tick();
     EXPECT_EQ(PageShown(comic), "comics/opening_2") << "the first page is gone";
+    ExpectCaptioned(comic);
     EXPECT_TRUE(ScreenProbe::Openings().empty());
     comic->Update();
     EXPECT_TRUE(ScreenProbe::Openings().empty()) << "a comic waits for the player";
@@ -157,6 +172,43 @@ TEST_F(ComicScreenTest, AShopsLastLevelLeadsToTheMapWithItsDialogOncePerShop) {
     EXPECT_EQ(UserInt("Unlocked_Shop_1"), 1);
     EXPECT_EQ(UserInt("Unlocked_Shop_3"), 1);
     EXPECT_EQ(UserInt("Unlocked_Shop_2"), 0);
+}
+
+// The game's own map after a shop's last level: it preselects the player's furthest level, which
+// moves the career on to the next shop, but the note names the shop just finished, the last one
+// included.
+class ComicToRealMapTest : public ComicScreenTest {
+protected:
+    void SetUp() override {
+        ComicScreenTest::SetUp();
+        WriteAsset("scripts/mapstate.lua", ReadShippedAsset("scripts/mapstate.lua"));
+    }
+};
+
+TEST_F(ComicToRealMapTest, TheNoteAfterAShopsLastLevelNamesThatShop) {
+    CareerRecord& career = settings->GetCareer();
+    for (int shop = 0; shop < CareerRecord::kShops; ++shop) {
+        SCOPED_TRACE(shop);
+        // What the won last level left: the next shop open and preselected; after the last shop
+        // the furthest level stays its own last one.
+        const bool last = shop == CareerRecord::kShops - 1;
+        career.SetShopUnlocked(shop, true);
+        career.SetLevelUnlocked(shop, 9, true);
+        if (!last) {
+            career.SetShopUnlocked(shop + 1, true);
+            career.SetLevelUnlocked(shop + 1, 0, true);
+        }
+        SetUserInt("Hi_Store", last ? shop : shop + 1);
+        SetUserInt("Hi_Level", last ? 9 : 0);
+        OpenComic(0, shop, 9);
+        Lua("SkipComic()");
+        ASSERT_EQ(ModalNames().front(), "MapModalWindow");
+        const std::string n = std::to_string(shop + 1);
+        EXPECT_EQ(RunQueuedDialogs(), "scripts/ok.lua:shop" + n + "_complete_body:shop" + n + "_complete_title;");
+        EXPECT_EQ(UserInt(("Unlocked_Shop_" + n).c_str()), 1);
+        manager->DoPopModal("MapModalWindow");
+        Tick();
+    }
 }
 
 TEST_F(ComicScreenTest, InEndlessPlayTheComicOnlyCloses) {

@@ -5,10 +5,12 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "ScreenTestSupport.h"
 #include "framework/online/TNgHiscores.h"
 #include "framework/script/TMessage.h"
+#include "framework/ui/TImage.h"
 #include "framework/ui/TText.h"
 #include "game/shell/CHiscore.h"
 #include "game/shell/CHiscoreSubmit.h"
@@ -94,6 +96,21 @@ protected:
         for (const char* outcome : {"submiterrorok", "submitsuccessok"})
             if (ShownIn(dialog, outcome)) return 0;
         return 1;
+    }
+    // Polls as the dialog's timer does until an outcome shows.
+    void AwaitOutcome(CHiscoreSubmit* dialog) {
+        WaitWhile(1, [&] {
+            dialog->OnTimer();
+            return Pending(dialog);
+        });
+    }
+    // The submit form over the local table, with a score to send and no server to reach.
+    CHiscoreSubmit* OpenFormWithNoServer() {
+        UseServer("http://127.0.0.1:" + std::to_string(UnusedPort()) + "/hiscore");
+        settings->GetHiscores()->AddLocalScore(500, false, nullptr, nullptr);
+        OpenScreen();
+        Press("submit");
+        return Dialog();
     }
 
     std::unique_ptr<TestHttpServer> server;
@@ -251,10 +268,7 @@ TEST_F(HiscoreScreenTest, MedalsAreSentUnderTheAccountAndMarkedAsSent) {
     CHiscoreSubmit* dialog = Dialog();
     ASSERT_NE(dialog, nullptr);
     Lua("SubmitMedalsToServer('ignored', 'annie', 'pw', false)");
-    WaitWhile(1, [&] {
-        dialog->OnTimer();
-        return Pending(dialog);
-    });
+    AwaitOutcome(dialog);
     EXPECT_TRUE(ShownIn(dialog, "submitsuccessok"));
     EXPECT_EQ(TextOf(dialog, "submitconnect"), "Your medals were sent.");
     EXPECT_FALSE(settings->AreMedalsAvailForSubmit());
@@ -262,21 +276,40 @@ TEST_F(HiscoreScreenTest, MedalsAreSentUnderTheAccountAndMarkedAsSent) {
 }
 
 TEST_F(HiscoreScreenTest, AFailedSubmissionShowsTheMessageWithAnOk) {
-    UseServer("http://127.0.0.1:" + std::to_string(UnusedPort()) + "/hiscore");
-    settings->GetHiscores()->AddLocalScore(500, false, nullptr, nullptr);
-    OpenScreen();
-    Press("submit");
-    CHiscoreSubmit* dialog = Dialog();
+    CHiscoreSubmit* dialog = OpenFormWithNoServer();
     ASSERT_NE(dialog, nullptr);
     Lua("SubmitToServer('Ann', '', '', false)");
-    WaitWhile(1, [&] {
-        dialog->OnTimer();
-        return Pending(dialog);
-    });
+    AwaitOutcome(dialog);
     EXPECT_TRUE(ShownIn(dialog, "submiterrorok"));
     EXPECT_EQ(TextOf(dialog, "submiterror"), kUnreachable);
     EXPECT_FALSE(ShownIn(dialog, "submitconnect"));
     EXPECT_EQ(screen->GetState(), CHiscore::kLocalShown);
+}
+
+// Each field of the form lies on a box that shows where to type; the boxes go with the form while
+// the score is on its way and when the server's answer shows.
+TEST_F(HiscoreScreenTest, TheFormsFieldsLieOnBoxesThatGoWithTheForm) {
+    WriteAsset("ui/text_field_small.png", ReadShippedAsset("ui/text_field_small.png"));
+    CHiscoreSubmit* dialog = OpenFormWithNoServer();
+    ASSERT_NE(dialog, nullptr);
+    const std::pair<const char*, const char*> fields[] = {
+        {"nameedit", "namebox"}, {"accountedit", "accountbox"}, {"passedit", "passbox"}};
+    for (const auto& [field, box] : fields) {
+        SCOPED_TRACE(field);
+        const TImage* picture = TImage::Cast(dialog->FindChild(box));
+        ASSERT_NE(picture, nullptr);
+        EXPECT_TRUE(ShownIn(dialog, box));
+        EXPECT_NE(picture->GetTexture(), nullptr);
+        TRect boxRect, fieldRect;
+        dialog->FindChild(box)->GetScreenRect(&boxRect);
+        dialog->FindChild(field)->GetScreenRect(&fieldRect);
+        EXPECT_EQ(boxRect.Intersect(fieldRect), fieldRect) << "the field lies on its box";
+    }
+    Lua("SubmitToServer('Ann', '', '', false)");
+    for (const auto& [field, box] : fields) EXPECT_FALSE(ShownIn(dialog, box)) << box << " while waiting";
+    AwaitOutcome(dialog);
+    ASSERT_TRUE(ShownIn(dialog, "submiterrorok"));
+    for (const auto& [field, box] : fields) EXPECT_FALSE(ShownIn(dialog, box)) << box << " under the answer";
 }
 
 TEST_F(HiscoreScreenTest, NamesAndPasswordsReachTheDialogAsTheyAre) {

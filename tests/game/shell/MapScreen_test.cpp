@@ -160,6 +160,30 @@ TEST_F(MapScreenTest, TheEndlessModesShowTheOpenShopsButtons) {
     EXPECT_EQ(CountChildren(map, IsMarker), 0);
 }
 
+// A player choosing an endless shop looks for it on the map: its button stands among that shop's
+// levels of the path, not in a row of its own.
+TEST_F(MapScreenTest, EachEndlessShopsButtonStandsAmongItsLevels) {
+    for (int shop = 0; shop < CMapState::kShops; ++shop) Career().SetShopUnlocked(shop, true);
+    settings->SetCurrentGameMode(1);
+    CMapState* map = OpenMap();
+    for (int shop = 0; shop < CMapState::kShops; ++shop) {
+        // The corners of the shop's level buttons span its stretch of the path.
+        const TPoint first = CMapState::LevelPosition(shop, 0);
+        TRect levels(first.x, first.y, first.x + 1, first.y + 1);
+        for (int level = 1; level < CMapState::kLevels; ++level) {
+            const TPoint at = CMapState::LevelPosition(shop, level);
+            levels = levels.Union(TRect(at.x, at.y, at.x + 1, at.y + 1));
+        }
+        const std::string name = "shop" + std::to_string(shop + 1) + "Button";
+        TWindow* button = map->FindChild(name.c_str());
+        ASSERT_NE(button, nullptr) << name;
+        TRect rect;
+        button->GetScreenRect(&rect);
+        const TPoint middle{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+        EXPECT_TRUE(levels.Contains(middle)) << name << " at (" << middle.x << ", " << middle.y << ")";
+    }
+}
+
 TEST_F(MapScreenTest, OnlyTheEndlessModesHaveTheEndlessStart) {
     // In story mode it would start the chosen level as an endless day, clearing the bought upgrades.
     for (int mode = 0; mode < 4; ++mode) {

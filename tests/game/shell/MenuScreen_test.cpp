@@ -37,6 +37,17 @@ protected:
         menu = CMenuState::Cast(Find("menu"));
         ASSERT_NE(menu, nullptr);
     }
+    // Presses and releases the mouse over the middle of the named window of the top modal.
+    void ClickOnTop(const char* name) {
+        TWindow* top = manager->GetTopModal();
+        TWindow* w = top ? top->FindChild(name) : nullptr;
+        ASSERT_NE(w, nullptr) << name;
+        TRect r;
+        w->GetScreenRect(&r);
+        Click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        Tick();
+    }
+    std::string TopName() const { return manager->GetTopModal() ? manager->GetTopModal()->GetName().CStr() : ""; }
     std::string Greeting() {
         const TText* welcome = TText::Cast(Find("welcome"));
         return welcome ? welcome->GetText().CStr() : "<none>";
@@ -184,9 +195,11 @@ namespace {
 
 // A screen whose script is missing is not opened: the menu says so and goes on taking commands.
 TEST_F(MenuScreenTest, PlayOpensTheMapInTheChosenModeAndAMissingMapIsLogged) {
+    WriteAsset("scripts/endlessmode.lua", ReadShippedAsset("scripts/endlessmode.lua"));
     settings->CreateNewUser("Ann");
     OpenMenu();
     ClickOn("endless");
+    ClickOnTop("easy");
     EXPECT_EQ(settings->GetCurrentGameMode(), 1);
     EXPECT_EQ(manager->GetTopModal(), dialog);
     EXPECT_NE(files.Log().find("The menu cannot open scripts/mapstate.lua: it is missing or does not compile"),
@@ -196,6 +209,34 @@ TEST_F(MenuScreenTest, PlayOpensTheMapInTheChosenModeAndAMissingMapIsLogged) {
     ClickOn("story");
     EXPECT_EQ(settings->GetCurrentGameMode(), 0);
     EXPECT_EQ(std::string(manager->GetTopModal()->GetName().CStr()), "standin_map");
+}
+
+// Endless play asks for its difficulty first: easy, medium and hard are the endless game modes 1 to
+// 3; Cancel stays on the menu.
+TEST_F(MenuScreenTest, EndlessAsksForTheDifficulty) {
+    WriteAsset("scripts/endlessmode.lua", ReadShippedAsset("scripts/endlessmode.lua"));
+    WriteAsset("scripts/mapstate.lua", "MakeDialog{ name = 'standin_map' }");
+    settings->CreateNewUser("Ann");
+    OpenMenu();
+    const struct {
+        const char* choice;
+        int mode;
+    } cases[] = {{"cancel", 0}, {"easy", 1}, {"medium", 2}, {"hard", 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.choice);
+        settings->SetCurrentGameMode(0);
+        ClickOn("endless");
+        ASSERT_EQ(TopName(), "endlessmode");
+        ClickOnTop(c.choice);
+        EXPECT_EQ(settings->GetCurrentGameMode(), c.mode);
+        if (c.mode == 0) {
+            EXPECT_EQ(manager->GetTopModal(), dialog);
+            continue;
+        }
+        EXPECT_EQ(TopName(), "standin_map");
+        manager->DoPopModal(manager->GetTopModal()->GetIdString());
+        Tick();
+    }
 }
 
 }  // namespace

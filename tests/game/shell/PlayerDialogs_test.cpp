@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "DialogTestSupport.h"
 #include "framework/ui/TText.h"
@@ -75,6 +77,34 @@ TEST_F(EnterNameTest, ANameInUseIsRefusedAndTheDialogStaysOpen) {
     EXPECT_EQ(Eval("gReturnValue"), "nil");
     EXPECT_EQ(Eval("GetLabel('entername_inuse')"), "That name is taken. Try another!");
     EXPECT_EQ(Eval("GetLabel('entername_title')"), "entername_title");
+}
+
+// The note that a name is taken goes as soon as the name is edited; moving the cursor is no edit.
+TEST_F(EnterNameTest, TheTakenNoteGoesWithTheFirstEditOfTheName) {
+    settings->CreateNewUser("Ann");
+    struct Case {
+        const char* what;
+        std::vector<std::pair<uint32_t, uint32_t>> events;  // type and code
+        bool noteStays;
+    };
+    const Case cases[] = {
+        {"a character typed", {{kEventCharacter, 'e'}}, false},
+        {"a backspace", {{kEventCharacter, 8}}, false},
+        {"the Delete key", {{kEventKeyDown, 37}, {kEventKeyDown, 46}}, false},
+        {"the cursor moved", {{kEventKeyDown, 37}}, true},
+    };
+    const std::string taken = "That name is taken. Try another!";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        field->SetText("");
+        Type("Ann");
+        ClickOn("enterok");
+        ASSERT_EQ(Eval("GetLabel('entername_inuse')"), taken);
+        for (const auto& [type, code] : c.events) Send(Event(type, kRestX, kRestY, code));
+        Tick();
+        EXPECT_EQ(Eval("GetLabel('entername_inuse')"), c.noteStays ? taken : "");
+        Lua("SetLabel('entername_inuse', '')");
+    }
 }
 
 // Quotes, a backslash and a long-string end reach the profile as typed, and run nothing.

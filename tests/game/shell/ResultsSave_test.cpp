@@ -2,6 +2,8 @@
 // the career total and the local hiscore table; and the endless best.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "ShellScreenTestSupport.h"
 #include "game/shell/ResultsSave.h"
 
@@ -89,6 +91,34 @@ TEST_F(ResultsSaveTest, TheStoryTotalKeepsEachPassedLevelsBestOnce) {
     // Every day adds the total again; the player keeps one entry, the best.
     EXPECT_EQ(LocalEntries(), 1);
     EXPECT_EQ(LocalScore(0), 650);
+}
+
+// Totals and scores at the ends of the int range come from profiles and days: the sum is clamped,
+// never wrapped (before, the sanitizer build stopped here and Release saved a negative total).
+TEST_F(ResultsSaveTest, TheStoryTotalIsClampedAtTheEndsOfTheIntRange) {
+    const int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    struct Case {
+        const char* what;
+        int previousBest;
+        int goal;
+        int money;
+        int totalBefore;
+        int totalAfter;
+    };
+    const Case cases[] = {
+        {"a full total and a won day", 0, 100, 500, kMax, kMax},
+        {"a won day of the largest money", 0, 100, kMax, 10, kMax},
+        {"a saturated low best under a low goal", kMin, kMin, 50, 0, kMax},
+        {"a saturated low total", 0, 100, 150, kMin, kMin + 150},
+    };
+    for (const Case& c : cases) {
+        At(0, 2);
+        SetPref("Level_Score_0_2", c.previousBest);
+        settings->GetCareer().storyScore = c.totalBefore;
+        SaveStoryDay(Day(true, false, c.money, 0, c.goal), *settings);
+        EXPECT_EQ(settings->GetCareer().storyScore, c.totalAfter) << c.what;
+    }
+    EXPECT_EQ(LocalScore(0), kMax) << "the local table keeps the clamped total";
 }
 
 TEST_F(ResultsSaveTest, LevelStatesRiseAndAreNeverLowered) {

@@ -84,6 +84,30 @@ TEST_F(BuilderStationsTest, MachinesComeWithTheirButtonsNamedPlacedAndCounted) {
     EXPECT_EQ(builder.MakeMachine(*level, Def(1500, "None", {})), nullptr);
 }
 
+// The level makes a machine through its builder, by the definition's type range.
+TEST_F(BuilderStationsTest, TheLevelCreatesMachinesByTheirTypeRange) {
+    const struct {
+        int typeId;
+        bool (*isKind)(const Velox::CObject*);
+    } cases[] = {
+        {1099, [](const Velox::CObject* o) { return dynamic_cast<const CFabricatorObject*>(o) != nullptr; }},
+        {1100, [](const Velox::CObject* o) { return dynamic_cast<const CPatternizerObject*>(o) != nullptr; }},
+        {1299, [](const Velox::CObject* o) { return dynamic_cast<const CDoodazzlerObject*>(o) != nullptr; }},
+        {999, [](const Velox::CObject* o) { return o == nullptr; }},
+        {1300, [](const Velox::CObject* o) { return o == nullptr; }},
+    };
+    for (const auto& c : cases) {
+        MachineDef def = Def(c.typeId, "Made", {});
+        def.pos = TVec2(100.0f + static_cast<float>(c.typeId % 100) * 3.0f, 200);
+        EXPECT_TRUE(c.isKind(level->CreateMachine(def))) << c.typeId;
+    }
+    Velox::CObject* fab = level->CreateMachine(Def(1000, "Counted", {{7, 2, "Green", ""}}));
+    ASSERT_NE(fab, nullptr);
+    EXPECT_STREQ(fab->name.CStr(), "Counted");
+    EXPECT_EQ(ButtonsOf(fab).size(), 1u);
+    EXPECT_EQ(level->GetItemLists()->tintIds, std::vector<int>{2});
+}
+
 TEST_F(BuilderStationsTest, EndlessButtonsGoToNamedMachinesAtTheirFirstThreePlaces) {
     Velox::CObject* fab = builder.MakeMachine(*level, Def(1000, "Fab", {}));
     builder.AddMachineButton(*level, {1, -1, "Third", "1000,Fab,2"});

@@ -195,6 +195,7 @@ TEST_F(CustomerTest, AnAngryExitHappensOnceEvenWhileATipIsInTheAir) {
     Step(10);
     EXPECT_EQ(floor->starsLost, 1);
     EXPECT_EQ(floor->money, std::vector<int>{-50});
+    EXPECT_EQ(floor->chargesBeforeStarLost, 1u) << "a last star ends the day: the penalty is in it";
     ASSERT_EQ(texts.texts.size(), 1u);
     EXPECT_EQ(Text(texts.texts[0]), "-$50");
     EXPECT_EQ(texts.texts[0].motion, TVec2(0.0f, 0.4f)) << "sinking";

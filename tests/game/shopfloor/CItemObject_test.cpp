@@ -131,6 +131,16 @@ TEST_F(ItemTest, CatalogueWithoutFileOrItems) {
     EXPECT_TRUE(LoadItemCatalogue(Lists({1}, {}, {}, {40})));
     EXPECT_EQ(GetDoodadDefinition(40).value, 0) << "without items nothing is read, not even doodads";
     EXPECT_EQ(GetCurrentItemLists().doodadIds, std::vector<int>{40});
+    // Every garment would otherwise show only as "Texture not found: " with an empty name.
+    const std::string line = "Items: data/items.xml has no <items>; no garment is defined";
+    EXPECT_NE(assets.Log().find(line), std::string::npos) << assets.Log();
+
+    assets.Write("data/items.xml", std::string("\x89\0\xff garbage <<\0", 16));
+    EXPECT_TRUE(LoadItemCatalogue(Lists({1}, {}, {}, {})));
+    const std::string log = assets.Log();
+    const std::size_t second = log.find(line, log.find(line) + 1);
+    ASSERT_NE(second, std::string::npos) << "a garbage file says so too: " << log;
+    EXPECT_EQ(log.find(line, second + 1), std::string::npos) << "once: " << log;
 
     assets.Remove("data/items.xml");
     EXPECT_FALSE(LoadItemCatalogue(Lists({2}, {}, {}, {})));

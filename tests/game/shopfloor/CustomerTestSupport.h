@@ -40,7 +40,10 @@ public:
     std::vector<CClientDock*> GetClientDocks() override { return docks; }
     void SetButtonsHidden(bool hide) override { buttonsHidden.push_back(hide); }
     void AddMoney(int amount) override { money.push_back(amount); }
-    void LoseStar() override { ++starsLost; }
+    void LoseStar() override {
+        ++starsLost;
+        chargesBeforeStarLost = money.size();
+    }
     void PickRandomAccessory(int& id, TString& texture) override {
         id = accessoryId;
         if (accessoryId != 0) texture = "accessories/hat";
@@ -69,6 +72,8 @@ public:
     std::vector<bool> buttonsHidden;
     std::vector<int> money;
     int starsLost = 0;
+    // How many money changes came before the last star was lost.
+    size_t chargesBeforeStarLost = 0;
     int accessoryId = 0;
     // What the mannequin answers about every item; nothing: the floor has no mannequin.
     std::optional<bool> mannequinWears;

@@ -215,6 +215,19 @@ TEST_F(LevelTest, MissingFilesAndElementsLeaveTheDefaults) {
     EXPECT_NE(log.find("no <dock>"), std::string::npos);
 }
 
+// A shop file cut in half still gives a day from what it holds, and says so once, with its name.
+TEST_F(LevelTest, AShopFileCutInHalfSaysSoOnce) {
+    FloorSettings settings;
+    const std::string whole = FloorFixture("shop_story.xml");
+    assets.Write("data/shop_1.xml", whole.substr(0, whole.size() / 2));
+    CLevel level;
+    EXPECT_TRUE(level.Load(Day(0, 0)));
+    const std::string log = assets.Log();
+    const std::string line = "XML file data/shop_1.xml ends inside an element: it is cut short";
+    ASSERT_NE(log.find(line), std::string::npos) << log;
+    EXPECT_EQ(log.find(line, log.find(line) + 1), std::string::npos) << "once";
+}
+
 TEST_F(LevelTest, HandOverValuesAreKept) {
     WriteFixtureShops();
     FloorSettings settings(2);

@@ -91,6 +91,25 @@ TEST_F(PlayScreenTest, EscapeOpensThePauseDialogAndEscapeAgainResumesTheDay) {
     EXPECT_EQ(play->GetFloorTime(), before + 16);
 }
 
+// The lesson's dialog and the pause dialog would lie on each other: the lesson waits hidden.
+TEST_F(PlayScreenTest, TheLessonShownWaitsHiddenWhileTheDayIsPaused) {
+    CPlayState* play = Open(0, 1);
+    play->Update();
+    TWindow* lesson = root->FindChild("tutorial_dialog");
+    ASSERT_NE(lesson, nullptr);
+    lesson->SetWindowFlags(lesson->GetWindowFlags() | kWindowVisible);
+    Key(27);
+    EXPECT_TRUE(Shown("pause_dialog"));
+    EXPECT_FALSE(Shown("tutorial_dialog"));
+    Key(27);
+    EXPECT_FALSE(Shown("pause_dialog"));
+    EXPECT_TRUE(Shown("tutorial_dialog"));
+    lesson->SetWindowFlags(lesson->GetWindowFlags() & ~kWindowVisible);
+    Key(27);
+    Key(27);
+    EXPECT_FALSE(Shown("tutorial_dialog")) << "no lesson shown, none comes back";
+}
+
 TEST_F(PlayScreenTest, EscapeDoesNothingWhileAScriptHoldsTheDayPaused) {
     CPlayState* play = Open(0, 1);
     play->Update();

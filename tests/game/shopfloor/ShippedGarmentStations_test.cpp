@@ -28,7 +28,7 @@ TEST_F(ShippedGarmentStationsTest, TheRackAndItsUpgradeAreDefined) {
     settings.Own("12.0");
     auto* upgraded = Add(new CRackObject());
     upgraded->Init(8200, TVec2(110, 290));
-    EXPECT_EQ(upgraded->size, TVec2(210, 110));
+    EXPECT_EQ(upgraded->size, TVec2(200, 110));
     EXPECT_EQ(upgraded->GetHangers().size(), 6u);
 }
 

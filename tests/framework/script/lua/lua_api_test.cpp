@@ -336,6 +336,21 @@ TEST_F(LuaApi, CountHookCanStopARunawayScript) {
   EXPECT_EQ(run("return 'still usable'"), "still usable");
 }
 
+// A thread runs under the hook of the thread that made it, so a host's hook also sees the
+// coroutines its scripts make.
+TEST_F(LuaApi, NewThreadsInheritTheirCreatorsHook) {
+  lua_sethook(L, stopRunaway, LUA_MASKCOUNT, 1000);
+  EXPECT_EQ(run("local ok, message = coroutine.resume(coroutine.create(function() while true do end end)) "
+                "return message"),
+            "instruction budget spent");
+  lua_State *thread = lua_newthread(L);
+  EXPECT_EQ(lua_gethook(thread), &stopRunaway);
+  EXPECT_EQ(lua_gethookmask(thread), LUA_MASKCOUNT);
+  EXPECT_EQ(lua_gethookcount(thread), 1000);
+  lua_pop(L, 1);
+  lua_sethook(L, nullptr, 0, 0);
+}
+
 std::vector<int> hookLines;
 void recordLine(lua_State *L, lua_Debug *ar) {
   lua_getinfo(L, "Sl", ar);

@@ -12,6 +12,7 @@
 #include "framework/graphics/TSprite.h"
 #include "framework/graphics/TTexture.h"
 #include "game/shell/CUpgradePopupState.h"
+#include "tests/framework/core/FileTestSupport.h"
 #include "tests/framework/graphics/DisplayTestSupport.h"
 #include "tests/framework/graphics/ImageFixtures.h"
 #include "tests/platform/gpu/GlTestSupport.h"
@@ -49,6 +50,8 @@ protected:
         TAssetManager::SetInstance(nullptr);
     }
 
+    // An empty assets folder: wherever the test runs, the floor is the published one.
+    ScratchFileSystem files;
     TAssetManager assets;
     SDL_Window* window = nullptr;
     TRenderer* renderer = nullptr;
