@@ -265,6 +265,7 @@ TEST_F(GameLoopTest, ASecondQuitSignalEndsTheGameAtOnce) {
     EXPECT_EXIT(RunGame([&](TPlatform& platform, CGameMain& game) {
                     if (!PumpUntil(platform, game, [] { return Showing(kMenu); })) std::_Exit(2);
                     kill(getpid(), SIGTERM);
+                    usleep(1100 * 1000);
                     kill(getpid(), SIGTERM);
                     std::_Exit(0);
                 }),

@@ -86,6 +86,7 @@ void ToTheMenusForm(GameRun& run, GameDriver& game) {
 // An endless day left to itself: the customers leave unserved until the stars are gone.
 void ToTheResultsForm(GameRun& run, GameDriver& game) {
     Through(run, game, "the menu", kMenu, "endless");
+    Through(run, game, "the difficulties", "endlessmode", "easy");
     Through(run, game, "the endless map", "MapModalWindow", "endless_play");
     Through(run, game, "the day's briefing", "introstate", "start");
     game.scenario.Then(

@@ -36,10 +36,27 @@ TEST_F(QuitSignalsTest, ASecondSignalEndsTheProcessAtOnce) {
             {
                 const os::QuitSignals signals;
                 std::raise(number);
+                usleep(1100 * 1000);
                 std::raise(number);
                 std::_Exit(0);
             },
             ::testing::KilledBySignal(number), "")
+            << number;
+    }
+}
+
+// `timeout` and service managers send one request to the process and to its group: both copies
+// arrive together and must not end the process before it could quit well.
+TEST_F(QuitSignalsTest, OneRequestDeliveredTwiceAtOnceOnlyAsksToQuit) {
+    for (int number : {SIGTERM, SIGINT}) {
+        EXPECT_EXIT(
+            {
+                const os::QuitSignals signals;
+                std::raise(number);
+                std::raise(number);
+                std::_Exit(os::QuitSignalReceived() ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "")
             << number;
     }
 }
