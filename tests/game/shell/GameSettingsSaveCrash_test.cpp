@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <random>
@@ -16,19 +17,20 @@ namespace {
 
 using SaveCrash = ProfileTest;
 
-// In a child process: makes players without end, each with a career marked with its index, and
-// reports each finished player through the pipe.
+// In a child process: makes players up to the most a profile holds, each with a career marked
+// with its index, and reports each finished player through the pipe. Then it saves the last one's
+// career again and again, so that a kill after the last player still lands inside a save.
 [[noreturn]] void MakePlayersUntilKilled(int report) {
     alarm(30);  // never outlives a parent that failed
     CGameSettings::Create(nullptr);
     CGameSettings& settings = *CGameSettings::GetInstance();
-    for (int player = 0; player < 1000; ++player) {
+    for (int player = 0; player < CGameSettings::kMaxPlayers; ++player) {
         settings.CreateNewUser(TString::Format("Player %d", player));
         settings.GetCareer().storyTips = player;
         settings.SaveCareer();
-        if (write(report, &player, sizeof player) != sizeof player) break;
+        if (write(report, &player, sizeof player) != sizeof player) _exit(1);
     }
-    _exit(0);
+    for (;;) settings.SaveCareer();
 }
 
 // The last player the child reported, after it died.
@@ -72,7 +74,7 @@ TEST_F(SaveCrash, AKilledSaveNeverDamagesTheProfiles) {
         // The player being made when the kill came may be there in part.
         const int count = prefs.GetUserCount();
         EXPECT_GE(count, last + 1);
-        EXPECT_LE(count, last + 2);
+        EXPECT_LE(count, std::min(last + 2, CGameSettings::kMaxPlayers));
         for (int player = 0; player <= last; ++player) {
             TString name;
             prefs.GetString(name, "name", "", player);
