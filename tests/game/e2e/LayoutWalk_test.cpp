@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Autopilot.h"
 #include "GameDriver.h"
 #include "LayoutRules.h"
 #include "StoryRoundSteps.h"
@@ -40,6 +41,9 @@ constexpr uint32_t kEscape = 0x1B;
 // Long enough for an endless day left to itself to end: its customers leave unserved until the
 // stars are gone.
 constexpr uint32_t kUnservedDayMs = 600'000;
+constexpr uint32_t kStoryDayPlayedAndOneUnservedMs = 1'500'000;
+// Each wait of the walk's pump moves the game on a step of the floor.
+constexpr uint32_t kMillisecondsPerWait = 16;
 
 // Findings on the screens of the shop floor and its upgrades ("screen | window | rule"): known,
 // and left to the work on those screens, which takes each entry off as it mends it.
@@ -49,12 +53,14 @@ enum class Owner { kThisWalk, kFloor };
 
 class LayoutWalk {
 public:
-    LayoutWalk() : game_(run_) { run_.millisecondsPerWait = 16; }
+    LayoutWalk() : game_(run_) { KeepPace(); }
 
-    // The play screen's debug keys, for a day the driver cannot play yet.
-    void WithDebugKeys() { run_.extraArguments = story_round::CheatArguments(); }
     // The run may last as long as a day left to itself.
     void ThroughAnUnservedDay() { run_.timeLimit = kUnservedDayMs; }
+    // ... or as a story day played and another left to itself.
+    void ThroughAStoryDayPlayedAndOneUnserved() { run_.timeLimit = kStoryDayPlayedAndOneUnservedMs; }
+    // The walk's own pace again, after the autopilot set its own.
+    void KeepPace() { run_.millisecondsPerWait = kMillisecondsPerWait; }
 
     LayoutWalk& Then(std::string name, std::function<bool()> when, std::function<void()> act) {
         game_.scenario.Then(std::move(name), std::move(when), [this, act = std::move(act)] {
@@ -227,13 +233,16 @@ TEST(LayoutWalk, FirstStartMenuAndItsDialogs) {
 }
 
 // A story round for a player who played before: the map, the opening comic, the intro, the first
-// day (the floor's screens) won, its results, the upgrade screens, the second day lost and its
-// results. The driver does not play a day yet: the days are won and lost with the debug keys.
+// day (the floor's screens), played by the autopilot with the mouse and won, its results, the
+// upgrade screens, the second day left to itself until its clock ends it lost, and its results.
 TEST(LayoutWalk, AStoryRound) {
     LayoutWalk walk;
     GameRun& run = walk.run_;
     GameDriver& game = walk.game_;
-    walk.WithDebugKeys();
+    walk.ThroughAStoryDayPlayedAndOneUnserved();
+    autopilot::Autopilot pilot(run, game);
+    pilot.PlayFirstDayOnly(autopilot::Autopilot::FirstDay::kServe);
+    pilot.StopAt(kResults);
     walk.ExpectFloorFindingsOf({"play", "pause", "upgrades", "upgrade_popup"});
     walk.Then("the menu", walk.Settled(kMenu), walk.Click("story"))
         .Then("the map", walk.Settled(kMap), [&] { walk.LookThen("map_story", "play"); })
@@ -253,8 +262,13 @@ TEST(LayoutWalk, AStoryRound) {
                   game.Key(kEscape);
               })
         .Then(
-            "the day resumed", [] { return !story_round::Shown("pause_dialog"); },
-            [&] { game.Key(story_round::kWinKey); })
+            "the day resumed", [] { return !story_round::Shown("pause_dialog"); }, [] {})
+        .Then(
+            "the day played to its results", [&] { return pilot.Tick(); },
+            [&] {
+                EXPECT_EQ(pilot.Failure(), "");
+                walk.KeepPace();
+            })
         .Then(
             "the won day counted", [] { return story_round::Shown("successButton"); }, [] {})
         .Then("the won day's results", walk.Waited(), [&] { walk.LookThen("results_won", "successButton"); })
@@ -264,9 +278,12 @@ TEST(LayoutWalk, AStoryRound) {
               [&] { walk.LookThen("upgrade_popup", "close", Owner::kFloor); })
         .Then("the upgrades again", walk.Settled(kUpgrades), walk.Click("doneButton"))
         .Then("the second intro", walk.Settled(kIntro), walk.Click("start"))
-        .Then("the second day", walk.Settled(kPlay), [&] { game.Key(story_round::kLoseKey); })
+        // Nobody is served: the customers leave, the clock runs out and the goal is missed. The
+        // day is not drawn meanwhile, which only saves time.
+        .Then("the second day", walk.Settled(kPlay), [] { TWindowManager::GetInstance()->SetDrawingSuspended(true); })
         .Then(
-            "the lost day counted", [] { return story_round::Shown("storymodeMapButton"); }, [] {})
+            "the lost day counted", [] { return story_round::Shown("storymodeMapButton"); },
+            [] { TWindowManager::GetInstance()->SetDrawingSuspended(false); })
         .Then("the lost day's results", walk.Waited(), [&] { walk.LookThen("results_lost", "storymodeMenuButton"); })
         .Then("the menu to leave", walk.Settled(kMenu), [&] { run.RequestClose(); })
         .Then("the last question", walk.Settled(kQuitQuestion), walk.Click("yes"));
