@@ -9,16 +9,11 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
-#include <regex>
 #include <string>
 #include <vector>
 
 #include "GameDriver.h"
-#include "framework/core/MachineIdentity.h"
-#include "framework/core/TCipher.h"
 #include "game/shopfloor/CButtonObject.h"
 #include "game/shopfloor/CClientDock.h"
 #include "game/shopfloor/CCustomer.h"
@@ -30,19 +25,6 @@
 #include "game/shopfloor/CTutorialSystem.h"
 
 namespace tour {
-
-// The code that "--cheat" takes on this machine: its identity under the shipped settings' key.
-inline std::string CheatCodeForThisMachine() {
-    std::ifstream in(kShippedGameAssets / "settings.xml");
-    const std::string settings((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::smatch key;
-    if (!std::regex_search(settings, key, std::regex("<encryptionkey>([^<]+)</encryptionkey>"))) return "";
-    TCipher cipher(TString(key[1].str().c_str()));
-    const TString identity = GetMachineIdentity();
-    char code[128] = {};
-    if (cipher.Encrypt(identity.CStr(), int(identity.Length()) + 1, code, sizeof code, true) != 0) return "";
-    return code;
-}
 
 // An 800 x 600 picture of the back buffer (0xAARRGGBB words) as an opaque PNG file.
 inline bool SavePicture(const std::filesystem::path& file, const std::vector<uint32_t>& pixels) {

@@ -1,7 +1,7 @@
 // The tour of the shipped game, as a new player takes it: her name typed, the map, the opening
 // comic, the first day with its tutorial walked lesson by lesson, the results, the upgrade screen
-// with an upgrade bought, the second day's briefing and the day won with the play screen's win
-// key, then the menu's options, credits, help and hiscores (whose online table cannot be reached
+// with an upgrade bought, the second day's briefing and the day won, the rest of each day played
+// by the autopilot with the mouse, then the menu's options, credits, help and hiscores (whose online table cannot be reached
 // here and must say so), and the quit question answered yes. Every screen's picture is saved in
 // the build tree for review by eye; the log must tell of no missing content.
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "Autopilot.h"
 #include "GameDriver.h"
 #include "TourSteps.h"
 #include "game/app/CGameMain.h"
@@ -20,18 +21,19 @@
 namespace {
 
 constexpr const char* kMenu = "scripts/menustate.lua";
-constexpr uint32_t kWinKey = 0x77;      // F8: the play screen's debug key that wins the day
-constexpr uint32_t kTipsKey = 0x74;     // F5: the play screen's debug key that adds tips
 // Floor steps are 16 ms: one wait per step wastes no pass of the loop.
 constexpr uint32_t kTourStride = 16;
+// Two whole days are played: the run may last that long.
+constexpr uint32_t kTwoDaysPlayedMs = 900'000;
 
 class Tour {
 public:
     Tour() : game_(run_) {
-        run_.millisecondsPerWait = kTourStride;
-        run_.extraArguments.push_back("--cheat");
-        run_.extraArguments.push_back(tour::CheatCodeForThisMachine());
+        run_.timeLimit = kTwoDaysPlayedMs;
+        KeepStride();
     }
+    // The tour's own stride again, after the autopilot set its own.
+    void KeepStride() { run_.millisecondsPerWait = kTourStride; }
 
     // The picture on the screen now, kept under a name for the folder of pictures.
     void Shoot(const std::string& name) {
@@ -247,13 +249,22 @@ TEST(Tour, ANewPlayerPlaysTwoDaysAndVisitsEveryScreen) {
         .Then("the first day", [&] { return tour.Settled("PlayStateModalWindow"); },
               [&] { ASSERT_NE(tour::Tutorial(), nullptr) << "the first day has no tutorial"; });
     tour.WalkTheTutorial();
+    // The rest of each day is served by the autopilot until the day's results; its tips buy the
+    // upgrade after the first.
+    autopilot::Autopilot firstDay(run, game), secondDay(run, game);
+    for (autopilot::Autopilot* pilot : {&firstDay, &secondDay}) {
+        pilot->PlayFirstDayOnly(autopilot::Autopilot::FirstDay::kServe);
+        pilot->StopAt(autopilot::kResults);
+    }
+    const auto served = [&](autopilot::Autopilot& pilot) {
+        return [&] {
+            EXPECT_EQ(pilot.Failure(), "");
+            tour.KeepStride();
+        };
+    };
     tour.Then("the day after the tutorial", tour.Waited(GameDriver::kSettleTime),
-              [&] {
-                  tour.Shoot("day_1_after_tutorial");
-                  // The tips buy an upgrade later; the win key ends the day over its goal.
-                  game.Key(kTipsKey);
-                  game.Key(kWinKey);
-              })
+              [&] { tour.Shoot("day_1_after_tutorial"); })
+        .Then("the rest of the first day served", [&] { return firstDay.Tick(); }, served(firstDay))
         .Then("the first day counted", [&] { return tour.Settled("ResultsStateModalWindow") && GameDriver::Shown("successButton"); },
               [] {})
         .Then("the first day's results", tour.Waited(GameDriver::kSettleTime),
@@ -297,11 +308,8 @@ TEST(Tour, ANewPlayerPlaysTwoDaysAndVisitsEveryScreen) {
                   EXPECT_EQ(tour::Tutorial(), nullptr);
                   EXPECT_EQ(tour::Play()->GetLevel()->GetLevelIndex(), 1);
               })
-        .Then("the second day drawn", tour.Waited(GameDriver::kSettleTime),
-              [&] {
-                  tour.Shoot("day_2");
-                  game.Key(kWinKey);
-              })
+        .Then("the second day drawn", tour.Waited(GameDriver::kSettleTime), [&] { tour.Shoot("day_2"); })
+        .Then("the second day served", [&] { return secondDay.Tick(); }, served(secondDay))
         .Then("the second day counted",
               [&] { return tour.Settled("ResultsStateModalWindow") && GameDriver::Shown("successButton"); }, [] {})
         .Then("the second day's results", tour.Waited(GameDriver::kSettleTime),
