@@ -27,6 +27,7 @@ TEST(ModeRoundTrip, HiscoresInAnotherModeThenStartOverKeepsTheStoryUpgrade) {
     run.timeLimit = 240'000;
     GameDriver game(run);
     StoryRoundSteps steps(run, game);
+    steps.WithDebugKeys();
     game.scenario
         .Then(
             "the menu", [&] { return game.Settled(kMenu); }, [&] { EXPECT_TRUE(run.Click("endless")); })

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -35,6 +36,8 @@ inline constexpr const char* kUpgradePopup = "UpgradePopupModalWindow";
 inline constexpr uint32_t kEscape = 0x1B;
 inline constexpr const char* kNote = "ok_dialog";
 inline constexpr const char* kQuitQuestion = "yesno";
+// The game steps its days every 16 ms: a wait of the pump that long makes one step.
+inline constexpr uint32_t kStepStride = 16;
 
 // The debug keys, as the virtual-key codes their bytes are read as: the play screen's win key
 // ('w', F8) and lose key ('l'), and the upgrade screen's money key ('t', F5).
@@ -118,7 +121,9 @@ inline bool Shown(const char* name) {
 // shot of it.
 class StoryRoundSteps {
 public:
-    StoryRoundSteps(GameRun& run, GameDriver& game) : run_(run), game_(game) { run_.extraArguments = CheatArguments(); }
+    StoryRoundSteps(GameRun& run, GameDriver& game) : run_(run), game_(game) {}
+    // The play screen's and the upgrade screen's debug keys, for a round that ends its days with them.
+    void WithDebugKeys() { run_.extraArguments = CheatArguments(); }
 
     void PressKey(uint32_t key) {
         for (platform::NativeEventType type : {platform::NativeEventType::KeyDown, platform::NativeEventType::KeyUp}) {
@@ -185,6 +190,37 @@ public:
                 game_.TakeShot();
                 PressKey(key);
             });
+    }
+
+    // The day under way, then played by `play`, which is asked at every wait until it says the
+    // day's results are up.
+    void DayPlayed(const char* step, std::function<bool()> play) {
+        game_.scenario
+            .Then(
+                step, [this] { return game_.Settled(kPlay); }, [this] { game_.TakeShot(); })
+            .Then(std::string(step) + " played", std::move(play), [] {});
+    }
+
+    // The day under way, then left alone until its clock runs out: nobody is served, the
+    // customers walk out, and the shop closes once the floor is empty. Nothing is drawn
+    // meanwhile, and the clock moves one game step per wait of the pump. `atItsEnd` looks at the
+    // floor as the results come.
+    void DayLeftUnserved(const char* step, std::function<void()> atItsEnd = [] {}) {
+        game_.scenario
+            .Then(
+                step, [this] { return game_.Settled(kPlay); },
+                [this] {
+                    game_.TakeShot();
+                    TWindowManager::GetInstance()->SetDrawingSuspended(true);
+                    run_.millisecondsPerWait = kStepStride;
+                })
+            .Then(
+                std::string(step) + ": its clock run out", [] { return GameRun::TopName() == kResults; },
+                [this, atItsEnd = std::move(atItsEnd)] {
+                    TWindowManager::GetInstance()->SetDrawingSuspended(false);
+                    run_.millisecondsPerWait = GameRun::kMillisecondsPerWait;
+                    atItsEnd();
+                });
     }
 
     // The results counted up line by line over the paused day, until the buttons for the outcome

@@ -22,8 +22,6 @@ constexpr int kShoesPrice = 100;
 constexpr int kMoneyKeyAmount = 100;
 // The second day of the first shop: its clock and its goal.
 constexpr uint32_t kSecondDayMs = 160'000;
-// The game steps its days every 16 ms: a wait of the pump that long makes one step.
-constexpr uint32_t kStepStride = 16;
 
 std::string MoneyShown() { return GameDriver::TextOf("tips"); }
 
@@ -62,33 +60,19 @@ void BuyShoes(GameRun& run, GameDriver& game, StoryRoundSteps& steps) {
             });
 }
 
-// The second day left alone until its clock runs out: nobody is served, the customers walk out,
-// and the shop closes once the floor is empty. Nothing is drawn meanwhile, and the clock moves one
-// game step per wait of the pump.
-void DayLostByItsClock(GameRun& run, GameDriver& game) {
-    game.scenario
-        .Then(
-            "the second day", [&] { return game.Settled(kPlay); },
-            [&] {
-                game.TakeShot();
-                TWindowManager::GetInstance()->SetDrawingSuspended(true);
-                run.millisecondsPerWait = kStepStride;
-            })
-        .Then(
-            "the second day's clock run out", [&] { return GameRun::TopName() == kResults; },
-            [&] {
-                TWindowManager::GetInstance()->SetDrawingSuspended(false);
-                run.millisecondsPerWait = GameRun::kMillisecondsPerWait;
-                const CPlayState* play = CPlayState::GetInstance();
-                ASSERT_NE(play, nullptr);
-                EXPECT_GE(play->GetFloorTime(), kSecondDayMs) << "the day ended by its clock";
-                EXPECT_EQ(play->GetLevel()->GetMoney(), 0);
-                const auto metrics = CMetrics::GetInstance();
-                ASSERT_NE(metrics, nullptr);
-                EXPECT_GT(metrics->GetCounter(kMetricsCustomers), 0) << "customers came";
-                EXPECT_EQ(metrics->GetCounter(kMetricsCustomersWalkedOut), metrics->GetCounter(kMetricsCustomers))
-                    << "every one of them walked out";
-            });
+// The second day left alone until its clock runs out, with nobody served.
+void DayLostByItsClock(StoryRoundSteps& steps) {
+    steps.DayLeftUnserved("the second day", [] {
+        const CPlayState* play = CPlayState::GetInstance();
+        ASSERT_NE(play, nullptr);
+        EXPECT_GE(play->GetFloorTime(), kSecondDayMs) << "the day ended by its clock";
+        EXPECT_EQ(play->GetLevel()->GetMoney(), 0);
+        const auto metrics = CMetrics::GetInstance();
+        ASSERT_NE(metrics, nullptr);
+        EXPECT_GT(metrics->GetCounter(kMetricsCustomers), 0) << "customers came";
+        EXPECT_EQ(metrics->GetCounter(kMetricsCustomersWalkedOut), metrics->GetCounter(kMetricsCustomers))
+            << "every one of them walked out";
+    });
 }
 
 TEST(UpgradeRound, FirstDayWonUpgradeBoughtSecondDayLostByTheClockAndTheMap) {
@@ -96,13 +80,14 @@ TEST(UpgradeRound, FirstDayWonUpgradeBoughtSecondDayLostByTheClockAndTheMap) {
     run.timeLimit = 300'000;
     GameDriver game(run);
     StoryRoundSteps steps(run, game);
+    steps.WithDebugKeys();
     steps.IntoFirstDay();
     steps.DayEndedWithKey("the first day", kWinKey);
     steps.ResultsCounted(true, "successButton");
     steps.UpgradeScreenWithNote();
     BuyShoes(run, game, steps);
     steps.IntroClosed("the second day's intro", "intro_1_2_marlo", kSecondGoal);
-    DayLostByItsClock(run, game);
+    DayLostByItsClock(steps);
     steps.ResultsCounted(false, "storymodeMapButton");
     steps.MapToMenuAndQuit();
 
