@@ -15,8 +15,12 @@ GAME := build/release/bin/boutique
 run: game
 	$(GAME)
 
+# A failed test runs once more on its own at the end, so that its output closes the log, and a
+# failure that only shows under load can be told from one that always shows. The run fails either way.
 test: debug
-	cd build/debug && ctest --output-on-failure --timeout 600 -j$(JOBS)
+	cd build/debug && { ctest --output-on-failure --timeout 600 -j$(JOBS) || \
+		{ echo "=== the failed tests once more, one at a time ==="; \
+		  ctest --rerun-failed --output-on-failure --timeout 600; exit 1; }; }
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do \
