@@ -5,8 +5,11 @@
 local plate = { "ui/button_normal", "ui/button_pressed", "ui/button_hover" }
 local ink = { 0.23, 0.16, 0.25, 1.0 }
 
+-- A button's plate: the normal plate at 0.7, wide enough for the longest title on one line.
+local plateScale, plateW, plateH = 0.7, 140, 39
+
 local function Caption(label, size)
-    return Text{ name = "label", label = label, x = 0, y = 0, w = 100, h = 28,
+    return Text{ name = "label", label = label, x = 0, y = 0, w = plateW, h = plateH,
                  font = { "fonts/ui_font.mvec", size, ink }, flags = kHAlignCenter + kVAlignCenter }
 end
 
@@ -16,13 +19,13 @@ local function TitleOf(key)
     return "upgrade_title_" .. label
 end
 
--- The buttons of the upgrades for sale, a row of seven per line, in the order of their groups.
+-- The buttons of the upgrades for sale, five to a row, in the order of their groups.
 local keys = { "1.0", "1.1", "2.0", "2.1", "3.0", "3.1", "4.0",
                "4.1", "5.0", "6.0", "7.0", "9.0", "9.1", "10.0",
                "10.1", "11.0", "11.1", "12.0", "13.0", "13.1" }
 
 local function UpgradeButton(key, row, column)
-    return Button{ name = key, x = 30 + column * 108, y = 420 + row * 36, scale = 0.5, graphics = plate,
+    return Button{ name = key, x = 26 + column * 152, y = 340 + row * 46, scale = plateScale, graphics = plate,
                    sound = "audio/sfx/button_click", rolloversound = "audio/sfx/button_rollover",
                    command = function() UpgradeClicked(key) end,
                    Caption(TitleOf(key), 12) }
@@ -50,8 +53,8 @@ local screen = {
           font = { "fonts/ui_font.mvec", 30, { 1.0, 0.92, 0.6, 1.0 } }, flags = kHAlignCenter + kVAlignCenter },
     Text{ name = "tips", label = "", x = 520, y = 60, w = 260, h = 34,
           font = { "fonts/ui_font.mvec", 22, { 1.0, 0.92, 0.6, 1.0 } }, flags = kHAlignRight + kVAlignCenter },
-    -- The third treat counter, shown while it is still to buy; above the last upgrade buttons' row.
-    Bitmap{ name = "9.2", image = "upgrades/treats_mk3_shop1", alpha = true, x = 700, y = 320 },
+    -- The third treat counter, shown while it is still to buy; above the upgrade buttons.
+    Bitmap{ name = "9.2", image = "upgrades/treats_mk3_shop1", alpha = true, x = 690, y = 236 },
     -- Marks the accessory stand's place; hidden until the stand is offered.
     Window{ name = "accessory_stand", x = 640, y = 250, w = 120, h = 60 },
     Window{ name = "upgrade_dialog", x = 200, y = 150, w = 400, h = 300 },
@@ -68,7 +71,7 @@ local row, column = 0, 0
 for _, key in ipairs(keys) do
     table.insert(screen, UpgradeButton(key, row, column))
     column = column + 1
-    if column == 7 then
+    if column == 5 then
         row, column = row + 1, 0
     end
 end
