@@ -26,18 +26,9 @@
 
 namespace {
 
-using story_round::kComic;
-using story_round::kIntro;
-using story_round::kMap;
-using story_round::kMenu;
-using story_round::kNote;
-using story_round::kPlay;
-using story_round::kQuitQuestion;
-using story_round::kResults;
-using story_round::kUpgradePopup;
-using story_round::kUpgrades;
+// The screens' names and the pause key.
+using namespace story_round;
 
-constexpr uint32_t kEscape = 0x1B;
 // Long enough for an endless day left to itself to end: its customers leave unserved until the
 // stars are gone.
 constexpr uint32_t kUnservedDayMs = 600'000;
