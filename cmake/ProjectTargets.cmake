@@ -18,10 +18,15 @@ function(add_existing_subdirectories dir)
 endfunction()
 
 # Environment every test runs in: headless video and audio, sanitizers that fail loudly.
+# intercept_tls_get_addr=0: this toolchain's leak checker guesses where a library's thread-local
+# block starts from the 16 bytes before it, and on today's C library that guess reads the
+# allocator's own header whenever the block lands 16 bytes past a page: the checker then scans a
+# wild range and crashes at exit, on some machines and not others. Without the guess the blocks
+# are still scanned, as heap blocks reached from each thread's own table.
 set(PROJECT_TEST_ENVIRONMENT
   "SDL_VIDEODRIVER=offscreen"
   "SDL_AUDIODRIVER=dummy"
-  "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1"
+  "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=1:intercept_tls_get_addr=0"
   "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
   "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 
