@@ -23,8 +23,8 @@ if [ ! -d "$seeds" ]; then
 fi
 
 # Sanitizer reports end the run, so every finding is one saved input; known leaks of the system
-# libraries are left out as in the tests.
-export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1"
+# libraries are left out, and thread-local blocks are found, as in the tests.
+export ASAN_OPTIONS="abort_on_error=1:detect_leaks=1:intercept_tls_get_addr=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$source_dir/tests/lsan.supp:print_suppressions=0"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
