@@ -3,13 +3,15 @@
 // follow the C library's thread-local blocks itself, takes the 16 bytes before such a block for a
 // header naming the block's bounds; they are the allocator's own header, and the check then scans
 // a wild range and crashes after every test passed. This program places the block there; a
-// crash shows as this test program failing at exit.
+// crash shows as this test program failing at exit. The block also holds the only pointer to a
+// heap block: the check must still follow it and report no leak.
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -40,10 +42,16 @@ TEST(LeakCheckAtExit, ALoadedLibrarysThreadLocalBlockSixteenBytesPastAPage) {
         placed = (last + step) % kPage == kPastThePage;
     }
     ASSERT_TRUE(placed);
-    const auto block = reinterpret_cast<std::uintptr_t>(touch());
-    EXPECT_EQ(block % kPage, kPastThePage) << "the block did not land where the fault shows";
+    char* block = touch();
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % kPage, kPastThePage)
+        << "the block did not land where the fault shows";
     for (void* p : taken) std::free(p);
-    // The library stays loaded: its block must still be there when the leak check runs at exit.
+
+    // Held only from the thread-local block; the library stays loaded, so it is still held when
+    // the leak check runs at exit.
+    void* heldThere = std::malloc(100);
+    std::memcpy(block, &heldThere, sizeof heldThere);
+    heldThere = nullptr;
 #endif
 }
 

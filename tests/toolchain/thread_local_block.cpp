@@ -1,6 +1,6 @@
 // A loaded library's thread-local block: 40 bytes, reached only through the thread's table.
 namespace {
-__thread char block[40];
+alignas(void*) __thread char block[40];
 }
 
 extern "C" char* TouchThreadLocalBlock() {
