@@ -148,6 +148,20 @@ std::vector<std::uint8_t> TallDialog() {
     return Encode(canvas, true);
 }
 
+// The board the upgrade screen's buttons stand on, below the shop's wall: a cream panel with a
+// stitched seam (from 12 to 772 across), as the dialogs have, wide enough for five buttons of
+// 140 px to a row and four rows, with the way on beneath them.
+std::vector<std::uint8_t> UpgradePanel() {
+    Canvas canvas(788, 276, Edges::Smooth);
+    canvas.RoundedRect(8, 10, 778, 264, 22);
+    canvas.Fill(Paint::Ink, 0.25);
+    canvas.RoundedRect(3, 3, 778, 264, 22);
+    canvas.FillAndOutline(Paint::Cream);
+    canvas.RoundedRect(12, 12, 760, 246, 14);
+    canvas.Line(Paint::Sand, 2, 6);
+    return Encode(canvas, true);
+}
+
 // The frame laid over the floor preview's corner of floor.
 std::vector<std::uint8_t> FloorFrame() {
     Canvas canvas(150, 150, Edges::Smooth);
@@ -220,6 +234,7 @@ std::vector<Picture> ShellScreenPictures() {
     return {
         {"backgrounds/tall_dialog.png", TallDialog},
         {"upgrades/floor_frame.png", FloorFrame},
+        {"upgrades/panel.png", UpgradePanel},
         {"backgrounds/newyork.png", Wall<0>},
         {"backgrounds/hollywood.png", Wall<1>},
         {"backgrounds/london.png", Wall<2>},
