@@ -325,7 +325,10 @@ void CCustomer::AngryExit() {
     if (leavePenalty_ != 0) {
         if (floor) floor->AddMoney(leavePenalty_);
         const int64_t shown = -int64_t(leavePenalty_);
-        ShowLossText(TString::Format("-$%lld", static_cast<long long>(shown)), position, false, kLossRed, kLossShadow);
+        // It sinks onto the top of her picture: its whole path lies over the open floor above her,
+        // never over the dock she leaves, where its fading letters would read as lying behind it.
+        const TVec2 start = position - TVec2(0.0f, size.y / 2.0f + LossTextDrift());
+        ShowLossText(TString::Format("-$%lld", static_cast<long long>(shown)), start, false, kLossRed, kLossShadow);
     }
     if (floor) {
         Velox::CParticleData poof;

@@ -1,8 +1,11 @@
 #include "game/shopfloor/FloatingText.h"
 
+#include <algorithm>
+
 #include "engine/CEffectManager.h"
 #include "engine/CSoundTable.h"
 #include "engine/FloatToInt.h"
+#include "framework/graphics/TTexture.h"
 #include "game/shopfloor/CPlayState.h"
 
 namespace {
@@ -14,6 +17,21 @@ constexpr FloatingTextStyle kLossStyle{2, 36, 0, 2000, 0};
 constexpr float kLossDrift = 0.4f;
 
 const TColor kBlack(0.0f, 0.0f, 0.0f, 1.0f);
+
+constexpr float kScreenWidth = 800.0f;
+constexpr float kScreenHeight = 600.0f;
+// An effect's life counter goes down by this much a step.
+constexpr int kCountPerStep = 10;
+// Floating texts grow to their full size and no further.
+constexpr float kFullScale = 1.0f;
+
+// The middle along one axis that keeps [middle - half, middle + half], moved `travel`, inside
+// [0, length].
+float KeptInside(float middle, float half, float travel, float length) {
+    const float low = std::min(0.0f, travel) - half, high = std::max(0.0f, travel) + half;
+    if (high - low > length) return (length - travel) / 2.0f;
+    return std::clamp(middle, -low, length - high);
+}
 
 class DefaultOutput : public CFloatingTextOutput {
 public:
@@ -31,8 +49,16 @@ public:
         desc.counter = text.style.counterStart;
         desc.preset = text.style.preset;
         desc.data = {Velox::CEffectDesc::Word(text.motion.x), Velox::CEffectDesc::Word(text.motion.y)};
-        play->effects->AddTextEffect(text.text, FloatingText::kFont, text.textColor, text.outlineColor,
-                                     text.style.outlineSize, text.style.fontSize, FloatingText::kTextMode, desc);
+        Velox::CEffect* effect =
+            play->effects->AddTextEffect(text.text, FloatingText::kFont, text.textColor, text.outlineColor,
+                                         text.style.outlineSize, text.style.fontSize, FloatingText::kTextMode, desc);
+        if (!effect || !effect->drawable) return;
+        const TVec2 size(float(effect->drawable->GetWidth()) * kFullScale,
+                         float(effect->drawable->GetHeight()) * kFullScale);
+        const TVec2 middle =
+            KeptOnScreen({effect->x, effect->y}, size, text.motion, text.style.counterStart / kCountPerStep);
+        effect->x = middle.x;
+        effect->y = middle.y;
     }
 };
 
@@ -62,6 +88,12 @@ void Show(const TString& text, TVec2 position, TColor textColor, TColor outlineC
 
 }  // namespace
 
+TVec2 KeptOnScreen(TVec2 middle, TVec2 size, TVec2 motion, int steps) {
+    const float count = float(std::max(steps, 0));
+    return {KeptInside(middle.x, size.x / 2.0f, motion.x * count, kScreenWidth),
+            KeptInside(middle.y, size.y / 2.0f, motion.y * count, kScreenHeight)};
+}
+
 void SetFloatingTextOutput(CFloatingTextOutput* output) { InstalledOutput() = output; }
 
 void PlayFloorSound(const TString& name) { Output().PlaySound(name); }
@@ -78,6 +110,8 @@ void ShowBigText(const TString& text, TVec2 position, TColor textColor, TColor o
 void ShowMediumText(const TString& text, TVec2 position, TColor textColor, TColor outlineColor) {
     Show(text, position, textColor, outlineColor, kMediumStyle, {});
 }
+
+float LossTextDrift() { return kLossDrift * float(kLossStyle.counterStart / kCountPerStep); }
 
 void ShowLossText(const TString& text, TVec2 position, bool rising, TColor textColor, TColor outlineColor) {
     Show(text, position, textColor, outlineColor, kLossStyle, {0.0f, rising ? -kLossDrift : kLossDrift});

@@ -37,6 +37,11 @@ struct FloatingText {
     TVec2 motion;
 };
 
+// Where a floating text of that size is shown so that it stays wholly on the 800 x 600 screen for
+// its life, moving `motion` a step for `steps` steps: the asked middle, moved in as little as it
+// takes (a text wider or taller than the screen is centred on it).
+TVec2 KeptOnScreen(TVec2 middle, TVec2 size, TVec2 motion, int steps);
+
 // Where floating texts and their sounds go. The default plays sounds through the sound table and
 // hands texts to the play screen's effects once the engine draws text effects; tests install a
 // recorder.
@@ -59,6 +64,8 @@ inline constexpr const char* kChainBonusSound = "audio/sfx/chainbonus_sfx.ogg";
 void ShowBonusText(const TString& text, TVec2 position, TColor textColor, TColor outlineColor);
 void ShowBigText(const TString& text, TVec2 position, TColor textColor, TColor outlineColor);
 void ShowMediumText(const TString& text, TVec2 position, TColor textColor, TColor outlineColor);
+// How far a loss text drifts, up or down, over its life.
+float LossTextDrift();
 // Fades in where it is shown and drifts up (rising) or down.
 void ShowLossText(const TString& text, TVec2 position, bool rising, TColor textColor, TColor outlineColor);
 // The chain bonus sound, then the text through ShowBonusText in the tier's colours (its sound

@@ -186,6 +186,7 @@ TEST_F(CustomerTest, EachMoodRunsItsOwnFunctionWithItsCount) {
 
 TEST_F(CustomerTest, AnAngryExitHappensOnceEvenWhileATipIsInTheAir) {
     CCustomer* customer = AddCustomer(5);
+    customer->size = TVec2(40.0f, 100.0f);
     level->GetDefinition().fashionTips[0].asset = "tips/small";
     Step();
     Step(StepsToHeartLoss(*customer) - 1);
@@ -199,6 +200,8 @@ TEST_F(CustomerTest, AnAngryExitHappensOnceEvenWhileATipIsInTheAir) {
     ASSERT_EQ(texts.texts.size(), 1u);
     EXPECT_EQ(Text(texts.texts[0]), "-$50");
     EXPECT_EQ(texts.texts[0].motion, TVec2(0.0f, 0.4f)) << "sinking";
+    EXPECT_EQ(texts.texts[0].x, int(customer->position.x));
+    EXPECT_EQ(texts.texts[0].y, int(customer->position.y) - 50 - 80) << "sinking 80 px onto the top of her picture";
     EXPECT_NE(customer->GetState(), CCustomer::kGone) << "the tip still flies";
     Step(100);
     EXPECT_EQ(customer->GetState(), CCustomer::kGone);

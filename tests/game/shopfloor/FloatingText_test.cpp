@@ -77,6 +77,30 @@ TEST(FloatingText, LossTextsFadeInAndDriftByTheirFlag) {
     EXPECT_EQ(output.events.size(), 2u) << "loss texts play no sound";
 }
 
+// A text stays wholly on the screen for its whole life: moved in only as far as its path needs.
+TEST(FloatingText, ATextIsKeptOnTheScreenAllAlongItsPath) {
+    const TVec2 loss(60.0f, 40.0f);
+    const struct {
+        const char* where;
+        TVec2 middle, size, motion;
+        int steps;
+        TVec2 shown;
+    } cases[] = {
+        {"in the middle", {400.0f, 300.0f}, loss, {0.0f, 0.4f}, 200, {400.0f, 300.0f}},
+        {"sinking at the bottom", {760.0f, 560.0f}, loss, {0.0f, 0.4f}, 200, {760.0f, 500.0f}},
+        {"rising at the top", {400.0f, 30.0f}, loss, {0.0f, -0.4f}, 200, {400.0f, 100.0f}},
+        {"at the left edge", {10.0f, 300.0f}, loss, {}, 270, {30.0f, 300.0f}},
+        {"past the right edge", {820.0f, 300.0f}, loss, {}, 270, {770.0f, 300.0f}},
+        {"wider than the screen", {100.0f, 300.0f}, {900.0f, 40.0f}, {}, 270, {400.0f, 300.0f}},
+        {"a life of no steps", {790.0f, 300.0f}, loss, {0.0f, 0.4f}, 0, {770.0f, 300.0f}},
+    };
+    for (const auto& c : cases) {
+        const TVec2 shown = KeptOnScreen(c.middle, c.size, c.motion, c.steps);
+        EXPECT_NEAR(shown.x, c.shown.x, 0.01f) << c.where;
+        EXPECT_NEAR(shown.y, c.shown.y, 0.01f) << c.where;
+    }
+}
+
 TEST(FloatingText, ChainBonusTiersPickTheirColoursAndPlayTheSoundTwice) {
     struct TierCase {
         int tier;
