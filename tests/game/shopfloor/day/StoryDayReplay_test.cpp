@@ -18,38 +18,22 @@ protected:
 // The level sends Rosa, Rosa, Gala, Verde, Bleu, Rosa, ... (red, red, blue, green, blue, red).
 const DayScript kStoryDay = {
     // Rosa at the first dock is served her wish from the machines.
-    DragToDock(0, 0),
-    ServeWish(0),
-    Checkout(0),
-    ClickTips(),
+    DragToDock(0, 0), ServeWish(0), Checkout(0), ClickTips(),
     // The second Rosa sits at the same dock: a red chain. Gala sits beside her and is served two
     // teal dresses; paying, she cheers the others up.
-    DragToDock(0, 0),
-    DragToDock(0, 1),
-    ServeWish(1),
-    Checkout(1),
-    // Verde at the third dock.
-    DragToDock(0, 2),
+    DragToDock(0, 0), DragToDock(0, 1), ServeWish(1), Checkout(1),
+    // Verde at the third dock asks for an accessory: the hat from the stand; then a treat from the
+    // counter.
+    DragToDock(0, 2), OnDock(DayOrder::kClickAccessory, DayOrder::kAsksForAccessory, 2), GiveToCustomer(2),
+    ClickNamed("@treats", DayOrder::kTreatsReady), GiveToCustomer(2),
     // Rosa's wish is made twice: the first goes on the mannequin, the second to her, paid double.
-    MakeWish(0),
-    ClickNamed("@mannequin"),
-    ServeWish(0),
-    Checkout(0),
-    // Verde asks for an accessory: the hat from the stand; then a treat from the counter.
-    OnDock(DayOrder::kClickAccessory, DayOrder::kAsksForAccessory, 2),
-    GiveToCustomer(2),
-    ClickNamed("@treats", DayOrder::kTreatsReady),
-    GiveToCustomer(2),
-    // Verde's wish waits on the rack until she is given it.
-    MakeWish(2),
-    ClickNamed("Rack"),
-    ClickPlace(DayOrder::kClickHanger, 0),
-    GiveToCustomer(2),
-    Checkout(2),
-    ClickTips(),
+    MakeWish(0), ClickNamed("@mannequin"), ServeWish(0), Checkout(0),
+    // Verde has waited long: another treat cheers her up. Her wish waits on the rack until she is
+    // given it.
+    ClickNamed("@treats", DayOrder::kTreatsReady), GiveToCustomer(2), MakeWish(2), ClickNamed("Rack"),
+    ClickPlace(DayOrder::kClickHanger, 0), GiveToCustomer(2), Checkout(2), ClickTips(),
     // The mannequin's dress comes off and goes into the bin.
-    ClickNamed("@mannequin"),
-    ClickNamed("RecyclingBin"),
+    ClickNamed("@mannequin"), ClickNamed("RecyclingBin"),
     // Nobody else is served: the queue walks out until the day ends.
 };
 constexpr int kStoryDaySteps = 14000;
