@@ -17,7 +17,7 @@ return function()
     -- this session is not kept, and why, before anything is played.
     local note = GetSavingNote()
     if note ~= "" then
-        DisplayDialog{ "scripts/ok.lua", title = "nosave_title", body = "#" .. EscapeMarkup(note) }
+        DisplayDialog{ "scripts/ok.lua", title = "nosave_title", body = "#" .. note }
     end
     -- Someone must be playing: the name dialog stays until there is a player.
     while GetNumUsers() == 0 do

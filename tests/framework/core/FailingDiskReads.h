@@ -1,10 +1,11 @@
-// A disk that refuses one file, for what tests running as root cannot make the system do: opening
-// the file fails with a given error (EACCES, a file of another user), or reading it does (EIO, a
+// A disk that refuses some files, for what tests running as root cannot make the system do: opening
+// such a file fails with a given error (EACCES, a file of another user), or reading it does (EIO, a
 // failing disk). Every other file is read as usual. Installed while it lives.
 #pragma once
 
 #include <cerrno>
 #include <string>
+#include <vector>
 
 #include "framework/core/WholeFileRead.h"
 
@@ -12,8 +13,9 @@ class FailingDiskReads : public DiskReads {
 public:
     enum class Step { kOpen, kRead };
 
-    // The file is the one whose path ends in `name` ("/prefs.dat").
-    FailingDiskReads(std::string name, Step step, int error) : name_(std::move(name)), step_(step), error_(error) {
+    // The files are those whose path ends in one of `names` ("/prefs.dat").
+    FailingDiskReads(std::vector<std::string> names, Step step, int error)
+        : names_(std::move(names)), step_(step), error_(error) {
         UseDiskReads(this);
     }
     ~FailingDiskReads() override { UseDiskReads(nullptr); }
@@ -44,10 +46,13 @@ public:
 private:
     bool Matches(const char* path) const {
         const std::string text = path;
-        return text.size() >= name_.size() && text.compare(text.size() - name_.size(), name_.size(), name_) == 0;
+        for (const std::string& name : names_)
+            if (text.size() >= name.size() && text.compare(text.size() - name.size(), name.size(), name) == 0)
+                return true;
+        return false;
     }
 
-    std::string name_;
+    std::vector<std::string> names_;
     Step step_;
     int error_;
     int failing_ = -1;

@@ -532,7 +532,7 @@ TEST_F(PrefsTest, AFileThatCannotBeTakenIsNeverWrittenOver) {
         InitDebugLog(files_.Path("log").c_str());
         {
             std::optional<FailingDiskReads> disk;
-            if (c.failing) disk.emplace("/prefs.dat", *c.failing, c.error);
+            if (c.failing) disk.emplace(std::vector<std::string>{"/prefs.dat"}, *c.failing, c.error);
             TPrefs prefs(true);
             EXPECT_EQ(prefs.GetRefusal().cause, c.cause);
             EXPECT_EQ(prefs.GetRefusal().error, c.error);

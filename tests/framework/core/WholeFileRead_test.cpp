@@ -88,7 +88,7 @@ TEST(WholeFileRead, TheSystemsRefusalIsKeptWithItsReason) {
         ScratchFileSystem files;
         files.Write("user/data.bin", "saved bytes");
         files.Write("user/other.bin", "other bytes");
-        const FailingDiskReads disk("/data.bin", c.step, c.error);
+        const FailingDiskReads disk({"/data.bin"}, c.step, c.error);
         const WholeFile file = ReadWholeFile("user:data.bin", kCap);
         EXPECT_EQ(file.outcome, WholeFile::Outcome::kUnreadable);
         EXPECT_EQ(file.error, c.error);

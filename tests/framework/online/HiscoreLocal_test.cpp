@@ -135,7 +135,7 @@ TEST_F(HiscoreLocalTest, AScoreFileThatCannotBeTakenIsNeverWrittenOver) {
         TSettingsMap::Set("encryptionkey", c.key);
         {
             std::optional<FailingDiskReads> disk;
-            if (c.failing) disk.emplace("/hiscore.dat", *c.failing, c.error);
+            if (c.failing) disk.emplace(std::vector<std::string>{"/hiscore.dat"}, *c.failing, c.error);
             auto service = MakeService();
             EXPECT_EQ(service->GetRefusal().cause, c.cause);
             service->AddLocalScore(700, false, nullptr, nullptr);
