@@ -84,6 +84,8 @@ struct Unreadable {
     const char* logged;
 };
 
+void PrintTo(const Unreadable& c, std::ostream* out) { *out << c.label; }
+
 const Unreadable kCases[] = {
     {"Directory",
      "prefs.dat",
