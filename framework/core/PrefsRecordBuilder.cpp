@@ -66,6 +66,10 @@ void RecordBuilder::Start(std::size_t index) {
     if (users.size() < index + 1) users.resize(index + 1);
     places_.erase(index);
     record_ = index;
+    ForgetRecordState();
+}
+
+void RecordBuilder::ForgetRecordState() {
     lastKey_.reset();
     pending_.clear();
     lostSinceUser_ = false;
@@ -92,16 +96,11 @@ void RecordBuilder::EndRun() {
         lastKey_.reset();
         Fill(*record_, group);
     }
-    pending_.clear();
     while (!users.empty() && places_.count(users.size() - 1) && users.back().empty()) users.pop_back();
     places_.clear();
     run_.reset();
     record_.reset();
-    lastKey_.reset();
-    lostSinceUser_ = false;
-    lostUsers_ = 0;
-    afterLoss_ = false;
-    dropping_ = false;
+    ForgetRecordState();
 }
 
 void RecordBuilder::AddUser(const Step& step) {

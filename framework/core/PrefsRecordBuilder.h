@@ -60,6 +60,8 @@ private:
     bool HoldsPlayerKey(const Group& group) const;
     // Starts the record at `index`, keeping places for any before it that were lost.
     void Start(std::size_t index);
+    // What was known of the record read last: its last key, its pending pairs, the losses since.
+    void ForgetRecordState();
 
     const std::vector<TString>& playerKeys_;
     DamageNotes& notes_;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "FailingDiskReads.h"
+#include "FileSnapshot.h"
 #include "FileTestSupport.h"
 #include "PackBuilder.h"
 #include "PrefsChunkList.h"
@@ -526,9 +527,8 @@ TEST_F(PrefsTest, AFileThatCannotBeTakenIsNeverWrittenOver) {
         SCOPED_TRACE(c.label);
         std::filesystem::remove_all(path);
         c.make();
-        struct stat before {};
-        ASSERT_EQ(lstat(path.c_str(), &before), 0);
-        const std::string bytes = S_ISREG(before.st_mode) && before.st_size < 4096 ? PrefsFile() : "";
+        const FileSnapshot before = FileSnapshot::Of(path);
+        ASSERT_TRUE(before.Exists());
         InitDebugLog(files_.Path("log").c_str());
         {
             std::optional<FailingDiskReads> disk;
@@ -542,14 +542,7 @@ TEST_F(PrefsTest, AFileThatCannotBeTakenIsNeverWrittenOver) {
             EXPECT_TRUE(prefs.SetString("name", "Zoe", 1, true));
             EXPECT_EQ(prefs.GetUserCount(), 2) << "the session goes on in memory";
         }
-        struct stat after {};
-        ASSERT_EQ(lstat(path.c_str(), &after), 0);
-        EXPECT_EQ(after.st_ino, before.st_ino) << "replaced";
-        EXPECT_EQ(after.st_mode, before.st_mode);
-        EXPECT_EQ(after.st_size, before.st_size);
-        if (!bytes.empty()) {
-            EXPECT_EQ(PrefsFile(), bytes);
-        }
+        EXPECT_EQ(FileSnapshot::Of(path), before);
         EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
         EXPECT_FALSE(std::filesystem::exists(path + ".damaged"));
         const std::string line = "user:prefs.dat (" + path + ") " + c.why +

@@ -11,6 +11,7 @@
 
 #include "HiscoreTestSupport.h"
 #include "tests/framework/core/FailingDiskReads.h"
+#include "tests/framework/core/FileSnapshot.h"
 
 namespace {
 
@@ -128,9 +129,8 @@ TEST_F(HiscoreLocalTest, AScoreFileThatCannotBeTakenIsNeverWrittenOver) {
         SCOPED_TRACE(c.label);
         std::filesystem::remove_all(path);
         c.make();
-        struct stat before {};
-        ASSERT_EQ(lstat(path.c_str(), &before), 0);
-        const std::string bytes = S_ISREG(before.st_mode) ? files_.Read("user/hiscore.dat") : "";
+        const FileSnapshot before = FileSnapshot::Of(path);
+        ASSERT_TRUE(before.Exists());
         InitDebugLog(files_.Path("log").c_str());
         TSettingsMap::Set("encryptionkey", c.key);
         {
@@ -142,11 +142,7 @@ TEST_F(HiscoreLocalTest, AScoreFileThatCannotBeTakenIsNeverWrittenOver) {
             EXPECT_EQ(service->GetNumScores(1), 1) << "kept in memory";
         }
         TSettingsMap::Set("encryptionkey", kHiscoreKeyText);
-        struct stat after {};
-        ASSERT_EQ(lstat(path.c_str(), &after), 0);
-        EXPECT_EQ(after.st_ino, before.st_ino) << "replaced";
-        EXPECT_EQ(after.st_mode, before.st_mode);
-        EXPECT_EQ(S_ISREG(after.st_mode) ? files_.Read("user/hiscore.dat") : "", bytes);
+        EXPECT_EQ(FileSnapshot::Of(path), before);
         EXPECT_FALSE(std::filesystem::exists(path + ".damaged"));
         const std::string log = Log();
         EXPECT_NE(log.find(std::string("HiScores: user:hiscore.dat") +

@@ -9,7 +9,6 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <iostream>
 #include <optional>
@@ -23,40 +22,13 @@
 #include "game/app/CGameMain.h"
 #include "game/shell/CGameSettings.h"
 #include "tests/framework/core/FailingDiskReads.h"
+#include "tests/framework/core/FileSnapshot.h"
 
 namespace {
 
 constexpr const char* kMenu = "scripts/menustate.lua";
 
 std::string UserFile(const char* name) { return std::string(GetUserFolder().CStr()) + "/" + name; }
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// What stands where the file was, to tell whether it was touched: the same node with the same size
-// and, for a small file, the same bytes.
-struct FileState {
-    ino_t node = 0;
-    mode_t mode = 0;
-    off_t size = 0;
-    std::string bytes;
-
-    static FileState Of(const std::string& path) {
-        FileState state;
-        struct stat info {};
-        if (lstat(path.c_str(), &info) != 0) return state;
-        state.node = info.st_ino;
-        state.mode = info.st_mode;
-        state.size = info.st_size;
-        if (S_ISREG(info.st_mode) && info.st_size < 65536) state.bytes = ReadFile(path);
-        return state;
-    }
-    bool operator==(const FileState& other) const {
-        return node == other.node && mode == other.mode && size == other.size && bytes == other.bytes;
-    }
-};
 
 // Ann and Bob in a window, each with a local score: both files exist as the game writes them.
 void SeedPlayersAndScores() {
@@ -172,31 +144,31 @@ void PlaySession(const Unreadable& c, const std::function<void(const std::string
         .Then(
             "the quit question", [&] { return game.Settled("yesno"); }, [&] { EXPECT_TRUE(run.Click("yes")); });
 
-    FileState before, after, scoresBefore, scoresAfter;
+    FileSnapshot before, after, scoresBefore, scoresAfter;
     std::string path;
     const int code = run.Run([&](TPlatform& platform) {
         SeedPlayersAndScores();
         path = UserFile(c.file);
         make(path);
-        before = FileState::Of(path);
-        scoresBefore = FileState::Of(UserFile("hiscore.dat"));
+        before = FileSnapshot::Of(path);
+        scoresBefore = FileSnapshot::Of(UserFile("hiscore.dat"));
         std::optional<FailingDiskReads> disk;
         std::vector<std::string> refused{std::string("/") + c.file};
         if (c.alsoScores) refused.push_back("/hiscore.dat");
         if (c.failing) disk.emplace(refused, *c.failing, c.error);
         const int result = GameMain(&platform, "");
         disk.reset();
-        after = FileState::Of(path);
-        scoresAfter = FileState::Of(UserFile("hiscore.dat"));
+        after = FileSnapshot::Of(path);
+        scoresAfter = FileSnapshot::Of(UserFile("hiscore.dat"));
         return result;
     });
     game.ExpectCleanEnd(code);
     // The log shows what the game made of the file.
     if (::testing::Test::HasFailure()) std::cerr << "log:\n" << run.Log();
-    EXPECT_NE(before.node, 0u);
-    EXPECT_TRUE(after == before) << c.file << " was written over";
+    EXPECT_TRUE(before.Exists());
+    EXPECT_EQ(after, before) << c.file << " was written over";
     if (c.alsoScores) {
-        EXPECT_TRUE(scoresAfter == scoresBefore) << "hiscore.dat was written over";
+        EXPECT_EQ(scoresAfter, scoresBefore) << "hiscore.dat was written over";
     }
     EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
     EXPECT_FALSE(std::filesystem::exists(path + ".damaged"));
