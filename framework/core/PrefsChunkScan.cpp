@@ -285,7 +285,7 @@ private:
             Step lost;
             lost.at = piece.start;
             lost.lostUsers = (piece.end - piece.start) / kUserChunkSize;
-            lost.keyPayload = piece.keyPayload;
+            lost.mark.found = piece.keyPayload;
             lost.startsInstall = !piece.keyPayload.empty();
             steps.push_back(std::move(lost));
         }
@@ -302,12 +302,8 @@ private:
         std::unordered_map<std::uint32_t, TString> keys;
         std::vector<TString> candidates = knownKeys_;
         candidates.push_back(firstKey);
-        for (const TString& key : candidates) {
-            if (key.IsEmpty()) continue;
-            const std::string bytes =
-                ChunkBytes("IKEY", EncipheredPayload(cipher_, std::string(key.CStr(), key.Length() + 1)));
-            keys[ChunkSum(bytes)] = key;
-        }
+        for (const TString& key : candidates)
+            if (!key.IsEmpty()) keys[InstallKeyChunkSum(cipher_, key)] = key;
 
         std::vector<Step> steps;
         std::size_t next = 0;
@@ -332,12 +328,16 @@ private:
                     step.at = at;
                     step.text = key->second;
                     steps.push_back(step);
-                } else if (steps.empty() || steps.back().kind != Step::Kind::kLost || steps.back().keptApart) {
-                    Step step;
-                    step.at = at;
-                    step.keyPayload = std::move(keyPayload);
-                    keyPayload.clear();
-                    steps.push_back(std::move(step));
+                } else {
+                    if (steps.empty() || steps.back().kind != Step::Kind::kLost || steps.back().keptApart) {
+                        Step step;
+                        step.at = at;
+                        step.mark.found = std::move(keyPayload);
+                        keyPayload.clear();
+                        steps.push_back(std::move(step));
+                    }
+                    // The last chunk of a loss before a user record 0 is its install key.
+                    steps.back().mark.keySum = sum;
                 }
             }
             gapSeen = false;
@@ -374,7 +374,8 @@ private:
             if (piece.apart) {
                 Step step;
                 step.at = piece.start;
-                step.keyPayload = piece.keyPayload;
+                const std::optional<LostKeyMark> mark = ReadLostKeyPayload(cipher_, piece.keyPayload);
+                step.mark = mark ? *mark : LostKeyMark{std::nullopt, piece.keyPayload};
                 step.startsInstall = true;
                 step.keptApart = true;
                 steps.push_back(std::move(step));

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/core/PrefsChunks.h"
 #include "framework/core/TCipher.h"
 #include "framework/core/TString.h"
 
@@ -59,8 +60,9 @@ struct Step {
     // How many user records the lost chunks could have started: none when the seal shows what
     // they were.
     std::size_t lostUsers = 0;
-    // The enciphered payload of a damaged install key chunk among the lost ones.
-    std::string keyPayload;
+    // What is known of an install key chunk among the lost ones: the sum it had as written, the
+    // damaged payload found; or the mark an earlier start wrote.
+    LostKeyMark mark;
     // The loss is an install key chunk: what follows belongs to another installation.
     bool startsInstall = false;
     // An installation an earlier start kept apart (its key lost then): nothing was lost now.

@@ -11,7 +11,8 @@ namespace {
 constexpr std::size_t kHeaderSize = 8;
 constexpr char kSealMagic[] = "SEAL";
 constexpr std::size_t kSealHeaderSize = 16;
-// Before the players of an installation whose key was lost.
+// Begins the install key chunk before the players of an installation whose key was lost: no key
+// text begins with a NUL, so no reader takes them for an installation's.
 constexpr char kLostKeyMark[] = "\0lost";
 
 void AppendU32(std::string& out, std::uint32_t value) {
@@ -39,7 +40,7 @@ public:
         }
     }
     void AddLost(TCipher& cipher, const LostInstall& install) {
-        Add("IKEY", install.keyPayload.empty() ? LostKeyPayload(cipher, "") : install.keyPayload);
+        Add("IKEY", install.keyPayload.empty() ? LostKeyPayload(cipher, {}) : install.keyPayload);
         AddUsers(cipher, install.users);
     }
 
@@ -53,8 +54,36 @@ private:
 
 }  // namespace
 
-std::string LostKeyPayload(TCipher& cipher, const std::string& found) {
-    return EncipheredPayload(cipher, std::string(kLostKeyMark, sizeof kLostKeyMark) + found);
+std::string LostKeyPayload(TCipher& cipher, const LostKeyMark& mark) {
+    std::string plain(kLostKeyMark, sizeof kLostKeyMark);
+    plain += mark.keySum ? '\1' : '\0';
+    if (mark.keySum) AppendU32(plain, *mark.keySum);
+    return EncipheredPayload(cipher, plain + mark.found);
+}
+
+std::optional<LostKeyMark> ReadLostKeyPayload(TCipher& cipher, const std::string& payload) {
+    const std::string prefix(kLostKeyMark, sizeof kLostKeyMark);
+    const int size = cipher.Decrypt(payload.data(), static_cast<int>(payload.size()), nullptr, 0, false);
+    if (size <= static_cast<int>(prefix.size())) return std::nullopt;
+    std::string plain(static_cast<std::size_t>(size), '\0');
+    if (cipher.Decrypt(payload.data(), static_cast<int>(payload.size()), plain.data(), size, false) != 0 ||
+        plain.compare(0, prefix.size(), prefix) != 0)
+        return std::nullopt;
+    LostKeyMark mark;
+    std::size_t at = prefix.size() + 1;
+    if (plain[prefix.size()] == '\1') {
+        if (plain.size() < at + 4) return std::nullopt;
+        const auto* b = reinterpret_cast<const std::uint8_t*>(plain.data() + at);
+        mark.keySum =
+            std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 | std::uint32_t(b[2]) << 16 | std::uint32_t(b[3]) << 24;
+        at += 4;
+    }
+    mark.found = plain.substr(at);
+    return mark;
+}
+
+std::uint32_t InstallKeyChunkSum(TCipher& cipher, const TString& key) {
+    return ChunkSum(ChunkBytes("IKEY", EncipheredPayload(cipher, std::string(key.CStr(), key.Length() + 1))));
 }
 
 ReadResult ReadChunks(const std::string& file, TCipher& cipher, const ReadOptions& options, Installs& installs) {

@@ -9,6 +9,7 @@
 // (written before it existed) are read by the structure of their chunks alone.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -75,9 +76,18 @@ struct ReadResult {
 // A file whose first chunk is readable but no "IKEY" is not read at all.
 ReadResult ReadChunks(const std::string& file, TCipher& cipher, const ReadOptions& options, Installs& installs);
 
-// The install key payload written before players whose key was lost; `found` is the damaged key
-// chunk's payload, kept within it.
-std::string LostKeyPayload(TCipher& cipher, const std::string& found);
+// What the install key chunk before players whose key was lost holds: the sum their key chunk had
+// as written, when the seal told it, so that a start of their own installation knows them again;
+// and the damaged chunk's payload as found.
+struct LostKeyMark {
+    std::optional<std::uint32_t> keySum;
+    std::string found;
+};
+std::string LostKeyPayload(TCipher& cipher, const LostKeyMark& mark);
+// The mark such a payload holds; none when it is not one.
+std::optional<LostKeyMark> ReadLostKeyPayload(TCipher& cipher, const std::string& payload);
+// The sum of the install key chunk the writer makes for a key.
+std::uint32_t InstallKeyChunkSum(TCipher& cipher, const TString& key);
 
 // The file image of every install key's users, the current key first, sealed; the players of
 // lost installations at their places.

@@ -11,14 +11,15 @@ void RecordBuilder::Add(const Step& step) {
         case Step::Kind::kLost:
             if (step.startsInstall) {
                 EndRun();
-                OpenUnknownRun(step.at, step.keyPayload, step.keptApart);
+                OpenUnknownRun(step.at, step.mark, step.keptApart);
                 return;
             }
             lostSinceUser_ = true;
             afterLoss_ = true;
             justLost_ = true;
             lostUsers_ += step.lostUsers;
-            if (!step.keyPayload.empty()) lossPayload_ = step.keyPayload;
+            if (!step.mark.found.empty()) lossMark_.found = step.mark.found;
+            if (step.mark.keySum) lossMark_.keySum = step.mark.keySum;
             return;
         case Step::Kind::kInstallKey:
             EndRun();
@@ -28,7 +29,7 @@ void RecordBuilder::Add(const Step& step) {
         case Step::Kind::kPair: AddPair(step); break;
     }
     justLost_ = false;
-    lossPayload_.clear();
+    lossMark_ = {};
 }
 
 std::vector<Run> RecordBuilder::Finish() {
@@ -41,13 +42,13 @@ void RecordBuilder::OpenRun(const TString& key, std::size_t at) {
     if (same != runs_.end()) {
         run_ = static_cast<std::size_t>(same - runs_.begin());
     } else {
-        runs_.push_back(Run{key, at, "", false, {}});
+        runs_.push_back(Run{key, at, {}, false, {}});
         run_ = runs_.size() - 1;
     }
 }
 
-void RecordBuilder::OpenUnknownRun(std::size_t at, std::string keyPayload, bool keptApart) {
-    runs_.push_back(Run{std::nullopt, at, std::move(keyPayload), keptApart, {}});
+void RecordBuilder::OpenUnknownRun(std::size_t at, LostKeyMark mark, bool keptApart) {
+    runs_.push_back(Run{std::nullopt, at, std::move(mark), keptApart, {}});
     run_ = runs_.size() - 1;
 }
 
@@ -55,7 +56,7 @@ void RecordBuilder::OpenLeadingRun(std::size_t at) {
     if (leadingKey_) {
         OpenRun(*leadingKey_, at);
     } else {
-        OpenUnknownRun(at, lossPayload_, false);
+        OpenUnknownRun(at, lossMark_, false);
     }
     leadingKey_.reset();
 }
@@ -126,7 +127,7 @@ void RecordBuilder::AddUser(const Step& step) {
     if (index == 0 && (step.sure || justLost_)) {
         Settle(expected, 0);
         EndRun();
-        OpenUnknownRun(step.at, lossPayload_, false);
+        OpenUnknownRun(step.at, lossMark_, false);
         Start(0);
         if (step.recovered) places_.insert(0);
         return;
@@ -147,7 +148,7 @@ void RecordBuilder::AddUser(const Step& step) {
     if (index < expected && index > 0 && justLost_ && (step.sure || index <= lostUsers_)) {
         Settle(expected, 0);
         EndRun();
-        OpenUnknownRun(step.at, lossPayload_, false);
+        OpenUnknownRun(step.at, lossMark_, false);
         Start(index);
         return;
     }
@@ -234,32 +235,48 @@ void PlaceRuns(std::vector<Run> runs, const TString& firstKey, const TString& lo
             if (runs[j].key) return runs[j].key;
         return std::nullopt;
     };
-    for (const TString& candidate : {firstKey, loadingKey}) {
-        if (candidate.IsEmpty()) continue;
-        if (std::any_of(runs.begin(), runs.end(), [&](const Run& run) { return run.key == candidate; })) continue;
-        std::vector<std::size_t> fitting;
+    auto hasRun = [&](const TString& key) {
+        return std::any_of(runs.begin(), runs.end(), [&](const Run& run) { return run.key == key; });
+    };
+    auto fitting = [&](const TString& key) {
+        std::vector<std::size_t> found;
         for (std::size_t i = 0; i < runs.size(); ++i) {
-            if (taken[i]) continue;
             const std::optional<TString> low = before(i), high = after(i);
-            if ((!low || *low < candidate) && (!high || candidate < *high)) fitting.push_back(i);
+            if (!taken[i] && (!low || *low < key) && (!high || key < *high)) found.push_back(i);
         }
-        if (fitting.size() != 1) continue;
-        Run& run = runs[fitting.front()];
+        return found;
+    };
+    auto take = [&](const std::vector<std::size_t>& found, const TString& key) {
+        if (found.size() != 1) return;
+        Run& run = runs[found.front()];
         notes.Add("the users from byte %zu on had lost their install key and were taken as this installation's (%s)",
-                  run.at, candidate.CStr());
-        installs[candidate] = std::move(run.users);
-        run.key = candidate;
-        taken[fitting.front()] = true;
+                  run.at, key.CStr());
+        installs[key] = std::move(run.users);
+        run.key = key;
+        taken[found.front()] = true;
+    };
+    // The first chunk names the current installation, whose users the writer always writes.
+    if (!firstKey.IsEmpty() && !hasRun(firstKey)) take(fitting(firstKey), firstKey);
+    // The loading installation may be another that never ran with this file: its place decides
+    // only when no chunk names the current one; else the lost key chunk must have been its own.
+    if (!loadingKey.IsEmpty() && !hasRun(loadingKey)) {
+        std::vector<std::size_t> found;
+        if (firstKey.IsEmpty()) {
+            found = fitting(loadingKey);
+        } else {
+            const std::uint32_t sum = InstallKeyChunkSum(cipher, loadingKey);
+            for (std::size_t i = 0; i < runs.size(); ++i)
+                if (!taken[i] && runs[i].mark.keySum == sum) found.push_back(i);
+        }
+        take(found, loadingKey);
     }
     for (std::size_t i = 0; i < runs.size(); ++i) {
         if (taken[i]) continue;
         // Kept apart by an earlier start: its mark is written back as it was.
-        if (!runs[i].keptApart) {
+        if (!runs[i].keptApart)
             notes.Add("the users from byte %zu on had lost their install key; they are kept apart and shown in no list",
                       runs[i].at);
-            runs[i].keyPayload = LostKeyPayload(cipher, runs[i].keyPayload);
-        }
-        lost.push_back(LostInstall{before(i), std::move(runs[i].keyPayload), std::move(runs[i].users)});
+        lost.push_back(LostInstall{before(i), LostKeyPayload(cipher, runs[i].mark), std::move(runs[i].users)});
     }
 }
 

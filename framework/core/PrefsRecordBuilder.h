@@ -19,7 +19,8 @@ struct Run {
     // None when its install key was lost.
     std::optional<TString> key;
     std::size_t at = 0;
-    std::string keyPayload;
+    // What is known of the lost install key chunk before it.
+    LostKeyMark mark;
     bool keptApart = false;
     Users users;
 };
@@ -46,7 +47,7 @@ private:
 
     Run& Current() { return runs_[*run_]; }
     void OpenRun(const TString& key, std::size_t at);
-    void OpenUnknownRun(std::size_t at, std::string keyPayload, bool keptApart);
+    void OpenUnknownRun(std::size_t at, LostKeyMark mark, bool keptApart);
     // The run of a user or pair that comes before any install key.
     void OpenLeadingRun(std::size_t at);
     void EndRun();
@@ -80,14 +81,15 @@ private:
     // The last step was a loss; the next pair starts a group.
     bool justLost_ = false;
     bool afterLoss_ = false;
-    std::string lossPayload_;
+    LostKeyMark lossMark_;
     bool dropping_ = false;
 };
 
-// Gives the runs to `installs`. A run whose install key was lost is taken as the first chunk's
-// install key's, or else the loading one's, when that key has no run of its own and the run is the
-// only one whose place in the file (the writer orders installations by key) fits it; the rest are
-// kept apart, behind the mark of a lost install key.
+// Gives the runs to `installs`. A run whose install key was lost is taken for a key that has no run
+// of its own: the first chunk's key, or the loading one's when the first chunk is lost, when the run
+// is the only one whose place in the file (the writer orders installations by key) fits it; or the
+// loading key when the sum the run's install key chunk had as written is that key's chunk's. The
+// rest are kept apart, behind the mark of a lost install key.
 void PlaceRuns(std::vector<Run> runs, const TString& firstKey, const TString& loadingKey, TCipher& cipher,
                DamageNotes& notes, Installs& installs, std::vector<LostInstall>& lost);
 

@@ -649,7 +649,8 @@ TEST_F(PrefsTest, ALostUserRecordCostsOnlyItsOwnRecord) {
 
 // The game run from two program folders writes two installations into one file. A damaged byte in
 // the second one's install key must not move its players into the first's list: they are kept
-// apart and written back; a start from their own folder finds them again.
+// apart and written back; a start from their own folder knows its key in what is left of the
+// damaged chunk and finds them again, a start from any other folder does not.
 TEST_F(PrefsTest, TwoInstallationsNeverMix) {
     TSettingsMap::Set("installkey", "/old/boutique");
     {
@@ -682,6 +683,12 @@ TEST_F(PrefsTest, TwoInstallationsNeverMix) {
         TPrefs again(false);
         EXPECT_EQ(Names(again), (std::vector<std::string>{"Ann", "Bob", "Cy"}));
         EXPECT_TRUE(again.GetLoadDamage().empty()) << "kept apart, not damaged again";
+    }
+    // A folder that never ran with this file sorts where they stand, but they are not its players.
+    TSettingsMap::Set("installkey", "/new/boutique");
+    {
+        TPrefs stranger(false);
+        EXPECT_EQ(stranger.GetUserCount(), 0);
     }
     TSettingsMap::Set("installkey", "/old/boutique");
     TPrefs theirs(true);
