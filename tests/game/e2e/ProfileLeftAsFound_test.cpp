@@ -1,5 +1,6 @@
 // Starts of the shipped game where the profile or the saved scores are there but cannot be taken:
-// a directory, a FIFO, a file over the cap, a file of another user, a failing disk. The player is
+// a directory, a FIFO, a file over the cap, a file of another user, a failing disk, a settings.xml
+// that lost the key both files are enciphered with. The player is
 // told at once, through the OK dialog, that this session's progress will not be saved and why; the
 // session goes on (a first player named, the menu, quitting); and afterwards the file is exactly as
 // it was found, and the log names it.
@@ -8,9 +9,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iostream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,8 +23,10 @@
 #include "StoryRoundSteps.h"
 #include "TourSteps.h"
 #include "framework/core/FileNames.h"
+#include "framework/core/TSettingsMap.h"
 #include "game/app/CGameMain.h"
 #include "game/shell/CGameSettings.h"
+#include "platform/os/TemporaryFolder.h"
 #include "tests/framework/core/FailingDiskReads.h"
 #include "tests/framework/core/FileSnapshot.h"
 
@@ -54,6 +60,30 @@ struct Unreadable {
     int error;
     const char* note;
     const char* logged;
+    // The game's settings.xml lost its "encryptionkey"; the files were written before, with it.
+    bool settingsWithoutKey = false;
+};
+
+// The shipped assets but for a settings.xml without its encryption key.
+class AssetsWithoutKey {
+public:
+    AssetsWithoutKey() {
+        for (const auto& entry : std::filesystem::directory_iterator(kShippedGameAssets))
+            if (entry.path().filename() != "settings.xml")
+                std::filesystem::create_symlink(entry.path(), folder_.File(entry.path().filename()));
+        std::ifstream in(kShippedGameAssets / "settings.xml", std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::size_t from = text.find("<encryptionkey>");
+        const std::size_t to = text.find("</encryptionkey>");
+        EXPECT_TRUE(from != std::string::npos && to != std::string::npos) << "the shipped settings hold no key";
+        if (from != std::string::npos && to != std::string::npos)
+            text.erase(from, to + std::strlen("</encryptionkey>") - from);
+        std::ofstream(folder_.File("settings.xml"), std::ios::binary) << text;
+    }
+    std::filesystem::path Path() const { return folder_.Path(); }
+
+private:
+    os::TemporaryFolder folder_;
 };
 
 void PrintTo(const Unreadable& c, std::ostream* out) { *out << c.label; }
@@ -102,12 +132,23 @@ const Unreadable kCases[] = {
     {"ScoresOnAFailingDisk", "hiscore.dat", false, [](const std::string&) {}, FailingDiskReads::Step::kRead, EIO,
      "Your scores will not be saved this time: hiscore.dat could not be read (Input/output error).",
      "could not be read (Input/output error)"},
+    {"SettingsWithoutKey",
+     "prefs.dat",
+     true,
+     [](const std::string&) {},
+     {},
+     0,
+     "Your progress and scores will not be saved this time: the game's settings file is damaged.",
+     "cannot be read: there is no encryption key",
+     true},
 };
 
 // The whole session: the note, then a first player named when the profile gave none, the menu,
 // and quitting; the file as it was found afterwards.
 void PlaySession(const Unreadable& c, const std::function<void(const std::string&)>& make) {
-    GameRun run(kShippedGameAssets);
+    std::optional<AssetsWithoutKey> assetsWithoutKey;
+    if (c.settingsWithoutKey) assetsWithoutKey.emplace();
+    GameRun run(assetsWithoutKey ? assetsWithoutKey->Path() : kShippedGameAssets);
     GameDriver game(run);
     const bool profile = std::string(c.file) == "prefs.dat";
     game.scenario
@@ -147,7 +188,9 @@ void PlaySession(const Unreadable& c, const std::function<void(const std::string
     FileSnapshot before, after, scoresBefore, scoresAfter;
     std::string path;
     const int code = run.Run([&](TPlatform& platform) {
+        if (c.settingsWithoutKey) TSettingsMap::Set("encryptionkey", story_round::ShippedEncryptionKey().c_str());
         SeedPlayersAndScores();
+        if (c.settingsWithoutKey) TSettingsMap::Set("encryptionkey", "");
         path = UserFile(c.file);
         make(path);
         before = FileSnapshot::Of(path);
@@ -175,6 +218,9 @@ void PlaySession(const Unreadable& c, const std::function<void(const std::string
     const std::string log = run.Log();
     EXPECT_EQ(story_round::Occurrences(log, std::string("user:") + c.file + " (" + path + ") " + c.logged), 1u) << log;
     EXPECT_EQ(story_round::Occurrences(log, "nothing is written over it this session"), c.alsoScores ? 2u : 1u) << log;
+    if (c.settingsWithoutKey) {
+        EXPECT_EQ(story_round::Occurrences(log, "settings.xml holds no \"encryptionkey\""), 1u) << log;
+    }
     game.ExpectShotsDistinct();
     const std::filesystem::path folder = std::filesystem::path(TOUR_PICTURE_DIR) / "unsaved";
     std::filesystem::create_directories(folder);
