@@ -13,6 +13,12 @@ return function()
     SetDefaultStyle{ parent = style, splashoverlay = { title } }
     DisplaySplash("screens/splash", "", 2500)
     SetDefaultStyle(style)
+    -- A profile or score file that could not be read is left as it was: the player hears that
+    -- this session is not kept, and why, before anything is played.
+    local note = GetSavingNote()
+    if note ~= "" then
+        DisplayDialog{ "scripts/ok.lua", title = "nosave_title", body = "#" .. note }
+    end
     -- Someone must be playing: the name dialog stays until there is a player.
     while GetNumUsers() == 0 do
         DisplayDialog{ "scripts/entername.lua" }

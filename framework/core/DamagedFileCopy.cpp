@@ -1,13 +1,11 @@
 #include "framework/core/DamagedFileCopy.h"
 
 #include <cstring>
-#include <memory>
-#include <vector>
 
 #include "framework/core/DebugLog.h"
-#include "framework/core/FileFunctions.h"
 #include "framework/core/FileNames.h"
 #include "framework/core/SafeFileSave.h"
+#include "framework/core/WholeFileRead.h"
 
 namespace {
 
@@ -15,11 +13,9 @@ namespace {
 constexpr int kDamagedCopyNames = 10;
 
 bool HoldsExactly(const TString& copy, const void* bytes, std::size_t size) {
-    const std::unique_ptr<TFile> file(FileOpen(copy.CStr(), kFileModeReadBinary));
-    if (!file || file->GetLength() != size) return false;
-    std::vector<char> kept(size);
-    return FileRead(file.get(), kept.data(), static_cast<unsigned>(size)) == size &&
-           std::memcmp(kept.data(), bytes, size) == 0;
+    const WholeFile kept = ReadWholeFile(copy, size);
+    return kept.outcome == WholeFile::Outcome::kRead && kept.bytes.size() == size &&
+           std::memcmp(kept.bytes.data(), bytes, size) == 0;
 }
 
 }  // namespace

@@ -24,6 +24,9 @@ std::mutex logLock;
 TString logPath;
 long writePosition = 0;
 long fallbackPosition = 0;
+// The fallback file is started afresh by a run's first line there, as the log itself is by
+// InitDebugLog: lines of an earlier run never stand below the new ones.
+bool fallbackStarted = false;
 
 // Lines written before the log was first opened (the start-up's own, such as the change of working
 // directory) wait here and open the log. Turning logging off drops them and keeps no more.
@@ -31,16 +34,16 @@ constexpr size_t kMostEarlyBytes = 65536;
 bool logEverStarted = false;
 std::string earlyLines;
 
-FILE* openForWriting(const char* path) {
-    FILE* file = std::fopen(path, "r+");
+FILE* openForWriting(const char* path, bool fresh) {
+    FILE* file = fresh ? nullptr : std::fopen(path, "r+");
     return file ? file : std::fopen(path, "w");
 }
 
 // Writes whole lines at the file's write position, wrapping behind the marker once the file is
 // long. False when the file cannot be opened or any part of the line is not written (a full
 // disk, a file size limit); the position then stays where it was.
-bool writeAt(const char* path, long& position, const std::string& line) {
-    FILE* file = openForWriting(path);
+bool writeAt(const char* path, long& position, const std::string& line, bool fresh = false) {
+    FILE* file = openForWriting(path, fresh);
     if (!file) return false;
     long at = position;
     bool written = true;
@@ -87,7 +90,10 @@ void writeLine(const std::string& line) {
     if (writeAt(logPath.CStr(), writePosition, line)) return;
     const std::string stateFolder = os::StateHome();
     os::CreateFolders(stateFolder);
-    if (writeAt((stateFolder + "/" + kFallbackName).c_str(), fallbackPosition, line)) return;
+    if (writeAt((stateFolder + "/" + kFallbackName).c_str(), fallbackPosition, line, !fallbackStarted)) {
+        fallbackStarted = true;
+        return;
+    }
     std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
@@ -107,6 +113,7 @@ void InitDebugLog(const char* folder) {
     std::remove(logPath.CStr());
     writePosition = 0;
     fallbackPosition = 0;
+    fallbackStarted = false;
     if (!early.empty()) writeLine(early);
 }
 

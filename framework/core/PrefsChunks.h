@@ -9,7 +9,9 @@
 // (written before it existed) are read by the structure of their chunks alone.
 #pragma once
 
+#include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,21 +30,68 @@ inline constexpr unsigned kMaxUserIndex = 1024;
 inline constexpr std::uint32_t kMaxChunkLength = 4194304;
 inline constexpr std::size_t kMaxKeyLength = 0xFFFF;
 
+// The players of an installation whose install key was lost: they are kept apart, shown in no
+// list and written back as they were found, at the place they were found.
+struct LostInstall {
+    // The install key whose players came before them in the file; none when they came first.
+    std::optional<TString> after;
+    // The payload of the install key chunk written before them: one that deciphers to no key (a
+    // NUL first), so that no reader takes them for an installation's, holding the damaged key
+    // chunk's payload found, if any.
+    std::string keyPayload;
+    Users users;
+};
+
+struct ReadOptions {
+    // The installation being loaded: players whose install key was lost are taken as its when
+    // they can be no other's.
+    TString loadingKey;
+    // Keys only a player's record holds ("name"): a record with one is never the shared values.
+    std::vector<TString> playerKeys;
+};
+
 struct ReadResult {
-    // The first chunk's install key, lower-cased; empty when the first chunk was damaged.
+    // The first chunk's install key, lower-cased; else the first install key read; empty when none
+    // was read.
     TString firstKey;
     // One short phrase per thing found wrong ("a damaged record at byte 332 was skipped"); empty
     // when the file was read whole.
     std::vector<std::string> damage;
+    // Nothing after the first chunk deciphers: the file was written with another key, or the key
+    // is wrong. It is not damage, and nothing was read.
+    bool keyMismatch = false;
+    std::vector<LostInstall> lost;
 };
 
 // Reads every install key's users from a file image into `installs`. Damage costs only the damaged
-// chunk: a refused chunk is skipped and reading goes on at the next sound chunk; a "USER" index
-// out of order is read as the next user; pairs whose "USER" chunk was lost are dropped rather than
-// given to another user. A file whose first chunk is readable but no "IKEY" is not read at all.
-ReadResult ReadChunks(const std::string& file, TCipher& cipher, Installs& installs);
+// chunks:
+// - a refused chunk is skipped and reading goes on at the next sound chunk;
+// - a sealed file shows which chunks were lost, and a lost user record keeps its place, so that
+//   the records after it keep their index and the pairs that survive it stay its own;
+// - in a file without a seal, a user index out of order is read as the next user, unless chunks
+//   were lost just before it and the index is one they could have held;
+// - pairs are never given to a user whose record they cannot belong to;
+// - the users of an installation whose install key was lost are taken as the loading one's only
+//   when they can be no other's, else kept apart.
+// A file whose first chunk is readable but no "IKEY" is not read at all.
+ReadResult ReadChunks(const std::string& file, TCipher& cipher, const ReadOptions& options, Installs& installs);
 
-// The file image of every install key's users, the current key first, sealed.
-std::string WriteChunks(TCipher& cipher, const Installs& installs, const TString& currentKey);
+// What the install key chunk before players whose key was lost holds: the sum their key chunk had
+// as written, when the seal told it, so that a start of their own installation knows them again;
+// and the damaged chunk's payload as found.
+struct LostKeyMark {
+    std::optional<std::uint32_t> keySum;
+    std::string found;
+};
+std::string LostKeyPayload(TCipher& cipher, const LostKeyMark& mark);
+// The mark such a payload holds; none when it is not one.
+std::optional<LostKeyMark> ReadLostKeyPayload(TCipher& cipher, const std::string& payload);
+// The sum of the install key chunk the writer makes for a key.
+std::uint32_t InstallKeyChunkSum(TCipher& cipher, const TString& key);
+
+// The file image of every install key's users, the current key first, sealed; the players of
+// lost installations at their places.
+std::string WriteChunks(TCipher& cipher, const Installs& installs, const TString& currentKey,
+                        const std::vector<LostInstall>& lost = {});
 
 }  // namespace prefs_chunks

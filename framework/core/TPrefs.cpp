@@ -10,6 +10,7 @@
 #include "framework/core/SafeFileSave.h"
 #include "framework/core/TSettingsMap.h"
 #include "framework/core/TXmlNode.h"
+#include "framework/core/WholeFileRead.h"
 
 namespace {
 
@@ -36,14 +37,21 @@ std::int32_t XmlChecksum(const std::string& text) {
 
 }  // namespace
 
-TPrefs::TPrefs(bool savingEnabled)
+TPrefs::TPrefs(bool savingEnabled, std::vector<TString> playerKeys)
     : cipher_(TSettingsMap::Get("encryptionkey", "")),
+      playerKeys_(std::move(playerKeys)),
       keyText_(TSettingsMap::Get("encryptionkey", "")),
       savingEnabled_(savingEnabled) {
     installKey_ = TSettingsMap::Get("installkey", "");
     if (installKey_.Length() == 0) installKey_ = "unknown";
-    if (keyText_.Length() == 0) DebugLog("ERROR: No encryption key set before TPrefs construction!");
     Load();
+}
+
+void TPrefs::Refuse(const StoreRefusal& refusal, const std::string& why) {
+    refusal_ = refusal;
+    const TString path = ResolvePath(fileName_, false);
+    DebugLog("%s (%s) %s: the game starts without its players, and nothing is written over it this session",
+             fileName_.CStr(), path.CStr(), why.c_str());
 }
 
 void TPrefs::UseInstallKey(TString key) {
@@ -71,19 +79,37 @@ void TPrefs::Load() {
     const bool adoptInstallKey = ReadInstallFile();
     UseInstallKey(installKey_);
 
-    TFile* file = FileOpen(fileName_.CStr(), kFileModeReadBinary);
-    if (!file) return;
-    found_.assign(file->GetLength(), '\0');
-    found_.resize(FileRead(file, found_.data(), static_cast<unsigned>(found_.size())));
-    FileClose(file);
+    // Without the key nothing can be told apart from damage, and a save would make every player's
+    // records unreadable once the key is back.
+    if (keyText_.IsEmpty()) {
+        Refuse({StoreRefusal::Cause::kNoKey, 0},
+               "cannot be read: there is no encryption key (settings.xml is damaged or lacks \"encryptionkey\")");
+        return;
+    }
+    WholeFile file = ReadWholeFile(fileName_, kMaxFileBytes);
+    if (file.Refused()) {
+        Refuse(StoreRefusal::Of(file), file.Why());
+        return;
+    }
+    found_ = std::move(file.bytes);
     const bool xmlForm = found_.size() >= 2 && found_[0] == '<' && found_[1] == '>';
     if (xmlForm) {
         if (!LoadXml(adoptInstallKey)) loadDamage_.push_back("its older form could not be read");
         Save();
         return;
     }
-    prefs_chunks::ReadResult result = prefs_chunks::ReadChunks(found_, cipher_, installs_);
+    prefs_chunks::ReadResult result = prefs_chunks::ReadChunks(
+        found_, cipher_, prefs_chunks::ReadOptions{Lower(installKey_), playerKeys_}, installs_);
+    if (result.keyMismatch) {
+        installs_.clear();
+        found_.clear();
+        UseInstallKey(installKey_);
+        Refuse({StoreRefusal::Cause::kOtherKey, 0},
+               "was written with another key: nothing in it deciphers with this installation's \"encryptionkey\"");
+        return;
+    }
     loadDamage_ = std::move(result.damage);
+    lost_ = std::move(result.lost);
     if (adoptInstallKey && !result.firstKey.IsEmpty()) installKey_ = result.firstKey;
     UseInstallKey(installKey_);
 }
@@ -227,8 +253,8 @@ void TPrefs::DeleteUser(int user) {
 }
 
 bool TPrefs::Save() {
-    if (!savingEnabled_) return true;
+    if (!savingEnabled_ || refusal_.IsSet()) return true;
     ReportRepairs();
-    const std::string image = prefs_chunks::WriteChunks(cipher_, installs_, installKey_);
+    const std::string image = prefs_chunks::WriteChunks(cipher_, installs_, installKey_, lost_);
     return SaveFileSafely(fileName_, image.data(), image.size());
 }

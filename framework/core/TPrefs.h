@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "framework/core/PrefsChunks.h"
+#include "framework/core/StoreRefusal.h"
 #include "framework/core/TCipher.h"
 #include "framework/core/TString.h"
 
@@ -18,12 +20,21 @@
 // "installkey", else "unknown").
 //
 // Saving replaces the file through a temporary file, so a failed save keeps the old one. A damaged
-// file (or one enciphered with another key) loads every record that is sound; the damage, with any
-// repairs the store's user notes, is reported in one log line, and the file as found is kept as
-// "user:prefs.dat.damaged" before any save can replace it.
+// file loads every record that is sound; the damage, with any repairs the store's user notes, is
+// reported in one log line, and the file as found is kept as "user:prefs.dat.damaged" before any
+// save can replace it.
+//
+// A file that is there but cannot be taken (not a regular file, over kMaxFileBytes, refused by the
+// system, or written with another key), and any file while there is no key, is neither read nor
+// written this session: the store starts empty and saves nothing, and says so once in the log.
 class TPrefs {
 public:
-    explicit TPrefs(bool savingEnabled);
+    // The writer makes a few hundred KiB at most; anything far beyond is not a profile.
+    static constexpr std::uint64_t kMaxFileBytes = 16ull * 1024 * 1024;
+
+    // `playerKeys` are keys only a player's record holds: a record with one of them is never taken
+    // for the shared values.
+    explicit TPrefs(bool savingEnabled, std::vector<TString> playerKeys = {});
 
     void GetString(TString& out, TString key, TString fallback, int user) const;
     int GetInt(TString key, int fallback, int user) const;
@@ -49,6 +60,9 @@ public:
 
     const TString& GetInstallKey() const { return installKey_; }
 
+    // Why the file is neither read nor written this session; none while it is used as asked.
+    const StoreRefusal& GetRefusal() const { return refusal_; }
+
     // What the load found wrong with the file, one short phrase each; empty when it was read whole.
     const std::vector<std::string>& GetLoadDamage() const { return loadDamage_; }
     // Adds a repair the store's user made to what it read ("player 2 had no name") to the report.
@@ -63,6 +77,8 @@ private:
     using Users = prefs_chunks::Users;
 
     void Load();
+    // Reading and writing stop for the session, with one log line saying why.
+    void Refuse(const StoreRefusal& refusal, const std::string& why);
     // True when the whole file was read.
     bool LoadXml(bool adoptInstallKey);
     // Reads "install.txt": true when it exists and is empty (the install key then comes from the file).
@@ -73,6 +89,9 @@ private:
 
     TCipher cipher_;
     prefs_chunks::Installs installs_;
+    std::vector<prefs_chunks::LostInstall> lost_;
+    std::vector<TString> playerKeys_;
+    StoreRefusal refusal_;
     Users* currentUsers_ = nullptr;
     TString keyText_;
     TString fileName_ = "user:prefs.dat";

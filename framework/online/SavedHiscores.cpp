@@ -1,14 +1,14 @@
 #include "framework/online/SavedHiscores.h"
 
 #include <algorithm>
-#include <memory>
 #include <utility>
 
 #include "framework/core/DamagedFileCopy.h"
 #include "framework/core/DebugLog.h"
-#include "framework/core/FileFunctions.h"
+#include "framework/core/FileNames.h"
 #include "framework/core/SafeFileSave.h"
 #include "framework/core/TXmlNode.h"
+#include "framework/core/WholeFileRead.h"
 #include "framework/core/ZxmlBlock.h"
 #include "framework/online/LocalScores.h"
 #include "framework/online/XmlSplice.h"
@@ -17,7 +17,7 @@ namespace {
 
 constexpr std::size_t kTrailerSize = 8;
 // Four full tables with long texts stay far below this; anything larger is not ours.
-constexpr unsigned long kMaxFileSize = 4ul * 1024 * 1024;
+constexpr std::uint64_t kMaxFileSize = 4ull * 1024 * 1024;
 constexpr mode_t kOwnerOnly = 0600;
 // A generous size of a written row, to make room for the text at once.
 constexpr std::size_t kTextBytesPerRow = 256;
@@ -180,18 +180,16 @@ SavedHiscoresRead DecodeSavedHiscores(const std::string& bytes, TCipher& cipher,
     return SavedHiscoresRead::kLoaded;
 }
 
-void LoadSavedHiscores(const TString& fileName, TCipher& cipher, SavedHiscores& saved, bool keepDamagedCopy) {
-    std::unique_ptr<TFile> file(FileOpen(fileName.CStr(), kFileModeReadBinary));
-    if (!file) return;
-    const unsigned long length = file->GetLength();
-    if (length > kMaxFileSize) {
-        DebugLog("HiScores: %s is larger than %lu bytes; ignoring saved score data", fileName.CStr(), kMaxFileSize);
-        return;
+StoreRefusal LoadSavedHiscores(const TString& fileName, TCipher& cipher, SavedHiscores& saved, bool keepDamagedCopy) {
+    const WholeFile file = ReadWholeFile(fileName, kMaxFileSize);
+    if (file.Refused()) {
+        DebugLog("HiScores: %s (%s) %s: local scores start empty, and nothing is written over it this session",
+                 fileName.CStr(), ResolvePath(fileName, false).CStr(), file.Why().c_str());
+        return StoreRefusal::Of(file);
     }
-    std::string bytes(length, '\0');
-    bytes.resize(FileRead(file.get(), bytes.data(), static_cast<unsigned>(length)));
-    if (DecodeSavedHiscores(bytes, cipher, saved) == SavedHiscoresRead::kDamaged && keepDamagedCopy)
-        KeepDamagedCopy(fileName, bytes.data(), bytes.size(), kOwnerOnly);
+    if (DecodeSavedHiscores(file.bytes, cipher, saved) == SavedHiscoresRead::kDamaged && keepDamagedCopy)
+        KeepDamagedCopy(fileName, file.bytes.data(), file.bytes.size(), kOwnerOnly);
+    return {};
 }
 
 bool SaveSavedHiscores(const TString& fileName, TCipher& cipher, const SavedHiscores& saved) {

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "framework/core/StoreRefusal.h"
 #include "framework/core/TCipher.h"
 #include "framework/core/TString.h"
 #include "framework/online/HiscoreTypes.h"
@@ -37,8 +38,10 @@ enum class SavedHiscoresRead {
 // table are read.
 SavedHiscoresRead DecodeSavedHiscores(const std::string& bytes, TCipher& cipher, SavedHiscores& saved);
 
-// Loads the file through the file layer. A file larger than 4 MiB is refused; a damaged one is
-// logged and, when keepDamagedCopy is set, kept beside it before any save can replace it.
-void LoadSavedHiscores(const TString& fileName, TCipher& cipher, SavedHiscores& saved, bool keepDamagedCopy);
+// Loads the file through the file layer. A file that is there but is not a regular file, is larger
+// than 4 MiB or cannot be read is refused with one log line, and the refusal returned: nothing may
+// be written over it this session. A damaged one is logged and, when keepDamagedCopy is set, kept
+// beside it before any save can replace it.
+StoreRefusal LoadSavedHiscores(const TString& fileName, TCipher& cipher, SavedHiscores& saved, bool keepDamagedCopy);
 // Saves the file, readable by its owner only (it holds passwords). False when it failed (logged).
 bool SaveSavedHiscores(const TString& fileName, TCipher& cipher, const SavedHiscores& saved);

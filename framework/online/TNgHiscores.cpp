@@ -74,13 +74,15 @@ struct TNgHiscores::State {
     TString defaultError;
     TCipher cipher;
     bool localEnabled;
+    // Set when "hiscore.dat" could not be taken: nothing is written over it this session.
+    StoreRefusal refusal;
 
     const HiscoreTable* CurrentTable() const {
         const auto table = saved.tables.find(tableType);
         return table == saved.tables.end() ? nullptr : &table->second;
     }
     void Save() {
-        if (localEnabled) SaveSavedHiscores(kSavedScoresFile, cipher, saved);
+        if (localEnabled && !refusal.IsSet()) SaveSavedHiscores(kSavedScoresFile, cipher, saved);
     }
     // Saved at once: what the player chose about their account holds whatever happens next.
     void RememberAccount(bool remember, const char* name, const char* password) {
@@ -121,14 +123,22 @@ TNgHiscores::TNgHiscores(bool localEnabled) : TNgHiscores(localEnabled, ProgramF
 
 TNgHiscores::TNgHiscores(bool localEnabled, const std::string& libraryFolder) {
     const TString keyText = Setting("encryptionkey");
-    if (keyText.IsEmpty()) DebugLog("ERROR: No encryption key set before TNgHiscores construction!");
     state_ = std::make_unique<State>(keyText, localEnabled);
     State& s = *state_;
     s.gameHandle = Setting("nggamehandle");
     if (s.gameHandle.IsEmpty()) s.gameHandle = Setting("gamename");
     s.version = Setting("version");
 
-    LoadSavedHiscores(kSavedScoresFile, s.cipher, s.saved, localEnabled);
+    // Without the key a file written with it looks damaged, and a save would lose it.
+    if (keyText.IsEmpty()) {
+        DebugLog(
+            "HiScores: %s cannot be read: there is no encryption key (settings.xml is damaged or lacks "
+            "\"encryptionkey\"); nothing is written over it this session",
+            kSavedScoresFile);
+        s.refusal.cause = StoreRefusal::Cause::kNoKey;
+    } else {
+        s.refusal = LoadSavedHiscores(kSavedScoresFile, s.cipher, s.saved, localEnabled);
+    }
 
     LibraryHiscoreTransport::Setup setup;
     setup.gameHandle = Setting("nggamehandle");
@@ -414,3 +424,5 @@ bool TNgHiscores::GetUserAccount(TString& name, TString& password) const {
     password = account->second.password;
     return true;
 }
+
+const StoreRefusal& TNgHiscores::GetRefusal() const { return state_->refusal; }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "framework/core/StoreRefusal.h"
 #include "framework/core/TString.h"
 
 // The hiscore service: the player's local score tables, saved enciphered in "user:hiscore.dat",
@@ -14,7 +15,8 @@
 // Main thread only.
 class TNgHiscores {
 public:
-    // Local scores are saved only when localEnabled is set. Needs the setting "encryptionkey".
+    // Local scores are saved only when localEnabled is set. Needs the setting "encryptionkey":
+    // without it the saved scores are neither read nor written.
     explicit TNgHiscores(bool localEnabled);
     // The same, looking for the server library in libraryFolder instead of the program's folder.
     TNgHiscores(bool localEnabled, const std::string& libraryFolder);
@@ -62,6 +64,9 @@ public:
 
     // The online account remembered for the current player.
     bool GetUserAccount(TString& name, TString& password) const;
+
+    // Why "user:hiscore.dat" is neither read nor written this session; none while it is used.
+    const StoreRefusal& GetRefusal() const;
 
 private:
     struct State;

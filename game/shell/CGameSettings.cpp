@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
+#include <vector>
 
 #include "framework/audio/TSoundManager.h"
 #include "framework/core/DebugLog.h"
 #include "framework/core/TPlatform.h"
 #include "framework/ui/TWindow.h"
 #include "framework/ui/TWindowManager.h"
+#include "game/shell/SavingNote.h"
 #include "game/shell/ShellScreenSupport.h"
 
 namespace {
@@ -84,7 +86,8 @@ CGameSettings* CGameSettings::GetInstance() { return gInstance.get(); }
 
 CGameSettings::CGameSettings(TScript* script) {
     BindScriptFunctions(script);
-    prefs_ = std::make_unique<TPrefs>(true);
+    // A player's name and career are never the shared values, however damaged the file.
+    prefs_ = std::make_unique<TPrefs>(true, std::vector<TString>{"name", "CareerData"});
     hiscores_ = std::make_unique<TNgHiscores>(true);
     hiscores_->SetParameter(kHiscoreTable, kModeTables[kStoryMode]);
     RepairProfiles();
@@ -156,6 +159,8 @@ void CGameSettings::RepairLevel(int user, const char* key, int low, int high, in
 }
 
 CGameSettings::~CGameSettings() { SaveCareer(); }
+
+TString CGameSettings::GetSavingNote() const { return SavingNote(prefs_->GetRefusal(), hiscores_->GetRefusal()); }
 
 int CGameSettings::GetCurrentUser() const { return prefs_->GetInt("curuser", kNoUser, kSharedMap); }
 

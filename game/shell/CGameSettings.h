@@ -45,6 +45,10 @@ public:
     CGameSettings& operator=(const CGameSettings&) = delete;
 
     TPrefs* GetPrefs() { return prefs_.get(); }
+    // What the player is told at the start when the profile or the saved scores could not be read
+    // and are left as they were: that this session's progress will not be kept, and why. Empty
+    // when both are in use.
+    TString GetSavingNote() const;
     // Knows the current player and the current mode's score table.
     TNgHiscores* GetHiscores() { return hiscores_.get(); }
 

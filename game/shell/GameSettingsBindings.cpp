@@ -10,6 +10,7 @@ void CGameSettings::BindScriptFunctions(TScript* script) {
     bindings_.Bind(state, "SetCurrentGameMode", this, &CGameSettings::SetCurrentGameMode);
     bindings_.Bind(state, "GetCurrentGameMode", this, &CGameSettings::GetCurrentGameMode);
     bindings_.Bind(state, "GetNumUsers", this, &CGameSettings::GetUserCount);
+    bindings_.Bind(state, "GetSavingNote", this, &CGameSettings::GetSavingNote);
     bindings_.Bind(state, "CreateNewUser", this, &CGameSettings::CreateNewUser);
     bindings_.Bind(state, "ChangeUsers", this, &CGameSettings::ChangeUsers);
     bindings_.Bind(state, "ChangeCurrentUserName", this, &CGameSettings::ChangeCurrentUserName);

@@ -38,7 +38,7 @@ lua_State* ShellScriptState() {
     return script ? script->GetState() : nullptr;
 }
 
-TString ShellString(const TString& label, const TString& p1) {
+TString ShellString(const TString& label, const TString& p1, const TString& p2) {
     // The UI script's table, else the platform's; a table with no rows has not been read, and
     // the label stands in for its text.
     const TStringTable* strings = TWindowScript::FindStrings();
@@ -46,7 +46,7 @@ TString ShellString(const TString& label, const TString& p1) {
         TPlatform* platform = TPlatform::GetInstance();
         strings = platform ? platform->GetStringTable() : nullptr;
     }
-    return strings && strings->GetCount() > 0 ? strings->GetString(label, p1) : label;
+    return strings && strings->GetCount() > 0 ? strings->GetString(label, p1, p2) : label;
 }
 
 int CurrentUserInt(const TString& key, int fallback) {

@@ -18,9 +18,9 @@ class CBaseState;
 TWindowScript* ShellUiScript();
 // The window scripts' state, or null without a window manager or script.
 lua_State* ShellScriptState();
-// The text of a string-table label, "%1%" in it replaced by p1; the label itself while no string
-// table has been read.
-TString ShellString(const TString& label, const TString& p1 = "");
+// The text of a string-table label, "%1%" and "%2%" in it replaced by p1 and p2; the label itself
+// while no string table has been read.
+TString ShellString(const TString& label, const TString& p1 = "", const TString& p2 = "");
 // The current player's preference; the fallback without settings.
 int CurrentUserInt(const TString& key, int fallback);
 // Writes and saves the current player's preference; nothing without settings.

@@ -197,3 +197,30 @@ TEST_F(LogFixture, ALineTheFullDiskRefusesGoesToTheFallbackThenToStandardError) 
     ASSERT_EQ(lines.size(), 1u) << errors;
     EXPECT_EQ(messageOf(lines[0]), "Could not save user:hiscore.dat");
 }
+
+// A run's first line in the fallback file starts it afresh, as a new log starts empty: a longer
+// file left by an earlier run never shows its old lines below the new ones. Later lines of the
+// same run follow the first.
+TEST_F(LogFixture, TheFallbackFileHoldsOnlyTheLinesOfThisRun) {
+    std::ofstream(temp.File("blocker")) << "a file where the log folder should be";
+    const std::string state = temp.File("state");
+    std::filesystem::create_directories(state);
+    const StateHomeAt stateHome(state);
+    std::string earlier;
+    for (int i = 0; i < 40; ++i) earlier += "Sat Dec 05 13:45:00 2026: a line of an earlier run\n";
+    std::ofstream(state + "/kindling.log") << earlier;
+
+    InitDebugLog(temp.File("blocker/logs").c_str());
+    DebugLog("first of this run");
+    DebugLog("second of this run");
+    std::vector<std::string> lines = linesOf(readFile(state + "/kindling.log"));
+    ASSERT_EQ(lines.size(), 2u) << readFile(state + "/kindling.log");
+    EXPECT_EQ(messageOf(lines[0]), "first of this run");
+    EXPECT_EQ(messageOf(lines[1]), "second of this run");
+
+    InitDebugLog(temp.File("blocker/logs").c_str());
+    DebugLog("the next run");
+    lines = linesOf(readFile(state + "/kindling.log"));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(messageOf(lines[0]), "the next run");
+}

@@ -5,11 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "FailingDiskReads.h"
+#include "FileSnapshot.h"
 #include "FileTestSupport.h"
 #include "PackBuilder.h"
 #include "PrefsChunkList.h"
@@ -202,8 +208,8 @@ TEST_F(PrefsTest, DamagedFilesLoadWhatIsSound) {
 }
 
 // Damage costs only the damaged record: what follows it is read, a user record with a damaged
-// index is read as the next user, pairs whose user record was lost go to nobody, and a file cut
-// at a chunk boundary or changed inside a value is told from a sound one.
+// index or tag keeps its place and its pairs, and a file cut at a chunk boundary or changed inside
+// a value is told from a sound one.
 TEST_F(PrefsTest, DamageCostsOnlyTheDamagedRecord) {
     const std::string blob(40, '\x42');
     {
@@ -242,7 +248,7 @@ TEST_F(PrefsTest, DamageCostsOnlyTheDamagedRecord) {
         {"user index, low byte", flipped(bobAt + 8), {"Ann", "Bob"}, "whole", "3", "5"},
         {"user index, high byte", flipped(bobAt + 9), {"Ann", "Bob"}, "whole", "3", "5"},
         {"user length", flipped(bobAt + 4), {"Ann", "Bob"}, "whole", "3", "5"},
-        {"user tag", flipped(bobAt), {"Ann"}, "whole", "3", "<none>"},
+        {"user tag", flipped(bobAt), {"Ann", "Bob"}, "whole", "3", "5"},
         {"a later pair's tag", flipped(bobLevelAt), {"Ann", "Bob"}, "whole", "3", "<none>"},
         {"bytes after the end", sound + "KVPR", {"Ann", "Bob"}, "whole", "3", "5"},
         {"older file, user index out of order", legacy, {"Ann", "Bob"}, "<none>", "<none>", "<none>"},
@@ -317,13 +323,35 @@ TEST_F(PrefsTest, SavingDisabledWritesNothing) {
     EXPECT_FALSE(std::filesystem::exists(files_.Path("user/prefs.dat")));
 }
 
-TEST_F(PrefsTest, MissingKeyIsLoggedAndTheStoreStillWorks) {
+// Without a key (a damaged settings.xml) every chunk would look damaged: the store would repair the
+// profile into an empty one and save it, and once the key was back the players would be gone.
+// Instead the file is neither read nor written, and one line says why.
+TEST_F(PrefsTest, WithoutAKeyTheFileIsNeitherReadNorWritten) {
+    {
+        TPrefs prefs(true);
+        ASSERT_TRUE(prefs.SetString("name", "Ann", 0, true));
+    }
+    const std::string sound = PrefsFile();
     TSettingsMap::Set("encryptionkey", "");
-    TPrefs prefs(true);
-    EXPECT_NE(files_.Log().find("ERROR: No encryption key set before TPrefs construction!"), std::string::npos);
-    ASSERT_TRUE(prefs.SetString("a", "1", -1, true));
+    {
+        TPrefs prefs(true);
+        EXPECT_EQ(prefs.GetRefusal().cause, StoreRefusal::Cause::kNoKey);
+        EXPECT_EQ(prefs.GetUserCount(), 0);
+        EXPECT_TRUE(prefs.SetString("name", "Zed", 0, true)) << "the session goes on in memory";
+        EXPECT_EQ(Get(prefs, "name", 0), TString("Zed"));
+    }
+    EXPECT_EQ(PrefsFile(), sound);
+    EXPECT_FALSE(std::filesystem::exists(files_.Path("user/prefs.dat.damaged")));
+    const std::string log = files_.Log();
+    EXPECT_NE(
+        log.find("user:prefs.dat (" + files_.Path("user/prefs.dat") + ") cannot be read: there is no encryption key"),
+        std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("repaired"), std::string::npos) << log;
+
+    TSettingsMap::Set("encryptionkey", kKeyText);
     TPrefs back(false);
-    EXPECT_EQ(Get(back, "a", -1), TString("1"));
+    EXPECT_EQ(Get(back, "name", 0), TString("Ann"));
 }
 
 TEST_F(PrefsTest, OlderXmlFormIsReadAndRewrittenAsChunks) {
@@ -354,25 +382,17 @@ TEST_F(PrefsTest, OlderXmlFormIsReadAndRewrittenAsChunks) {
 }
 
 TEST_F(PrefsTest, UnreadableFilesAreKeptBeforeASaveReplacesThem) {
-    std::string otherKey;
-    {
-        TSettingsMap::Set("encryptionkey", "An0therKey99");
-        TPrefs prefs(true);
-        ASSERT_TRUE(prefs.SetString("player", "from another key", 0, true));
-        otherKey = PrefsFile();
-        TSettingsMap::Set("encryptionkey", kKeyText);
-    }
     const std::string ikey = Chunk("IKEY", Key("/games/boutique"));
     std::string truncated = ikey + User(0) + Pair("a", Key("1")) + Pair("b", Key("2"));
     truncated.resize(truncated.size() - 3);
+    const std::string highIndex = ikey + User(1025) + Pair("b", Key("2"));
     const struct {
         const char* label;
         std::string file;
         bool kept;
     } cases[] = {
-        {"enciphered with another key", otherKey, true},
         {"cut short", truncated, true},
-        {"user index above 1024", ikey + User(1025) + Pair("b", Key("2")), true},
+        {"user index above 1024", highIndex, true},
         {"older form with a wrong checksum", "<><data1 data=\"abcd\"/><data2 data=\"12\"/>", true},
         {"sound", ikey + User(0) + Pair("a", Key("1")), false},
         {"empty", "", false},
@@ -392,23 +412,287 @@ TEST_F(PrefsTest, UnreadableFilesAreKeptBeforeASaveReplacesThem) {
     }
 
     // A later unreadable file never replaces an earlier copy; the same bytes are kept once.
-    for (const std::string* bytes : {&otherKey, &otherKey, &truncated}) {
-        files_.Write("user/prefs.dat", *bytes);
+    for (const std::string& bytes : {highIndex, highIndex, truncated}) {
+        files_.Write("user/prefs.dat", bytes);
         TPrefs prefs(true);
         prefs.Save();
     }
-    EXPECT_EQ(files_.Read("user/prefs.dat.damaged"), otherKey);
+    EXPECT_EQ(files_.Read("user/prefs.dat.damaged"), highIndex);
     EXPECT_EQ(files_.Read("user/prefs.dat.damaged.2"), truncated);
     EXPECT_FALSE(std::filesystem::exists(files_.Path("user/prefs.dat.damaged.3")));
     EXPECT_NE(files_.Log().find("user:prefs.dat was damaged and repaired at start ("), std::string::npos);
     EXPECT_NE(files_.Log().find("); it is kept as user:prefs.dat.damaged already"), std::string::npos);
     EXPECT_NE(files_.Log().find("); it is kept as user:prefs.dat.damaged.2"), std::string::npos);
+}
+
+// A file in which nothing deciphers was written with another key (or the key in settings.xml is
+// wrong): that is no damage, and repairing it would leave an empty profile. It is neither read nor
+// written, and with its own key it reads whole again. A file with this key whose first chunk is
+// damaged is damage, and is read.
+TEST_F(PrefsTest, AFileWrittenWithAnotherKeyIsNeverRepairedIntoAnEmptyOne) {
+    TSettingsMap::Set("encryptionkey", "An0therKey99");
+    {
+        TPrefs prefs(true);
+        prefs.SetString("curuser", "1", -1, false);
+        prefs.SetString("name", "Ann", 0, false);
+        ASSERT_TRUE(prefs.SetString("name", "Bob", 1, true));
+    }
+    const std::string otherKey = PrefsFile();
+    TSettingsMap::Set("encryptionkey", kKeyText);
+    {
+        TPrefs prefs(true);
+        EXPECT_EQ(prefs.GetRefusal().cause, StoreRefusal::Cause::kOtherKey);
+        EXPECT_EQ(prefs.GetUserCount(), 0);
+        prefs.ReportRepairs();
+        EXPECT_TRUE(prefs.SetString("name", "Zed", 0, true));
+    }
+    EXPECT_EQ(PrefsFile(), otherKey);
+    EXPECT_FALSE(std::filesystem::exists(files_.Path("user/prefs.dat.damaged")));
+    EXPECT_NE(files_.Log().find("was written with another key: nothing in it deciphers"), std::string::npos)
+        << files_.Log();
 
     TSettingsMap::Set("encryptionkey", "An0therKey99");
-    std::filesystem::copy_file(files_.Path("user/prefs.dat.damaged"), files_.Path("user/prefs.dat"),
-                               std::filesystem::copy_options::overwrite_existing);
-    TPrefs recovered(false);
-    EXPECT_EQ(Get(recovered, "player", 0), TString("from another key"));
+    {
+        TPrefs recovered(false);
+        EXPECT_EQ(Get(recovered, "name", 1), TString("Bob"));
+    }
+    std::string firstDamaged = otherKey;
+    firstDamaged[12] ^= 0x10;
+    files_.Write("user/prefs.dat", firstDamaged);
+    TPrefs damaged(false);
+    EXPECT_FALSE(damaged.GetRefusal().IsSet());
+    EXPECT_EQ(Get(damaged, "name", 1), TString("Bob"));
+}
+
+// A profile that is there but cannot be taken is left exactly as it was found: the store starts
+// empty and the session goes on in memory, but nothing is written over the file, and one line says
+// which file and why. Before, a directory ended every start with std::bad_alloc, a FIFO blocked it,
+// and an unreadable or oversized file was replaced at the first save.
+TEST_F(PrefsTest, AFileThatCannotBeTakenIsNeverWrittenOver) {
+    const std::string path = files_.Path("user/prefs.dat");
+    auto sparse = [&](std::uint64_t size) {
+        return [&path, size] {
+            std::ofstream(path, std::ios::binary) << "IKEY";
+            std::filesystem::resize_file(path, size);
+        };
+    };
+    auto sound = [] {
+        TPrefs prefs(true);
+        prefs.SetString("name", "Ann", 0, true);
+    };
+    const struct {
+        const char* label;
+        std::function<void()> make;
+        std::optional<FailingDiskReads::Step> failing;
+        int error;
+        StoreRefusal::Cause cause;
+        std::string why;
+    } cases[] = {
+        {"a directory",
+         [&] { std::filesystem::create_directories(path + "/inside"); },
+         {},
+         0,
+         StoreRefusal::Cause::kNotRegular,
+         "is a directory, not a file"},
+        {"a FIFO",
+         [&] { ASSERT_EQ(mkfifo(path.c_str(), 0644), 0); },
+         {},
+         0,
+         StoreRefusal::Cause::kNotRegular,
+         "is a FIFO, not a file"},
+        {"a device",
+         [&] { std::filesystem::create_symlink("/dev/zero", path); },
+         {},
+         0,
+         StoreRefusal::Cause::kNotRegular,
+         "is a character device, not a file"},
+        {"one byte over the cap",
+         sparse(TPrefs::kMaxFileBytes + 1),
+         {},
+         0,
+         StoreRefusal::Cause::kTooLarge,
+         "is 16777217 bytes, more than the 16777216 it may hold"},
+        {"4 GiB and 5 bytes",
+         sparse((1ull << 32) + 5),
+         {},
+         0,
+         StoreRefusal::Cause::kTooLarge,
+         "is 4294967301 bytes, more than the 16777216 it may hold"},
+        {"another user's file", sound, FailingDiskReads::Step::kOpen, EACCES, StoreRefusal::Cause::kUnreadable,
+         "could not be read (Permission denied)"},
+        {"a failing disk", sound, FailingDiskReads::Step::kRead, EIO, StoreRefusal::Cause::kUnreadable,
+         "could not be read (Input/output error)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::filesystem::remove_all(path);
+        c.make();
+        const FileSnapshot before = FileSnapshot::Of(path);
+        ASSERT_TRUE(before.Exists());
+        InitDebugLog(files_.Path("log").c_str());
+        {
+            std::optional<FailingDiskReads> disk;
+            if (c.failing) disk.emplace(std::vector<std::string>{"/prefs.dat"}, *c.failing, c.error);
+            TPrefs prefs(true);
+            EXPECT_EQ(prefs.GetRefusal().cause, c.cause);
+            EXPECT_EQ(prefs.GetRefusal().error, c.error);
+            EXPECT_EQ(prefs.GetUserCount(), 0);
+            prefs.ReportRepairs();
+            EXPECT_TRUE(prefs.SetString("name", "Zed", 0, true));
+            EXPECT_TRUE(prefs.SetString("name", "Zoe", 1, true));
+            EXPECT_EQ(prefs.GetUserCount(), 2) << "the session goes on in memory";
+        }
+        EXPECT_EQ(FileSnapshot::Of(path), before);
+        EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+        EXPECT_FALSE(std::filesystem::exists(path + ".damaged"));
+        const std::string line = "user:prefs.dat (" + path + ") " + c.why +
+                                 ": the game starts without its players, and nothing is written over it this session";
+        const std::string log = files_.Log();
+        EXPECT_NE(log.find(line), std::string::npos) << log;
+        EXPECT_EQ(log.find(line), log.rfind("user:prefs.dat")) << "said once\n" << log;
+    }
+    std::filesystem::remove_all(path);
+}
+
+TEST_F(PrefsTest, AProfileItsOwnerMayNotReadIsNeverWrittenOver) {
+    if (geteuid() == 0) GTEST_SKIP() << "running as root, who may read any file: a failing disk stands for it above";
+    {
+        TPrefs prefs(true);
+        ASSERT_TRUE(prefs.SetString("name", "Ann", 0, true));
+    }
+    const std::string bytes = PrefsFile();
+    chmod(files_.Path("user/prefs.dat").c_str(), 0);
+    {
+        TPrefs prefs(true);
+        EXPECT_EQ(prefs.GetRefusal().cause, StoreRefusal::Cause::kUnreadable);
+        EXPECT_TRUE(prefs.SetString("name", "Zed", 0, true));
+    }
+    chmod(files_.Path("user/prefs.dat").c_str(), 0644);
+    EXPECT_EQ(PrefsFile(), bytes);
+    EXPECT_NE(files_.Log().find("could not be read (Permission denied)"), std::string::npos);
+}
+
+std::vector<std::string> Names(const TPrefs& prefs) {
+    std::vector<std::string> names;
+    for (int user = 0; user < prefs.GetUserCount(); ++user) names.push_back(Get(prefs, "name", user).CStr());
+    return names;
+}
+
+// Damage that takes the install key with it: the first chunk and the next (nine bytes zeroed across
+// their boundary), or the first 512-byte sector. The players' own records are whole, so none is
+// lost: with no second installation in the file, they are this installation's, and the log says
+// they were taken so.
+TEST_F(PrefsTest, PlayersWhoseInstallKeyWasLostAreTakenAsTheOnlyInstallations) {
+    {
+        TPrefs prefs(true);
+        prefs.SetString("curuser", "1", -1, false);
+        prefs.SetString("name", "Ann", 0, false);
+        prefs.SetString("name", "Bob", 1, false);
+        ASSERT_TRUE(prefs.SetString("name", "Cy", 2, true));
+    }
+    const std::string sound = PrefsFile();
+    const std::vector<PrefsChunk> chunks = PrefsChunks(sound);
+    std::string nineBytes = sound;
+    std::fill(nineBytes.begin() + long(chunks[1].start) - 4, nineBytes.begin() + long(chunks[1].start) + 5, '\0');
+    std::string sector = sound;
+    std::fill(sector.begin(), sector.begin() + long(std::min<std::size_t>(512, chunks[2].start)), '\0');
+    for (const std::string& damaged : {nineBytes, sector}) {
+        files_.Write("user/prefs.dat", damaged);
+        TPrefs prefs(false);
+        EXPECT_EQ(Names(prefs), (std::vector<std::string>{"Ann", "Bob", "Cy"}));
+        EXPECT_EQ(Get(prefs, "curuser", -1), TString("1"));
+        const std::vector<std::string>& damage = prefs.GetLoadDamage();
+        EXPECT_TRUE(std::any_of(damage.begin(), damage.end(), [](const std::string& note) {
+            return note.find("had lost their install key and were taken as this installation's (/games/boutique)") !=
+                   std::string::npos;
+        }));
+    }
+}
+
+// A user record whose chunk is lost (its tag damaged) costs only that record: the shared values
+// stay the shared values and the first player stays a player, and a later player keeps their
+// values under their own index.
+TEST_F(PrefsTest, ALostUserRecordCostsOnlyItsOwnRecord) {
+    {
+        TPrefs prefs(true);
+        prefs.SetString("curuser", "2", -1, false);
+        prefs.SetString("name", "Ann", 0, false);
+        prefs.SetString("level", "3", 0, false);
+        prefs.SetString("name", "Bob", 1, false);
+        prefs.SetString("level", "5", 1, false);
+        ASSERT_TRUE(prefs.SetString("name", "Cy", 2, true));
+    }
+    const std::string sound = PrefsFile();
+    std::vector<std::size_t> users;
+    for (const PrefsChunk& chunk : PrefsChunks(sound))
+        if (chunk.tag == "USER") users.push_back(chunk.start);
+    ASSERT_EQ(users.size(), 4u);
+    // Sealed, and without the seal (as an older program wrote it, or when the first chunk is lost).
+    const std::string unsealed = Chunk("IKEY", Key("/games/boutique")) + sound.substr(PrefsChunks(sound)[1].start);
+    const std::size_t shift = sound.size() - unsealed.size();
+    for (const auto& [file, offset] : {std::pair{sound, std::size_t(0)}, std::pair{unsealed, shift}}) {
+        for (std::size_t user : users) {
+            SCOPED_TRACE("the user record at " + std::to_string(user) + (offset ? ", unsealed" : ""));
+            std::string damaged = file;
+            damaged[user - offset + 1] ^= 0x04;
+            files_.Write("user/prefs.dat", damaged);
+            TPrefs prefs(false, {"name"});
+            EXPECT_FALSE(prefs.GetLoadDamage().empty());
+            EXPECT_EQ(Names(prefs), (std::vector<std::string>{"Ann", "Bob", "Cy"}));
+            EXPECT_EQ(Get(prefs, "curuser", -1), TString("2"));
+            EXPECT_EQ(Get(prefs, "name", -1), TString("<none>"));
+            EXPECT_EQ(Get(prefs, "level", 0), TString("3"));
+            EXPECT_EQ(Get(prefs, "level", 1), TString("5"));
+        }
+    }
+}
+
+// The game run from two program folders writes two installations into one file. A damaged byte in
+// the second one's install key must not move its players into the first's list: they are kept
+// apart and written back; a start from their own folder knows its key in what is left of the
+// damaged chunk and finds them again, a start from any other folder does not.
+TEST_F(PrefsTest, TwoInstallationsNeverMix) {
+    TSettingsMap::Set("installkey", "/old/boutique");
+    {
+        TPrefs prefs(true);
+        prefs.SetString("name", "Old1", 0, false);
+        ASSERT_TRUE(prefs.SetString("name", "Old2", 1, true));
+    }
+    TSettingsMap::Set("installkey", "/games/boutique");
+    {
+        TPrefs prefs(true);
+        prefs.SetString("name", "Ann", 0, false);
+        ASSERT_TRUE(prefs.SetString("name", "Bob", 1, true));
+    }
+    std::string damaged = PrefsFile();
+    const std::vector<PrefsChunk> chunks = PrefsChunks(damaged);
+    const auto oldKey =
+        std::find_if(chunks.begin() + 2, chunks.end(), [](const PrefsChunk& c) { return c.tag == "IKEY"; });
+    ASSERT_NE(oldKey, chunks.end());
+    damaged[oldKey->start + 8 + 3] ^= 0x20;
+    files_.Write("user/prefs.dat", damaged);
+    {
+        TPrefs prefs(true);
+        EXPECT_EQ(Names(prefs), (std::vector<std::string>{"Ann", "Bob"}));
+        prefs.ReportRepairs();
+        ASSERT_TRUE(prefs.SetString("name", "Cy", 2, true));
+    }
+    EXPECT_NE(files_.Log().find("had lost their install key; they are kept apart and shown in no list"),
+              std::string::npos);
+    {
+        TPrefs again(false);
+        EXPECT_EQ(Names(again), (std::vector<std::string>{"Ann", "Bob", "Cy"}));
+        EXPECT_TRUE(again.GetLoadDamage().empty()) << "kept apart, not damaged again";
+    }
+    // A folder that never ran with this file sorts where they stand, but they are not its players.
+    TSettingsMap::Set("installkey", "/new/boutique");
+    {
+        TPrefs stranger(false);
+        EXPECT_EQ(stranger.GetUserCount(), 0);
+    }
+    TSettingsMap::Set("installkey", "/old/boutique");
+    TPrefs theirs(true);
+    EXPECT_EQ(Names(theirs), (std::vector<std::string>{"Old1", "Old2"}));
 }
 
 // Earlier runs read back exactly this layout: the current key alone (its seal after the key's NUL,

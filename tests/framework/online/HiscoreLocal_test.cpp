@@ -1,10 +1,17 @@
 // Local tables through the service, and what a submission may and may not change in them.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "HiscoreTestSupport.h"
+#include "tests/framework/core/FailingDiskReads.h"
+#include "tests/framework/core/FileSnapshot.h"
 
 namespace {
 
@@ -74,6 +81,76 @@ TEST_F(HiscoreLocalTest, ADamagedFileIsKeptAndStartsEmpty) {
     EXPECT_NE(Log().find("HiScores: Checksum did not match! Ignoring saved score data."), std::string::npos);
     service->AddLocalScore(600, false, nullptr, nullptr);
     EXPECT_EQ(files_.Read("user/hiscore.dat.damaged"), bytes);
+}
+
+// A saved score file that is there but cannot be taken is never replaced by the first local score:
+// the scores of this session stay in memory, and one line names the file and why. Without a key
+// the file is neither read nor written.
+TEST_F(HiscoreLocalTest, AScoreFileThatCannotBeTakenIsNeverWrittenOver) {
+    const std::string path = files_.Path("user/hiscore.dat");
+    auto sound = [&] { MakeService()->AddLocalScore(500, false, nullptr, nullptr); };
+    const struct {
+        const char* label;
+        std::function<void()> make;
+        std::optional<FailingDiskReads::Step> failing;
+        int error;
+        const char* key;
+        StoreRefusal::Cause cause;
+        const char* why;
+    } cases[] = {
+        {"a directory",
+         [&] { std::filesystem::create_directories(path); },
+         {},
+         0,
+         kHiscoreKeyText,
+         StoreRefusal::Cause::kNotRegular,
+         "is a directory, not a file"},
+        {"a FIFO",
+         [&] { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); },
+         {},
+         0,
+         kHiscoreKeyText,
+         StoreRefusal::Cause::kNotRegular,
+         "is a FIFO, not a file"},
+        {"over the cap",
+         [&] { files_.Write("user/hiscore.dat", std::string(4 * 1024 * 1024 + 1, 'x')); },
+         {},
+         0,
+         kHiscoreKeyText,
+         StoreRefusal::Cause::kTooLarge,
+         "is 4194305 bytes, more than the 4194304 it may hold"},
+        {"another user's file", sound, FailingDiskReads::Step::kOpen, EACCES, kHiscoreKeyText,
+         StoreRefusal::Cause::kUnreadable, "could not be read (Permission denied)"},
+        {"a failing disk", sound, FailingDiskReads::Step::kRead, EIO, kHiscoreKeyText, StoreRefusal::Cause::kUnreadable,
+         "could not be read (Input/output error)"},
+        {"no key", sound, {}, 0, "", StoreRefusal::Cause::kNoKey, "cannot be read: there is no encryption key"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::filesystem::remove_all(path);
+        c.make();
+        const FileSnapshot before = FileSnapshot::Of(path);
+        ASSERT_TRUE(before.Exists());
+        InitDebugLog(files_.Path("log").c_str());
+        TSettingsMap::Set("encryptionkey", c.key);
+        {
+            std::optional<FailingDiskReads> disk;
+            if (c.failing) disk.emplace(std::vector<std::string>{"/hiscore.dat"}, *c.failing, c.error);
+            auto service = MakeService();
+            EXPECT_EQ(service->GetRefusal().cause, c.cause);
+            service->AddLocalScore(700, false, nullptr, nullptr);
+            EXPECT_EQ(service->GetNumScores(1), 1) << "kept in memory";
+        }
+        TSettingsMap::Set("encryptionkey", kHiscoreKeyText);
+        EXPECT_EQ(FileSnapshot::Of(path), before);
+        EXPECT_FALSE(std::filesystem::exists(path + ".damaged"));
+        const std::string log = Log();
+        EXPECT_NE(log.find(std::string("HiScores: user:hiscore.dat") +
+                           (c.cause == StoreRefusal::Cause::kNoKey ? " " : " (" + path + ") ") + c.why),
+                  std::string::npos)
+            << log;
+        EXPECT_NE(log.find("nothing is written over it this session"), std::string::npos) << log;
+    }
 }
 
 TEST_F(HiscoreLocalTest, AFailedSubmissionLosesNothing) {

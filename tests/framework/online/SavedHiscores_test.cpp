@@ -176,9 +176,9 @@ TEST_F(SavedHiscoresFileTest, TinyAndHugeFilesAreIgnored) {
 
     files_.Write("user/hiscore.dat", std::string(4 * 1024 * 1024 + 1, 'x'));
     SavedHiscores loaded;
-    LoadSavedHiscores("user:hiscore.dat", cipher_, loaded, true);
+    EXPECT_EQ(LoadSavedHiscores("user:hiscore.dat", cipher_, loaded, true).cause, StoreRefusal::Cause::kTooLarge);
     EXPECT_TRUE(loaded.tables.empty());
-    EXPECT_NE(files_.Log().find("is larger than 4194304 bytes"), std::string::npos);
+    EXPECT_NE(files_.Log().find("is 4194305 bytes, more than the 4194304 it may hold"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(files_.Path("user/hiscore.dat.damaged")));
 }
 

@@ -1,6 +1,7 @@
 // The preferences loader on any file content, in both the chunked and the older XML form. A
-// chunked file never yields more players than it has "USER" chunks: damage may lose a player, never
-// make one.
+// chunked file yields more records than it has "USER" chunks only where it reports damage: a
+// record whose own chunk was lost keeps its place. It never yields more than the most users a file
+// may hold.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -31,8 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     const bool olderForm = bytes.compare(0, 2, "<>") == 0;
     // The shared values hold one "USER" chunk of their own.
-    if (!olderForm && prefs.GetUserCount() > 0 && std::size_t(prefs.GetUserCount()) + 1 > CountUserTags(bytes))
-        std::abort();
+    const std::size_t records = prefs.GetUserCount() > 0 ? std::size_t(prefs.GetUserCount()) + 1 : 0;
+    if (!olderForm && records > CountUserTags(bytes) && prefs.GetLoadDamage().empty()) std::abort();
+    if (prefs.GetUserCount() > int(prefs_chunks::kMaxUserIndex)) std::abort();
     TString value;
     for (int user = -1; user < prefs.GetUserCount(); ++user) {
         prefs.GetString(value, "curuser", "", user);

@@ -1,9 +1,12 @@
 // Starts of the shipped game on a damaged profile file of three players (Ann, Bob and Cy, Cy
 // current, made by the game's own store): a file cut inside Cy's record before her name, a byte
-// flipped inside Bob's career, and a "curuser" that names nobody. The menu greets a player who is
-// there, and the player list shows every player, the partly read one under a stand-in name.
+// flipped inside Bob's career, a "curuser" that names nobody, the install key lost with the first
+// chunk, a lost user record, and another installation's install key damaged. The menu greets a
+// player who is there, and the player list shows every player of this installation, the partly
+// read one under a stand-in name, and no one else's.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -12,6 +15,7 @@
 #include "GameDriver.h"
 #include "StoryRoundSteps.h"
 #include "framework/core/FileNames.h"
+#include "framework/core/TSettingsMap.h"
 #include "game/app/CGameMain.h"
 #include "game/shell/CGameSettings.h"
 #include "tests/framework/core/PrefsChunkList.h"
@@ -42,10 +46,23 @@ void SeedThreePlayers() {
     CGameSettings::Destroy();
 }
 
+// Old1 and Old2, made by the game run from another program folder, in the same file.
+void SeedAnotherInstallation() {
+    const TString here = TSettingsMap::Get("installkey", "");
+    TSettingsMap::Set("installkey", "/elsewhere/boutique");
+    {
+        TPrefs prefs(true);
+        prefs.SetString("name", "Old1", 0, false);
+        prefs.SetString("name", "Old2", 1, true);
+    }
+    TSettingsMap::Set("installkey", here);
+}
+
 struct DamagedStart {
     std::function<std::string(const std::string& sound)> damage;
     const char* greeted;
     std::vector<std::string> listed;
+    bool anotherInstallation = false;
 };
 
 // The game started on the damaged file: the greeting, the list, and the file as found kept.
@@ -74,6 +91,7 @@ void StartOn(const DamagedStart& start) {
 
     std::string found, kept;
     const int code = run.Run([&](TPlatform& platform) {
+        if (start.anotherInstallation) SeedAnotherInstallation();
         SeedThreePlayers();
         found = start.damage(ReadFile(PrefsPath()));
         std::ofstream(PrefsPath(), std::ios::binary | std::ios::trunc) << found;
@@ -121,6 +139,53 @@ TEST(DamagedProfileStart, ACurrentPlayerWhoIsNobody) {
              },
              "Welcome, Cy!",
              {"Ann", "Bob", "Cy"}});
+}
+
+// The first chunk and the install key chunk after it both lose bytes (nine zeroed across their
+// boundary): the players' own records are whole, and the file holds no other installation, so
+// they are this installation's.
+TEST(DamagedProfileStart, TheInstallKeyLostWithTheFirstChunk) {
+    StartOn({[](const std::string& sound) {
+                 const std::vector<PrefsChunk> chunks = PrefsChunks(sound);
+                 std::string damaged = sound;
+                 std::fill(damaged.begin() + long(chunks[1].start) - 4, damaged.begin() + long(chunks[1].start) + 5,
+                           '\0');
+                 return damaged;
+             },
+             "Welcome, Cy!",
+             {"Ann", "Bob", "Cy"}});
+}
+
+// One bit of the shared values' user record tag: the shared values stay what they were and Ann
+// stays a player.
+TEST(DamagedProfileStart, TheSharedValuesUserRecordLost) {
+    StartOn({[](const std::string& sound) {
+                 const std::vector<PrefsChunk> chunks = PrefsChunks(sound);
+                 const auto user = std::find_if(chunks.begin(), chunks.end(),
+                                                [](const PrefsChunk& chunk) { return chunk.tag == "USER"; });
+                 std::string damaged = sound;
+                 if (user != chunks.end()) damaged[user->start + 2] ^= 0x01;
+                 return damaged;
+             },
+             "Welcome, Cy!",
+             {"Ann", "Bob", "Cy"}});
+}
+
+// The game was also run from another folder; that installation's install key chunk has a damaged
+// byte. Its players stay its own: none shows in this installation's list.
+TEST(DamagedProfileStart, AnotherInstallationsKeyDamaged) {
+    StartOn({[](const std::string& sound) {
+                 const std::vector<PrefsChunk> chunks = PrefsChunks(sound);
+                 std::string damaged = sound;
+                 // The installations follow the first chunk in the order of their keys: "/elsewhere"
+                 // comes before this one's.
+                 EXPECT_EQ(chunks[1].tag, "IKEY");
+                 damaged[chunks[1].start + 8 + 4] ^= 0x10;
+                 return damaged;
+             },
+             "Welcome, Cy!",
+             {"Ann", "Bob", "Cy"},
+             true});
 }
 
 }  // namespace
