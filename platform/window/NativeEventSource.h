@@ -19,6 +19,9 @@ public:
     virtual void PostQuit() = 0;
     // Blocks until an event arrives or the time runs out.
     virtual void Wait(uint32_t milliseconds) = 0;
+    // Ends the wait in progress, or else the next one, at once, without an event of its own. Safe
+    // to call from any thread.
+    virtual void Wake() = 0;
     // Asks for one MouseHover event once the mouse rests inside the window.
     virtual void TrackHover() = 0;
 };

@@ -1,5 +1,5 @@
-// An event pump whose program is a window manager alone: redraws and the drawing-suspended test
-// go to it, everything else is a quiet stand-in. For tests that feed native events through the
+// An event pump whose program is a window manager alone: redraws, the drawing-suspended test and
+// what is due go to it, everything else is a quiet stand-in. For tests that feed native events through the
 // real pump into a window tree.
 #pragma once
 
@@ -24,6 +24,7 @@ public:
     void ServiceSound() override {}
     void RunMainTasks() override {}
     void KeepOnTop() override {}
+    uint32_t MillisecondsUntilDue() override { return manager_.MillisecondsUntilDue(); }
     void Invalidate() override { manager_.Invalidate(); }
     void MouseMoved(int32_t, int32_t) override {}
     void MouseLeft() override {}
