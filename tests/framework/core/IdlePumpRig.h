@@ -12,10 +12,11 @@
 #include "platform/host/RecordingHostTransport.h"
 #include "platform/os/Clock.h"
 #include "platform/window/ScriptedEventSource.h"
+#include "tests/framework/core/QuietPumpHost.h"
 
 // A program whose idle work is the test's: the sound service, the main tasks and what is due come
-// from the functions given; everything else is a quiet stand-in.
-class IdleWorkHost final : public EventPumpHost {
+// from the functions given.
+class IdleWorkHost final : public QuietPumpHost {
 public:
     std::function<void()> serviceSound = [] {};
     std::function<void()> runTasks = [] {};
@@ -24,26 +25,6 @@ public:
     void ServiceSound() override { serviceSound(); }
     void RunMainTasks() override { runTasks(); }
     uint32_t MillisecondsUntilDue() override { return due(); }
-
-    bool IsDeviceValid() override { return true; }
-    void RestoreDevice() override {}
-    void ResetWorkingCount() override {}
-    bool IsFullScreen() override { return false; }
-    bool ToggleFullScreen() override { return false; }
-    void ToggleFps() override {}
-    void GetCursorPos(int32_t windowX, int32_t windowY, int32_t& x, int32_t& y) override {
-        x = windowX;
-        y = windowY;
-    }
-    bool IsDrawingSuspended() override { return false; }
-    void UpdateDesktopMode() override {}
-    void SetSoundEnabled(bool) override {}
-    void KeepOnTop() override {}
-    void Invalidate() override {}
-    void MouseMoved(int32_t, int32_t) override {}
-    void MouseLeft() override {}
-    void CaptureMouse(bool) override {}
-    void FocusWindow() override {}
 };
 
 class IdlePumpRig {
