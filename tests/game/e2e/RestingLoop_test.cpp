@@ -19,8 +19,9 @@ constexpr uint32_t kStillStretch = 3000;
 constexpr uint32_t kDayStretch = 10'000;
 constexpr uint32_t kStep = Velox::CStateObject::kStepMs;
 
-// The player's screens come and go by clicks; the quit question ends the run.
-int RunAs(GameRun& run, GameDriver& game) {
+// Runs the game for a player who played before; the quit question that ends the scenario is
+// answered yes.
+int RunThenQuit(GameRun& run, GameDriver& game) {
     game.scenario.Then(
         "the quit question", [&] { return game.Settled(kQuitQuestion); }, [&] { EXPECT_TRUE(run.Click("yes")); });
     return run.Run([](TPlatform& platform) {
@@ -49,7 +50,7 @@ TEST(RestingLoop, AStillMenuSleepsItsLongestWaitsAndAClickStillReachesIt) {
             "the options", [&] { return game.Settled("options_dialog"); }, [&] { EXPECT_TRUE(run.Click("optionsok")); })
         .Then(
             "the menu again", [&] { return game.Settled(kMenu); }, [&] { run.RequestClose(); });
-    game.ExpectCleanEnd(RunAs(run, game));
+    game.ExpectCleanEnd(RunThenQuit(run, game));
     // Nothing moves on the menu: no frame and no timer is due, and each pass sleeps its longest.
     EXPECT_EQ(stillWaits, std::vector<uint32_t>(stillWaits.size(), EventPump::kLongestIdleWait));
     EXPECT_LE(stillWaits.size(), kStillStretch / EventPump::kLongestIdleWait + 1);
@@ -88,7 +89,7 @@ TEST(RestingLoop, ADayKeepsItsPaceAndTheLoopWakesForEveryStep) {
                 floorMoved = CPlayState::GetInstance()->GetFloorTime() - floorStart;
                 run.RequestClose();
             });
-    game.ExpectCleanEnd(RunAs(run, game));
+    game.ExpectCleanEnd(RunThenQuit(run, game));
     EXPECT_NEAR(double(floorMoved), double(elapsed), double(kStep)) << "the floor clock lost or gained steps";
     ASSERT_FALSE(dayWaits.empty());
     for (uint32_t wait : dayWaits) ASSERT_LE(wait, kStep) << "a sleep past a step";
