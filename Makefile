@@ -3,7 +3,7 @@
 
 PACKAGES := cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
 	clang libclang-rt-14-dev zlib1g-dev libsdl2-dev libx11-dev libgl-dev libgl1-mesa-dri libegl1 libegl-mesa0 \
-	libpng-dev libcairo2-dev libjpeg62-turbo-dev libogg-dev libvorbis-dev libcurl4-openssl-dev xvfb xauth \
+	libpng-dev libcairo2-dev libjpeg62-turbo-dev libogg-dev libvorbis-dev libcurl4-openssl-dev xvfb xauth openbox \
 	libfreetype-dev fonts-dejavu-core python3 python3-cryptography
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)

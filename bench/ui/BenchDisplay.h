@@ -26,6 +26,7 @@ public:
     bool IsFlipDone() override { return true; }
     bool IsPqHost() override { return false; }
     void PostQuit(int) override {}
+    void WakeMainLoop() override {}
     TTaskList* GetMainTasks() override { return mainTasks_; }
 
 private:

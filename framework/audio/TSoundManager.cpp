@@ -3,6 +3,7 @@
 #include "framework/audio/SoundAssetLoader.h"
 #include "framework/audio/TSoundStream.h"
 #include "framework/core/DebugLog.h"
+#include "framework/core/DueTime.h"
 #include "platform/audio/SdlAudioDevice.h"
 
 #include <algorithm>
@@ -13,7 +14,8 @@
 namespace {
 
 constexpr std::uint32_t kServiceIntervalMs = 500;
-constexpr auto kThreadPeriod = std::chrono::milliseconds(50);
+constexpr std::uint32_t kThreadPeriodMs = 50;
+constexpr auto kThreadPeriod = std::chrono::milliseconds(kThreadPeriodMs);
 
 std::atomic<TSoundManager*> gInstance{nullptr};
 
@@ -140,6 +142,23 @@ void TSoundManager::NotifyListeners() {
             listener->StreamNotify(*stream);
         }
     }
+}
+
+std::uint32_t TSoundManager::MillisecondsUntilMainService() {
+    TSoundLock lock(this);
+    if (!retired_.empty()) {
+        return 0;
+    }
+    std::uint32_t due = kNothingDue;
+    for (const auto& stream : streams_) {
+        if (!stream->GetListener().expired()) {
+            return 0;
+        }
+        if (stream->TellsOnHandOver()) {
+            due = kThreadPeriodMs;
+        }
+    }
+    return due;
 }
 
 void TSoundManager::AddStream(const std::shared_ptr<TSoundStream>& stream) {

@@ -47,6 +47,12 @@ public:
     void Update(bool fromSoundThread);
     // The main thread's half of the service: releases retired streams and tells listeners.
     void NotifyListeners();
+    // How soon that half has work, for the main loop's sleep: at once while finished streams wait
+    // to be released or a listener waits to be told; within the sound thread's period while a
+    // queued source may take over, since its hand-over tells a listener; else kNothingDue.
+    // Refilling the streams is the sound thread's work, on its own pace: however long the main
+    // loop sleeps, no stream runs dry.
+    std::uint32_t MillisecondsUntilMainService();
 
     void AddStream(const std::shared_ptr<TSoundStream>& stream);
     void RemoveStream(TSoundStream* stream);

@@ -55,6 +55,8 @@ public:
 
     const std::weak_ptr<TStreamNotify>& GetListener() const { return listener_; }
     void ClearListener() { listener_.reset(); }
+    // A queued source will take over, and its hand-over has a listener to tell.
+    bool TellsOnHandOver() const { return nextSpooler_ != nullptr && !nextListener_.expired(); }
     const std::weak_ptr<TSoundInstance>& GetInstance() const { return instance_; }
     void SetInstance(std::weak_ptr<TSoundInstance> instance) { instance_ = std::move(instance); }
 

@@ -1,5 +1,7 @@
 #include "framework/core/EventPump.h"
 
+#include <algorithm>
+
 #include "platform/os/QuitSignals.h"
 
 using platform::MouseButton;
@@ -91,11 +93,24 @@ void EventPump::Pump(TPlatformEvent& out) {
         host_.ServiceSound();
         host_.RunMainTasks();
         Report(out, kEventTick);
-        source_.Wait(1);
+        // Not a fixed millisecond, which would wake the machine a thousand times a second while
+        // the player looks at a still screen: the pass sleeps until the next thing is due (a task,
+        // the sound service, a frame asked for), and the event source ends the sleep at once when
+        // an event comes, so input, timers and frames keep their time.
+        source_.Wait(IdleWaitMilliseconds());
         return;
     }
     Map(*event, out);
     Dispatch(*event);
+}
+
+uint32_t EventPump::IdleWaitMilliseconds() {
+    uint32_t wait = std::min(host_.MillisecondsUntilDue(), kLongestIdleWait);
+    // What stays due once served (a task that runs on every pass) is served a millisecond apart
+    // rather than in a spin: a pass never skips its wait twice running.
+    if (wait == 0 && skippedLastWait_) wait = 1;
+    skippedLastWait_ = wait == 0;
+    return wait;
 }
 
 bool EventPump::IsClickSuppressed(bool isUp) {

@@ -13,6 +13,9 @@ class EventPump {
 public:
     // A click this soon after the window was activated only activates it.
     static constexpr uint32_t kActivationClickMilliseconds = 400;
+    // The longest an idle pass sleeps when nothing is due, so that what is only looked at on a
+    // pass (a quit signal, another copy of the program asking to come forward) is seen soon.
+    static constexpr uint32_t kLongestIdleWait = 100;
 
     EventPump(platform::NativeEventSource& source, EventPumpHost& host, HostLink& hostLink,
               platform::HostTransport& transport, std::function<uint32_t()> clock)
@@ -40,6 +43,7 @@ private:
     void ChangeActivation(bool active, bool force);
     void OnActivateApp(bool active);
     void FillMouse(const platform::NativeEvent& event, uint32_t type, TPlatformEvent& out);
+    uint32_t IdleWaitMilliseconds();
 
     platform::NativeEventSource& source_;
     EventPumpHost& host_;
@@ -64,4 +68,5 @@ private:
     bool hoverArmed_ = false;
     bool clickSuppressionArmed_ = false;
     uint32_t clickSuppressionStart_ = 0;
+    bool skippedLastWait_ = false;
 };

@@ -28,6 +28,9 @@ public:
     virtual void RunMainTasks() = 0;
     // Full screen: keeps the game's window in front of the desktop.
     virtual void KeepOnTop() = 0;
+    // How soon that work is next due: a main task, the sound service, a task of the top window, a
+    // frame asked for. kNothingDue (DueTime.h) when none of it comes by itself.
+    virtual uint32_t MillisecondsUntilDue() = 0;
 
     // The window needs drawing again.
     virtual void Invalidate() = 0;

@@ -25,6 +25,14 @@ bool TAnimTask::DoTask() {
     return keep;
 }
 
+uint32_t TAnimTask::MillisecondsUntilReady() const {
+    if (IsStopped()) return kNothingDue;
+    const uint32_t now = Now();
+    if (static_cast<int32_t>(now - nextDue_) >= 0) return 0;
+    if (clock_ && clock_->IsPaused()) return kNothingDue;
+    return MillisecondsUntil(nextDue_, now);
+}
+
 void TAnimTask::Schedule(uint32_t delay, bool repeat, bool fromNow, bool catchUp) {
     fromNow_ = fromNow;
     catchUp_ = catchUp;

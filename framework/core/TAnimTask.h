@@ -16,6 +16,9 @@ public:
 
     bool Ready(int phase) override;
     bool DoTask() override;
+    // Until its due time; a stopped task, or one waiting on a paused clock, is due only when
+    // something restarts it.
+    uint32_t MillisecondsUntilReady() const override;
     // The work; false asks the list to remove and delete the task.
     virtual bool Animate() = 0;
 

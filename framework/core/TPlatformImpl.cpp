@@ -1,5 +1,6 @@
 #include "framework/core/TPlatformImpl.h"
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
@@ -334,6 +335,13 @@ void TPlatformImpl::ServiceSound() {
 void TPlatformImpl::RunMainTasks() {
     if (os::SingleInstanceLock::TakeComeForwardRequest() && window_) window_->BringForward();
     mainTasks_.RunTasks(0);
+}
+
+uint32_t TPlatformImpl::MillisecondsUntilDue() {
+    uint32_t due = mainTasks_.MillisecondsUntilReady();
+    if (soundManager_) due = std::min(due, soundManager_->MillisecondsUntilMainService());
+    if (windowSystem_) due = std::min(due, windowSystem_->MillisecondsUntilDue());
+    return due;
 }
 
 // The desktop's window manager keeps a full-screen window in front; taking the focus back from

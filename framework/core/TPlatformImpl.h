@@ -67,6 +67,8 @@ public:
 
     void PumpEvents(TPlatformEvent& out);
     void PostQuit();
+    // Ends the event pump's sleep at once; safe from any thread.
+    void WakeEventPump() { eventSource_->Wake(); }
     // The main window has the keyboard focus: the desktop's foreground window.
     bool IsActive() const;
     // The event pump's notion of activity, which focus changes and minimising move (true before
@@ -119,6 +121,7 @@ private:
     void SetSoundEnabled(bool enabled) override;
     void ServiceSound() override;
     void RunMainTasks() override;
+    uint32_t MillisecondsUntilDue() override;
     void KeepOnTop() override;
     void Invalidate() override;
     void MouseMoved(int32_t windowX, int32_t windowY) override;

@@ -24,6 +24,16 @@ bool TTaskList::Contains(const TTask* task) const {
 
 void TTaskList::AddTask(TTask* task) { tasks_.push_back(task); }
 
+uint32_t TTaskList::MillisecondsUntilReady() const {
+    uint32_t soonest = kNothingDue;
+    for (const TTask* task : tasks_) {
+        if (holds(pendingRemovals_, task)) continue;
+        soonest = std::min(soonest, task->MillisecondsUntilReady());
+        if (soonest == 0) break;
+    }
+    return soonest;
+}
+
 bool TTaskList::RemoveTask(TTask* task) {
     if (!Contains(task)) return false;
     if (!running_) {

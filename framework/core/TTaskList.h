@@ -6,6 +6,7 @@
 #include "framework/core/TTask.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <list>
 #include <vector>
 
@@ -25,6 +26,9 @@ public:
     void RunTasks(int phase);
     // Deletes every task, at once or, during a pass, at its end.
     void DeleteAllTasks();
+
+    // How soon the first of its tasks is ready in phase 0; kNothingDue when none will be by itself.
+    uint32_t MillisecondsUntilReady() const;
 
     bool Contains(const TTask* task) const;
     size_t Size() const { return tasks_.size(); }

@@ -5,6 +5,7 @@
 // and has the root screen made when the display is set. The window layer hands over how to make it.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 class TWindowManager;
@@ -16,6 +17,9 @@ public:
     virtual TWindowManager* GetManager() = 0;
     // Something on screen changed: draw a frame when the pacing allows.
     virtual void Invalidate() = 0;
+    // How soon a tick has work here: a task of the top modal window falls due, or a frame that was
+    // asked for may be drawn. kNothingDue (DueTime.h) when neither comes by itself.
+    virtual uint32_t MillisecondsUntilDue() = 0;
     // Safe to call from any thread.
     virtual bool IsDrawingSuspended() const = 0;
     // Returns the previous setting.

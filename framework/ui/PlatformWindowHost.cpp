@@ -33,6 +33,11 @@ void PlatformWindowHost::PostQuit(int exitCode) {
     if (TPlatform* platform = TPlatform::GetInstance()) platform->PostQuit(exitCode);
 }
 
+void PlatformWindowHost::WakeMainLoop() {
+    TPlatform* platform = TPlatform::GetInstance();
+    if (platform && platform->GetApplication()) platform->GetApplication()->WakeEventPump();
+}
+
 TTaskList* PlatformWindowHost::GetMainTasks() {
     TPlatform* platform = TPlatform::GetInstance();
     return platform ? platform->GetTaskList() : nullptr;

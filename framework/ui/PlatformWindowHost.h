@@ -11,5 +11,6 @@ public:
     bool IsFlipDone() override;
     bool IsPqHost() override;
     void PostQuit(int exitCode) override;
+    void WakeMainLoop() override;
     TTaskList* GetMainTasks() override;
 };

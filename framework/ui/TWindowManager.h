@@ -13,6 +13,7 @@
 #include <deque>
 #include <list>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "framework/core/TPlatformEvent.h"
@@ -114,7 +115,9 @@ public:
 
     // WindowSystem
     TWindowManager* GetManager() override { return this; }
-    void Invalidate() override { redrawPending_.store(true); }
+    // Also from other threads (the display redrawing the cursor), which wake the main loop.
+    void Invalidate() override;
+    uint32_t MillisecondsUntilDue() override;
     bool IsDrawingSuspended() const override { return drawSuspended_.load(); }
     bool SetLabelLookup(bool on) override;
     bool IsLabelLookup() const;
@@ -132,6 +135,8 @@ private:
     void TellCapturesMouseLeft(TWindow* top);
     void RunTopModalTasks(TWindow* top, int phase);
     void DrawModals();
+    // Until the pacing lets the next frame be drawn; 0 when it may be drawn now.
+    uint32_t MillisecondsUntilFrameSlot();
     bool IsDeviceValid() const;
     void SetScriptCurrentModal(TWindow* w);
     void MakeTopCurrent();
@@ -148,6 +153,8 @@ private:
     std::atomic<bool> drawSuspended_{false};
     bool topModalOnly_ = false;
     std::atomic<bool> redrawPending_{true};
+    // The thread that made the manager: the main loop's.
+    const std::thread::id mainThread_ = std::this_thread::get_id();
     TWindow* mouseWindow_ = nullptr;
     std::vector<TWindow*> captures_;
     TWindow* focus_ = nullptr;

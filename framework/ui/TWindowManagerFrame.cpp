@@ -1,5 +1,8 @@
 // The frame pass: pacing, the tasks of the drawing phase and drawing the modal windows.
+#include <algorithm>
+
 #include "framework/core/DebugLog.h"
+#include "framework/core/DueTime.h"
 #include "framework/core/TTaskList.h"
 #include "framework/graphics/TPlatformData.h"
 #include "framework/graphics/TRenderer.h"
@@ -14,11 +17,8 @@ void TWindowManager::Draw() {
     }
     if (drawSuspended_.load() || !redrawPending_.load()) return;
     if (!host_->IsFullScreen() && !host_->IsFlipDone()) return;
-    const uint32_t interval =
-        host_->IsActive() || host_->IsPqHost() ? kFrameInterval : kBackgroundFrameInterval;
-    const uint32_t now = host_->GetTime();
-    if (now - lastFrameTime_ < interval) return;
-    lastFrameTime_ = now;
+    if (MillisecondsUntilFrameSlot() > 0) return;
+    lastFrameTime_ = host_->GetTime();
 
     TWindow* top = GetTopModal();
     if (!top) return;
@@ -32,6 +32,27 @@ void TWindowManager::Draw() {
     if (!renderer->BeginDraw(false)) return;
     DrawModals();
     renderer->EndDraw(true);
+}
+
+void TWindowManager::Invalidate() {
+    redrawPending_.store(true);
+    // The main loop may be asleep with nothing due: the frame is due now.
+    if (std::this_thread::get_id() != mainThread_) host_->WakeMainLoop();
+}
+
+uint32_t TWindowManager::MillisecondsUntilFrameSlot() {
+    const uint32_t interval = host_->IsActive() || host_->IsPqHost() ? kFrameInterval : kBackgroundFrameInterval;
+    return MillisecondsUntil(lastFrameTime_ + interval, host_->GetTime());
+}
+
+uint32_t TWindowManager::MillisecondsUntilDue() {
+    TWindow* top = GetTopModal();
+    if (!top) return kNothingDue;
+    TModalWindow* modal = TModalWindow::Cast(top);
+    uint32_t due = modal ? modal->GetTasks().MillisecondsUntilReady() : kNothingDue;
+    // Frames are drawn only when asked for: a screen where nothing changes draws none.
+    if (redrawPending_.load() && !drawSuspended_.load()) due = std::min(due, MillisecondsUntilFrameSlot());
+    return due;
 }
 
 bool TWindowManager::IsDeviceValid() const { return TRenderer::GetInstance()->GetDisplay().IsDeviceValid(); }

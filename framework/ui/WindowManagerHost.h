@@ -21,6 +21,8 @@ public:
     // background.
     virtual bool IsPqHost() = 0;
     virtual void PostQuit(int exitCode) = 0;
+    // Ends the main loop's sleep at once; called from other threads.
+    virtual void WakeMainLoop() = 0;
     // The main task list, run in the drawing phase before each frame; null when there is none.
     virtual TTaskList* GetMainTasks() = 0;
 };

@@ -19,6 +19,9 @@ public:
     virtual void PostQuit() = 0;
     // Blocks until an event arrives or the time runs out.
     virtual void Wait(uint32_t milliseconds) = 0;
+    // Ends the wait in progress at once; with none in progress, the next poll or wait notices it.
+    // It brings no event of its own. Safe to call from any thread.
+    virtual void Wake() = 0;
     // Asks for one MouseHover event once the mouse rests inside the window.
     virtual void TrackHover() = 0;
 };

@@ -1,5 +1,7 @@
 #include "platform/window/SdlEventSource.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "platform/window/VirtualKeys.h"
@@ -46,9 +48,16 @@ std::optional<char> ControlCharacterOf(SDL_Keycode key) {
     }
 }
 
+// An event of SDL's queue that only ends a wait.
+Uint32 WakeEventType() {
+    static const Uint32 type = SDL_RegisterEvents(1);
+    return type;
+}
+
 }  // namespace
 
 void SdlEventSource::Translate(const SDL_Event& event) {
+    if (event.type == WakeEventType()) return;
     switch (event.type) {
     case SDL_QUIT:
         // The desktop session ending or a termination signal: nobody is there to answer a question,
@@ -183,10 +192,28 @@ std::optional<NativeEvent> SdlEventSource::Poll() {
     return HoverIfDue();
 }
 
+void SdlEventSource::Wake() {
+    SDL_Event wake{};
+    wake.type = WakeEventType();
+    SDL_PushEvent(&wake);
+}
+
 bool SdlEventSource::TakeQuit() { return std::exchange(quitPosted_, false); }
 
+uint32_t SdlEventSource::MillisecondsUntilHover() const {
+    if (!hoverTracked_ || !mouseInside_) return UINT32_MAX;
+    const uint32_t now = ticks_();
+    const auto left = [now](uint32_t since) {
+        return now - since < kHoverMilliseconds ? kHoverMilliseconds - (now - since) : 0;
+    };
+    return std::max(left(lastMotionTicks_), left(hoverRequestTicks_));
+}
+
 void SdlEventSource::Wait(uint32_t milliseconds) {
-    if (pending_.empty() && !quitPosted_) SDL_WaitEventTimeout(nullptr, int(milliseconds));
+    if (!pending_.empty() || quitPosted_) return;
+    milliseconds = std::min(milliseconds, MillisecondsUntilHover());
+    // SDL's wait wakes when anything reaches its queue, from the window system or another thread.
+    if (milliseconds > 0) SDL_WaitEventTimeout(nullptr, int(std::min<uint32_t>(milliseconds, INT32_MAX)));
 }
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 
@@ -22,6 +23,7 @@ public:
     bool TakeQuit() override;
     void PostQuit() override { quitPosted_ = true; }
     void Wait(uint32_t milliseconds) override;
+    void Wake() override;
     // As the desktop's hover tracking does, the rest is timed from the request too: a request made
     // again right after a hover, the mouse still resting, waits the full time instead of firing at
     // once on every poll.
@@ -32,6 +34,8 @@ public:
 
     // Turns one SDL event into native events (none, one, or a key-down and its character).
     void Translate(const SDL_Event& event);
+    // How soon the emulated hover falls due; UINT32_MAX when none is on its way. A wait ends then.
+    uint32_t MillisecondsUntilHover() const;
 
 private:
     std::optional<NativeEvent> HoverIfDue();

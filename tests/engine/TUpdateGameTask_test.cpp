@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "framework/core/TTaskList.h"
 #include "platform/os/Clock.h"
+#include "tests/framework/core/IdlePumpRig.h"
 
 namespace {
 
@@ -34,6 +37,27 @@ TEST(UpdateGameTask, RunsEverySixteenMillisecondsWithoutCatchingUp) {
         EXPECT_EQ(steps, check.steps) << "at " << check.at;
     }
     EXPECT_EQ(tasks.Size(), 1u) << "the task keeps running";
+}
+
+// The step of a screen that draws: a shop day's clock, its animations and its particles all move
+// by it. Through a long stretch of the main loop with nothing else to do, the loop sleeps from one
+// step to the next, and every step comes on time.
+TEST(UpdateGameTask, KeepsItsPaceThroughALongStretchOfTheMainLoop) {
+    os::FakeClock clock(5000);
+    IdlePumpRig loop(clock);
+    TTaskList tasks;
+    std::vector<uint32_t> stepsAt;
+    tasks.AddTask(new TUpdateGameTask([&] { stepsAt.push_back(clock.NowMilliseconds()); }));
+    loop.host.runTasks = [&] { tasks.RunTasks(0); };
+    loop.host.due = [&] { return tasks.MillisecondsUntilReady(); };
+    constexpr uint32_t kStretch = 60'000;
+    loop.RunFor(kStretch);
+    // Steps at 5016, 5032, ... up to the stretch's end.
+    ASSERT_EQ(stepsAt.size(), size_t(kStretch / TUpdateGameTask::kStepMs - 1));
+    for (size_t i = 0; i < stepsAt.size(); ++i) {
+        ASSERT_EQ(stepsAt[i], 5000 + TUpdateGameTask::kStepMs * uint32_t(i + 1)) << "step " << i;
+    }
+    EXPECT_EQ(loop.waits.size(), stepsAt.size() + 1) << "one sleep from each step to the next";
 }
 
 }  // namespace

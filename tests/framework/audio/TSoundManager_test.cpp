@@ -1,5 +1,6 @@
 #include "framework/audio/TSoundManager.h"
 #include "tests/framework/audio/AudioRig.h"
+#include "tests/framework/core/IdlePumpRig.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -124,6 +126,97 @@ TEST(TSoundManagerTest, StreamsFinishedOnTheSoundThreadWaitForTheMainThread) {
     rig.manager->NotifyListeners();
     EXPECT_EQ(rig.manager->GetRetiredCount(), 0u);
     EXPECT_TRUE(watched.expired());
+}
+
+// A source that never ends: frame n of its stereo PCM holds n modulo kCycle on both channels, so
+// the output shows whether every frame came once and in order.
+class CountingSpooler : public TStreamSpooler {
+public:
+    static constexpr int kCycle = 30000;
+    bool Read(void* dest, int bytes, int* written, bool) override {
+        auto* samples = static_cast<std::int16_t*>(dest);
+        for (int i = 0; i < bytes / 4; ++i) {
+            samples[2 * i] = samples[2 * i + 1] = static_cast<std::int16_t>(next_++ % kCycle);
+        }
+        *written = bytes;
+        return true;
+    }
+    void SeekTime(float) override {}
+    float GetLength() override { return 3600.0f; }
+
+private:
+    std::int64_t next_ = 0;
+};
+
+// The main loop sleeps its longest waits while a stream plays, and the stream still plays every
+// frame once and in order: refilling is the sound thread's work, on its own pace. The clock is
+// fake and the thread is held off by the sound lock; its passes are made here, every 50 ms of the
+// clock, as the thread makes them, while the output plays the sound of each 10 ms.
+TEST(TSoundManagerTest, AStreamPlaysOnThroughLongSleepsOfTheMainLoop) {
+    AudioRig rig;
+    TSoundLock threadHeldOff(rig.manager.get());
+    auto stream = TSoundStream::Create(std::make_unique<CountingSpooler>(), false, 1000, {});
+    stream->CreateBuffer(platform::audio::kOutputRate, 2, 16, 2.0f);
+    stream->Play(false);
+
+    IdlePumpRig loop(rig.clock);
+    loop.host.serviceSound = [&] { rig.manager->NotifyListeners(); };
+    loop.host.due = [&] { return rig.manager->MillisecondsUntilMainService(); };
+    std::vector<std::int16_t> played;
+    uint32_t sinceThreadPass = 0;
+    loop.passTime = [&](uint32_t ms) {
+        for (uint32_t step = 0; step < ms; step += 10) {
+            rig.clock.Advance(10);
+            const auto out = rig.render(0.010);
+            for (std::size_t i = 0; i < out.size(); i += 2) played.push_back(out[i]);
+            if ((sinceThreadPass += 10) == 50) {
+                rig.manager->Update(true);
+                sinceThreadPass = 0;
+            }
+        }
+    };
+    loop.RunFor(20'000);
+
+    EXPECT_EQ(loop.waits, std::vector<uint32_t>(loop.waits.size(), EventPump::kLongestIdleWait));
+    ASSERT_EQ(played.size(), std::size_t(20 * platform::audio::kOutputRate));
+    for (std::size_t n = 0; n < played.size(); ++n) {
+        ASSERT_EQ(played[n], static_cast<std::int16_t>(n % CountingSpooler::kCycle)) << "frame " << n;
+    }
+}
+
+// The main thread's half of the service is due at once while it has work (a finished stream to
+// release, a listener to tell), within the sound thread's period while a hand-over that tells a
+// listener may come, and otherwise not at all.
+TEST(TSoundManagerTest, TheMainThreadsServiceIsDueOnlyWhileItHasWorkComing) {
+    struct Listener : TStreamNotify {
+        void StreamNotify(TSoundStream& stream) override { stream.ClearListener(); }
+    };
+    AudioRig rig;
+    TSoundLock threadHeldOff(rig.manager.get());
+    EXPECT_EQ(rig.manager->MillisecondsUntilMainService(), kNothingDue) << "no streams";
+
+    auto effect = startStream(openTone(0.1, 2, 44100), false, true);
+    EXPECT_EQ(rig.manager->MillisecondsUntilMainService(), kNothingDue) << "a stream plays on the thread's pace";
+    rig.render(2.1);
+    // The effect has played out; the sound thread's passes find it finished.
+    for (int pass = 0; pass < 5 && rig.manager->GetRetiredCount() == 0; ++pass) {
+        rig.clock.Advance(501);
+        rig.manager->Update(true);
+    }
+    ASSERT_EQ(rig.manager->GetRetiredCount(), 1u);
+    EXPECT_EQ(rig.manager->MillisecondsUntilMainService(), 0u) << "a finished stream waits for release";
+    rig.manager->NotifyListeners();
+    EXPECT_EQ(rig.manager->MillisecondsUntilMainService(), kNothingDue);
+
+    auto listener = std::make_shared<Listener>();
+    auto music = TSoundStream::Create(std::make_unique<TMemSpooler>(openTone(0.1, 2, 44100)), false, 1000, listener);
+    music->QueueNext(std::make_unique<TMemSpooler>(openTone(3.0, 2, 44100)), {});
+    EXPECT_EQ(rig.manager->MillisecondsUntilMainService(), 50u) << "a hand-over to come";
+    music->CreateBuffer(44100, 2, 16, 2.0f);  // the first source ends inside the first fill
+    music->Play(false);
+    EXPECT_EQ(rig.manager->MillisecondsUntilMainService(), 0u) << "a listener to tell";
+    rig.manager->NotifyListeners();
+    EXPECT_EQ(rig.manager->MillisecondsUntilMainService(), kNothingDue);
 }
 
 TEST(TSoundManagerTest, DisablingSuspendsStreamsAndEnablingResumesOnlyThose) {

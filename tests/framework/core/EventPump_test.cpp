@@ -3,18 +3,35 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "framework/core/TAnimTask.h"
+#include "framework/core/TTaskList.h"
 #include "platform/host/RecordingHostTransport.h"
 #include "platform/os/QuitSignals.h"
 #include "platform/window/ScriptedEventSource.h"
+#include "tests/framework/core/IdlePumpRig.h"
 
 using platform::MouseButton;
 using platform::NativeEvent;
 using platform::NativeEventType;
 
 namespace {
+
+// A one-shot timed task that notes its run and is done.
+class RecordingTask : public TAnimTask {
+public:
+    explicit RecordingTask(std::function<void()> onRun) : onRun_(std::move(onRun)) {}
+    bool Animate() override {
+        onRun_();
+        return false;
+    }
+
+private:
+    std::function<void()> onRun_;
+};
 
 class FakePumpHost : public EventPumpHost {
 public:
@@ -28,6 +45,7 @@ public:
     int invalidations = 0;
     int focusRequests = 0;
     int desktopModeReads = 0;
+    uint32_t due = kNothingDue;
     std::vector<bool> soundEnabled;
     std::vector<bool> captures;
 
@@ -47,6 +65,7 @@ public:
     void ServiceSound() override {}
     void RunMainTasks() override { ++ticksOfWork; }
     void KeepOnTop() override {}
+    uint32_t MillisecondsUntilDue() override { return due; }
     void Invalidate() override { ++invalidations; }
     void MouseMoved(int32_t, int32_t) override {}
     void MouseLeft() override {}
@@ -235,15 +254,75 @@ TEST(EventPump, ScriptedTable) {
     }
 }
 
-TEST(EventPump, TickDoesTheFrameWorkAndWaitsOneMillisecond) {
+TEST(EventPump, TickDoesTheFrameWorkAndSleepsUntilWhatIsDue) {
+    const struct {
+        uint32_t due;
+        uint32_t wait;
+    } cases[] = {
+        {0, 0},
+        {1, 1},
+        {3, 3},
+        {16, 16},
+        {100, 100},
+        // A still screen sleeps no longer than this, so that what is only looked at on a pass
+        // (a quit signal, another copy asking to come forward) is seen soon.
+        {250, EventPump::kLongestIdleWait},
+        {kNothingDue, EventPump::kLongestIdleWait},
+    };
+    for (const auto& c : cases) {
+        PumpFixture f;
+        f.host.due = c.due;
+        EXPECT_EQ(f.Pass().type, kEventTick);
+        EXPECT_EQ(f.host.ticksOfWork, 1);
+        EXPECT_EQ(f.source.Waits(), 1);
+        EXPECT_EQ(f.now, c.wait) << "due in " << c.due;
+        f.source.Push(NativeEvent::Of(NativeEventType::KeyUp));
+        f.Pass();
+        EXPECT_EQ(f.host.ticksOfWork, 1) << "an event pass does no idle work";
+        EXPECT_EQ(f.source.Waits(), 1) << "and does not wait";
+    }
+}
+
+TEST(EventPump, WorkThatStaysDueIsServedAMillisecondApartNotInASpin) {
     PumpFixture f;
-    EXPECT_EQ(f.Pass().type, kEventTick);
-    EXPECT_EQ(f.host.ticksOfWork, 1);
-    EXPECT_EQ(f.source.Waits(), 1);
-    EXPECT_EQ(f.now, 1u);
-    f.source.Push(NativeEvent::Of(NativeEventType::KeyUp));
+    f.host.due = 0;
+    for (int i = 0; i < 4; ++i) f.Pass();
+    EXPECT_EQ(f.host.ticksOfWork, 4);
+    EXPECT_EQ(f.now, 2u) << "waits of 0, 1, 0, 1 ms";
+    f.host.due = 5;
     f.Pass();
-    EXPECT_EQ(f.host.ticksOfWork, 1);
+    f.host.due = 0;
+    f.Pass();
+    EXPECT_EQ(f.now, 7u) << "after a real wait, work due now is served at once";
+}
+
+TEST(EventPump, ATaskRunsWhenItFallsDueAndTheSleepEndsThen) {
+    // -1: a stopped task, which nothing brings due.
+    for (int delay : {0, 1, 3, 16, 100, -1}) {
+        os::FakeClock clock(10'000);
+        IdlePumpRig rig(clock);
+        TTaskList tasks;
+        rig.host.runTasks = [&] { tasks.RunTasks(0); };
+        rig.host.due = [&] { return tasks.MillisecondsUntilReady(); };
+        std::vector<uint32_t> ranAt;
+        auto* task = new RecordingTask([&] { ranAt.push_back(rig.Now()); });
+        if (delay < 0)
+            task->Stop();
+        else
+            task->Schedule(uint32_t(delay), false, true, false);
+        tasks.AddTask(task);
+        const uint32_t start = rig.Now();
+        rig.Pass();
+        rig.Pass();
+        if (delay < 0) {
+            EXPECT_TRUE(ranAt.empty());
+            EXPECT_EQ(rig.waits, (std::vector<uint32_t>{EventPump::kLongestIdleWait, EventPump::kLongestIdleWait}));
+            continue;
+        }
+        ASSERT_EQ(ranAt.size(), 1u) << "due in " << delay;
+        EXPECT_EQ(ranAt[0], start + uint32_t(delay)) << "on time, not later";
+        if (delay > 0) EXPECT_EQ(rig.waits[0], uint32_t(delay)) << "the first pass slept until it was due";
+    }
 }
 
 TEST(EventPump, AltF1TogglesTheFrameRateOverlayOnlyWithAlt) {

@@ -1,3 +1,4 @@
+#include "framework/core/DueTime.h"
 #include "framework/core/PlatformTime.h"
 #include "framework/core/TAnimTask.h"
 #include "framework/core/TClock.h"
@@ -321,6 +322,74 @@ TEST(TAnimTask, MovingToAnotherClockKeepsTheTimeUntilDue) {
     task.Stop();
     task.SetClock(&from);
     EXPECT_TRUE(task.IsStopped());
+}
+
+TEST(TAnimTask, TellsHowSoonItIsReady) {
+    os::FakeClock platform(60000);
+    TClock paused;
+    TClock running;
+    running.Start();
+    const struct {
+        const char* name;
+        TClock* clock;
+        int delay;  // -1: stopped
+        uint32_t until;
+    } cases[] = {
+        {"due now", nullptr, 0, 0},
+        {"in 1 ms", nullptr, 1, 1},
+        {"in 16 ms", nullptr, 16, 16},
+        {"in 100 ms on a running clock", &running, 100, 100},
+        {"stopped", nullptr, -1, kNothingDue},
+        {"waiting on a paused clock", &paused, 5, kNothingDue},
+        {"already due on a paused clock", &paused, 0, 0},
+    };
+    for (const auto& c : cases) {
+        CountingAnimTask task(c.clock);
+        if (c.delay < 0)
+            task.Stop();
+        else
+            task.Schedule(uint32_t(c.delay), true, true, false);
+        EXPECT_EQ(task.MillisecondsUntilReady(), c.until) << c.name;
+    }
+    CountingAnimTask late;
+    late.Schedule(10, true, true, false);
+    platform.Advance(25);
+    EXPECT_EQ(late.MillisecondsUntilReady(), 0u) << "late is ready now";
+}
+
+TEST(TTaskList, TellsHowSoonItsFirstTaskIsReady) {
+    os::FakeClock platform(60000);
+    Journal journal;
+    TTaskList list;
+    EXPECT_EQ(list.MillisecondsUntilReady(), kNothingDue) << "empty";
+    auto* stopped = new CountingAnimTask();
+    stopped->Stop();
+    auto* later = new CountingAnimTask();
+    later->Schedule(40, true, true, false);
+    auto* sooner = new CountingAnimTask();
+    sooner->Schedule(15, true, true, false);
+    list.AddTask(stopped);
+    list.AddTask(later);
+    EXPECT_EQ(list.MillisecondsUntilReady(), 40u);
+    list.AddTask(sooner);
+    EXPECT_EQ(list.MillisecondsUntilReady(), 15u);
+    platform.Advance(15);
+    list.RunTasks(0);
+    EXPECT_EQ(sooner->runs, 1);
+    EXPECT_EQ(list.MillisecondsUntilReady(), 15u) << "the later one, 25 ms on, and the repeat, 15 ms on";
+
+    // A plain task runs on every pass; one removed during a pass no longer counts.
+    auto* leaving = new ScriptedTask("leaving", journal);
+    leaving->SetWork([&] {
+        EXPECT_TRUE(list.RemoveTask(leaving));
+        EXPECT_EQ(list.MillisecondsUntilReady(), 15u);
+        return true;
+    });
+    list.AddTask(leaving);
+    EXPECT_EQ(list.MillisecondsUntilReady(), 0u);
+    list.RunTasks(0);
+    EXPECT_EQ(journal, (Journal{"leaving"}));
+    delete leaving;
 }
 
 namespace {

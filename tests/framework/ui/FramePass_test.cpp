@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <thread>
+
+#include "framework/core/DueTime.h"
 
 #include "tests/framework/ui/WindowTestSupport.h"
 
@@ -81,6 +84,41 @@ TEST_F(FramePassTest, AFlipInProgressHoldsNoFrameBackInFullScreen) {
     host->flipDone = false;
     host->fullScreen = true;
     EXPECT_EQ(FramesAfter(50), 1);
+}
+
+// How long the main loop may sleep as far as the windows go: until the pacing lets a frame that was
+// asked for be drawn, or until a timer of the top window falls due.
+TEST_F(FramePassTest, AFrameIsDueAtThePacingsSlotOnlyOnceAskedFor) {
+    EXPECT_EQ(manager->MillisecondsUntilDue(), kNothingDue) << "nothing asked for";
+    manager->Invalidate();
+    EXPECT_EQ(manager->MillisecondsUntilDue(), TWindowManager::kFrameInterval) << "a frame was just drawn";
+    clock.Advance(5);
+    EXPECT_EQ(manager->MillisecondsUntilDue(), TWindowManager::kFrameInterval - 5);
+    clock.Advance(TWindowManager::kFrameInterval);
+    EXPECT_EQ(manager->MillisecondsUntilDue(), 0u);
+    host->active = false;
+    EXPECT_EQ(manager->MillisecondsUntilDue(), TWindowManager::kBackgroundFrameInterval - 17);
+    host->active = true;
+    manager->SetDrawingSuspended(true);
+    EXPECT_EQ(manager->MillisecondsUntilDue(), kNothingDue) << "a movie plays";
+    manager->SetDrawingSuspended(false);
+    Tick();
+    EXPECT_EQ(manager->MillisecondsUntilDue(), kNothingDue);
+
+    Win* w = Add(root, "w", 0, 0, 10, 10);
+    clock.Advance(TWindowManager::kFrameInterval);
+    Tick();
+    w->StartWindowAnimation(40, false, true, false);
+    clock.Advance(15);
+    EXPECT_EQ(manager->MillisecondsUntilDue(), 25u) << "the timer";
+}
+
+TEST_F(FramePassTest, AFrameAskedForFromAnotherThreadWakesTheMainLoop) {
+    manager->Invalidate();
+    EXPECT_EQ(host->wakes, 0) << "the main loop asking needs no waking";
+    std::thread([this] { manager->Invalidate(); }).join();
+    EXPECT_EQ(host->wakes, 1);
+    EXPECT_TRUE(manager->IsRedrawPending());
 }
 
 TEST_F(FramePassTest, AnInvalidDeviceDrawsNothing) {

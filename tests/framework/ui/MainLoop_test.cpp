@@ -69,7 +69,7 @@ TEST_F(MainLoopTest, AClickAndAKeyTravelFromTheWindowSystemToTheWindows) {
 }
 
 // A timer that asks for a redraw every 30 ms gets a frame each time; between them nothing is
-// drawn, though the loop ticks every millisecond.
+// drawn.
 TEST_F(MainLoopTest, FramesFollowTheRequestsForThem) {
     Pass();
     Win* ticker = Add(root, "ticker", 0, 0, 10, 10);
@@ -80,14 +80,51 @@ TEST_F(MainLoopTest, FramesFollowTheRequestsForThem) {
         return true;
     };
     ticker->StartWindowAnimation(30, true, false, false);
+    const uint32_t start = os::MonotonicMilliseconds();
     // The frame that adding the ticker asked for.
     clock.Advance(20);
     Pass();
     const int before = device->presents;
-    const uint32_t end = os::MonotonicMilliseconds() + 300;
-    while (os::MonotonicMilliseconds() < end) Pass();
-    EXPECT_EQ(fired, 10);
+    while (fired < 10) Pass();
+    EXPECT_EQ(os::MonotonicMilliseconds(), start + 300) << "the tenth came on time";
     EXPECT_EQ(device->presents - before, 10);
+}
+
+// A still screen asks for nothing, and the loop sleeps its longest wait. What changes on screen asks
+// for a frame, drawn at the pacing's next slot; a window's timer ends the sleep when it falls due.
+TEST_F(MainLoopTest, AStillScreenSleepsUntilAFrameOrATimerIsDue) {
+    std::vector<uint32_t> waits;
+    source.OnWait([&](uint32_t ms) {
+        waits.push_back(ms);
+        clock.Advance(ms);
+    });
+    Win* ticker = Add(root, "ticker", 0, 0, 10, 10);
+    while (manager->IsRedrawPending()) Pass();
+    waits.clear();
+    const int framesBefore = device->presents;
+    Pass();
+    Pass();
+    EXPECT_EQ(waits, (std::vector<uint32_t>{EventPump::kLongestIdleWait, EventPump::kLongestIdleWait}));
+    EXPECT_EQ(device->presents, framesBefore) << "nothing was drawn";
+
+    manager->Invalidate();
+    Pass();
+    manager->Invalidate();
+    Pass();
+    EXPECT_EQ(device->presents, framesBefore + 2);
+    EXPECT_EQ(waits.back(), TWindowManager::kFrameInterval) << "the second waited for its slot";
+
+    std::vector<uint32_t> firedAt;
+    ticker->onTimer = [&] {
+        firedAt.push_back(os::MonotonicMilliseconds());
+        return false;
+    };
+    ticker->StartWindowAnimation(30, false, true, false);
+    const uint32_t start = os::MonotonicMilliseconds();
+    waits.clear();
+    Pass();
+    EXPECT_EQ(waits, (std::vector<uint32_t>{30}));
+    EXPECT_EQ(firedAt, (std::vector<uint32_t>{start + 30}));
 }
 
 TEST_F(MainLoopTest, AnExposedWindowIsDrawnAgain) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "framework/core/TPlatform.h"
 #include "framework/core/TPlatformImpl.h"
@@ -11,6 +12,7 @@
 #include "framework/graphics/TPlatformDisplayHost.h"
 #include "framework/ui/TWindowScript.h"
 #include "platform/os/TemporaryFolder.h"
+#include "platform/window/ScriptedEventSource.h"
 #include "tests/KeepWorkingFolder.h"
 #include "tests/framework/ui/WindowTestSupport.h"
 
@@ -113,7 +115,10 @@ TEST_F(PlatformWindowsTest, OneRootScreenOverTwoDisplaysAndTheFirstPictureCleare
 
 TEST_F(PlatformWindowsTest, TheDisplayLayersRequestsReachTheWindowManager) {
     os::FakeClock clock(1000);
+    platform::ScriptedEventSource events;
+    platform::SetScriptedEventSource(&events);
     Start();
+    platform::SetScriptedEventSource(nullptr);
     UseFakeDisplay();
     platform->SetDisplay(800, 600, false);
     TWindowManager* manager = platform->GetWindowManager();
@@ -123,6 +128,10 @@ TEST_F(PlatformWindowsTest, TheDisplayLayersRequestsReachTheWindowManager) {
     TPlatformDisplayHost displayHost;
     displayHost.InvalidateWindows();
     EXPECT_TRUE(manager->IsRedrawPending());
+    EXPECT_EQ(events.Wakes(), 0);
+    // The helper thread redraws the cursor: the event pump, maybe asleep with nothing due, wakes.
+    std::thread([&displayHost] { displayHost.InvalidateWindows(); }).join();
+    EXPECT_EQ(events.Wakes(), 1);
     EXPECT_FALSE(displayHost.IsDrawingSuspended());
     manager->SetDrawingSuspended(true);
     EXPECT_TRUE(displayHost.IsDrawingSuspended());

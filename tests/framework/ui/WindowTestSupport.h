@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <set>
@@ -28,6 +29,7 @@ class FakeWindowHost final : public WindowManagerHost {
 public:
     bool active = true, fullScreen = false, flipDone = true, pqHost = false;
     std::vector<int> quits;
+    std::atomic<int> wakes{0};
     TTaskList* mainTasks = nullptr;
 
     uint32_t GetTime() override { return GetPlatformTime(); }
@@ -36,6 +38,7 @@ public:
     bool IsFlipDone() override { return flipDone; }
     bool IsPqHost() override { return pqHost; }
     void PostQuit(int code) override { quits.push_back(code); }
+    void WakeMainLoop() override { ++wakes; }
     TTaskList* GetMainTasks() override { return mainTasks; }
 };
 

@@ -42,7 +42,7 @@ public:
         setenv("XDG_DATA_HOME", scratch_.File("data").c_str(), 1);
         setenv("XDG_STATE_HOME", scratch_.File("state").c_str(), 1);
         setenv("XDG_RUNTIME_DIR", scratch_.File("runtime").c_str(), 1);
-        events.OnWait([this](uint32_t) { OnWait(); });
+        events.OnWait([this](uint32_t asked) { OnWait(asked); });
         platform::SetScriptedEventSource(&events);
     }
     ~GameRun() {
@@ -69,6 +69,11 @@ public:
     // A run may change these as it goes: a long stretch of a shop day moves faster in strides of
     // the game's 16 ms step.
     uint32_t millisecondsPerWait = kMillisecondsPerWait;
+    // Instead, each wait moves the clock on by as long as the pump asked to sleep, as the window
+    // system's wait does when no event comes: a still screen sleeps long, a day wakes for its steps.
+    bool waitAsAsked = false;
+    // How long the pump asked its last wait to be.
+    uint32_t LastWaitAsked() const { return lastWaitAsked_; }
     uint32_t timeLimit = kTimeLimit;
     // Command-line arguments after the working directory.
     std::vector<std::string> extraArguments;
@@ -133,8 +138,9 @@ private:
     }
     static int CallBody(TPlatform* platform, const char*) { return Body()(*platform); }
 
-    void OnWait() {
-        clock_.Advance(millisecondsPerWait);
+    void OnWait(uint32_t asked) {
+        lastWaitAsked_ = asked;
+        clock_.Advance(waitAsAsked ? asked : millisecondsPerWait);
         if (!timedOut_ && clock_.NowMilliseconds() > 10'000 + timeLimit) {
             timedOut_ = true;
             events.PostQuit();
@@ -146,4 +152,5 @@ private:
     os::FakeClock clock_;
     std::filesystem::path previousDirectory_;
     bool timedOut_ = false;
+    uint32_t lastWaitAsked_ = 0;
 };

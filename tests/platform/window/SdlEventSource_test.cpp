@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
 #include <vector>
+
+#include "platform/window/VideoSession.h"
 
 namespace platform {
 namespace {
@@ -207,6 +211,79 @@ TEST(SdlEventSource, HoverComesOnceTheMouseRestsInsideTheWindow) {
     Drain(source);
     now += 1000;
     EXPECT_TRUE(Drain(source).empty());  // the mouse left the window
+}
+
+// The one place where the wait really sleeps, in real time: each wait asks for a minute, and the
+// bound is far beyond what any machine needs to notice an event, so only a wait that ignored what
+// came would fail (by taking the minute).
+constexpr uint32_t kLongWait = 60'000;
+constexpr auto kAtOnce = std::chrono::seconds(20);
+
+std::chrono::steady_clock::duration TimeToWait(SdlEventSource& source) {
+    const auto start = std::chrono::steady_clock::now();
+    source.Wait(kLongWait);
+    return std::chrono::steady_clock::now() - start;
+}
+
+TEST(SdlEventSource, AWaitEndsAtOnceWhenAnEventIsThereOrArrives) {
+    VideoSession video;
+    ASSERT_TRUE(video.IsOpen()) << video.Error();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    SdlEventSource source;
+    SDL_Event key = Key(SDL_KEYUP, SDLK_a, SDL_SCANCODE_A);
+    SDL_PushEvent(&key);
+    EXPECT_LT(TimeToWait(source), kAtOnce) << "an event already waiting";
+    ASSERT_EQ(Drain(source).size(), 1u);
+
+    // From another thread, as the desktop's events come in while the game sleeps.
+    std::thread sender([&key] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        SDL_PushEvent(&key);
+    });
+    EXPECT_LT(TimeToWait(source), kAtOnce) << "an event arriving during the wait";
+    sender.join();
+    auto events = Drain(source);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].type, NativeEventType::KeyUp);
+
+    // Another thread of the program wanting the main loop awake: no event comes with it.
+    std::thread waker([&source] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        source.Wake();
+    });
+    EXPECT_LT(TimeToWait(source), kAtOnce) << "a wake from another thread";
+    waker.join();
+    EXPECT_TRUE(Drain(source).empty());
+
+    source.PostQuit();
+    EXPECT_LT(TimeToWait(source), kAtOnce) << "a quit of the program's own";
+}
+
+TEST(SdlEventSource, TheEmulatedHoverEndsAWaitWhenItFallsDue) {
+    VideoSession video;
+    ASSERT_TRUE(video.IsOpen()) << video.Error();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    uint32_t now = 1000;
+    SdlEventSource source([&now] { return now; });
+    EXPECT_EQ(source.MillisecondsUntilHover(), UINT32_MAX) << "nobody asked for hover tracking";
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    source.Translate(motion);
+    Drain(source);
+    source.TrackHover();
+    EXPECT_EQ(source.MillisecondsUntilHover(), SdlEventSource::kHoverMilliseconds);
+    now += 150;
+    source.Translate(motion);
+    Drain(source);
+    now += 100;
+    EXPECT_EQ(source.MillisecondsUntilHover(), SdlEventSource::kHoverMilliseconds - 100) << "from the last move";
+    now += SdlEventSource::kHoverMilliseconds - 100;
+    EXPECT_EQ(source.MillisecondsUntilHover(), 0u);
+    EXPECT_LT(TimeToWait(source), kAtOnce);
+    auto events = Drain(source);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].type, NativeEventType::MouseHover);
+    EXPECT_EQ(source.MillisecondsUntilHover(), UINT32_MAX) << "once per request";
 }
 
 }  // namespace
