@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -56,6 +57,13 @@ public:
         return running_.size();
     }
 
+    std::size_t CountUnfinished() {
+        std::lock_guard<std::mutex> guard(lock_);
+        return std::size_t(std::count_if(running_.begin(), running_.end(), [](const Worker& worker) {
+            return !worker.finished->load(std::memory_order_acquire);
+        }));
+    }
+
 private:
     void JoinFinished() {
         for (auto it = running_.begin(); it != running_.end();) {
@@ -90,5 +98,7 @@ void StartTransferWorker(std::function<void(const std::atomic<bool>& shuttingDow
 void ShutdownTransfers() { TheWorkers().Shutdown(); }
 
 std::size_t CountTransferWorkers() { return TheWorkers().Count(); }
+
+std::size_t CountRunningTransfers() { return TheWorkers().CountUnfinished(); }
 
 }  // namespace net

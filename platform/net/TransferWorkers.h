@@ -23,5 +23,7 @@ void ShutdownTransfers();
 
 // Workers started and not yet joined.
 std::size_t CountTransferWorkers();
+// Workers whose work has not returned yet: transfers still under way, or stopping.
+std::size_t CountRunningTransfers();
 
 }  // namespace net

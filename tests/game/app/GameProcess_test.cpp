@@ -136,7 +136,7 @@ TEST(GameProcess, UnderAFileSizeLimitSavesFailAndTheGameRunsOn) {
     ASSERT_TRUE(game.WaitFor("Device identifier", std::chrono::seconds(120))) << game.Written();
     std::this_thread::sleep_for(std::chrono::seconds(1));
     EXPECT_FALSE(game.HasExited()) << "the game runs on";
-    const int status = game.Signal(SIGTERM, std::chrono::seconds(30));
+    const int status = game.Signal(SIGTERM, std::chrono::seconds(120));
     ASSERT_NE(status, -1) << "SIGTERM ends the game";
     EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);

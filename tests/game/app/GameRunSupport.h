@@ -2,17 +2,26 @@
 // display and its sound, runs a test's main function on an asset folder of the test's choosing.
 // User data goes to a scratch folder; time is a fake clock that each wait of the event pump moves
 // on; the window system's events come from a scripted source, which a test fills as the run goes.
+//
+// Some work the game hands to threads of its own and waits on in real time (a network transfer).
+// While such work is under way the clock stands still and each wait sleeps a moment instead: the
+// game sees the work end at the same game time however busy the machine is, where a moving clock
+// would race it and could spend the run's whole time limit before a loaded machine got to it.
+// Work still under way after realTimeWorkLimit of real time fails the run.
 #pragma once
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "framework/core/ApplicationRunner.h"
@@ -20,6 +29,7 @@
 #include "framework/graphics/TPlatformData.h"
 #include "framework/graphics/TRenderer.h"
 #include "framework/ui/TWindowManager.h"
+#include "platform/net/TransferWorkers.h"
 #include "platform/os/Clock.h"
 #include "platform/os/TemporaryFolder.h"
 #include "platform/window/ScriptedEventSource.h"
@@ -32,6 +42,8 @@ public:
     // A run that is still going after this much game time is ended with a quit (and fails), by
     // default.
     static constexpr uint32_t kTimeLimit = 120'000;
+    // Work the game waits on in real time may take this long, however busy the machine, by default.
+    static constexpr std::chrono::milliseconds kRealTimeWorkLimit{30'000};
 
     explicit GameRun(const std::filesystem::path& assets)
         : clock_(10'000), previousDirectory_(std::filesystem::current_path()) {
@@ -75,6 +87,7 @@ public:
     // How long the pump asked its last wait to be.
     uint32_t LastWaitAsked() const { return lastWaitAsked_; }
     uint32_t timeLimit = kTimeLimit;
+    std::chrono::milliseconds realTimeWorkLimit = kRealTimeWorkLimit;
     // Command-line arguments after the working directory.
     std::vector<std::string> extraArguments;
 
@@ -140,12 +153,40 @@ private:
 
     void OnWait(uint32_t asked) {
         lastWaitAsked_ = asked;
-        clock_.Advance(waitAsAsked ? asked : millisecondsPerWait);
-        if (!timedOut_ && clock_.NowMilliseconds() > 10'000 + timeLimit) {
-            timedOut_ = true;
-            events.PostQuit();
+        if (!WaitedInRealTime()) {
+            clock_.Advance(waitAsAsked ? asked : millisecondsPerWait);
+            if (!timedOut_ && clock_.NowMilliseconds() > 10'000 + timeLimit) {
+                timedOut_ = true;
+                events.PostQuit();
+            }
         }
         if (onWait) onWait();
+    }
+
+    // The work the game waits on in real time that is under way now, or null.
+    static const char* RealTimeWorkUnderWay() {
+        return net::CountRunningTransfers() > 0 ? "a network transfer" : nullptr;
+    }
+
+    // Sleeps a moment when work under way in real time holds the clock; false when the clock may
+    // move. Work that outlasts its limit is reported and the run ended; the clock moves again.
+    bool WaitedInRealTime() {
+        const char* work = realTimeWorkGaveOut_ ? nullptr : RealTimeWorkUnderWay();
+        if (!work) {
+            realTimeWorkSince_.reset();
+            return false;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (!realTimeWorkSince_) realTimeWorkSince_ = now;
+        if (now - *realTimeWorkSince_ > realTimeWorkLimit) {
+            ADD_FAILURE() << work << " still under way after " << realTimeWorkLimit.count()
+                          << " ms of real time: the run is ended";
+            realTimeWorkGaveOut_ = true;
+            events.PostQuit();
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return true;
     }
 
     os::TemporaryFolder scratch_;
@@ -153,4 +194,7 @@ private:
     std::filesystem::path previousDirectory_;
     bool timedOut_ = false;
     uint32_t lastWaitAsked_ = 0;
+    // When the work under way in real time began to hold the clock.
+    std::optional<std::chrono::steady_clock::time_point> realTimeWorkSince_;
+    bool realTimeWorkGaveOut_ = false;
 };

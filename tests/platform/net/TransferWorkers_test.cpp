@@ -24,6 +24,27 @@ TEST(TransferWorkers, FinishedWorkersAreJoinedWhenTheNextStarts) {
     EXPECT_EQ(net::CountTransferWorkers(), 0u);
 }
 
+// A worker whose work has returned no longer counts as running, though it is joined only later.
+TEST(TransferWorkers, RunningCountsWorkUntilItReturns) {
+    net::InitTransfers();
+    std::atomic<bool> release{false};
+    std::atomic<bool> returned{false};
+    net::StartTransferWorker([&](const std::atomic<bool>&) {
+        while (!release.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        returned = true;
+    });
+    EXPECT_EQ(net::CountRunningTransfers(), 1u);
+    release = true;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (net::CountRunningTransfers() != 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(net::CountRunningTransfers(), 0u);
+    EXPECT_TRUE(returned.load());
+    EXPECT_EQ(net::CountTransferWorkers(), 1u);
+    net::ShutdownTransfers();
+    EXPECT_EQ(net::CountRunningTransfers(), 0u);
+}
+
 TEST(TransferWorkers, ShutdownStopsAndJoinsRunningWorkers) {
     net::InitTransfers();
     std::atomic<int> stopped{0};
