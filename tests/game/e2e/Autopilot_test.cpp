@@ -1,9 +1,11 @@
 // The autopilot plays the shipped game as a player would, by mouse, with a fixed seed: the first
 // shop's ten story days with the lessons of the first, the upgrades its tips buy, and the easiest
 // endless difficulty to its last star. Every story day is won, every day ends, and the log tells of
-// no missing content and no fault. The whole game (every shop, every endless difficulty) runs with
-// AUTOPILOT_ALL=1 and prints its table:
-//   AUTOPILOT_ALL=1 bin/test_game_e2e --gtest_filter='Autopilot.*'
+// no missing content and no fault. The floor's seed is AUTOPILOT_SEED (38 when unset). The whole
+// game (every shop, every endless difficulty) runs with AUTOPILOT_ALL=1 and prints its table:
+//   AUTOPILOT_ALL=1 AUTOPILOT_SEED=8 bin/test_game_e2e --gtest_filter='Autopilot.*'
+// tests/game/e2e/autopilot_seeds.sh plays the whole game on ten seeds at once and prints, per day,
+// the lowest and the highest money over the seeds (the table the story goals are set from).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -31,13 +33,32 @@ void ExpectNoFaultLines(const std::string& log) {
     }
 }
 
+// The floor's seed: AUTOPILOT_SEED, 38 when it is not set.
+uint32_t Seed() {
+    const char* seed = std::getenv("AUTOPILOT_SEED");
+    return seed ? uint32_t(std::strtoul(seed, nullptr, 10)) : 38u;
+}
+
+// The floor's random numbers come from the seed while it lives.
+class SeededFloor {
+public:
+    SeededFloor() {
+        generator_.InitGenRand(Seed());
+        CPlayState::SetFloorRandom(&generator_);
+    }
+    ~SeededFloor() { CPlayState::SetFloorRandom(nullptr); }
+
+private:
+    TRandom generator_;
+};
+
 struct Flight {
     std::vector<autopilot::DayRow> rows;
     // Machine upgrades bought over an endless day whose new work time the day had at once.
     std::vector<std::string> endlessPurchasesSeen;
 };
 
-// Plays the plan on the shipped game with a fixed seed.
+// Plays the plan on the shipped game with the seed.
 Flight Fly(int lastShop, std::vector<int> endlessModes, uint32_t timeLimit) {
     GameRun run(kShippedGameAssets);
     run.timeLimit = timeLimit;
@@ -47,12 +68,12 @@ Flight Fly(int lastShop, std::vector<int> endlessModes, uint32_t timeLimit) {
     game.scenario
         .Then(
             "the autopilot's days", [&] { return pilot.Tick(); }, [&] { run.RequestClose(); });
-    TRandom generator;
-    generator.InitGenRand(38);
-    CPlayState::SetFloorRandom(&generator);
-    const int code = autopilot::PlayThenQuit(run, game, "Pilot");
-    CPlayState::SetFloorRandom(nullptr);
-    std::printf("%s", autopilot::TableOf(pilot.Rows()).c_str());
+    int code = 0;
+    {
+        SeededFloor floor;
+        code = autopilot::PlayThenQuit(run, game, "Pilot");
+    }
+    std::printf("seed %u\n%s", Seed(), autopilot::TableOf(pilot.Rows()).c_str());
     EXPECT_EQ(pilot.Failure(), "");
     game.ExpectCleanEnd(code);
     ExpectNoFaultLines(run.Log());
@@ -76,6 +97,38 @@ TEST(Autopilot, PlaysTheFirstShopAndTheEasiestEndlessDay) {
 TEST(Autopilot, PlaysEveryShopAndEveryEndlessDifficulty) {
     if (!std::getenv("AUTOPILOT_ALL")) GTEST_SKIP() << "the whole game runs with AUTOPILOT_ALL=1";
     EXPECT_EQ(Fly(5, {1, 2, 3}, 40'000'000).rows.size(), 53u) << "fifty story days and three endless days";
+}
+
+// The floor's goal flag stays set once the money reached the goal; walk-outs later take the money
+// below it, and the day is lost. The table says what the results say.
+TEST(Autopilot, PostsADayWhoseMoneyFellBelowTheGoalAsLost) {
+    GameRun run(kShippedGameAssets);
+    run.timeLimit = 1'500'000;
+    GameDriver game(run);
+    Autopilot pilot(run, game);
+    pilot.PlayFirstDayOnly(Autopilot::FirstDay::kServeToTheGoal);
+    bool goalReachedOnTheFloor = false;
+    game.scenario.Then(
+        "the first day and its second try",
+        [&] {
+            const CPlayState* play = tour::Play();
+            goalReachedOnTheFloor = goalReachedOnTheFloor || (play && play->GetLevel()->IsGoalReached());
+            return pilot.Tick();
+        },
+        [&] { run.RequestClose(); });
+    int code = 0;
+    {
+        SeededFloor floor;
+        code = autopilot::PlayThenQuit(run, game, "Ada");
+    }
+    EXPECT_EQ(pilot.Failure(), "");
+    game.ExpectCleanEnd(code);
+    EXPECT_TRUE(goalReachedOnTheFloor) << "the money reached the goal during the day";
+    ASSERT_EQ(pilot.Rows().size(), 2u) << "the day and its second try";
+    for (const autopilot::DayRow& row : pilot.Rows()) {
+        EXPECT_LT(row.money, row.goal) << "walk-outs after the goal take the money below it";
+        EXPECT_FALSE(row.won) << "the results of a day that ended below its goal";
+    }
 }
 
 }  // namespace
