@@ -81,7 +81,8 @@ public:
         storyDone_ = lastShop_ == 0;
     }
     // Only the first day: served, or its lessons walked and then nobody served, or its lessons
-    // skipped and nobody served, or served until the money reaches the goal and then left alone.
+    // skipped and nobody served, or its lessons skipped and served until the money reaches the
+    // goal, then left alone.
     // A lost day is tried again once, by the results' button.
     enum class FirstDay { kServe, kLessonsThenIdle, kSkipLessons, kServeToTheGoal };
     void PlayFirstDayOnly(FirstDay how) {
@@ -305,7 +306,7 @@ private:
         if (level.IsEndless()) CheckEndlessPurchases();
         if (!hands_.Ready()) return;
         const bool lessons = tour::Tutorial() && GameDriver::Shown("tutorial_dialog");
-        if (lessons && firstDay_ == FirstDay::kSkipLessons) {
+        if (lessons && (firstDay_ == FirstDay::kSkipLessons || firstDay_ == FirstDay::kServeToTheGoal)) {
             hands_.WaitFor(300);
             Click("tutorial_skip");
             return;

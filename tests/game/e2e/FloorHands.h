@@ -16,6 +16,7 @@
 #include "FloorPlan.h"
 #include "GameDriver.h"
 #include "TourSteps.h"
+#include "engine/CMessageSniffer.h"
 
 namespace autopilot {
 
@@ -83,11 +84,17 @@ private:
         uint32_t until = 0;
     };
 
+    // What lets the floor's clicks through at the moment: the lessons, while they watch them.
+    static Velox::CMessageSniffer* ClickRule() {
+        CPlayState* play = tour::Play();
+        return play && play->objects ? play->objects->GetSniffer() : nullptr;
+    }
+
     bool Do(const FloorMove& move) {
-        CTutorialSystem* lessons = tour::Tutorial();
+        Velox::CMessageSniffer* rule = ClickRule();
         switch (move.kind) {
             case FloorMove::kClick: {
-                if (lessons && !lessons->AllowMouseUp(move.target)) return false;
+                if (rule && !rule->AllowMouseUp(move.target)) return false;
                 const std::optional<TPoint> at = tour::NearClickPointOf(move.target);
                 if (!at) return false;
                 ClickAt(move, *at);
@@ -99,7 +106,7 @@ private:
                 return true;
             case FloorMove::kDrag: {
                 auto* customer = static_cast<CCustomer*>(move.target);
-                if (lessons && !lessons->AllowMouseDown(customer)) return false;
+                if (rule && !rule->AllowMouseDown(customer)) return false;
                 const std::optional<TPoint> from = tour::NearClickPointOf(customer);
                 std::optional<TPoint>& drop = dropPoints_[move.dock];
                 if (!drop) drop = tour::DropPointOf(move.dock);
