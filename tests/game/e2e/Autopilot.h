@@ -319,7 +319,9 @@ private:
             if (run_.Now() > servingEndsAt_) return;  // left to itself until the last star
             if (BuyOverTheDay()) return;
         }
-        if (play->GetPlayer() && play->GetPlayer()->IsIdle()) hands_.DoFirst(FloorPlan(*play).Moves());
+        if (!play->GetPlayer()) return;
+        FloorPlan plan(*play);
+        hands_.DoFirst(play->GetPlayer()->IsIdle() ? plan.Moves() : plan.WhileWalking());
     }
 
     // Over an endless day: the upgrade screen through the play screen's button, once a minute

@@ -59,6 +59,12 @@ public:
         return std::move(moves_);
     }
 
+    // While the assistant walks, the mouse still seats the next customer.
+    std::vector<FloorMove> WhileWalking() {
+        DragFromTheQueue();
+        return std::move(moves_);
+    }
+
 private:
     void Click(Velox::CObject* target, const char* why) {
         if (target) moves_.push_back({FloorMove::kClick, target, {0, 0}, nullptr, why});
@@ -97,8 +103,8 @@ private:
         return AllOnItsWay(play_, customer) || FabricatorTakesAJob();
     }
 
-    // What is in hand goes where it is wanted, or on to its next machine (unless that one is at
-    // work: then it waits in hand), or into the bin when nobody wants it any more.
+    // What is in hand goes to the wish it serves, or on to its next machine for it (unless that
+    // one is at work: then it waits in hand), or into the bin when it serves no wish.
     void CarryOn(CItemObject& item) {
         if (IsTreat(item)) {
             CCustomer* saddest = nullptr;
@@ -114,17 +120,15 @@ private:
                 customer->GetAccessoryId() == item.GetDesc().itemId)
                 Click(customer, "accessory");
         }
-        if (CCustomer* customer = WisherOf(play_, item, true)) Click(customer, "delivery");
-        if (CCustomer* customer = WisherOf(play_, item, false)) {
-            const CItemDesc want = customer->GetRequestItem()->GetDesc();
+        if (const std::optional<Wish> wish = WishServedBy(play_, item)) {
+            if (wish->customer->GetRequestItem()->IsSameAs(&item)) return Click(wish->customer, "delivery");
             const bool pattern = item.GetDesc().itemId == -1;
             // A machine that holds a product on arrival swaps it for the new job.
             const CMachineObject* machine = tour::Machine(pattern ? "Patternizer" : "Doodazzler");
             if (machine && machine->currentState == CMachineObject::kWorking) return;
-            Click(pattern ? ButtonMaking(CButtonObject::kStyleItem, want.itemId)
-                          : ButtonMaking(CButtonObject::kAddDoodad, want.doodadId),
-                  "next machine");
-            return;
+            return Click(pattern ? ButtonMaking(CButtonObject::kStyleItem, wish->desc.itemId)
+                                 : ButtonMaking(CButtonObject::kAddDoodad, wish->desc.doodadId),
+                         "next machine");
         }
         Bin();
     }
@@ -138,7 +142,7 @@ private:
     void CollectOrFetch() {
         for (CMachineObject* machine : tour::FloorObjectsOf<CMachineObject>()) {
             CItemObject* product = machine->currentState == CMachineObject::kDone ? machine->GetProduct() : nullptr;
-            if (product && SomeoneWants(play_, *product)) Click(product, "product");
+            if (product && WishServedBy(play_, *product)) Click(product, "product");
         }
         CAccessoryObject* stand = play_.GetLevel()->GetFloor().accessoryStand;
         if (!stand) return;

@@ -36,29 +36,6 @@ inline std::vector<CCustomer*> Seated(CPlayState& play) {
     return seated;
 }
 
-// The seated customer, still waiting, whose wish the item is (finished), or is on its way to
-// (a plain garment of her colour that wants its pattern, a patterned one that wants its
-// decoration).
-inline CCustomer* WisherOf(CPlayState& play, const CItemObject& item, bool finished) {
-    const CItemDesc have = item.GetDesc();
-    for (CCustomer* customer : Seated(play)) {
-        if (!Waits(*customer)) continue;
-        const CItemDesc want = customer->GetRequestItem()->GetDesc();
-        if (finished && customer->GetRequestItem()->IsSameAs(&item)) return customer;
-        if (finished || want.tintId != have.tintId) continue;
-        const bool patternNext = have.itemId == -1 && want.itemId != -1;
-        const bool decorationNext =
-            have.itemId != -1 && have.itemId == want.itemId && have.doodadId == -1 && want.doodadId != -1;
-        if (patternNext || decorationNext) return customer;
-    }
-    return nullptr;
-}
-
-// Whether a seated customer waits for the item, finished or on its way.
-inline bool SomeoneWants(CPlayState& play, const CItemObject& item) {
-    return WisherOf(play, item, true) || WisherOf(play, item, false);
-}
-
 // The machine button of that type and value (a garment maker's of that tint, its garment where a
 // button names it).
 inline CButtonObject* ButtonMaking(int type, int value, int tint = -1) {
@@ -76,37 +53,55 @@ inline CButtonObject* ButtonMaking(int type, int value, int tint = -1) {
     return best;
 }
 
-// What is on its way: in hand, waiting at a machine, or being made (a garment being sewn is its
-// button's garment; a treatment is the taken item as it will come out).
-inline std::vector<CItemDesc> OnItsWay(CPlayState& play) {
-    std::vector<CItemDesc> made;
-    for (CItemObject* item : play.GetPlayer()->GetHands()) made.push_back(item->GetDesc());
+// Something on its way to a wish: in hand, waiting at a machine (both with their item), or being
+// made (a garment being sewn is its button's garment; a treatment is the taken item as it will
+// come out).
+struct Coming {
+    CItemDesc desc;
+    const CItemObject* item = nullptr;
+    // The steps it has had: a pattern, a decoration.
+    int Steps() const { return (desc.itemId != -1 ? 1 : 0) + (desc.doodadId != -1 ? 1 : 0); }
+};
+
+inline std::vector<Coming> OnItsWay(CPlayState& play) {
+    std::vector<Coming> coming;
+    for (CItemObject* item : play.GetPlayer()->GetHands()) coming.push_back({item->GetDesc(), item});
     for (CMachineObject* machine : tour::FloorObjectsOf<CMachineObject>()) {
-        if (CItemObject* product = machine->GetProduct()) made.push_back(product->GetDesc());
+        if (CItemObject* product = machine->GetProduct()) coming.push_back({product->GetDesc(), product});
         const CButtonObject* job = machine->GetJob();
         if (machine->currentState != CMachineObject::kWorking || !job) continue;
-        CItemDesc coming;
+        CItemDesc made;
         if (job->GetType() == CButtonObject::kMakeGarment) {
-            coming.baseId = job->GetValue();
-            coming.tintId = job->GetTintId();
+            made.baseId = job->GetValue();
+            made.tintId = job->GetTintId();
         } else if (const CItemObject* taken = job->GetTakenItem()) {
-            coming = taken->GetDesc();
-            (job->GetType() == CButtonObject::kStyleItem ? coming.itemId : coming.doodadId) = job->GetValue();
+            made = taken->GetDesc();
+            (job->GetType() == CButtonObject::kStyleItem ? made.itemId : made.doodadId) = job->GetValue();
         }
-        made.push_back(coming);
+        coming.push_back({made});
     }
-    return made;
+    return coming;
 }
 
-// One copy of a seated customer's wish, and whether something on its way will serve it.
+// Whether what comes can become the wished item: of its colour, with nothing on it the wish has
+// not.
+inline bool CanBecome(const CItemDesc& coming, const CItemDesc& wish) {
+    return wish.tintId == coming.tintId && (coming.itemId == -1 || coming.itemId == wish.itemId) &&
+           (coming.doodadId == -1 || coming.doodadId == wish.doodadId);
+}
+
+// One copy of a seated customer's wish, and what on its way will serve it.
 struct Wish {
     CCustomer* customer;
     CItemDesc desc;
     bool covered = false;
+    // The item that serves it, when it is in hand or at a machine.
+    const CItemObject* coveredBy = nullptr;
 };
 
 // Every copy still wished for, the most impatient customer's first, each matched to one thing on
-// its way that will serve it.
+// its way that will serve it: what is furthest along is matched first, so that a finished
+// product goes to a wish before a plain garment that could still become it.
 inline std::vector<Wish> Wishes(CPlayState& play) {
     std::vector<CCustomer*> seated = Seated(play);
     std::stable_sort(seated.begin(), seated.end(),
@@ -117,18 +112,25 @@ inline std::vector<Wish> Wishes(CPlayState& play) {
         for (int copy = customer->GetDelivered(); copy < customer->GetQuantity(); ++copy)
             wishes.push_back({customer, customer->GetRequestItem()->GetDesc()});
     }
-    for (const CItemDesc& coming : OnItsWay(play)) {
+    std::vector<Coming> coming = OnItsWay(play);
+    std::stable_sort(coming.begin(), coming.end(), [](const Coming& a, const Coming& b) { return a.Steps() > b.Steps(); });
+    for (const Coming& thing : coming) {
         for (Wish& wish : wishes) {
-            const bool serves = !wish.covered && wish.desc.tintId == coming.tintId &&
-                                (coming.itemId == -1 || coming.itemId == wish.desc.itemId) &&
-                                (coming.doodadId == -1 || coming.doodadId == wish.desc.doodadId);
-            if (serves) {
-                wish.covered = true;
-                break;
-            }
+            if (wish.covered || !CanBecome(thing.desc, wish.desc)) continue;
+            wish.covered = true;
+            wish.coveredBy = thing.item;
+            break;
         }
     }
     return wishes;
+}
+
+// The wish the item in hand or at a machine is on its way to; none when nobody waits for it.
+inline std::optional<Wish> WishServedBy(CPlayState& play, const CItemObject& item) {
+    for (const Wish& wish : Wishes(play)) {
+        if (wish.coveredBy == &item) return wish;
+    }
+    return std::nullopt;
 }
 
 // The wish of the most impatient seated customer that nothing on its way will serve.
@@ -161,7 +163,7 @@ inline CMachineObject* FreeFabricator() {
 // the machine's next job.
 inline CItemObject* UnwantedProduct(CPlayState& play, const CMachineObject& machine) {
     CItemObject* product = machine.currentState == CMachineObject::kDone ? machine.GetProduct() : nullptr;
-    return product && !SomeoneWants(play, *product) ? product : nullptr;
+    return product && !WishServedBy(play, *product) ? product : nullptr;
 }
 
 }  // namespace autopilot
