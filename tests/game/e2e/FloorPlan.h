@@ -3,6 +3,8 @@
 // carry out the first move whose click reaches its target.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "FloorReading.h"
@@ -86,10 +88,10 @@ private:
         return fabricator && player_.GetHands().empty() && UnwantedProduct(play_, *fabricator);
     }
 
-    // The next wish nothing on its way covers, into the fabricator.
+    // The next wish to make, into the fabricator.
     void NextGarment() {
         if (!FabricatorTakesAJob()) return;
-        if (const std::optional<CItemDesc> wish = FirstUncoveredWish(play_))
+        if (const std::optional<CItemDesc> wish = NextWishToMake(play_))
             Click(ButtonMaking(CButtonObject::kMakeGarment, wish->baseId, wish->tintId), "next garment");
     }
 
@@ -99,7 +101,7 @@ private:
         if (customer.currentState == CCustomer::kMad || customer.currentState == CCustomer::kCheckingOut ||
             customer.currentState == CCustomer::kGone)
             return false;
-        if (customer.currentState != CCustomer::kWaitingForItems) return true;
+        if (!Waits(customer)) return true;
         return AllOnItsWay(play_, customer) || FabricatorTakesAJob();
     }
 
@@ -148,12 +150,25 @@ private:
         if (!stand) return;
         for (CCustomer* customer : seated_) {
             if (customer->currentState != CCustomer::kAskingForAccessory) continue;
+            // Not when her request lapses before the accessory can reach her.
+            if (customer->timerMs < WalkMs(player_.position, stand->GetPlayerDockPoint(), customer->GetPlayerDockPoint()))
+                continue;
             for (const AccessorySlot& slot : stand->GetSlots()) {
                 if (!slot.occupied || slot.id != customer->GetAccessoryId()) continue;
                 const TPoint at{int(stand->position.x + slot.pos.x), int(stand->position.y + slot.pos.y)};
                 moves_.push_back({FloorMove::kClickAt, stand, at, nullptr, "accessory from the stand"});
             }
         }
+    }
+
+    // About how long the assistant walks from one point by another to a third: the straight way,
+    // a little longer for the turns round the stations.
+    int WalkMs(TVec2 from, TVec2 by, TVec2 to) const {
+        constexpr float kDetour = 1.25f;
+        constexpr int kTurnsMs = 300;
+        const auto length = [](TVec2 a, TVec2 b) { return std::hypot(b.x - a.x, b.y - a.y); };
+        const float velocity = std::max(player_.GetWalkVelocity(), 1.0f);
+        return int((length(from, by) + length(by, to)) * kDetour / velocity * 1000.0f) + kTurnsMs;
     }
 
     // The first in line onto a free dock, one of her colour first.

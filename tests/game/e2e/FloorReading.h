@@ -22,10 +22,12 @@ inline bool IsTreat(const CItemObject& item) {
     return id >= CCustomer::kFirstTreatId && id <= CCustomer::kLastTreatId;
 }
 
-// A seated customer who waits for her wish and has not given up.
+// A seated customer who waits for her wish and has not given up; asking for an accessory on the
+// way, she still takes her wish.
 inline bool Waits(const CCustomer& customer) {
-    return customer.currentState == CCustomer::kWaitingForItems && customer.GetRequestItem() != nullptr &&
-           customer.GetCurrentMood() != kMoodMad;
+    const bool waiting = customer.currentState == CCustomer::kWaitingForItems ||
+                         customer.currentState == CCustomer::kAskingForAccessory;
+    return waiting && customer.GetRequestItem() != nullptr && customer.GetCurrentMood() != kMoodMad;
 }
 
 inline std::vector<CCustomer*> Seated(CPlayState& play) {
@@ -133,12 +135,39 @@ inline std::optional<Wish> WishServedBy(CPlayState& play, const CItemObject& ite
     return std::nullopt;
 }
 
-// The wish of the most impatient seated customer that nothing on its way will serve.
-inline std::optional<CItemDesc> FirstUncoveredWish(CPlayState& play) {
-    for (const Wish& wish : Wishes(play)) {
-        if (!wish.covered) return wish.desc;
+// How long the seated customer waits before she walks out.
+inline int PatienceMs(const CCustomer& customer) {
+    return std::max(0, customer.GetHeartCount() - 1) * customer.GetHeartDecreaseMs() + customer.GetHeartTimerMs();
+}
+
+// About how long a wish takes from a free fabricator into her hands: each machine's work, and a
+// walk after each.
+inline int MakingMs(CPlayState& play, const CItemDesc& wish) {
+    // A walk between two stations of the floor, or on to a dock, is about this long.
+    constexpr float kWalk = 250.0f;
+    const int walkMs = int(kWalk / std::max(play.GetPlayer()->GetWalkVelocity(), 1.0f) * 1000.0f);
+    const auto work = [](const char* name) {
+        const CMachineObject* machine = tour::Machine(name);
+        return machine ? std::max(machine->GetWorkTime(), 0) : 0;
+    };
+    int ms = work("Fabricator") + walkMs;
+    if (wish.itemId != -1) ms += work("Patternizer") + walkMs;
+    if (wish.doodadId != -1) ms += work("Doodazzler") + walkMs;
+    return ms;
+}
+
+// The wish to make next: the most impatient customer's that nothing on its way serves and that
+// reaches her before she walks out; when none would, the most patient one's (a treat may keep
+// her).
+inline std::optional<CItemDesc> NextWishToMake(CPlayState& play) {
+    const std::vector<Wish> wishes = Wishes(play);
+    const Wish* mostPatient = nullptr;
+    for (const Wish& wish : wishes) {
+        if (wish.covered) continue;
+        if (PatienceMs(*wish.customer) >= MakingMs(play, wish.desc)) return wish.desc;
+        if (!mostPatient || PatienceMs(*wish.customer) > PatienceMs(*mostPatient->customer)) mostPatient = &wish;
     }
-    return std::nullopt;
+    return mostPatient ? std::optional<CItemDesc>(mostPatient->desc) : std::nullopt;
 }
 
 // Whether everything the customer still waits for is on its way.

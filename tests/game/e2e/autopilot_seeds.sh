@@ -1,7 +1,7 @@
 #!/bin/sh
 # Plays the whole game with the autopilot on several seeds at once (a Release build is much faster:
 # `make release`), then prints, per day, the lowest and the highest money over the seeds and whether
-# every seed won it, and the lowest money per story day as the rows of tools/shopgen/StoryGoals.cpp.
+# every seed won it, and those two per story day as the rows of tools/shopgen/StoryGoals.cpp.
 # Fails when a seed's run fails.
 #   tests/game/e2e/autopilot_seeds.sh [build folder] [seed ...]
 # Defaults: build/release and the seeds 1 2 3 5 7 8 38 100 777 2027. Each seed's log is kept in
@@ -44,10 +44,13 @@ cat "$logs"/seed_*.log | awk '
             d = order[i]
             printf "%-14s %5d %7d %7d %5d %5d\n", d, seen[d], low[d], high[d], goals[d], lost[d]
         }
-        print "\nlowest money per story day, a shop a row:"
+        print "\nthe lowest and the highest money per story day, a shop a row:"
         for (s = 1; s <= 5; ++s) {
             line = "    {"
-            for (l = 1; l <= 10; ++l) line = line (l > 1 ? ", " : "") low["shop " s " day " l]
+            for (l = 1; l <= 10; ++l) {
+                d = "shop " s " day " l
+                line = line (l > 1 ? ", " : "") "{" low[d] ", " high[d] "}"
+            }
             print line "},"
         }
     }'
