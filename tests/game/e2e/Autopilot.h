@@ -313,7 +313,7 @@ private:
         }
         if (firstDayOnly_ && !lessons) {
             if (firstDay_ == FirstDay::kLessonsThenIdle || firstDay_ == FirstDay::kSkipLessons) return;
-            if (firstDay_ == FirstDay::kServeToTheGoal && level.GetMoney() >= level.GetGoal()) return;
+            if (firstDay_ == FirstDay::kServeToTheGoal && level.IsGoalReached()) return;
         }
         if (level.IsEndless()) {
             if (run_.Now() > servingEndsAt_) return;  // left to itself until the last star
