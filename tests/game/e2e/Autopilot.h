@@ -81,9 +81,8 @@ public:
         storyDone_ = lastShop_ == 0;
     }
     // Only the first day: served, or its lessons walked and then nobody served, or its lessons
-    // skipped and nobody served, or its lessons skipped and served until the money reaches the
-    // goal, then left alone.
-    // A lost day is tried again once, by the results' button.
+    // skipped and nobody served, or its lessons skipped and served until the goal is reached, then
+    // left alone. A lost day is tried again once, by the results' button.
     enum class FirstDay { kServe, kLessonsThenIdle, kSkipLessons, kServeToTheGoal };
     void PlayFirstDayOnly(FirstDay how) {
         lastShop_ = 1;

@@ -46,8 +46,8 @@ inline constexpr uint32_t kLoseKey = 0x6C;
 inline constexpr uint32_t kMoneyKey = 0x74;
 
 // The goals of the first shop's first two days.
-inline constexpr int kFirstGoal = 150;
-inline constexpr int kSecondGoal = 250;
+inline constexpr int kFirstGoal = 200;
+inline constexpr int kSecondGoal = 210;
 
 // The key text of the shipped settings, which the cheat code and the saved files are enciphered
 // with.
