@@ -151,7 +151,8 @@ private:
         for (CCustomer* customer : seated_) {
             if (customer->currentState != CCustomer::kAskingForAccessory) continue;
             // Not when her request lapses before the accessory can reach her.
-            if (customer->timerMs < WalkMs(player_.position, stand->GetPlayerDockPoint(), customer->GetPlayerDockPoint()))
+            if (customer->timerMs <
+                WalkMs(player_.position, stand->GetPlayerDockPoint(), customer->GetPlayerDockPoint()))
                 continue;
             for (const AccessorySlot& slot : stand->GetSlots()) {
                 if (!slot.occupied || slot.id != customer->GetAccessoryId()) continue;

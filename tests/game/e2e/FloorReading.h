@@ -25,8 +25,8 @@ inline bool IsTreat(const CItemObject& item) {
 // A seated customer who waits for her wish and has not given up; asking for an accessory on the
 // way, she still takes her wish.
 inline bool Waits(const CCustomer& customer) {
-    const bool waiting = customer.currentState == CCustomer::kWaitingForItems ||
-                         customer.currentState == CCustomer::kAskingForAccessory;
+    const bool waiting =
+        customer.currentState == CCustomer::kWaitingForItems || customer.currentState == CCustomer::kAskingForAccessory;
     return waiting && customer.GetRequestItem() != nullptr && customer.GetCurrentMood() != kMoodMad;
 }
 
@@ -115,7 +115,8 @@ inline std::vector<Wish> Wishes(CPlayState& play) {
             wishes.push_back({customer, customer->GetRequestItem()->GetDesc()});
     }
     std::vector<Coming> coming = OnItsWay(play);
-    std::stable_sort(coming.begin(), coming.end(), [](const Coming& a, const Coming& b) { return a.Steps() > b.Steps(); });
+    std::stable_sort(coming.begin(), coming.end(),
+                     [](const Coming& a, const Coming& b) { return a.Steps() > b.Steps(); });
     for (const Coming& thing : coming) {
         for (Wish& wish : wishes) {
             if (wish.covered || !CanBecome(thing.desc, wish.desc)) continue;
