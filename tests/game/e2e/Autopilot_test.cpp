@@ -8,6 +8,7 @@
 // the lowest and the highest money over the seeds (the table the story goals are set from).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -129,6 +130,95 @@ TEST(Autopilot, PostsADayWhoseMoneyFellBelowTheGoalAsLost) {
         EXPECT_LT(row.money, row.goal) << "walk-outs after the goal take the money below it";
         EXPECT_FALSE(row.won) << "the results of a day that ended below its goal";
     }
+}
+
+// A garment nobody asked for waits in the fabricator while a seated customer's wish needs it: the
+// autopilot takes it out with her wish's own button, which starts her garment on the way, and
+// carries it to the bin.
+TEST(Autopilot, BinsAGarmentNobodyWantsWhenTheFabricatorIsNeeded) {
+    GameRun run(kShippedGameAssets);
+    run.timeLimit = 1'500'000;
+    GameDriver game(run);
+    story_round::StoryRoundSteps steps(run, game);
+    autopilot::FloorHands hands(run, game);
+    Autopilot pilot(run, game);
+    pilot.PlayFirstDayOnly(Autopilot::FirstDay::kServe);
+    pilot.StopAt(autopilot::kResults);
+    CCustomer* customer = nullptr;
+    const CItemObject* unwanted = nullptr;
+    bool inHand = false, binned = false;
+    steps.IntoFirstDay();
+    game.scenario
+        .Then(
+            "the lessons skipped",
+            [&] { return game.Settled(autopilot::kPlay) && GameDriver::Shown("tutorial_dialog"); },
+            [&] {
+                EXPECT_TRUE(run.Click("tutorial_skip"));
+                TWindowManager::GetInstance()->SetDrawingSuspended(true);
+                run.millisecondsPerWait = autopilot::kStepMs;
+            })
+        .Then(
+            "the first customer seated with her wish",
+            [&] {
+                if (!hands.Ready()) return false;
+                if (customer) return autopilot::Waits(*customer);
+                const CCustomerQueue* queue = tour::Play()->GetLevel()->GetFloor().customerQueue;
+                CCustomer* first = queue && !queue->GetPlaces().empty() ? queue->GetPlaces().front() : nullptr;
+                const std::vector<CClientDock*> docks = tour::Play()->GetClientDocks();
+                if (!first || first->currentState != CCustomer::kQueued || docks.empty()) return false;
+                if (hands.DoFirst({{autopilot::FloorMove::kDrag, first, {0, 0}, docks.front(), "seat"}})) customer = first;
+                return false;
+            },
+            [] {})
+        .Then(
+            "a garment of another colour made",
+            [&] {
+                const CMachineObject* fabricator = autopilot::Fabricator();
+                if (!hands.Ready() || !fabricator) return false;
+                if (fabricator->currentState == CMachineObject::kDone) return (unwanted = fabricator->GetProduct()) != nullptr;
+                if (autopilot::FreeFabricator() == nullptr) return false;
+                const int wished = customer->GetRequestItem()->GetDesc().tintId;
+                for (CButtonObject* button : tour::FloorObjectsOf<CButtonObject>()) {
+                    if (button->GetType() == CButtonObject::kMakeGarment && button->GetTintId() != wished) {
+                        hands.DoFirst({{autopilot::FloorMove::kClick, button, {0, 0}, nullptr, "a garment nobody wants"}});
+                        break;
+                    }
+                }
+                return false;
+            },
+            [&] { EXPECT_FALSE(autopilot::WishServedBy(*tour::Play(), *unwanted)) << "nobody on the floor wants it"; })
+        .Then(
+            "the autopilot's day",
+            [&] {
+                CPlayState* play = tour::Play();
+                if (play && !binned) {
+                    const std::vector<CItemObject*>& held = play->GetPlayer()->GetHands();
+                    const bool holding = std::find(held.begin(), held.end(), unwanted) != held.end();
+                    if (holding && !inHand) {
+                        inHand = true;
+                        const CMachineObject* fabricator = autopilot::Fabricator();
+                        const bool herGarment = fabricator->wantedState == CMachineObject::kWorking &&
+                                                fabricator->GetJob() &&
+                                                fabricator->GetJob()->GetTintId() ==
+                                                    customer->GetRequestItem()->GetDesc().tintId;
+                        EXPECT_TRUE(herGarment) << "taking the garment out starts hers";
+                    }
+                    const std::vector<CRecyclingObject*> bins = tour::FloorObjectsOf<CRecyclingObject>();
+                    binned = inHand && !holding && !bins.empty() &&
+                             bins.front()->currentState == CRecyclingObject::kRecycling;
+                }
+                return pilot.Tick();
+            },
+            [&] { run.RequestClose(); });
+    int code = 0;
+    {
+        SeededFloor floor;
+        code = autopilot::PlayThenQuit(run, game, "Ada");
+    }
+    EXPECT_EQ(pilot.Failure(), "");
+    game.ExpectCleanEnd(code);
+    EXPECT_TRUE(inHand) << "the garment nobody wants is taken out of the fabricator";
+    EXPECT_TRUE(binned) << "and thrown in the bin";
 }
 
 }  // namespace
