@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/CEffectListener.h"
+#include "framework/core/TColor.h"
 
 class TTexture;
 
@@ -72,6 +73,10 @@ struct CEffect {
     // The index of the next step.
     uint32_t stepIndex = 0;
     std::shared_ptr<TTexture> drawable;
+    // What a text effect's picture shows: the colour of its letters, outline aside, and their size
+    // in pixels (0 for an effect that is no text).
+    TColor textColour;
+    int textSize = 0;
     std::vector<uint32_t> data;
     // Null when no listener was given; points at null once the listener is gone.
     std::shared_ptr<CEffectListener* const> listener;

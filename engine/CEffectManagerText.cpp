@@ -77,7 +77,12 @@ CEffect* CEffectManager::AddTextEffect(const TString& text, const TString& font,
                                    : text;
         withText.drawable = RenderText(markup, font, textColour, outlineSize, fontSize, alignment);
     }
-    return AddEffect(withText, handle);
+    CEffect* effect = AddEffect(withText, handle);
+    if (effect && withText.drawable) {
+        effect->textColour = textColour;
+        effect->textSize = fontSize;
+    }
+    return effect;
 }
 
 }  // namespace Velox

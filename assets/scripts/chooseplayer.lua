@@ -5,8 +5,8 @@
 -- values from the game and are shown as typed, never as mark-up.
 
 local plate = { "ui/button_normal", "ui/button_pressed", "ui/button_hover" }
--- Off, on, off under the pointer, on under the pointer.
-local switch = { "ui/button_normal", "ui/button_pressed", "ui/button_hover", "ui/button_pressed" }
+-- Off, on, off under the pointer, on under the pointer: wide plates, for names of 16 capitals.
+local switch = { "ui/wide_button_normal", "ui/wide_button_pressed", "ui/wide_button_hover", "ui/wide_button_pressed" }
 local ink = { 0.23, 0.16, 0.25, 1.0 }
 local maxPlayers = 10
 
@@ -42,21 +42,22 @@ local function DeleteSelectedPlayer()
     end
 end
 
--- A caption as large as its plate, which is drawn at the button's scale.
-local function Caption(label, scale, size)
-    return Text{ name = "label", label = label, x = 0, y = 0, w = 200 * scale, h = 56 * scale,
+-- A caption as large as its plate (200 px wide, or 280 for a wide one), which is drawn at the
+-- button's scale.
+local function Caption(label, scale, size, width)
+    return Text{ name = "label", label = label, x = 0, y = 0, w = (width or 200) * scale, h = 56 * scale,
                  font = { "fonts/ui_font.mvec", size, ink }, flags = kHAlignCenter + kVAlignCenter }
 end
 
--- Two columns of five rows, inside the frame below its header band; a row holds a name of the
--- longest the name dialog takes.
+-- Two columns of five rows, inside the frame's seam below its header band; a row holds a name of
+-- the longest the name dialog takes, in capitals.
 local function Choice(index)
-    local x, row = 220, index
+    local x, row = 152, index
     if index >= 5 then
         x, row = 410, index - 5
     end
     return Button{ name = "button" .. index, type = kRadio, graphics = switch, scale = 0.85,
-                   x = x, y = 176 + row * 50, Caption("", 0.85, 20) }
+                   x = x, y = 176 + row * 50, Caption("", 0.85, 20, 280) }
 end
 
 local function Command(name, label, x, f)

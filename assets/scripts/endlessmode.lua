@@ -16,7 +16,8 @@ MakeDialog{
     Bitmap{ name = "frame", image = "ui/dialog_frame", alpha = true, x = kCenter, y = kCenter },
     Text{ name = "endlessmode_title", label = "endless_title", x = 200, y = 146, w = 400, h = 44,
           font = { "fonts/ui_font.mvec", 26, ink }, flags = kHAlignCenter + kVAlignCenter },
-    Text{ name = "endlessmode_body", label = "endless_body", x = 200, y = 215, w = 400, h = 100,
+    -- Inside the frame's dashed inner border, which runs from 196 to 594 across and from 212 down.
+    Text{ name = "endlessmode_body", label = "endless_body", x = 210, y = 218, w = 380, h = 100,
           font = { "fonts/ui_font.mvec", 20, ink }, flags = kHAlignCenter + kVAlignCenter },
     Choice("easy", 195, "endless_easy"),
     Choice("medium", 335, "endless_medium"),

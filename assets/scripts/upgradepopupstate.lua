@@ -22,11 +22,13 @@ MakeDialog{
         name = "UpgradePopupState", x = 110, y = 90, w = 580, h = 420,
         Text{ name = "upgrade_popup_header", label = "", x = 40, y = 30, w = 500, h = 40,
               font = { "fonts/ui_font.mvec", 26, ink }, flags = kHAlignCenter + kVAlignCenter },
-        Text{ name = "upgrade_popup_body", label = "", x = 310, y = 90, w = 240, h = 170,
+        -- The texts stand inside the frame's seam, which runs from 96 down and ends 540 across; the
+        -- refusal has room for its sentence on two lines above the buttons.
+        Text{ name = "upgrade_popup_body", label = "", x = 310, y = 100, w = 228, h = 136,
               font = { "fonts/ui_font.mvec", 18, ink }, flags = kHAlignLeft },
-        Text{ name = "upgrade_popup_cost", label = "", x = 310, y = 262, w = 240, h = 32,
+        Text{ name = "upgrade_popup_cost", label = "", x = 310, y = 240, w = 228, h = 32,
               font = { "fonts/ui_font.mvec", 22, ink }, flags = kHAlignLeft + kVAlignCenter },
-        Text{ name = "upgrade_popup_refused", label = "", x = 310, y = 296, w = 240, h = 32,
+        Text{ name = "upgrade_popup_refused", label = "", x = 310, y = 280, w = 228, h = 52,
               font = { "fonts/ui_font.mvec", 18, { 0.71, 0.23, 0.42, 1.0 } }, flags = kHAlignLeft + kVAlignCenter },
         Button{ name = "buy", x = 140, y = 340, scale = 0.7, graphics = plate,
                 sound = "audio/sfx/button_click", rolloversound = "audio/sfx/button_rollover",

@@ -14,7 +14,8 @@ MakeDialog{
     Bitmap{ name = "frame", image = "ui/dialog_frame", alpha = true, x = kCenter, y = kCenter },
     Text{ name = "yesno_title", label = gDialogTable.title or "", x = 200, y = 146, w = 400, h = 44,
           font = { "fonts/ui_font.mvec", 26, ink }, flags = kHAlignCenter + kVAlignCenter },
-    Text{ name = "yesno_body", label = gDialogTable.body or "", x = 200, y = 215, w = 400, h = 130,
+    -- Inside the frame's dashed inner border, which runs from 196 to 594 across and from 212 down.
+    Text{ name = "yesno_body", label = gDialogTable.body or "", x = 210, y = 218, w = 380, h = 130,
           font = { "fonts/ui_font.mvec", 20, ink }, flags = kHAlignCenter + kVAlignCenter },
     Button{ name = "yes", x = kCenter - 90, y = 380, scale = 0.8, close = true, graphics = plate,
             sound = "audio/sfx/button_click", rolloversound = "audio/sfx/button_rollover", Caption("yes") },

@@ -3,6 +3,7 @@
 #include "framework/script/TMessage.h"
 #include "framework/ui/TText.h"
 #include "framework/ui/TWindowManager.h"
+#include "game/shell/CGameSettings.h"
 #include "game/shell/TCustomTextEdit.h"
 
 bool CEnterName::HasName() {
@@ -10,7 +11,8 @@ bool CEnterName::HasName() {
     // A hint the player has not cleared yet is no name.
     if (const TCustomTextEdit* typing = TCustomTextEdit::Cast(found); typing && !typing->IsCleared()) return false;
     const TText* field = TText::Cast(found);
-    return field && !field->GetText().IsEmpty();
+    // Blanks alone are no name either: the name is kept without the blanks around it.
+    return field && !CGameSettings::TrimmedName(field->GetText()).IsEmpty();
 }
 
 void CEnterName::PostCreate(TWindowStyle& style) {

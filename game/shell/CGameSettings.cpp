@@ -127,8 +127,8 @@ void CGameSettings::DropEmptyPlayers(int& current) {
 
 void CGameSettings::RepairName(int user) {
     const TString name = GetUserName(user);
-    if (IsAcceptableName(name)) return;
-    TString repaired = CleanedName(name);
+    if (IsAcceptableName(TrimmedName(name))) return;
+    TString repaired = TrimmedName(CleanedName(name));
     if (repaired.IsEmpty()) {
         // Whatever was read of the player is kept under a name no one has.
         for (int number = user + 1; repaired.IsEmpty() || IsNameInUse(repaired); ++number) {
@@ -174,9 +174,17 @@ TString CGameSettings::GetUserName(int user) const {
 
 TString CGameSettings::GetCurrentUserName() const { return GetUserName(GetCurrentUser()); }
 
+TString CGameSettings::TrimmedName(const TString& name) {
+    unsigned first = 0, end = name.Length();
+    while (first < end && name.GetAt(first) == ' ') ++first;
+    while (end > first && name.GetAt(end - 1) == ' ') --end;
+    return name.Substring(first, end - first);
+}
+
 bool CGameSettings::IsNameInUse(TString name) const {
+    const TString trimmed = TrimmedName(name);
     for (int user = 0; user < GetUserCount(); ++user)
-        if (GetUserName(user) == name) return true;
+        if (TrimmedName(GetUserName(user)) == trimmed) return true;
     return false;
 }
 
@@ -200,8 +208,9 @@ void CGameSettings::ChangeUsers(int user) {
 }
 
 void CGameSettings::CreateNewUser(TString name) {
+    name = TrimmedName(name);
     if (!IsAcceptableName(name)) {
-        DebugLog("Player name refused: empty, too long or holding a control character");
+        DebugLog("Player name refused: empty, blank, too long or holding a control character");
         return;
     }
     const int user = GetUserCount();
@@ -223,8 +232,9 @@ void CGameSettings::CreateNewUser(TString name) {
 }
 
 void CGameSettings::ChangeCurrentUserName(TString name) {
+    name = TrimmedName(name);
     if (!IsAcceptableName(name)) {
-        DebugLog("Player name refused: empty, too long or holding a control character");
+        DebugLog("Player name refused: empty, blank, too long or holding a control character");
         return;
     }
     WritePlayerData(GetCurrentUser(), "name", name.CStr(), static_cast<int>(name.Length() + 1));

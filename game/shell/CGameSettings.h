@@ -53,13 +53,17 @@ public:
     int GetUserCount() const;
     TString GetUserName(int user) const;
     TString GetCurrentUserName() const;
+    // A name as the player typed it, without the blanks before and after it: the name players
+    // are known by. A name of blanks only is empty.
+    static TString TrimmedName(const TString& name);
+    // Names are compared trimmed.
     bool IsNameInUse(TString name) const;
     // Indexes outside -1 .. count - 1 are ignored. With -1 (no player) the career is a fresh one
     // and the hiscore service knows no player.
     void SwitchUser(int user);
     void ChangeUsers(int user);
-    // A name that is empty, longer than 255 bytes or holds a control byte is refused, and so is an
-    // eleventh player.
+    // The name is trimmed first; one that is then empty, longer than 255 bytes or holds a control
+    // byte is refused, and so is an eleventh player.
     void CreateNewUser(TString name);
     void ChangeCurrentUserName(TString name);
     // Removes the player's profile and everything the hiscore service kept under their name.

@@ -29,10 +29,13 @@ constexpr int kAccessoriesSoldCounter = 8;
 
 // An effect counter that never meets 0: the tally's pictures stay until the count restarts.
 constexpr int32_t kStays = -1;
-constexpr int kFirstLineY = 288;
-constexpr int kLineSpacing = 44;
+// The rows fill the card's light panel, below its band.
+constexpr int kFirstLineY = 190;
+constexpr int kLineSpacing = 64;
 constexpr int kLabelX = 230;
 constexpr int kValueX = 575;
+// The middle of the card's pink band, where its title sits.
+constexpr int kHeadlineY = 106;
 // Where the heroine comes to stand: clear of the labels' column, at the card's left edge.
 constexpr int32_t kHeroineX = 80;
 constexpr uint32_t kCentred = 1;
@@ -41,12 +44,14 @@ constexpr const char* kFont = "fonts/ui_font.mvec";
 constexpr const char* kLineLabels[] = {"results_earnings", "results_tips", "results_customers", "results_accessories",
                                        "results_total"};
 
-const TColor kGold(1.0f, 0.92f, 0.012f, 1.0f);
+// Every letter reads on the light card (and the title on its pink band) by its own colour; the
+// outlines only trim them.
+const TColor kTitle(0.23f, 0.16f, 0.25f, 1.0f);
+const TColor kLabel(0.42f, 0.23f, 0.45f, 1.0f);
 const TColor kInk(0.14f, 0.13f, 0.76f, 1.0f);
-const TColor kBlack(0.0f, 0.0f, 0.0f, 1.0f);
 const TColor kWhite(1.0f, 1.0f, 1.0f, 1.0f);
 const TColor kTotalLabel(0.86f, 0.0f, 0.25f, 1.0f);
-const TColor kTotalValue(0.24f, 0.86f, 0.24f, 1.0f);
+const TColor kTotalValue(0.16f, 0.5f, 0.2f, 1.0f);
 
 class RefreshListener : public TTask {
 public:
@@ -231,21 +236,20 @@ void CResultsState::ShowHeadline() {
         headline_ = day_.goalReached ? "endless_success" : "endless_failure";
     const TString text = ShellString(headline_);
     const int size = !day_.goalReached && text.Length() > kLongFailureText ? 22 : 26;
-    const TString dark = TString::Format("<outline color=\"333333\" size=\"%d\">%s</outline>", 2, text.CStr());
-    const TString markup = TString::Format("<outline color=\"FFFFFF\" size=\"%d\">%s</outline>", 2, dark.CStr());
+    const TString markup = TString::Format("<outline color=\"FBF5EE\" size=\"%d\">%s</outline>", 2, text.CStr());
 
     Velox::CEffectDesc marlo = Placed(-400, 400, 1.0f, 7);
     marlo.alpha = 255;
     marlo.drawable = TTexture::Get("intros/marlo_nophone.png", 0);
     marlo.data = {Velox::CEffectDesc::Word(int32_t(-400)), Velox::CEffectDesc::Word(kHeroineX)};
     effects->AddEffect(marlo);
-    effects->AddTextEffect(markup, kFont, kGold, kBlack, 0, size, kCentred, Placed(400, 215, 0.5f, 6));
+    effects->AddTextEffect(markup, kFont, kTitle, kWhite, 0, size, kCentred, Placed(400, kHeadlineY, 0.5f, 6));
 }
 
 void CResultsState::ShowLine(int row, const char* label, const TString& value, bool total) {
     const int y = kFirstLineY + row * kLineSpacing;
     Velox::CEffectDesc labelDesc = Placed(kLabelX, y, 1.0f, 5);
-    effects->AddTextEffect(ShellString(label), kFont, total ? kTotalLabel : kGold, kBlack, 2, total ? 25 : 22,
+    effects->AddTextEffect(ShellString(label), kFont, total ? kTotalLabel : kLabel, kWhite, 0, total ? 25 : 22,
                            kCentred, labelDesc);
     effects->AddTextEffect(value, kFont, total ? kTotalValue : kInk, kWhite, 2, total ? 34 : 26, kCentred,
                            Placed(kValueX, y, 0.5f, 6));

@@ -1,5 +1,8 @@
 #include "game/shell/CUpgradeState.h"
 
+#include <algorithm>
+#include <functional>
+
 #include "engine/CBaseGame.h"
 #include "framework/core/DebugLog.h"
 #include "framework/core/TPlatform.h"
@@ -21,8 +24,7 @@ constexpr int kUpgradeScreenTimer = 6;
 constexpr int kLevelCounter = 0;
 constexpr int kShopCount = 5;
 constexpr int kLastLevel = 9;
-// Story progress below which the first shop's later upgrades are not offered yet.
-constexpr int kTreatLevel = 6;
+// Story progress below which the first shop's accessories are not offered yet.
 constexpr int kStationLevel = 8;
 constexpr int kCheatMoney = 100;
 // The debug key: the byte of 't', read as a virtual-key code (F5).
@@ -98,8 +100,9 @@ void CUpgradeState::Populate() {
 
     TXmlNode root;
     root.Load(UpgradeShopFileName(!story, shop).CStr());
+    TXmlNode* shopNode = root.FindChild("shop");
     ShopPictures pictures;
-    if (TXmlNode* shopNode = root.FindChild("shop"))
+    if (shopNode)
         pictures = ReadShopPictures(*shopNode, [settings](const TString& key) { return settings->HasUpgrade(key); });
     background_->SetTexture(PictureOrNone(pictures.background));
     floor_->SetTexture(PictureOrNone(pictures.floor));
@@ -128,20 +131,43 @@ void CUpgradeState::Populate() {
     }
     for (const TString& key : locks_) ShowChild(key.CStr(), false);
 
-    if (story) {
-        if (settings->GetPlayerInt("Hi_Store", 0) == 0) {
-            const int level = settings->GetPlayerInt("Hi_Level", 0);
-            if (level < kTreatLevel) ShowChild("3.0", false);
-            if (level < kStationLevel) {
-                for (const char* name : {"5.0", "6.0", "7.0", "accessory_stand"}) ShowChild(name, false);
-            }
-        }
-    } else {
-        Velox::CBaseState* play = FindPlayScreen();
-        if (play == nullptr || play->objects->FindObject("Doodazzler") == nullptr) ShowChild("3.0", false);
+    if (story && settings->GetPlayerInt("Hi_Store", 0) == 0 && settings->GetPlayerInt("Hi_Level", 0) < kStationLevel) {
+        for (const char* name : {"5.0", "6.0", "7.0", "accessory_stand"}) ShowChild(name, false);
+    }
+    // An upgrade of a station is sold only where the station stands by the time the upgrade counts.
+    const std::function<bool(const TString&)> stands = StationsThatCount(shopNode, story);
+    for (const auto& [group, records] : catalogue_.GetGroups()) {
+        for (const UpgradeRecord& record : records)
+            if (!record.station.IsEmpty() && !stands(record.station)) ShowChild(record.key.CStr(), false);
     }
 
     if (TWindowManager* manager = TWindowManager::GetInstance()) manager->SetFocusWindow(this);
+}
+
+std::function<bool(const TString&)> CUpgradeState::StationsThatCount(TXmlNode* shop, bool story) const {
+    if (!story) {
+        // Over an endless day, what stands on its floor now; browsed from the map, what its first
+        // day brings.
+        if (Velox::CBaseState* play = FindPlayScreen())
+            return [play](const TString& station) { return play->objects->FindObject(station) != nullptr; };
+    }
+    std::vector<TString> stations;
+    if (shop) stations = ReadLevelStations(*shop, story ? StoryLevelThatCounts() : 0);
+    return [stations = std::move(stations)](const TString& station) {
+        return std::find(stations.begin(), stations.end(), station) != stations.end();
+    };
+}
+
+int CUpgradeState::StoryLevelThatCounts() const {
+    CGameSettings* settings = CGameSettings::GetInstance();
+    if (!settings) return 0;
+    const CareerRecord& career = settings->GetCareer();
+    if (savedShop_ == -1) return std::min(career.currentLevel + 1, kLastLevel);
+    // Browsed from the map: the shop's furthest day the player can play.
+    int furthest = 0;
+    for (int level = 0; level <= kLastLevel; ++level)
+        if (career.IsLevelUnlocked(career.currentShop, level)) furthest = level;
+    return furthest;
 }
 
 void CUpgradeState::Draw() {

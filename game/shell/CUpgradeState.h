@@ -9,6 +9,7 @@
 // back.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "game/shell/UpgradeCatalogue.h"
 
 class TSprite;
+class TXmlNode;
 
 class CUpgradeState : public Velox::CBaseState {
 public:
@@ -70,6 +72,12 @@ private:
     void ShowChild(const char* name, bool show);
     void SetChildText(const char* name, const TString& text);
     void UpdateCaption();
+    // Whether a station stands where the upgrades bought now first count: on the floor of the
+    // endless day under the screen (browsed from the map, of the shop's first endless day), or on
+    // the story day that counts.
+    std::function<bool(const TString&)> StationsThatCount(TXmlNode* shop, bool story) const;
+    // The next day after a day's upgrades; the shop's furthest open day when browsed from the map.
+    int StoryLevelThatCounts() const;
 
     UpgradeCatalogue catalogue_;
     std::vector<TString> locks_;

@@ -56,6 +56,18 @@ std::vector<TString> ReadUpgradeLocks(const TXmlNode& shop) {
     return locks;
 }
 
+std::vector<TString> ReadLevelStations(TXmlNode& shop, int levelIndex) {
+    std::vector<TString> stations;
+    int index = 0;
+    ForEachChild(shop, [&](const TString& name, TXmlNode& level) {
+        if (name != TString("level") || index++ != levelIndex) return;
+        ForEachChild(level, [&](const TString& element, TXmlNode& machine) {
+            if (element == TString("machine")) stations.push_back(machine.GetAttribute("name"));
+        });
+    });
+    return stations;
+}
+
 void UpgradeCatalogue::Load(TXmlNode& upgrades, const std::vector<TString>& locks) {
     groups_.clear();
     ForEachChild(upgrades, [&](const TString& name, TXmlNode& entry) {
@@ -76,6 +88,7 @@ void UpgradeCatalogue::Load(TXmlNode& upgrades, const std::vector<TString>& lock
             record.title = entry.GetAttribute("string_title");
             record.body = entry.GetAttribute("string_body");
             record.texture = entry.GetAttribute("texture");
+            record.station = entry.GetAttribute("station");
         }
         groups_[UpgradeGroupOf(record.key)].push_back(record);
     });

@@ -32,11 +32,15 @@ TString UpgradeTreatsPicture(int shopIndex);
 // element is missing.
 std::vector<TString> ReadUpgradeLocks(const TXmlNode& shop);
 
+// The names of the machines that stand on the floor of the shop file's level of that index (from
+// 0, in file order); none for a level the file does not have.
+std::vector<TString> ReadLevelStations(TXmlNode& shop, int levelIndex);
+
 class UpgradeCatalogue {
 public:
     // Every "upgrade" child of "upgrades" whose key is not locked. An active entry reads its
-    // price, labels and texture; one with a missing or negative price is refused (logged). An
-    // inactive entry keeps only its key. A missing file leaves the catalogue empty.
+    // price, labels, texture and station; one with a missing or negative price is refused
+    // (logged). An inactive entry keeps only its key. A missing file leaves the catalogue empty.
     void Load(TXmlNode& upgrades, const std::vector<TString>& locks);
     void LoadFile(const char* fileName, const std::vector<TString>& locks);
 

@@ -20,5 +20,8 @@ struct UpgradeRecord {
     TString body;
     // The pop-up's preview picture (or animation, or a floor or decor mark).
     TString texture;
+    // The station the upgrade improves, by its name on the floor ("Doodazzler"); empty for one that
+    // improves what every day has.
+    TString station;
     bool active = false;
 };

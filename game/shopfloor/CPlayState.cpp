@@ -259,8 +259,14 @@ void CPlayState::ShowPauseDialog(bool show) {
 }
 
 void CPlayState::SetButtonsHidden(bool hide) {
-    ShowChild("pauseButton", !hide);
-    if (level_->IsEndless()) ShowChild("endlessUpgradeButton", !hide);
+    // Once the day has ended its results lie over the floor: nothing of the floor is pressed again,
+    // and no plate of the floor shows beside or under theirs.
+    const bool ended = level_->HasDayEnded();
+    ShowChild("pauseButton", !hide && !ended);
+    if (level_->IsEndless()) {
+        ShowChild("endlessUpgradeButton", !hide && !ended);
+        ShowChild("endlessUpgradeButton_disabled", !ended);
+    }
 }
 
 void CPlayState::BuildBackground() {

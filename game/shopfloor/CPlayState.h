@@ -88,7 +88,8 @@ public:
     void StartTutorial();
     // Opening it pauses the day unless it is paused already; closing it resumes the day.
     void ShowPauseDialog(bool show);
-    // "pauseButton" (and in the endless modes "endlessUpgradeButton") while a customer is dragged.
+    // "pauseButton" (and in the endless modes "endlessUpgradeButton") while a customer is dragged;
+    // once the day has ended they stay hidden, with the upgrade button's dimmed plate.
     void SetButtonsHidden(bool hide);
     // The floor picture with the shop's picture and plants over it, from the level's pictures.
     void BuildBackground();

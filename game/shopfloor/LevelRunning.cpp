@@ -97,7 +97,10 @@ void CLevel::EndDay() {
                                           {});
         return;
     }
-    if (CPlayState* play = CPlayState::GetInstance()) play->SetPauseState(true, true);
+    if (CPlayState* play = CPlayState::GetInstance()) {
+        play->SetPauseState(true, true);
+        play->SetButtonsHidden(true);
+    }
     Velox::CBaseGame::OpenModalWindow("scripts/resultsstate.lua", DayResult::kHandOverSize, result);
 }
 

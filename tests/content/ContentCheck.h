@@ -94,6 +94,9 @@ Problems CheckStoryGoals(const std::filesystem::path& assets, const Rules& rules
 // Every upgrade for sale is read by some data file, and every key a data file reads is an
 // upgrade.
 Problems CheckUpgradeKeys(const std::filesystem::path& assets, const Rules& rules);
+// Every upgrade for sale that a machine reads names that machine as its station, by a name the shop
+// files give machines of its type: the upgrade screen sells it only where one stands.
+Problems CheckUpgradeStations(const std::filesystem::path& assets, const Rules& rules);
 
 // Every check above.
 Problems CheckAll(const std::filesystem::path& assets, const std::vector<std::filesystem::path>& sources,

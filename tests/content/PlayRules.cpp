@@ -1,6 +1,7 @@
 // The rules that make the content playable: every wish a day's customers make can be served with
-// the day's machines, every upgrade sold is read by what it names, and every story goal asks what
-// a good player earns.
+// the day's machines, every upgrade sold is read by what it names, an upgrade of a machine names
+// the machine, so that it is sold only where one stands, and every story goal asks what a good
+// player earns.
 #include <map>
 #include <set>
 
@@ -16,6 +17,7 @@ namespace {
 constexpr const char* kButtons = "data/buttons.xml";
 constexpr const char* kCustomers = "data/customers.xml";
 constexpr const char* kUpgrades = "data/upgrades.xml";
+constexpr const char* kMachines = "data/machines.xml";
 
 enum class Machine { kNone, kFabricator, kPatternizer, kDoodazzler };
 
@@ -303,6 +305,51 @@ Problems CheckStoryGoals(const fs::path& assets, const Rules& rules) {
                                    std::to_string(previous));
             }
             previous = goal;
+        }
+    }
+    return problems;
+}
+
+Problems CheckUpgradeStations(const fs::path& assets, const Rules& rules) {
+    Problems problems;
+    // The names the shop files give each machine type.
+    std::map<long, std::set<std::string>> names;
+    for (const char* pattern : {"data/shop_%d.xml", "data/shop_%d_endless.xml"}) {
+        for (const std::string& file : FilesOf(pattern, rules)) {
+            TXmlNode document;
+            std::vector<TXmlNode*> machines;
+            FindElements(LoadXml(assets / file, &document), "machine", &machines);
+            for (TXmlNode* machine : machines) names[Number(Attribute(machine, "id"))].insert(Attribute(machine, "name"));
+        }
+    }
+    // The machine type each upgrade key improves.
+    std::map<std::string, long> improves;
+    TXmlNode machinesDocument;
+    std::vector<TXmlNode*> machines;
+    FindElements(LoadXml(assets / kMachines, &machinesDocument), "machine", &machines);
+    for (TXmlNode* machine : machines) {
+        std::vector<TXmlNode*> upgrades;
+        FindElements(machine, "upgrade", &upgrades);
+        for (TXmlNode* upgrade : upgrades) improves[Attribute(upgrade, "key")] = Number(Attribute(machine, "id"));
+    }
+    TXmlNode document;
+    std::vector<TXmlNode*> upgrades;
+    FindElements(LoadXml(assets / kUpgrades, &document), "upgrade", &upgrades);
+    for (TXmlNode* upgrade : upgrades) {
+        const std::string key = Attribute(upgrade, "key"), station = Attribute(upgrade, "station");
+        if (Number(Attribute(upgrade, "active")) == 0) continue;
+        const auto machine = improves.find(key);
+        if (machine == improves.end()) {
+            if (!station.empty())
+                problems.push_back(std::string(kUpgrades) + ": upgrade " + key + " names the station \"" + station +
+                                   "\", but no machine of " + kMachines + " reads it");
+            continue;
+        }
+        const std::set<std::string>& named = names[machine->second];
+        if (named.count(station) == 0) {
+            problems.push_back(std::string(kUpgrades) + ": upgrade " + key + " improves machine " +
+                               std::to_string(machine->second) + " but names the station \"" + station +
+                               "\", which no shop file gives such a machine: it would be sold where none stands");
         }
     }
     return problems;

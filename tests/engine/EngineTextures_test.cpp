@@ -235,6 +235,9 @@ TEST_F(TextEffectTest, AnOutlinedTextHasItsOutlineAtTheEdgesItsColourInsideAndIs
     desc.preset = 5;
     const CEffect* effect = effects.AddTextEffect("ab", "fonts/mono.mvec", white, red, 2, 25, 1, desc);
     ASSERT_NE(effect->drawable, nullptr);
+    // The effect says what its letters look like, for those who judge how they read.
+    EXPECT_EQ(effect->textColour, white);
+    EXPECT_EQ(effect->textSize, 25);
     const std::shared_ptr<TTexture> texture = effect->drawable;
     const int width = texture->GetWidth(), height = texture->GetHeight();
     EXPECT_GE(width, 20);
@@ -373,6 +376,7 @@ TEST_F(TextEffectTest, EmptyTextOrAnOpenFrameStartsTheEffectWithoutAPicture) {
     desc.drawable = TTexture::Get("pics/box", 0);
     const CEffect* empty = effects.AddTextEffect("", "fonts/mono.mvec", white, red, 2, 25, 1, desc);
     EXPECT_EQ(empty->drawable, nullptr);
+    EXPECT_EQ(empty->textSize, 0) << "no picture, no letters";
     EXPECT_TRUE(log.Has("empty text"));
     ASSERT_TRUE(renderer->BeginDraw(false));
     const CEffect* inFrame = effects.AddTextEffect("late", "fonts/mono.mvec", white, red, 2, 25, 1, desc);

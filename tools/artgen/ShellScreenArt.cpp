@@ -128,9 +128,10 @@ std::vector<std::uint8_t> TreatCounter() {
     return Encode(canvas, true);
 }
 
-// The tally's dialog: a tall card with a ribbon across its top. Centred on the screen, its inner
-// panel (from x 22 to 518) holds the tally's labels, centred at 230 on the screen, and its values,
-// centred at 575.
+// The tally's dialog: a tall card with a ribbon across its top, which holds the day's title.
+// Centred on the screen, its inner panel (from x 22 to 518) holds the tally's five rows, 64 px
+// apart from y 190 on the screen, with their labels centred at 230 and their values at 575; a
+// seam parts each row from the next.
 std::vector<std::uint8_t> TallDialog() {
     Canvas canvas(540, 470, Edges::Smooth);
     canvas.RoundedRect(4, 4, 532, 462, 28);
@@ -139,11 +140,25 @@ std::vector<std::uint8_t> TallDialog() {
     canvas.FillAndOutline(Paint::Chalk);
     canvas.RoundedRect(-2, 18, 544, 46, 10);
     canvas.FillAndOutline(Paint::Rose);
-    for (int i = 0; i < 5; ++i) {
-        canvas.MoveTo(40, 150 + i * 44);
-        canvas.LineTo(500, 150 + i * 44);
+    for (int i = 0; i < 4; ++i) {
+        canvas.MoveTo(40, 157 + i * 64);
+        canvas.LineTo(500, 157 + i * 64);
         canvas.Line(Paint::Sand, 2, 6);
     }
+    return Encode(canvas, true);
+}
+
+// The board the upgrade screen's buttons stand on, below the shop's wall: a cream panel with a
+// stitched seam (from 12 to 772 across), as the dialogs have, wide enough for five buttons of
+// 140 px to a row and four rows, with the way on beneath them.
+std::vector<std::uint8_t> UpgradePanel() {
+    Canvas canvas(788, 276, Edges::Smooth);
+    canvas.RoundedRect(8, 10, 778, 264, 22);
+    canvas.Fill(Paint::Ink, 0.25);
+    canvas.RoundedRect(3, 3, 778, 264, 22);
+    canvas.FillAndOutline(Paint::Cream);
+    canvas.RoundedRect(12, 12, 760, 246, 14);
+    canvas.Line(Paint::Sand, 2, 6);
     return Encode(canvas, true);
 }
 
@@ -219,6 +234,7 @@ std::vector<Picture> ShellScreenPictures() {
     return {
         {"backgrounds/tall_dialog.png", TallDialog},
         {"upgrades/floor_frame.png", FloorFrame},
+        {"upgrades/panel.png", UpgradePanel},
         {"backgrounds/newyork.png", Wall<0>},
         {"backgrounds/hollywood.png", Wall<1>},
         {"backgrounds/london.png", Wall<2>},

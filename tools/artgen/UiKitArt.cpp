@@ -14,9 +14,11 @@ std::vector<std::uint8_t> Encode(Canvas& canvas) {
     return EncodePng(rgba, canvas.Width(), canvas.Height(), !IsOpaque(rgba));
 }
 
-// Every plate has the same size, so a button does not move when its state changes. The label
-// area is the body's 194 x 44 pixels; a pressed plate sinks onto its lip.
+// Every plate of a kind has the same size, so a button does not move when its state changes. The
+// label area is the body's (width - 6) x 44 pixels; a pressed plate sinks onto its lip. The wide
+// plates hold a player's name of 16 capitals on one line.
 constexpr int kPlateWidth = 200;
+constexpr int kWidePlateWidth = 280;
 constexpr int kPlateHeight = 56;
 
 struct PlateLook {
@@ -27,25 +29,35 @@ struct PlateLook {
     bool pressed;
 };
 
-std::vector<std::uint8_t> Plate(const PlateLook& look) {
-    Canvas canvas(kPlateWidth, kPlateHeight, Edges::Smooth);
+constexpr PlateLook kNormal{Paint::Rose, Paint::Berry, Paint::Blush, true, false};
+constexpr PlateLook kHover{Paint::Blush, Paint::Rose, Paint::Snow, true, false};
+// A pressed or checked plate is lilac: set apart from the rose ones, and light enough that the
+// captions' ink reads on it as on them.
+constexpr PlateLook kPressed{Paint::Lilac, Paint::Plum, Paint::Rose, false, true};
+
+std::vector<std::uint8_t> Plate(const PlateLook& look, int width) {
+    Canvas canvas(width, kPlateHeight, Edges::Smooth);
     const double top = look.pressed ? 8 : 3;
+    const double body = width - 6;
     if (!look.pressed) {
-        canvas.RoundedRect(3, 9, 194, 44, 16);
+        canvas.RoundedRect(3, 9, body, 44, 16);
         canvas.FillAndOutline(look.lip);
     }
-    canvas.RoundedRect(3, top, 194, 44, 16);
+    canvas.RoundedRect(3, top, body, 44, 16);
     canvas.FillAndOutline(look.body);
     if (look.hasShine) {
-        canvas.RoundedRect(18, top + 6, 164, 7, 3.5);
+        canvas.RoundedRect(18, top + 6, body - 30, 7, 3.5);
         canvas.Fill(look.shine);
     }
     return Encode(canvas);
 }
 
-std::vector<std::uint8_t> ButtonNormal() { return Plate({Paint::Rose, Paint::Berry, Paint::Blush, true, false}); }
-std::vector<std::uint8_t> ButtonHover() { return Plate({Paint::Blush, Paint::Rose, Paint::Snow, true, false}); }
-std::vector<std::uint8_t> ButtonPressed() { return Plate({Paint::Berry, Paint::Berry, Paint::Rose, false, true}); }
+std::vector<std::uint8_t> ButtonNormal() { return Plate(kNormal, kPlateWidth); }
+std::vector<std::uint8_t> ButtonHover() { return Plate(kHover, kPlateWidth); }
+std::vector<std::uint8_t> ButtonPressed() { return Plate(kPressed, kPlateWidth); }
+std::vector<std::uint8_t> WideButtonNormal() { return Plate(kNormal, kWidePlateWidth); }
+std::vector<std::uint8_t> WideButtonHover() { return Plate(kHover, kWidePlateWidth); }
+std::vector<std::uint8_t> WideButtonPressed() { return Plate(kPressed, kWidePlateWidth); }
 
 // A cream panel with a rose title band and a stitched seam, on a soft flat shadow.
 std::vector<std::uint8_t> DialogFrame() {
@@ -205,6 +217,9 @@ std::vector<Picture> UiKitPictures() {
         {"ui/button_hover.png", ButtonHover},
         {"ui/button_normal.png", ButtonNormal},
         {"ui/button_pressed.png", ButtonPressed},
+        {"ui/wide_button_hover.png", WideButtonHover},
+        {"ui/wide_button_normal.png", WideButtonNormal},
+        {"ui/wide_button_pressed.png", WideButtonPressed},
         {"ui/dialog_frame.png", DialogFrame},
         {"ui/slider_rail_left.png", RailLeft},
         {"ui/slider_rail_middle.png", RailMiddle},

@@ -1,17 +1,26 @@
 // The layout rules a settled screen must keep, checked on what the player sees of its top modal:
 //   1. a text's laid-out extent (every line, also those its window would not draw) stays inside
 //      its box, the plate of the button it captions and the frame it lies in, and does not cross
-//      the lower edge of the frame's header band;
+//      the lower edge of the frame's header band; a caption is one line;
 //   2. a caption's centre lies within 2 px of its plate's centre;
 //   3. a blank button plate ("ui/button_*") shows a caption;
 //   4. buttons do not overlap one another, and a button lies wholly inside or wholly outside
-//      every picture it is not part of (a panel, a marker, an icon).
-// A screen is first read into plain rectangles (Scene), from the window tree or from the effects
-// of a state, then the rules look only at those.
+//      every picture it is not part of (a panel, a marker, an icon);
+//   5. a text below a frame's header band stays inside the frame's inner border (the dashed seam
+//      of a dialog, the light panel of the results' card), not only inside its outer edge;
+//   6. a dialog's buttons never lie over a shown button of the screen beneath it;
+//   7. the letters of a text on a plate or a panel read against what lies under them: a contrast
+//      of 4.5:1, or 3:1 for letters of 24 px and more, whatever outline they have;
+//   8. no picture is drawn over a button.
+// A screen is first read into plain rectangles and colours (Scene), from the window tree, from the
+// effects of a state and from the picture on the screen, then the rules look only at those.
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <list>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,7 +37,16 @@
 
 namespace layout {
 
-enum class Rule { kTextOutside = 1, kCaptionOffCentre = 2, kBlankPlate = 3, kOverlap = 4 };
+enum class Rule {
+    kTextOutside = 1,
+    kCaptionOffCentre = 2,
+    kBlankPlate = 3,
+    kOverlap = 4,
+    kOffTheInnerBorder = 5,
+    kOverTheScreenBeneath = 6,
+    kFaintLetters = 7,
+    kPictureOverButton = 8,
+};
 
 inline std::string Show(const TRect& r) {
     char text[64];
@@ -52,11 +70,19 @@ struct Finding {
 };
 
 // A dialog frame's panel: texts stay inside it; the header band's lower edge lies at bandEdge
-// (none for a panel without a band).
+// (none for a panel without a band); below the band they stay inside the inner border (none for a
+// panel without one).
 struct Frame {
     std::string name;
     TRect panel;
     std::optional<int> bandEdge;
+    std::optional<TRect> inner = std::nullopt;
+};
+
+// Letters of one colour and size in pixels.
+struct Letters {
+    TColor colour;
+    int size;
 };
 
 struct Scene {
@@ -69,6 +95,11 @@ struct Scene {
         std::optional<TRect> plate;
         // The frame the text stays in, when it is not the dialog's (the results' card).
         std::optional<Frame> frame;
+        // How many lines it is laid out on.
+        int lines = 1;
+        // What its letters look like, and the colour most of the screen shows where they lie.
+        std::vector<Letters> letters = {};
+        std::optional<uint32_t> ground = std::nullopt;
     };
     struct Picture {
         std::string name;
@@ -77,10 +108,16 @@ struct Scene {
         bool plate = false;
         // Part of a button's looks.
         bool inButton = false;
+        // Where it comes in the order of drawing: later ones lie over earlier ones.
+        int drawn = 0;
+        // Drawn on the shop floor, below every window: the rules weigh it against the floor's own.
+        bool floor = false;
     };
     struct Button {
         std::string name;
         TRect rect;
+        int drawn = 0;
+        bool floor = false;
     };
 
     std::string screen;
@@ -91,6 +128,9 @@ struct Scene {
     std::vector<Frame> frames;
     // Pictures no text may cover (the heroine beside the results).
     std::vector<Picture> keepClear;
+    // The buttons of the screen beneath the dialog, each as far as it shows through the dialog
+    // with the dialog's own buttons away.
+    std::vector<Button> beneath;
 };
 
 inline bool Inside(const TRect& inner, const TRect& outer) {
@@ -141,6 +181,9 @@ inline void CheckTextExtents(const Scene& scene, Findings& found) {
         if (!Inside(extent, text.box)) found.Add(text.name, Rule::kTextOutside, "leaves its box", extent, text.box);
         if (text.plate && !Inside(extent, *text.plate))
             found.Add(text.name, Rule::kTextOutside, "leaves its plate", extent, *text.plate);
+        if (text.plate && text.lines > 1)
+            found.Add(text.name, Rule::kTextOutside, "breaks onto " + std::to_string(text.lines) + " lines on its plate",
+                      extent, *text.plate);
         if (const Frame* frame = text.frame ? &*text.frame : FrameOf(scene, text.name)) {
             if (!Inside(extent, frame->panel))
                 found.Add(text.name, Rule::kTextOutside, "leaves the frame " + frame->name, extent, frame->panel);
@@ -182,16 +225,103 @@ inline void CheckPlatesCaptioned(const Scene& scene, Findings& found) {
 inline void CheckButtonsApart(const Scene& scene, Findings& found) {
     for (size_t i = 0; i < scene.buttons.size(); ++i) {
         const Scene::Button& button = scene.buttons[i];
-        for (size_t j = i + 1; j < scene.buttons.size(); ++j)
-            if (Overlap(button.rect, scene.buttons[j].rect))
-                found.Add(button.name, Rule::kOverlap, "overlaps the button " + scene.buttons[j].name, button.rect,
-                          scene.buttons[j].rect);
+        // Named by the one on top.
+        for (size_t j = 0; j < scene.buttons.size(); ++j) {
+            const Scene::Button& under = scene.buttons[j];
+            const bool below = under.drawn < button.drawn || (under.drawn == button.drawn && j < i);
+            if (below && under.floor == button.floor && Overlap(button.rect, under.rect))
+                found.Add(button.name, Rule::kOverlap, "overlaps the button " + under.name, button.rect, under.rect);
+        }
+        // The pictures a button stands on; one drawn over it breaks rule 8.
         for (const Scene::Picture& picture : scene.pictures) {
-            if (picture.inButton || picture.plate) continue;
+            if (picture.inButton || picture.plate || picture.floor != button.floor || picture.drawn > button.drawn)
+                continue;
             if (Overlap(button.rect, picture.rect) && !Inside(button.rect, picture.rect))
                 found.Add(button.name, Rule::kOverlap, "lies across the edge of " + picture.name, button.rect,
                           picture.rect);
         }
+    }
+}
+
+// Rule 5.
+inline void CheckInnerBorders(const Scene& scene, Findings& found) {
+    for (const Scene::Text& text : scene.texts) {
+        const Frame* frame = text.frame ? &*text.frame : FrameOf(scene, text.name);
+        if (!text.extent || !frame || !frame->inner) continue;
+        // A title in the band is the band's; one across its edge, or off the panel, breaks rule 1.
+        if (frame->bandEdge && text.extent->top < *frame->bandEdge) continue;
+        if (!Inside(*text.extent, frame->panel)) continue;
+        if (!Inside(*text.extent, *frame->inner))
+            found.Add(text.name, Rule::kOffTheInnerBorder, "leaves the inner border of " + frame->name, *text.extent,
+                      *frame->inner);
+    }
+}
+
+// Rule 6.
+inline void CheckScreenBeneath(const Scene& scene, Findings& found) {
+    for (const Scene::Button& button : scene.buttons)
+        for (const Scene::Button& below : scene.beneath)
+            if (Overlap(button.rect, below.rect))
+                found.Add(button.name, Rule::kOverTheScreenBeneath, "lies over the button beneath " + below.name,
+                          button.rect, below.rect);
+}
+
+// Letters of a colour drawn part see-through onto the ground they lie on.
+inline uint32_t Blend(const TColor& colour, uint32_t ground) {
+    const float a = std::clamp(colour.a, 0.0f, 1.0f);
+    const auto mix = [&](float c, int shift) {
+        return uint32_t(std::clamp(int((c * a + float((ground >> shift) & 0xFF) / 255.0f * (1.0f - a)) * 255.0f + 0.5f), 0, 255))
+               << shift;
+    };
+    return mix(colour.r, 16) | mix(colour.g, 8) | mix(colour.b, 0);
+}
+
+// The relative luminance of a colour (0xRRGGBB), from 0 for black to 1 for white.
+inline double Luminance(uint32_t colour) {
+    const auto linear = [](uint32_t byte) {
+        const double c = double(byte & 0xFF) / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour >> 16) + 0.7152 * linear(colour >> 8) + 0.0722 * linear(colour);
+}
+inline double Contrast(uint32_t a, uint32_t b) {
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+// Letters this large read at a lower contrast.
+constexpr int kLargeLetters = 24;
+inline double ContrastNeeded(int size) { return size >= kLargeLetters ? 3.0 : 4.5; }
+
+// Rule 7: captions on their plates and the texts on the panels of dialogs and cards; a text of
+// the screen itself lies on whatever the scene shows there, and one off its plate or panel breaks
+// rule 1.
+inline void CheckLetters(const Scene& scene, Findings& found) {
+    for (const Scene::Text& text : scene.texts) {
+        if (!text.ground || !text.extent) continue;
+        const Frame* frame = text.frame ? &*text.frame : FrameOf(scene, text.name);
+        const bool onPlate = text.plate && Inside(*text.extent, *text.plate);
+        if (!onPlate && !(frame && Inside(*text.extent, frame->panel))) continue;
+        for (const Letters& letters : text.letters) {
+            const uint32_t ink = Blend(letters.colour, *text.ground);
+            const double contrast = Contrast(ink, *text.ground);
+            if (contrast >= ContrastNeeded(letters.size)) continue;
+            char what[96];
+            std::snprintf(what, sizeof what, "reads at %.1f:1 (%06X letters of %d px on %06X) inside", contrast,
+                          unsigned(ink), letters.size, unsigned(*text.ground));
+            found.Add(text.name, Rule::kFaintLetters, what, *text.extent, *text.extent);
+            break;
+        }
+    }
+}
+
+// Rule 8: a dialog over the floor lies over the floor's buttons as over a screen beneath it.
+inline void CheckPicturesOverButtons(const Scene& scene, Findings& found) {
+    for (const Scene::Picture& picture : scene.pictures) {
+        if (picture.inButton || picture.plate) continue;
+        for (const Scene::Button& button : scene.buttons)
+            if (picture.floor == button.floor && picture.drawn > button.drawn && Overlap(picture.rect, button.rect))
+                found.Add(picture.name, Rule::kPictureOverButton, "is drawn over the button " + button.name,
+                          picture.rect, button.rect);
     }
 }
 
@@ -202,8 +332,35 @@ inline std::vector<Finding> Check(const Scene& scene) {
     CheckCaptionCentres(scene, found);
     CheckPlatesCaptioned(scene, found);
     CheckButtonsApart(scene, found);
+    CheckInnerBorders(scene, found);
+    CheckScreenBeneath(scene, found);
+    CheckLetters(scene, found);
+    CheckPicturesOverButtons(scene, found);
     return out;
 }
+
+// The colour (0xRRGGBB) that most pixels of the area show on a screen picture (0xAARRGGBB, row by
+// row, `width` wide); none for an area off the picture.
+inline std::optional<uint32_t> CommonColour(const std::vector<uint32_t>& pixels, int width, const TRect& area) {
+    const int height = width > 0 ? int(pixels.size()) / width : 0;
+    std::map<uint32_t, int> counts;
+    for (int y = std::max(area.top, 0); y < std::min(area.bottom, height); ++y)
+        for (int x = std::max(area.left, 0); x < std::min(area.right, width); ++x)
+            ++counts[pixels[size_t(y) * size_t(width) + size_t(x)] & 0xFFFFFFu];
+    if (counts.empty()) return std::nullopt;
+    return std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+               return a.second < b.second;
+           })->first;
+}
+
+// What lies under each text's letters, from the picture of the screen: most of a text's extent
+// shows its ground, its letters being thin.
+inline void ReadGrounds(Scene& scene, const std::vector<uint32_t>& pixels, int width) {
+    for (Scene::Text& text : scene.texts)
+        if (text.extent) text.ground = CommonColour(pixels, width, *text.extent);
+}
+
+
 
 // Whether the texture is the picture of that name (loaded with any of the flags a window uses).
 inline bool IsPicture(const TTexture* texture, const char* name) {
@@ -217,17 +374,18 @@ inline bool IsPicture(const TTexture* texture, const char* name) {
 }
 
 inline bool IsPlate(const TTexture* texture) {
-    for (const char* plate : {"ui/button_normal", "ui/button_hover", "ui/button_pressed"})
+    for (const char* plate : {"ui/button_normal", "ui/button_hover", "ui/button_pressed", "ui/wide_button_normal",
+                              "ui/wide_button_hover", "ui/wide_button_pressed"})
         if (IsPicture(texture, plate)) return true;
     return false;
 }
 
-// The dialog frame's picture is 440 x 320: its panel spans (3, 3)-(427, 305) and its header
-// band ends at row 58; both scale with the picture.
+// The dialog frame's picture is 440 x 320: its panel spans (3, 3)-(427, 305), its header band ends
+// at row 58 and its dashed seam's inner edge spans (16, 72)-(414, 292); all scale with the picture.
 inline Frame DialogFrame(const std::string& name, const TRect& picture, float scale) {
     const auto at = [&](int from, int pixels) { return from + int(float(pixels) * scale + 0.5f); };
     return {name, TRect(at(picture.left, 3), at(picture.top, 3), at(picture.left, 427), at(picture.top, 305)),
-            at(picture.top, 58)};
+            at(picture.top, 58), TRect(at(picture.left, 16), at(picture.top, 72), at(picture.left, 414), at(picture.top, 292))};
 }
 
 // Reads the shown windows under root into a scene.
@@ -238,9 +396,13 @@ public:
     void Read(TWindow* root) { Visit(root, "", nullptr); }
 
 private:
+    // In the order of drawing: a window's children are kept newest first and drawn oldest first.
     void Visit(TWindow* window, const std::string& path, TButton* button) {
-        for (TWindow* child : window->GetChildren()) {
-            if (!(child->GetWindowFlags() & kWindowVisible)) continue;
+        const std::list<TWindow*>& children = window->GetChildren();
+        for (auto at = children.rbegin(); at != children.rend(); ++at) {
+            TWindow* child = *at;
+            // A modal window above is a screen of its own.
+            if (!(child->GetWindowFlags() & kWindowVisible) || (child->GetWindowFlags() & kWindowModal)) continue;
             // A window without a name is told by its class.
             const std::string own = child->GetName().IsEmpty() ? std::string("(") + child->GetClassName() + ")"
                                                                : std::string(child->GetName().CStr());
@@ -250,7 +412,7 @@ private:
             TButton* owner = button;
             if (TButton* asButton = TButton::Cast(child)) {
                 owner = asButton;
-                scene_.buttons.push_back({name, rect});
+                scene_.buttons.push_back({name, rect, ++drawn_});
             } else if (TText* text = TText::Cast(child)) {
                 AddText(*text, name, rect, button);
             } else if (TImage* image = TImage::Cast(child)) {
@@ -268,6 +430,8 @@ private:
             const int spacing = window.GetLineSpacing() * (graphic->GetLineCount() - 1);
             text.extent = TRect(box.left + graphic->GetMinLeft(), box.top + top, box.left + graphic->GetMaxRight(),
                                 box.top + top + graphic->GetTotalHeight() + spacing);
+            text.letters = LettersOf(*graphic, window.GetScale());
+            text.lines = graphic->GetLineCount();
         }
         if (button) text.plate = PlateOf(*button);
         scene_.texts.push_back(text);
@@ -275,8 +439,23 @@ private:
 
     void AddPicture(const TImage& image, const std::string& name, const TRect& rect, bool inButton) {
         const TTexture* texture = image.GetTexture().get();
-        scene_.pictures.push_back({name, rect, IsPlate(texture), inButton});
+        scene_.pictures.push_back({name, rect, IsPlate(texture), inButton, ++drawn_});
         if (IsPicture(texture, "ui/dialog_frame")) scene_.frames.push_back(DialogFrame(name, rect, image.GetScale()));
+    }
+
+    // The colours and sizes of the letters the text draws.
+    static std::vector<Letters> LettersOf(const TTextGraphic& graphic, float scale) {
+        std::vector<Letters> letters;
+        for (int i = 0; i < graphic.GetLineCount(); ++i)
+            for (const TTextRun& run : graphic.GetLine(i).runs) {
+                if (run.characters == 0 || run.color.a <= 0.0f) continue;
+                const Letters these{run.color, int(float(run.size) * scale + 0.5f)};
+                const bool known = std::any_of(letters.begin(), letters.end(), [&](const Letters& l) {
+                    return l.colour == these.colour && l.size == these.size;
+                });
+                if (!known) letters.push_back(these);
+            }
+        return letters;
     }
 
     // What the button shows of its looks now: its shown pictures together.
@@ -293,6 +472,7 @@ private:
     }
 
     Scene& scene_;
+    int drawn_ = 0;
 };
 
 inline Scene ReadTree(const std::string& screen, TWindow* root) {

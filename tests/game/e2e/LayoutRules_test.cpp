@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,11 +17,18 @@ namespace {
 
 // Pieces of the fixtures' dialogs, in the window script's words.
 const std::string kFont = "font = { 'fonts/ui_font.mvec', 22, { 0, 0, 0, 1 } }, flags = kHAlignCenter + kVAlignCenter";
+const std::string kLeftFont = "font = { 'fonts/ui_font.mvec', 22, { 0, 0, 0, 1 } }, flags = kHAlignLeft + kVAlignCenter";
+// Plum letters: they read on the rose band at 3:1, not at 4.5:1.
+std::string PlumFont(int size) {
+    return "font = { 'fonts/ui_font.mvec', " + std::to_string(size) +
+           ", { 0.42, 0.23, 0.45, 1 } }, flags = kHAlignCenter + kVAlignCenter";
+}
 const std::string kFrame = "Bitmap{ name = 'frame', image = 'ui/dialog_frame', alpha = true, x = 180, y = 140 }";
-std::string Plate(const std::string& name, int x, int y, const std::string& caption) {
+std::string Plate(const std::string& name, int x, int y, const std::string& caption,
+                  const std::string& font = kFont) {
     return "Button{ name = '" + name + "', x = " + std::to_string(x) + ", y = " + std::to_string(y) +
            ", scale = 0.5, graphics = { 'ui/button_normal' }, Text{ name = 'label', label = '#" + caption +
-           "', x = 0, y = 0, w = 100, h = 28, " + kFont + " } }";
+           "', x = 0, y = 0, w = 100, h = 28, " + font + " } }";
 }
 
 struct FixtureCase {
@@ -29,6 +37,8 @@ struct FixtureCase {
     // The one finding expected: its window and rule; no window for the clean dialog.
     const char* window;
     layout::Rule rule;
+    // The screen the dialog lies over, when it matters.
+    std::string beneath = "";
 };
 
 const FixtureCase kCases[] = {
@@ -43,6 +53,11 @@ const FixtureCase kCases[] = {
     {"a title across the header band's edge",
      kFrame + ", Text{ name = 'title', label = '#Title', x = 200, y = 180, w = 400, h = 40, " + kFont + " }", "title",
      layout::Rule::kTextOutside},
+    {"a caption on two lines",
+     "Button{ name = 'long', x = 300, y = 300, graphics = { 'ui/button_normal' }, Text{ name = 'label', label = "
+     "'#Two lines of words', x = 50, y = 0, w = 100, h = 56, font = { 'fonts/ui_font.mvec', 16, { 0, 0, 0, 1 } }, "
+     "flags = kHAlignCenter + kVAlignCenter } }",
+     "long/label", layout::Rule::kTextOutside},
     {"a caption set off its plate's centre",
      "Button{ name = 'ok', x = 300, y = 300, scale = 0.6, graphics = { 'ui/button_normal' }, Text{ name = 'label', "
      "label = '#OK', x = 20, y = 0, w = 120, h = 34, " +
@@ -62,15 +77,56 @@ const FixtureCase kCases[] = {
     {"a button across a panel's edge",
      "Bitmap{ name = 'panel', image = 'map/key_panel', x = 100, y = 100 }, " + Plate("across", 280, 150, "Go"),
      "across", layout::Rule::kOverlap},
+    {"a body across the frame's dashed inner border",
+     kFrame + ", Text{ name = 'body', label = '#Body text', x = 186, y = 300, w = 140, h = 30, " + kLeftFont + " }",
+     "body", layout::Rule::kOffTheInnerBorder},
+    {"a title in the band, above the inner border",
+     kFrame + ", Text{ name = 'title', label = '#A title as wide as the band', x = 186, y = 146, w = 418, h = 44, " +
+         kFont + " }",
+     nullptr, layout::Rule::kOffTheInnerBorder},
+    {"a dialog's button over a button of the screen beneath", Plate("over", 350, 310, "OK"), "over",
+     layout::Rule::kOverTheScreenBeneath, Plate("below", 300, 300, "Menu")},
+    {"a dialog's frame over a button of the screen beneath", kFrame + ", " + Plate("ok", 350, 360, "OK"), nullptr,
+     layout::Rule::kOverTheScreenBeneath, Plate("below", 300, 200, "Menu")},
+    {"white letters on a rose plate",
+     Plate("pale", 300, 300, "Ada",
+           "font = { 'fonts/ui_font.mvec', 22, { 1, 1, 1, 1 } }, flags = kHAlignCenter + kVAlignCenter"),
+     "pale/label", layout::Rule::kFaintLetters},
+    {"large plum letters on the band",
+     kFrame + ", Text{ name = 'title', label = '#Title', x = 200, y = 146, w = 400, h = 44, " + PlumFont(26) + " }",
+     nullptr, layout::Rule::kFaintLetters},
+    {"small plum letters on the band",
+     kFrame + ", Text{ name = 'title', label = '#Title', x = 200, y = 146, w = 400, h = 44, " + PlumFont(20) + " }",
+     "title", layout::Rule::kFaintLetters},
+    {"a picture drawn over a button", Plate("under", 300, 300, "Go") + ", " + kFrame, "frame",
+     layout::Rule::kPictureOverButton},
 };
 
-// The findings of a fixture's dialog, made under a window of its own.
-std::vector<layout::Finding> FindingsOf(const std::string& dialog) {
+// A fixture's dialog (or the screen beneath it), made under a window of its own.
+struct FixtureWindow {
+    explicit FixtureWindow(const std::string& dialog) {
+        root.SetSize(800, 600);
+        TWindowManager::GetInstance()->DoLuaString(&root, ("MakeDialog{ " + dialog + " }").c_str());
+        EXPECT_FALSE(root.GetChildren().empty()) << "the dialog made no window: " << dialog;
+    }
     TWindow root;
-    root.SetSize(800, 600);
-    TWindowManager::GetInstance()->DoLuaString(&root, ("MakeDialog{ " + dialog + " }").c_str());
-    EXPECT_FALSE(root.GetChildren().empty()) << "the dialog made no window: " << dialog;
-    return layout::Check(layout::ReadTree("fixture", &root));
+};
+
+// The findings of a fixture's dialog over the screen beneath it, drawn as the player sees them.
+std::vector<layout::Finding> FindingsOf(GameDriver& game, const FixtureCase& fixture) {
+    FixtureWindow dialog(fixture.dialog);
+    std::optional<FixtureWindow> beneath;
+    if (!fixture.beneath.empty()) beneath.emplace(fixture.beneath);
+    TRenderer* renderer = TRenderer::GetExisting();
+    if (renderer && renderer->BeginDraw(false)) {
+        if (beneath) beneath->root.DrawTree();
+        dialog.root.DrawTree();
+        renderer->EndDraw(false);
+    }
+    layout::Scene scene = layout::ReadTree("fixture", &dialog.root);
+    if (beneath) scene.beneath = layout::ReadTree("fixture", &beneath->root).buttons;
+    layout::ReadGrounds(scene, game.ReadPicture(), GameDriver::kScreenWidth);
+    return layout::Check(scene);
 }
 
 TEST(LayoutRules, EachRuleFindsItsFaultAndAGoodDialogPasses) {
@@ -82,7 +138,7 @@ TEST(LayoutRules, EachRuleFindsItsFaultAndAGoodDialogPasses) {
             [&] {
                 for (const FixtureCase& fixture : kCases) {
                     SCOPED_TRACE(fixture.fault);
-                    const std::vector<layout::Finding> found = FindingsOf(fixture.dialog);
+                    const std::vector<layout::Finding> found = FindingsOf(game, fixture);
                     std::string seen;
                     for (const layout::Finding& finding : found) seen += "\n  " + finding.Describe();
                     if (!fixture.window) {
@@ -129,6 +185,24 @@ TEST(LayoutRules, TallyLinesStayOnTheCardAndOffTheHeroine) {
             found.push_back(finding.what);
         }
         EXPECT_EQ(found, c.found) << c.line;
+    }
+}
+
+// The contrast of two colours as the rules weigh it, on pairs whose figures are known.
+TEST(LayoutRules, ContrastIsMeasuredOnLuminance) {
+    const struct {
+        uint32_t a, b;
+        double contrast;
+    } cases[] = {
+        {0x000000, 0xFFFFFF, 21.0},
+        {0xFFFFFF, 0xFFFFFF, 1.0},
+        {0x3B2A40, 0xB53A6B, 2.4},  // the ink on the pressed plate
+        {0x3B2A40, 0xE8789A, 4.8},  // the ink on a plate
+        {0x777777, 0xFFFFFF, 4.5},
+    };
+    for (const auto& c : cases) {
+        EXPECT_NEAR(layout::Contrast(c.a, c.b), c.contrast, 0.05) << std::hex << c.a << " on " << c.b;
+        EXPECT_DOUBLE_EQ(layout::Contrast(c.a, c.b), layout::Contrast(c.b, c.a));
     }
 }
 

@@ -23,6 +23,9 @@
 #include "game/shell/CGameSettings.h"
 #include "game/shell/CHiscore.h"
 #include "game/shell/CResultsState.h"
+#include "game/shopfloor/CButtonObject.h"
+#include "game/shopfloor/CMachineObject.h"
+#include "game/shopfloor/CPlayer.h"
 
 namespace {
 
@@ -39,6 +42,12 @@ constexpr uint32_t kMillisecondsPerWait = 16;
 // Findings on the screens of the shop floor and its upgrades ("screen | window | rule"): known,
 // and left to the work on those screens, which takes each entry off as it mends it.
 const std::set<std::string> kKnownFloorFindings = {};
+
+// A name as long as the name dialog takes, in capitals: the widest a player can give.
+const char* const kLongestName = "MARIA ANTONIETTA";
+
+// Fewer of a button's pixels than this, hidden by a picture, is a touch at its edge.
+constexpr int kCoveredPixels = 16;
 
 enum class Owner { kThisWalk, kFloor };
 
@@ -80,6 +89,9 @@ public:
         ASSERT_NE(top, nullptr) << screen;
         layout::Scene scene = layout::ReadTree(screen, top);
         if (CResultsState* results = CResultsState::Cast(top->FindChild("ResultsState"))) AddTally(*results, scene);
+        if (tour::Play() && top->FindChild("PlayState") == tour::Play()) AddFloorCover(scene);
+        scene.beneath = ButtonsBeneath(*windows);
+        if (!game_.shots.empty()) layout::ReadGrounds(scene, game_.shots.back().pixels, GameDriver::kScreenWidth);
         for (layout::Finding& finding : layout::Check(scene))
             (owner == Owner::kThisWalk ? findings_ : floorFindings_).push_back(std::move(finding));
     }
@@ -122,22 +134,26 @@ public:
     GameDriver game_;
 
 private:
-    // The count of the results, drawn as effects: its texts stay on the card's inner panel and
-    // off the heroine beside it; the buttons lie wholly on the card or off it.
+    // The count of the results, drawn as effects: its title stays in the card's pink band, its
+    // lines on the card's inner panel and off the heroine beside it; the buttons lie wholly on
+    // the card or off it.
     static void AddTally(CResultsState& results, layout::Scene& scene) {
         const std::shared_ptr<TTexture> card = TTexture::Get("backgrounds/tall_dialog", 0);
         const std::shared_ptr<TTexture> heroine = TTexture::Get("intros/marlo_nophone.png", 0);
-        std::optional<layout::Frame> panel;
+        std::optional<layout::Frame> band, panel;
         std::vector<layout::Scene::Text> texts;
         for (const std::unique_ptr<Velox::CEffect>& effect : results.effects->GetEffects()) {
             if (!effect || !effect->drawable || effect->hidden) continue;
             const TRect rect = layout::EffectRect(*effect);
             if (effect->drawable == card) {
                 scene.pictures.push_back({"the card", rect, false, false});
-                // The inner panel starts 22 px in from the sides and 70 px from the top, and ends
-                // 30 px above the bottom.
+                // The band runs across the card from 18 to 64 px down; the inner panel starts
+                // 22 px in from the sides and 70 px from the top, and ends 30 px above the bottom.
                 const float s = effect->scale;
                 const auto in = [&](int pixels) { return int(float(pixels) * s + 0.5f); };
+                band = layout::Frame{"the card's band",
+                                     TRect(rect.left + in(4), rect.top + in(18), rect.right - in(4), rect.top + in(64)),
+                                     std::nullopt};
                 panel = layout::Frame{
                     "the card's panel",
                     TRect(rect.left + in(22), rect.top + in(70), rect.right - in(22), rect.bottom - in(30)),
@@ -145,14 +161,131 @@ private:
             } else if (effect->drawable == heroine) {
                 scene.keepClear.push_back({"the heroine", rect, false, false});
             } else {
-                texts.push_back(
-                    {"tally text " + std::to_string(texts.size() + 1), rect, rect, std::nullopt, std::nullopt});
+                // The first text is the day's title, the others the tally's lines.
+                const std::string name = texts.empty() ? "the title" : "tally text " + std::to_string(texts.size());
+                layout::Scene::Text text{name, rect, rect, std::nullopt, std::nullopt};
+                if (effect->textSize > 0) text.letters = {{effect->textColour, effect->textSize}};
+                texts.push_back(text);
             }
         }
         for (layout::Scene::Text& text : texts) {
-            text.frame = panel;
+            text.frame = &text == &texts.front() ? band : panel;
             scene.texts.push_back(text);
         }
+    }
+
+    // The buttons of the screen beneath the top one, each as far as it shows through the top one
+    // with the top one's buttons hidden: where the screen drawn with the one beneath differs
+    // from the top one drawn alone.
+    std::vector<layout::Scene::Button> ButtonsBeneath(const TWindowManager& windows) {
+        const std::deque<TWindow*>& modals = windows.GetModals();
+        TRenderer* renderer = TRenderer::GetExisting();
+        if (modals.size() < 2 || !renderer) return {};
+        TWindow* top = modals[0];
+        TWindow* below = modals[1];
+        std::vector<layout::Scene::Button> beneath = layout::ReadTree("beneath", below).buttons;
+        if (beneath.empty()) return {};
+        std::vector<TWindow*> hidden;
+        HideButtons(*top, hidden);
+        // On a cleared screen: what the last frame left there would show through as well.
+        const auto draw = [&](bool withBelow) {
+            if (renderer->BeginDraw(false)) {
+                renderer->FillRect(TRect(0, 0, GameDriver::kScreenWidth, GameDriver::kScreenHeight),
+                                   TColor(1.0f, 0.0f, 1.0f, 1.0f));
+                if (withBelow) below->DrawTree();
+                top->DrawTree();
+                renderer->EndDraw(false);
+            }
+            return game_.ReadPicture();
+        };
+        const std::vector<uint32_t> through = draw(true), alone = draw(false);
+        for (TWindow* window : hidden) window->SetWindowFlags(window->GetWindowFlags() | kWindowVisible);
+        if (through.size() != alone.size()) return {};
+        std::vector<bool> differs(through.size());
+        for (size_t p = 0; p < through.size(); ++p) differs[p] = through[p] != alone[p];
+        std::vector<layout::Scene::Button> shown;
+        for (layout::Scene::Button& button : beneath) {
+            const TRect on = button.rect.Intersect(TRect(0, 0, GameDriver::kScreenWidth, GameDriver::kScreenHeight));
+            if (on.right <= on.left || on.bottom <= on.top) continue;
+            const GpuRect area{on.left, on.top, on.right, on.bottom};
+            std::vector<bool> mine;
+            for (int y = on.top; y < on.bottom; ++y)
+                for (int x = on.left; x < on.right; ++x) mine.push_back(differs[size_t(y) * GameDriver::kScreenWidth + size_t(x)]);
+            if (const std::optional<TRect> part = Bounds(mine, area)) {
+                button.rect = *part;
+                shown.push_back(button);
+            }
+        }
+        return shown;
+    }
+    // Hides the shown buttons of the window's own tree, noting them.
+    static void HideButtons(TWindow& window, std::vector<TWindow*>& hidden) {
+        for (TWindow* child : window.GetChildren()) {
+            const uint32_t flags = child->GetWindowFlags();
+            if (!(flags & kWindowVisible) || (flags & kWindowModal)) continue;
+            if (TButton::Cast(child)) {
+                child->SetWindowFlags(flags & ~kWindowVisible);
+                hidden.push_back(child);
+            } else {
+                HideButtons(*child, hidden);
+            }
+        }
+    }
+
+    // The floor's buttons where the player sees them, and what is drawn over one of them: each is
+    // hidden in turn and the pixels that change read back.
+    void AddFloorCover(layout::Scene& scene) {
+        const std::vector<Velox::CObject*>& objects = tour::Play()->objects->GetObjects();
+        std::vector<std::pair<Velox::CObject*, uint32_t>> saved;
+        for (Velox::CObject* object : objects)
+            if (object) saved.emplace_back(object, object->flags);
+        const auto without = [&](Velox::CObject* hidden, const GpuRect& area) {
+            hidden->flags &= ~Velox::CObject::kVisible;
+            std::vector<uint32_t> pixels = game_.DrawAndReadArea(area);
+            for (const auto& [object, flags] : saved) object->flags = flags;
+            return pixels;
+        };
+        for (size_t i = 0; i < objects.size(); ++i) {
+            auto* button = dynamic_cast<CButtonObject*>(objects[i]);
+            if (!button || !(button->flags & Velox::CObject::kVisible)) continue;
+            const TVec2 half = button->size * 0.5f;
+            const GpuRect area{std::max(0, int(button->position.x - half.x) - 4),
+                               std::max(0, int(button->position.y - half.y) - 4),
+                               std::min(GameDriver::kScreenWidth, int(button->position.x + half.x) + 4),
+                               std::min(GameDriver::kScreenHeight, int(button->position.y + half.y) + 4)};
+            const std::vector<uint32_t> all = game_.DrawAndReadArea(area);
+            const std::vector<uint32_t> bare = without(button, area);
+            std::vector<bool> own(all.size());
+            for (size_t p = 0; p < all.size(); ++p) own[p] = all[p] != bare[p];
+            const std::optional<TRect> shown = Bounds(own, area);
+            if (!shown) continue;
+            const std::string name = "floor button " + std::string(button->name.CStr());
+            scene.buttons.push_back({name, *shown, int(i), true});
+            for (size_t j = i + 1; j < objects.size(); ++j) {
+                Velox::CObject* over = objects[j];
+                if (!over || !(over->flags & Velox::CObject::kVisible)) continue;
+                const std::vector<uint32_t> under = without(over, area);
+                std::vector<bool> covered(all.size());
+                int count = 0;
+                for (size_t p = 0; p < all.size(); ++p) count += (covered[p] = own[p] && all[p] != under[p]) ? 1 : 0;
+                if (count < kCoveredPixels) continue;
+                const std::string what = dynamic_cast<CPlayer*>(over)   ? "the assistant"
+                                         : over->name.IsEmpty()          ? "a floor picture"
+                                                                         : over->name.CStr();
+                scene.pictures.push_back({what, *Bounds(covered, area), false, false, int(j), true});
+            }
+        }
+    }
+    // The box around the marked pixels of an area; none when none is marked.
+    static std::optional<TRect> Bounds(const std::vector<bool>& marked, const GpuRect& area) {
+        std::optional<TRect> box;
+        for (int y = area.top; y < area.bottom; ++y)
+            for (int x = area.left; x < area.right; ++x) {
+                if (!marked[size_t(y - area.top) * size_t(area.Width()) + size_t(x - area.left)]) continue;
+                const TRect pixel(x, y, x + 1, y + 1);
+                box = box ? box->Union(pixel) : pixel;
+            }
+        return box;
     }
 
     std::vector<std::string> names_;
@@ -162,7 +295,8 @@ private:
     uint32_t lastStep_ = 0;
 };
 
-// A first start: the splash, the name dialog, the menu and every dialog it opens but play.
+// A first start: the splash, the name dialog, the menu and every dialog it opens but play. The
+// player types the longest name in capitals with no click: the field has the keys at once.
 TEST(LayoutWalk, FirstStartMenuAndItsDialogs) {
     LayoutWalk walk;
     GameRun& run = walk.run_;
@@ -172,22 +306,21 @@ TEST(LayoutWalk, FirstStartMenuAndItsDialogs) {
               [&] {
                   walk.Look("name_dialog");
                   EXPECT_EQ(GameDriver::Find("entercancel"), nullptr) << "the first player must be named";
-                  EXPECT_TRUE(run.Click("nameedit"));
-                  game.Type("Ada");
+                  game.Type(kLongestName);
               })
         .Then(
-            "the name typed", [&] { return GameDriver::TextOf("nameedit") == "Ada"; }, walk.Click("enterok"))
+            "the name typed", [&] { return GameDriver::TextOf("nameedit") == kLongestName; }, walk.Click("enterok"))
         .Then("the menu", walk.Settled(kMenu), [&] { walk.LookThen("menu", "changeplayer"); })
         .Then("the player list", walk.Settled("chooseplayer_dialog"),
               [&] { walk.LookThen("player_list_1", "newplayer"); })
         .Then("a new player's name", walk.Settled("entername_dialog"),
               [&] {
                   walk.Look("new_player");
-                  EXPECT_TRUE(run.Click("nameedit"));
-                  game.Type("Ada");
+                  game.Type(kLongestName);
               })
         .Then(
-            "a name that is taken", [&] { return GameDriver::TextOf("nameedit") == "Ada"; }, walk.Click("enterok"))
+            "a name that is taken", [&] { return GameDriver::TextOf("nameedit") == kLongestName; },
+            walk.Click("enterok"))
         .Then("the name refused", walk.Waited(), [&] { walk.LookThen("name_taken", "entercancel"); })
         .Then("the list again", walk.Settled("chooseplayer_dialog"), walk.Click("choosecancel"))
         .Then("the menu for the options", walk.Settled(kMenu), walk.Click("options"))
@@ -234,7 +367,7 @@ TEST(LayoutWalk, AStoryRound) {
     autopilot::Autopilot pilot(run, game);
     pilot.PlayFirstDayOnly(autopilot::Autopilot::FirstDay::kServe);
     pilot.StopAt(kResults);
-    walk.ExpectFloorFindingsOf({"play", "pause", "upgrades", "upgrade_popup"});
+    walk.ExpectFloorFindingsOf({"play", "pause", "upgrades", "upgrade_popup", "upgrade_refused"});
     walk.Then("the menu", walk.Settled(kMenu), walk.Click("story"))
         .Then("the map", walk.Settled(kMap), [&] { walk.LookThen("map_story", "play"); })
         .Then("the opening comic", walk.Settled(kComic), [&] { walk.LookThen("comic", "comic_next"); })
@@ -264,9 +397,12 @@ TEST(LayoutWalk, AStoryRound) {
             "the won day counted", [] { return story_round::Shown("successButton"); }, [] {})
         .Then("the won day's results", walk.Waited(), [&] { walk.LookThen("results_won", "successButton"); })
         .Then("the note over the upgrades", walk.Settled(kNote), [&] { walk.LookThen("upgrades_note", "ok"); })
-        .Then("the upgrades", walk.Settled(kUpgrades), [&] { walk.LookThen("upgrades", "1.0", Owner::kFloor); })
+        .Then("the upgrades", walk.Settled(kUpgrades), [&] { walk.LookThen("upgrades", "2.1", Owner::kFloor); })
+        // One the day's tips do not pay for: the pop-up says why it refuses.
         .Then("an upgrade's pop-up", walk.Settled(kUpgradePopup),
-              [&] { walk.LookThen("upgrade_popup", "close", Owner::kFloor); })
+              [&] { walk.LookThen("upgrade_popup", "buy", Owner::kFloor); })
+        .Then("the purchase refused", walk.Waited(),
+              [&] { walk.LookThen("upgrade_refused", "close", Owner::kFloor); })
         .Then("the upgrades again", walk.Settled(kUpgrades), walk.Click("doneButton"))
         .Then("the second intro", walk.Settled(kIntro), walk.Click("start"))
         // Nobody is served: the customers leave, the clock runs out and the goal is missed. The
@@ -286,20 +422,43 @@ TEST(LayoutWalk, AStoryRound) {
     walk.Finish(code, "story_round");
 }
 
-// An endless day for a player who knows the shop: the endless map, the day left to itself until
-// its stars are gone, the results, the hiscores over them and the score's submit form, which cannot
-// reach the server here and says so.
+// An endless day for a player who knows the shop: the endless map, a dress ordered from the
+// fabricator (the floor read while it works and the assistant waits), the day then left to itself
+// until its stars are gone, the results, the hiscores over them and the score's submit form,
+// which cannot reach the server here and says so.
 TEST(LayoutWalk, AnEndlessDayAndItsHiscores) {
     LayoutWalk walk;
     GameRun& run = walk.run_;
     walk.ThroughAnUnservedDay();
-    walk.ExpectFloorFindingsOf({"endless_play"});
+    walk.ExpectFloorFindingsOf({"endless_play", "fabricator_working"});
+    std::optional<TPoint> order;
     walk.Then("the menu", walk.Settled(kMenu), walk.Click("endless"))
         .Then("the difficulties", walk.Settled("endlessmode"), [&] { walk.LookThen("endless_modes", "easy"); })
         .Then("the endless map", walk.Settled(kMap), [&] { walk.LookThen("map_endless", "shop1Button"); })
         .Then("the first shop chosen", walk.Waited(), walk.Click("endless_play"))
         .Then("the endless intro", walk.Settled(kIntro), walk.Click("start"))
-        .Then("the endless day", walk.Settled(kPlay), [&] { walk.Look("endless_play", Owner::kFloor); })
+        .Then("the endless day", walk.Settled(kPlay),
+              [&] {
+                  walk.Look("endless_play", Owner::kFloor);
+                  const std::vector<CButtonObject*> buttons = tour::FloorObjectsOf<CButtonObject>();
+                  order = buttons.empty() ? std::nullopt : tour::ClickPointOf(buttons.front());
+                  ASSERT_TRUE(order) << "no button of the fabricator takes a click";
+                  walk.game_.Mouse(platform::NativeEventType::MouseMove, *order);
+                  walk.game_.Mouse(platform::NativeEventType::MouseDown, *order);
+                  walk.game_.Mouse(platform::NativeEventType::MouseUp, *order);
+              })
+        .Then(
+            "the fabricator working, the assistant waiting",
+            [] {
+                const CMachineObject* fabricator = tour::Machine("Fabricator");
+                return fabricator && fabricator->currentState == CMachineObject::kWorking &&
+                       tour::AssistantFreeWithItems(0);
+            },
+            [&] {
+                // The pointer leaves the button it pressed, which shows its own look again.
+                walk.game_.Mouse(platform::NativeEventType::MouseMove, TPoint{799, 300});
+            })
+        .Then("the fabricator's work drawn", walk.Waited(200), [&] { walk.Look("fabricator_working", Owner::kFloor); })
         // Each customer who leaves unserved takes a star; the day ends with the last.
         .Then(
             "the stars gone", [] { return story_round::Shown("endlessmodeHiscoreButton"); }, [] {})
@@ -349,8 +508,8 @@ TEST(LayoutWalk, TenPlayers) {
 
     const int code = run.Run([&](TPlatform& platform) {
         GameDriver::SeedPlayers({"Ada", "Bea", "Cleo", "Dora", "Edith", "Frances", "Gwendolyn", "Harriet", "Isadora",
-                                 "Maria Antonietta"},
-                                0);
+                                 kLongestName},
+                                9);
         return GameMain(&platform, "");
     });
     walk.Finish(code, "ten_players");

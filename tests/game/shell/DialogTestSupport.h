@@ -28,6 +28,7 @@ protected:
         for (const char* name :
              {"scripts/entername.lua", "scripts/chooseplayer.lua", "scripts/options.lua", "scripts/yesno.lua",
               "ui/dialog_frame.png", "ui/button_normal.png", "ui/button_pressed.png", "ui/button_hover.png",
+              "ui/wide_button_normal.png", "ui/wide_button_pressed.png", "ui/wide_button_hover.png",
               "ui/slider_rail_left.png", "ui/slider_rail_middle.png", "ui/slider_rail_right.png", "ui/slider_thumb.png",
               "ui/slider_thumb_hover.png"})
             WriteAsset(name, ReadShippedAsset(name));

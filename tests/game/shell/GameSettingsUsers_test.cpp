@@ -150,15 +150,19 @@ TEST_F(Users, DeletingAnotherPlayerKeepsTheUnsavedCareer) {
     EXPECT_EQ(settings.GetCareer().storyScore, 4321);
 }
 
-TEST_F(Users, NamesWithControlBytesOrTooLongAreRefused) {
+TEST_F(Users, NamesAreTrimmedAndThoseBlankWithControlBytesOrTooLongAreRefused) {
     struct Case {
         const char* name;
         std::string text;
         bool accepted;
+        // What is stored when accepted; the text itself when empty.
+        std::string stored;
     };
     const std::vector<Case> cases = {
         {"plain", "Ann", true},
         {"empty", "", false},
+        {"blanks only", "   ", false},
+        {"blanks around", "  Ann B  ", true, "Ann B"},
         {"quotes and brackets kept", "O'Neil \"Q\" ]]..", true},
         {"bytes above 127", "Zo\xC3\xAB", true},
         {"tab", "Ann\tB", false},
@@ -166,23 +170,47 @@ TEST_F(Users, NamesWithControlBytesOrTooLongAreRefused) {
         {"byte 1", std::string("\x01") + "Ann", false},
         {"delete byte", "Ann\x7F", false},
         {"255 bytes", std::string(255, 'n'), true},
+        {"255 bytes between blanks", " " + std::string(255, 'n') + " ", true, std::string(255, 'n')},
         {"256 bytes", std::string(256, 'n'), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        const std::string stored = c.stored.empty() ? c.text : c.stored;
         Wipe();
         CGameSettings& settings = Restart();
         settings.CreateNewUser(c.text.c_str());
         EXPECT_EQ(settings.GetUserCount(), c.accepted ? 1 : 0);
         if (c.accepted) {
-            EXPECT_EQ(Stored("name", 0), c.text.c_str());
+            EXPECT_EQ(Stored("name", 0), stored.c_str());
         }
 
         settings.CreateNewUser("Renamed");
         settings.ChangeCurrentUserName(c.text.c_str());
-        EXPECT_EQ(Stored("name", settings.GetCurrentUser()), c.accepted ? c.text.c_str() : "Renamed");
+        EXPECT_EQ(Stored("name", settings.GetCurrentUser()), c.accepted ? stored.c_str() : "Renamed");
     }
     EXPECT_NE(Log().find("Player name refused"), std::string::npos);
+}
+
+// A name is taken whatever blanks stand around it, here or there.
+TEST_F(Users, NamesAreComparedWithoutTheBlanksAroundThem) {
+    CGameSettings& settings = Restart();
+    settings.CreateNewUser("Ann");
+    for (const char* name : {"Ann", " Ann", "Ann  ", "  Ann "}) EXPECT_TRUE(settings.IsNameInUse(name)) << name;
+    for (const char* name : {"An n", "Anne", "   "}) EXPECT_FALSE(settings.IsNameInUse(name)) << name;
+}
+
+// A name of blanks kept from before is no name: the player keeps everything under a stand-in.
+TEST_F(Users, AStoredNameOfBlanksGetsAStandIn) {
+    {
+        CGameSettings& settings = Restart();
+        settings.CreateNewUser("Ann");
+        settings.CreateNewUser("Bob");
+        ASSERT_TRUE(settings.GetPrefs()->SetString("name", "   ", 1, true));
+    }
+    CGameSettings& settings = Restart();
+    EXPECT_EQ(Names(settings)[0], "Ann");
+    EXPECT_NE(settings.GetUserName(1).Find("2"), -1) << settings.GetUserName(1).CStr();
+    EXPECT_NE(Log().find("player 2 had no name"), std::string::npos) << Log();
 }
 
 // A record that cannot be played is replaced by a fresh one when the player is chosen.

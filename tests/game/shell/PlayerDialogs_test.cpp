@@ -51,6 +51,21 @@ TEST_F(EnterNameTest, OkFollowsTheDeleteKey) {
     EXPECT_FALSE(Shown("enterok"));
 }
 
+// Blanks alone are no name: OK stays hidden, and Enter presses nothing. Blanks around a name are
+// dropped from it.
+TEST_F(EnterNameTest, BlanksAloneAreNoNameAndBlanksAroundOneAreDropped) {
+    Type("   ");
+    EXPECT_FALSE(Shown("enterok"));
+    Type("\r");
+    EXPECT_EQ(settings->GetUserCount(), 0);
+    EXPECT_EQ(Eval("gReturnValue"), "nil");
+    Type("Ann ");
+    EXPECT_TRUE(Shown("enterok"));
+    ClickOn("enterok");
+    ASSERT_EQ(settings->GetUserCount(), 1);
+    EXPECT_EQ(settings->GetUserName(0), "Ann");
+}
+
 TEST_F(EnterNameTest, OkMakesANewPlayerOfTheTypedName) {
     Type("Ann");
     ClickOn("enterok");

@@ -48,6 +48,8 @@ TEST_F(UpgradeCatalogueTest, FilesUpgradesByGroupInFileOrderLeavingOutLocksAndBa
     EXPECT_EQ(active.title, TString("t31"));
     EXPECT_EQ(active.body, TString("b31"));
     EXPECT_EQ(active.texture, TString("upgrades/doodazzler"));
+    EXPECT_EQ(active.station, TString("Doodazzler"));
+    EXPECT_TRUE(catalogue.Find("1.0")->station.IsEmpty()) << "the shoes need no station";
     // Not active: the key alone, costing nothing, whatever the file says.
     const UpgradeRecord& inactive = *catalogue.Find("1.2");
     EXPECT_FALSE(inactive.active);
@@ -59,6 +61,21 @@ TEST_F(UpgradeCatalogueTest, AMissingFileOffersNothing) {
     UpgradeCatalogue catalogue;
     catalogue.LoadFile("data/none.xml", {});
     EXPECT_TRUE(catalogue.IsEmpty());
+}
+
+// The machines of a shop file's level, by the level's place in the file.
+TEST_F(UpgradeCatalogueTest, ALevelsStationsAreItsMachinesNames) {
+    const std::string xml = R"(<shop><background image="b"/>
+        <level number="1"><goal amount="1"/><machine name="Fabricator" id="1000"><button id="100"/></machine></level>
+        <level number="2"><machine name="Fabricator" id="1000"/><client_dock name="Dock1"/>
+        <machine name="Doodazzler" id="1200"/></level>
+        <level number="3"/></shop>)";
+    TXmlNode root;
+    root.LoadFromString(xml.data(), xml.size());
+    TXmlNode& shop = *root.FindChild("shop");
+    const std::vector<std::pair<int, std::vector<TString>>> cases = {
+        {0, {"Fabricator"}}, {1, {"Fabricator", "Doodazzler"}}, {2, {}}, {3, {}}, {-1, {}}};
+    for (const auto& [level, stations] : cases) EXPECT_EQ(ReadLevelStations(shop, level), stations) << level;
 }
 
 TEST_F(UpgradeCatalogueTest, GroupsAreTheKeysWholeNumbers) {

@@ -28,6 +28,8 @@ protected:
 
 TEST_F(UpgradeScreenTest, ShowsWhatIsForSaleAndHidesWhatIsOwnedOrLocked) {
     SetPref("Hi_Store", 1);
+    // After the first day: the second has a doodazzler.
+    settings->GetCareer().currentLevel = 0;
     Own("1.0");
     Own("12.1");  // locked in this shop: it stays hidden although owned
     CUpgradeState* screen = OpenUpgrades();
@@ -61,24 +63,49 @@ TEST_F(UpgradeScreenTest, TheMoneyShownIsTheModesMoney) {
     EXPECT_TRUE(Shown("endless_doneButton"));
 }
 
-TEST_F(UpgradeScreenTest, StoryProgressGatesTheFirstShopsLaterUpgrades) {
+TEST_F(UpgradeScreenTest, StoryProgressGatesTheFirstShopsAccessories) {
     struct Case {
         int store, level;
-        bool doodazzler, stations;
+        bool stations;
     };
-    const Case cases[] = {
-        {0, 0, false, false}, {0, 5, false, false}, {0, 6, true, false},
-        {0, 7, true, false},  {0, 8, true, true},   {1, 0, true, true},
-    };
+    const Case cases[] = {{0, 0, false}, {0, 7, false}, {0, 8, true}, {1, 0, true}};
     for (const Case& c : cases) {
         SetPref("Hi_Store", c.store);
         SetPref("Hi_Level", c.level);
         ASSERT_NE(OpenUpgrades(), nullptr);
         const std::string at = std::to_string(c.store) + "/" + std::to_string(c.level);
-        EXPECT_EQ(Shown("3.0"), c.doodazzler) << at;
         EXPECT_EQ(Shown("6.0"), c.stations) << at;
         EXPECT_EQ(Shown("7.0"), c.stations) << at;
         EXPECT_EQ(Shown("accessory_stand"), c.stations) << at;
+        CloseAll();
+    }
+}
+
+// A machine's upgrades are sold after a day only when the machine stands on the next one, where
+// they first count; browsed from the map, on the shop's furthest open day.
+TEST_F(UpgradeScreenTest, AMachinesUpgradesAreForSaleOnlyWhereItStandsWhenTheyCount) {
+    const struct {
+        int current;
+        int furthest;
+        int browsed;
+        bool doodazzler;
+    } cases[] = {
+        {0, 0, 0, true},   // after the first day: the second has one
+        {1, 2, 0, false},  // after the second: the third has none
+        {9, 9, 0, false},  // after the last: nothing comes, and the file has no such day
+        {5, 1, 1, true},   // browsed: the furthest open day has one
+        {0, 2, 1, false},
+    };
+    for (const auto& c : cases) {
+        CareerRecord& career = settings->GetCareer();
+        career.currentShop = 0;
+        career.currentLevel = c.current;
+        for (int level = 0; level < CareerRecord::kLevelsPerShop; ++level) career.SetLevelUnlocked(0, level, level <= c.furthest);
+        ASSERT_NE(OpenUpgrades(c.browsed), nullptr);
+        const std::string at = std::to_string(c.current) + "/" + std::to_string(c.furthest) + "/" + std::to_string(c.browsed);
+        EXPECT_EQ(Shown("3.0"), c.doodazzler) << at;
+        EXPECT_EQ(Shown("3.1"), c.doodazzler) << at;
+        EXPECT_TRUE(Shown("1.0")) << at << ": shoes need no station";
         CloseAll();
     }
 }

@@ -65,6 +65,18 @@ TEST_F(DayEndTest, TheThirdLostStarOfAnEndlessDayOpensTheResults) {
     EXPECT_EQ(Velox::CBaseGame::TakeInitParameter().size, DayResult::kHandOverSize);
 }
 
+// The results lie over the ended day: none of the floor's buttons shows beside or under them, not
+// even when a drag that outlived the day ends.
+TEST_F(DayEndTest, TheFloorsButtonsGoWhenTheDayEnds) {
+    CPlayState* play = Open(0, 0, 2, 2);
+    const char* const buttons[] = {"pauseButton", "endlessUpgradeButton", "endlessUpgradeButton_disabled"};
+    for (const char* name : buttons) EXPECT_TRUE(Shown(name)) << name;
+    play->GetLevel()->EndDay();
+    for (const char* name : buttons) EXPECT_FALSE(Shown(name)) << name;
+    play->SetButtonsHidden(false);
+    for (const char* name : buttons) EXPECT_FALSE(Shown(name)) << name << " after the drag ended";
+}
+
 TEST_F(DayEndTest, ADayStartedForTheComicClosesIntoItWithItsCodePlusTwo) {
     FloorSettings::Get().SetCurrentGameMode(CGameSettings::kStoryMode);
     PlayStateParams params;
