@@ -53,6 +53,18 @@ private:
     TRandom generator_;
 };
 
+// Plays the run as the player on the seeded floor: the autopilot met nothing it could not do and
+// the game ended cleanly.
+void PlaySeeded(GameRun& run, GameDriver& game, const Autopilot& pilot, const char* player) {
+    int code = 0;
+    {
+        SeededFloor floor;
+        code = autopilot::PlayThenQuit(run, game, player);
+    }
+    EXPECT_EQ(pilot.Failure(), "");
+    game.ExpectCleanEnd(code);
+}
+
 struct Flight {
     std::vector<autopilot::DayRow> rows;
     // Machine upgrades bought over an endless day whose new work time the day had at once.
@@ -69,14 +81,8 @@ Flight Fly(int lastShop, std::vector<int> endlessModes, uint32_t timeLimit) {
     game.scenario
         .Then(
             "the autopilot's days", [&] { return pilot.Tick(); }, [&] { run.RequestClose(); });
-    int code = 0;
-    {
-        SeededFloor floor;
-        code = autopilot::PlayThenQuit(run, game, "Pilot");
-    }
+    PlaySeeded(run, game, pilot, "Pilot");
     std::printf("seed %u\n%s", Seed(), autopilot::TableOf(pilot.Rows()).c_str());
-    EXPECT_EQ(pilot.Failure(), "");
-    game.ExpectCleanEnd(code);
     ExpectNoFaultLines(run.Log());
     for (const autopilot::DayRow& row : pilot.Rows()) EXPECT_TRUE(row.won) << row.day << " was lost";
     return {pilot.Rows(), pilot.EndlessPurchasesSeen()};
@@ -117,13 +123,7 @@ TEST(Autopilot, PostsADayWhoseMoneyFellBelowTheGoalAsLost) {
             return pilot.Tick();
         },
         [&] { run.RequestClose(); });
-    int code = 0;
-    {
-        SeededFloor floor;
-        code = autopilot::PlayThenQuit(run, game, "Ada");
-    }
-    EXPECT_EQ(pilot.Failure(), "");
-    game.ExpectCleanEnd(code);
+    PlaySeeded(run, game, pilot, "Ada");
     EXPECT_TRUE(goalReachedOnTheFloor) << "the money reached the goal during the day";
     ASSERT_EQ(pilot.Rows().size(), 2u) << "the day and its second try";
     for (const autopilot::DayRow& row : pilot.Rows()) {
@@ -210,13 +210,7 @@ TEST(Autopilot, BinsAGarmentNobodyWantsWhenTheFabricatorIsNeeded) {
                 return pilot.Tick();
             },
             [&] { run.RequestClose(); });
-    int code = 0;
-    {
-        SeededFloor floor;
-        code = autopilot::PlayThenQuit(run, game, "Ada");
-    }
-    EXPECT_EQ(pilot.Failure(), "");
-    game.ExpectCleanEnd(code);
+    PlaySeeded(run, game, pilot, "Ada");
     EXPECT_TRUE(inHand) << "the garment nobody wants is taken out of the fabricator";
     EXPECT_TRUE(binned) << "and thrown in the bin";
 }
