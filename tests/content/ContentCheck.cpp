@@ -917,7 +917,8 @@ Problems CheckAll(const fs::path& assets, const std::vector<fs::path>& sources, 
                           CheckOrphans(assets, sources, rules), CheckDataRanges(assets, rules),
                           CheckDataIds(assets, rules), CheckShopFiles(assets, rules), CheckNameEndings(assets, rules),
                           CheckGreyPictures(assets, rules), CheckCreditsFit(assets), CheckWishes(assets, rules),
-                          CheckUpgradeKeys(assets, rules), CheckUpgradeStations(assets, rules)}) {
+                          CheckUpgradeKeys(assets, rules), CheckUpgradeStations(assets, rules),
+                          CheckStoryGoals(assets, rules)}) {
         all.insert(all.end(), part.begin(), part.end());
     }
     return all;

@@ -75,6 +75,26 @@ void Replace(const Damaged& d, const std::string& file, const std::string& from,
     WriteText(d.assets / file, text);
 }
 
+// Where the goal amount of a level of a shop file starts in its text; npos when there is none.
+std::size_t GoalAmountAt(const std::string& text, int level) {
+    const std::size_t at = text.find("<level number=\"" + std::to_string(level) + "\">");
+    const std::string amount = "<goal amount=\"";
+    const std::size_t goal = at == std::string::npos ? at : text.find(amount, at);
+    return goal == std::string::npos ? goal : goal + amount.size();
+}
+
+// Gives a level of a shop file of the copy the goal amount of another of its levels.
+void CopyGoal(const Damaged& d, const std::string& file, int fromLevel, int toLevel) {
+    std::ifstream in(d.assets / file, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t from = GoalAmountAt(text, fromLevel), to = GoalAmountAt(text, toLevel);
+    ASSERT_NE(from, std::string::npos) << file << " has no goal at level " << fromLevel;
+    ASSERT_NE(to, std::string::npos) << file << " has no goal at level " << toLevel;
+    const std::string amount = text.substr(from, text.find('"', from) - from);
+    text.replace(to, text.find('"', to) - to, amount);
+    WriteText(d.assets / file, text);
+}
+
 struct DamageCase {
     const char* name;
     std::function<void(Damaged&)> damage;
@@ -265,6 +285,14 @@ const DamageCase kDamageCases[] = {
     {"a data file reads a key that is no upgrade",
      [](Damaged& d) { Replace(d, "data/player.xml", "key=\"1.1\"", "key=\"1.9\""); },
      "data/player.xml: <upgrade key=\"1.9\"> names no upgrade of data/upgrades.xml"},
+    {"a story goal asks next to nothing of the autopilot's worst day",
+     [](Damaged& d) { d.rules.goalBand.leastEarned[4][9] = 1'000'000; }, "data/shop_5.xml level 10: goal"},
+    {"a story goal asks more than the autopilot's worst day allows",
+     [](Damaged& d) { d.rules.goalBand.leastEarned[0][0] = 100; },
+     "data/shop_1.xml level 1: goal"},
+    {"a story day asks no more than the day before",
+     [](Damaged& d) { CopyGoal(d, "data/shop_3.xml", 5, 6); },
+     "data/shop_3.xml level 6: goal"},
     {"a description's script does not compile",
      [](Damaged& d) {
          Replace(d, "machines/fabricator.xml", "function Idle()", "function Idle(");

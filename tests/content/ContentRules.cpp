@@ -1,6 +1,23 @@
 #include "ContentRules.h"
 
+#include "tools/shopgen/StoryGoals.h"
+
 namespace content {
+
+namespace {
+
+// The band of the goals and the table they are set from, as the shop generator keeps them.
+GoalBand AutopilotGoalBand() {
+    constexpr int kShops = 5, kLevels = 10;
+    GoalBand band{shopgen::kGoalLowestPercent, shopgen::kGoalHighestPercent, {}};
+    for (int shop = 1; shop <= kShops; ++shop) {
+        std::vector<int>& least = band.leastEarned.emplace_back();
+        for (int level = 1; level <= kLevels; ++level) least.push_back(shopgen::AutopilotEarned(shop, level).lowest);
+    }
+    return band;
+}
+
+}  // namespace
 
 const Rules& ShippedRules() {
     static const Rules rules{
@@ -137,6 +154,7 @@ const Rules& ShippedRules() {
                 {"data/shop_%d_endless.xml", "player", "speed_id", "data/player.xml", "speed", ""},
             },
         .shops = {"data/shop_%d.xml", "data/shop_%d_endless.xml", 6},
+        .goalBand = AutopilotGoalBand(),
         // The floor and decor previews: the grade at the end picks the picture.
         .nameEndings =
             {

@@ -79,6 +79,15 @@ struct ShopFileRules {
     int mostQueuePlaces;       // on a story day; on an endless day with all the days before it
 };
 
+// The story goals against what the autopilot earned: each day's goal lies between the two
+// percents of the least money it earned that day, and the goals rise day by day within a shop.
+struct GoalBand {
+    int lowestPercent;
+    int highestPercent;
+    // Per story file in order, per level: the least money the autopilot earned.
+    std::vector<std::vector<int>> leastEarned;
+};
+
 // Names whose ending the code reads (a preview's grade): the `attribute` of every `element`
 // anywhere in `file` whose value holds `holding` ends in one of `endings`.
 struct NameEnding {
@@ -119,6 +128,7 @@ struct Rules {
     std::vector<DataRange> dataRanges;
     std::vector<IdReference> idReferences;
     ShopFileRules shops;
+    GoalBand goalBand;
     std::vector<NameEnding> nameEndings;
     // Folders of pictures the game tints: every visible pixel is grey, or the outline's ink (its
     // edges blended toward the grey beside it).

@@ -1,6 +1,7 @@
 // The rules that make the content playable: every wish a day's customers make can be served with
-// the day's machines, every upgrade sold is read by what it names, and an upgrade of a machine
-// names the machine, so that it is sold only where one stands.
+// the day's machines, every upgrade sold is read by what it names, an upgrade of a machine names
+// the machine, so that it is sold only where one stands, and every story goal asks what a good
+// player earns.
 #include <map>
 #include <set>
 
@@ -262,6 +263,48 @@ Problems CheckUpgradeKeys(const fs::path& assets, const Rules& rules) {
         const std::string key = Attribute(upgrade, "key");
         if (Number(Attribute(upgrade, "active")) != 0 && read.count(key) == 0) {
             problems.push_back(std::string(kUpgrades) + ": upgrade " + key + " is for sale, but no data file reads it");
+        }
+    }
+    return problems;
+}
+
+Problems CheckStoryGoals(const fs::path& assets, const Rules& rules) {
+    Problems problems;
+    const GoalBand& band = rules.goalBand;
+    const std::vector<std::string> files = FilesOf(rules.shops.storyFiles, rules);
+    if (files.size() != band.leastEarned.size()) {
+        problems.push_back("the autopilot's table holds " + std::to_string(band.leastEarned.size()) + " shops, the story " +
+                           std::to_string(files.size()));
+    }
+    for (std::size_t shopIndex = 0; shopIndex < files.size() && shopIndex < band.leastEarned.size(); ++shopIndex) {
+        const std::string& file = files[shopIndex];
+        const std::vector<int>& least = band.leastEarned[shopIndex];
+        TXmlNode document;
+        TXmlNode* shop = LoadXml(assets / file, &document)->FindChild("shop");
+        if (shop == nullptr) continue;  // the shop check reports it
+        std::size_t day = 0;
+        long previous = 0;
+        for (const auto& [name, level] : Children(shop)) {
+            if (name != "level") continue;
+            const std::string where = file + " level " + std::to_string(++day);
+            if (day > least.size()) {
+                problems.push_back(where + ": the autopilot's table has no money for this day");
+                continue;
+            }
+            const long goal = Number(Attribute(level->FindChild("goal"), "amount"));
+            const long earned = least[day - 1];
+            if (earned <= 0) {
+                problems.push_back(where + ": the autopilot's table has no money for this day");
+            } else if (goal * 100 < earned * band.lowestPercent || goal * 100 > earned * band.highestPercent) {
+                problems.push_back(where + ": goal " + std::to_string(goal) + " is " + std::to_string(goal * 100 / earned) +
+                                   " % of the least the autopilot earned ($" + std::to_string(earned) + "), outside " +
+                                   std::to_string(band.lowestPercent) + "-" + std::to_string(band.highestPercent) + " %");
+            }
+            if (day > 1 && goal <= previous) {
+                problems.push_back(where + ": goal " + std::to_string(goal) + " does not rise above the day before's " +
+                                   std::to_string(previous));
+            }
+            previous = goal;
         }
     }
     return problems;

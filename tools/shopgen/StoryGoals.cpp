@@ -1,25 +1,68 @@
 #include "tools/shopgen/StoryGoals.h"
 
+#include <algorithm>
+#include <array>
+
 namespace shopgen {
 
 namespace {
 
-// Set from two plays of the whole story by the autopilot (tests/game/e2e/Autopilot_test.cpp, run
-// with AUTOPILOT_ALL=1), which serves as a good player does: a day's goal is at most 70 percent of
-// the lesser of what it earned that day (the early days ask less, as a new player learns), its
-// expert goal a tenth above the greater. Within a shop every day asks more than the day before:
-// where the autopilot earned less on a later day (a new station, busier customers), the earlier
-// days ask less instead, ten below the day after.
-constexpr GoalRow kGoals[5][10] = {
-    {{150, 510}, {250, 530}, {260, 460}, {270, 970}, {280, 810}, {290, 950}, {300, 720}, {310, 800}, {320, 650}, {360, 780}},
-    {{160, 600}, {170, 590}, {180, 900}, {190, 690}, {200, 900}, {210, 490}, {220, 660}, {230, 770}, {240, 530}, {250, 460}},
-    {{210, 420}, {220, 610}, {230, 920}, {280, 900}, {290, 830}, {300, 1100}, {310, 1090}, {320, 960}, {330, 1120}, {340, 1340}},
-    {{130, 380}, {140, 630}, {150, 750}, {160, 490}, {200, 970}, {210, 750}, {220, 620}, {230, 970}, {240, 700}, {250, 510}},
-    {{60, 280}, {70, 540}, {80, 520}, {90, 720}, {100, 490}, {110, 690}, {340, 800}, {350, 840}, {360, 640}, {380, 920}},
+constexpr int kLevels = 10;
+using ShopGoals = std::array<GoalRow, kLevels>;
+
+// What the autopilot earned on each story day (tests/game/e2e/Autopilot_test.cpp), the least and
+// the most over ten seeds: tests/game/e2e/autopilot_seeds.sh plays them and prints this table.
+constexpr EarnedRow kEarned[5][kLevels] = {
+    {{410, 425}, {428, 589}, {405, 462}, {692, 814}, {729, 812}, {766, 828}, {963, 1139}, {1109, 1212}, {1150, 1335}, {1310, 1537}},
+    {{466, 601}, {395, 490}, {738, 884}, {760, 884}, {839, 988}, {1057, 1209}, {1167, 1357}, {1226, 1342}, {1381, 1506}, {1398, 1596}},
+    {{458, 579}, {762, 865}, {797, 949}, {879, 1154}, {1104, 1253}, {1233, 1469}, {1313, 1594}, {1483, 1676}, {1519, 1682}, {1454, 1754}},
+    {{570, 841}, {830, 1006}, {937, 1203}, {1215, 1301}, {1322, 1486}, {1376, 1548}, {1502, 1687}, {1578, 1743}, {1550, 1821}, {1610, 1838}},
+    {{370, 721}, {1051, 1222}, {1292, 1463}, {1171, 1556}, {1437, 1623}, {1590, 1776}, {1398, 1852}, {1525, 1814}, {1451, 1820}, {1708, 1845}},
 };
+
+// Goals are whole tens, each day's at least a ten above the day before.
+constexpr int kStep = 10;
+
+int DownToTen(int amount) { return amount / kStep * kStep; }
+int UpToTen(int amount) { return (amount + kStep - 1) / kStep * kStep; }
+int NearestTen(int amount) { return (amount + kStep / 2) / kStep * kStep; }
+
+// The goals of a shop whose days ask at most `spread` percent more or less than half of the least
+// the autopilot earned, rising day by day, each as near that half as the rise lets it be; false
+// when no rising goals keep so near.
+bool GoalsWithin(const EarnedRow (&earned)[kLevels], int spread, ShopGoals& goals) {
+    std::array<int, kLevels> low{}, high{}, aim{};
+    for (int day = 0; day < kLevels; ++day) {
+        low[day] = UpToTen((earned[day].lowest * (50 - spread) + 99) / 100);
+        high[day] = DownToTen(earned[day].lowest * (50 + spread) / 100);
+        aim[day] = NearestTen(earned[day].lowest / 2);
+    }
+    // The least and the most each day may ask with every day rising.
+    std::array<int, kLevels> least = low, most = high;
+    for (int day = 1; day < kLevels; ++day) least[day] = std::max(low[day], least[day - 1] + kStep);
+    for (int day = kLevels - 2; day >= 0; --day) most[day] = std::min(high[day], most[day + 1] - kStep);
+    for (int day = 0; day < kLevels; ++day) {
+        if (least[day] > most[day]) return false;
+        int goal = std::clamp(aim[day], least[day], most[day]);
+        if (day > 0) goal = std::max(goal, goals[day - 1].goal + kStep);
+        // A tenth above the most the autopilot earned: an expert goal it never reached.
+        goals[day] = {goal, UpToTen(earned[day].highest * 11 / 10)};
+    }
+    return true;
+}
+
+ShopGoals GoalsOfShop(int shop) {
+    ShopGoals goals{};
+    for (int spread = 0; spread <= 50 - kGoalLowestPercent; ++spread) {
+        if (GoalsWithin(kEarned[shop - 1], spread, goals)) break;
+    }
+    return goals;
+}
 
 }  // namespace
 
-GoalRow StoryGoal(int shop, int level) { return kGoals[shop - 1][level - 1]; }
+EarnedRow AutopilotEarned(int shop, int level) { return kEarned[shop - 1][level - 1]; }
+
+GoalRow StoryGoal(int shop, int level) { return GoalsOfShop(shop)[level - 1]; }
 
 }  // namespace shopgen

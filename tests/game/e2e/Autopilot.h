@@ -6,20 +6,24 @@
 // endless difficulties it is given to their last star. Each day leaves a row; a day that does not
 // end, a story day lost, a click that would reach another object, a missing label or a fault line
 // in the log is a failure.
+//
+// This file leads through the screens around the days and keeps the table (DayTable.h). On the
+// floor, FloorPlan.h decides the next move from a reading of the floor (FloorReading.h) and
+// FloorHands.h carries it out by mouse.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
-#include <functional>
+#include <cstdlib>
 #include <map>
-#include <optional>
 #include <string>
-#include <typeinfo>
 #include <vector>
 
+#include "DayTable.h"
+#include "FloorHands.h"
+#include "FloorPlan.h"
 #include "GameDriver.h"
 #include "StoryRoundSteps.h"
 #include "TourSteps.h"
@@ -27,12 +31,8 @@
 #include "game/shell/CGameSettings.h"
 #include "game/shell/CMetrics.h"
 #include "game/shell/CUpgradeState.h"
-#include "game/shopfloor/CAccessoryObject.h"
 #include "game/shopfloor/CClockObject.h"
 #include "game/shopfloor/CLevel.h"
-#include "game/shopfloor/CRecyclingObject.h"
-#include "game/shopfloor/CTipObject.h"
-#include "game/shopfloor/CTreatObject.h"
 #include "game/shopfloor/MetricsCounters.h"
 
 namespace autopilot {
@@ -60,32 +60,6 @@ inline constexpr int kCheapestUpgrade = 100;
 inline constexpr uint32_t kEndlessServingMs = 300'000;
 inline constexpr uint32_t kLongestEndlessDayMs = 1'200'000;
 
-// One day as the autopilot played it.
-struct DayRow {
-    std::string day;
-    int served = 0;
-    int walkedOut = 0;
-    int money = 0;
-    int goal = 0;
-    bool expert = false;
-    bool won = false;
-    // Earned over the day.
-    int tips = 0;
-    // Upgrades bought after the day (over an endless day: during it).
-    std::string bought;
-};
-
-inline std::string TableOf(const std::vector<DayRow>& rows) {
-    std::string table = "day            served  walked out  money   goal  expert  won  tips  bought\n";
-    for (const DayRow& row : rows) {
-        char line[256];
-        std::snprintf(line, sizeof line, "%-14s %6d  %10d  %5d  %5d  %6s  %3s  %4d  ", row.day.c_str(), row.served,
-                      row.walkedOut, row.money, row.goal, row.expert ? "yes" : "no", row.won ? "yes" : "no", row.tips);
-        table += line + row.bought + "\n";
-    }
-    return table;
-}
-
 // The upgrades the autopilot buys first: what makes serving quicker, then what earns more, then
 // the looks of the shop.
 inline const std::vector<std::string>& PurchaseOrder() {
@@ -107,8 +81,9 @@ public:
         storyDone_ = lastShop_ == 0;
     }
     // Only the first day: served, or its lessons walked and then nobody served, or its lessons
-    // skipped and nobody served. A lost day is tried again once, by the results' button.
-    enum class FirstDay { kServe, kLessonsThenIdle, kSkipLessons };
+    // skipped and nobody served, or its lessons skipped and served until the goal is reached, then
+    // left alone. A lost day is tried again once, by the results' button.
+    enum class FirstDay { kServe, kLessonsThenIdle, kSkipLessons, kServeToTheGoal };
     void PlayFirstDayOnly(FirstDay how) {
         lastShop_ = 1;
         storyDone_ = false;
@@ -149,7 +124,7 @@ private:
     // --- the screens around the days ---
 
     void OnNewScreen() {
-        pending_ = {};
+        hands_.Forget();
         if (top_ == kPlay) {
             TWindowManager::GetInstance()->SetDrawingSuspended(true);
             run_.millisecondsPerWait = kStepMs;
@@ -258,8 +233,10 @@ private:
         row.served = customers - row.walkedOut;
         row.money = level.GetMoney();
         row.goal = level.GetGoal();
-        row.expert = level.IsExpertReached();
-        row.won = level.IsGoalReached() || level.IsEndless();
+        row.expert = !level.IsEndless() && level.MakeDayResult().expertReached;
+        // The results offer the next day only for a won one; the floor's goal flag stays set after
+        // later walk-outs took the money below the goal.
+        row.won = level.IsEndless() || GameDriver::Shown("successButton");
         row.tips = level.GetTips() - tipsAtStart_;
         if (level.IsEndless()) row.bought = std::move(boughtOverTheDay_);
         boughtOverTheDay_.clear();
@@ -306,14 +283,6 @@ private:
 
     // --- the floor ---
 
-    // What was asked of the floor last, and until when the autopilot waits for it to show.
-    struct Pending {
-        enum Kind { kNone, kClick, kDragPressed, kDragMoved } kind = kNone;
-        CCustomer* customer = nullptr;
-        TPoint drop{0, 0};
-        uint32_t until = 0;
-    };
-
     void PlayTheFloor() {
         CPlayState* play = tour::Play();
         if (!play || !play->GetLevel()) return;
@@ -323,7 +292,7 @@ private:
             dayStart_ = run_.Now();
             tipsAtStart_ = level.GetTips();
             servingEndsAt_ = dayStart_ + kEndlessServingMs;
-            dropPoints_.clear();
+            hands_.NewDay();
         }
         lastFloorTime_ = std::max<uint32_t>(play->GetFloorTime(), 1);
         if (run_.Now() - since_ < 200) return;
@@ -334,305 +303,29 @@ private:
         }
         if (play->paused || level.HasDayEnded()) return;
         if (level.IsEndless()) CheckEndlessPurchases();
-        if (!ContinuePending()) return;
+        if (!hands_.Ready()) return;
         const bool lessons = tour::Tutorial() && GameDriver::Shown("tutorial_dialog");
-        if (lessons && firstDay_ == FirstDay::kSkipLessons) {
-            pending_ = {Pending::kClick, nullptr, {}, run_.Now() + 300};
+        if (lessons && (firstDay_ == FirstDay::kSkipLessons || firstDay_ == FirstDay::kServeToTheGoal)) {
+            hands_.WaitFor(300);
             Click("tutorial_skip");
             return;
         }
-        if (!lessons && firstDay_ != FirstDay::kServe && firstDayOnly_) return;
+        if (firstDayOnly_ && !lessons) {
+            if (firstDay_ == FirstDay::kLessonsThenIdle || firstDay_ == FirstDay::kSkipLessons) return;
+            if (firstDay_ == FirstDay::kServeToTheGoal && level.IsGoalReached()) return;
+        }
         if (level.IsEndless()) {
             if (run_.Now() > servingEndsAt_) return;  // left to itself until the last star
-            if (BuyOverTheDay(level)) return;
+            if (BuyOverTheDay()) return;
         }
-        Serve(*play);
-    }
-
-    // Carries a drag on; false while something asked of the floor is still to show.
-    bool ContinuePending() {
-        using platform::NativeEventType;
-        switch (pending_.kind) {
-            case Pending::kNone: return true;
-            case Pending::kClick:
-                if (run_.Now() < pending_.until) return false;
-                pending_ = {};
-                return true;
-            case Pending::kDragPressed:
-                if (pending_.customer->currentState == CCustomer::kDragged) {
-                    game_.Mouse(NativeEventType::MouseMove, pending_.drop);
-                    pending_.kind = Pending::kDragMoved;
-                    pending_.until = run_.Now() + 2000;
-                } else if (run_.Now() > pending_.until) {
-                    game_.Mouse(NativeEventType::MouseUp, pending_.drop);
-                    pending_ = {};
-                }
-                return false;
-            case Pending::kDragMoved: {
-                const TVec2 at = pending_.customer->position;
-                const bool over = std::abs(at.x - float(pending_.drop.x)) <= 1.0f && std::abs(at.y - float(pending_.drop.y)) <= 1.0f;
-                if (over || run_.Now() > pending_.until) {
-                    game_.Mouse(NativeEventType::MouseUp, pending_.drop);
-                    pending_ = {Pending::kClick, nullptr, {}, run_.Now() + 100};
-                }
-                return false;
-            }
-        }
-        return true;
-    }
-
-    // A click where it reaches the object alone, under the tutorial's rule of the moment.
-    bool ClickFloor(Velox::CObject* target) {
-        if (!target) return false;
-        if (CTutorialSystem* tutorial = tour::Tutorial(); tutorial && !tutorial->AllowMouseUp(target)) return false;
-        const std::optional<TPoint> at = tour::NearClickPointOf(target);
-        if (!at) return false;
-        // AUTOPILOT_TRACE=2 tells every click on the floor.
-        if (const char* trace = std::getenv("AUTOPILOT_TRACE"); trace && std::string(trace) == "2") {
-            std::fprintf(stderr, "%7u ms: click %s %s at (%d, %d)\n", run_.Now() - dayStart_, typeid(*target).name(),
-                         target->name.CStr(), at->x, at->y);
-        }
-        game_.ClickAt(*at);
-        pending_ = {Pending::kClick, nullptr, {}, run_.Now() + 120};
-        return true;
-    }
-
-    static bool Waits(const CCustomer& customer) {
-        return customer.currentState == CCustomer::kWaitingForItems && customer.GetRequestItem() != nullptr &&
-               customer.GetCurrentMood() != kMoodMad;
-    }
-
-    static std::vector<CCustomer*> Seated(CPlayState& play) {
-        std::vector<CCustomer*> seated;
-        for (CClientDock* dock : play.GetClientDocks()) {
-            if (CCustomer* customer = dock->GetCustomer()) seated.push_back(customer);
-        }
-        return seated;
-    }
-
-    // The seated customer, still waiting, whose wish the item is, or is on its way to.
-    static CCustomer* WisherOf(CPlayState& play, const CItemObject& item, bool finished) {
-        const CItemDesc have = item.GetDesc();
-        for (CCustomer* customer : Seated(play)) {
-            if (!Waits(*customer)) continue;
-            const CItemDesc want = customer->GetRequestItem()->GetDesc();
-            if (finished && customer->GetRequestItem()->IsSameAs(&item)) return customer;
-            if (finished || want.tintId != have.tintId) continue;
-            const bool patternNext = have.itemId == -1 && want.itemId != -1;
-            const bool decorationNext = have.itemId != -1 && have.itemId == want.itemId && have.doodadId == -1 &&
-                                        want.doodadId != -1;
-            if (patternNext || decorationNext) return customer;
-        }
-        return nullptr;
-    }
-
-    CButtonObject* ButtonMaking(int type, int value, int tint = -1) {
-        CButtonObject* best = nullptr;
-        for (CButtonObject* button : tour::FloorObjectsOf<CButtonObject>()) {
-            if (button->GetType() != type) continue;
-            if (type == CButtonObject::kMakeGarment) {
-                if (button->GetTintId() != tint) continue;
-                if (button->GetValue() == value) return button;
-                if (!best) best = button;
-            } else if (button->GetValue() == value) {
-                return button;
-            }
-        }
-        return best;
-    }
-
-    static bool IsTreat(const CItemObject& item) {
-        const int id = item.GetDesc().itemId;
-        return id >= CCustomer::kFirstTreatId && id <= CCustomer::kLastTreatId;
-    }
-
-    // One thing to do, the most pressing first: payments and tips (whatever is in hand), what is in
-    // hand to where it goes next, products, accessories, the queue, the next garment, treats.
-    void Serve(CPlayState& play) {
-        CPlayer* player = play.GetPlayer();
-        if (!player || !player->IsIdle()) return;
-        std::vector<CItemObject*>& hands = player->GetHands();
-        const std::vector<CCustomer*> seated = Seated(play);
-        // A customer given a treat takes it whatever she waits for: no visit with one in hand.
-        const bool treatInHand = !hands.empty() && IsTreat(*hands.back());
-        for (CCustomer* customer : seated) {
-            if (!treatInHand && customer->currentState == CCustomer::kReadyToPay && ClickFloor(customer)) return;
-        }
-        for (CTipObject* tip : tour::FloorObjectsOf<CTipObject>()) {
-            if (!tip->IsClaimed() && ClickFloor(tip)) return;
-        }
-        // Standing at the free fabricator (its product just taken): the next garment starts before
-        // the walk away, so the machine works while the last one is carried.
-        if (PlayerAtFabricator(*player) && StartNextGarment(play, seated)) return;
-        if (!hands.empty()) {
-            if (CarryOn(play, *hands.back(), seated)) return;
-        } else if (CollectOrFetch(play, seated)) {
-            return;
-        }
-        // The queue onto the free docks, a dock of the customer's colour first.
-        if (DragFromTheQueue(play)) return;
-        if (StartNextGarment(play, seated)) return;
-        // A treat for a customer losing heart.
-        CTreatObject* counter = play.GetLevel()->GetFloor().treatCounter;
-        if (hands.empty() && counter && counter->currentState == CTreatObject::kReadyToServe) {
-            for (CCustomer* customer : seated) {
-                if (customer->GetHeartCount() <= 2 && customer->currentState != CCustomer::kCheckingOut &&
-                    ClickFloor(counter))
-                    return;
-            }
-        }
-    }
-
-    static CMachineObject* FreeFabricator() {
-        CMachineObject* fabricator = tour::Machine("Fabricator");
-        const bool free = fabricator && fabricator->currentState == CMachineObject::kIdle && !fabricator->GetJob() &&
-                          !fabricator->GetProduct();
-        return free ? fabricator : nullptr;
-    }
-
-    static bool PlayerAtFabricator(const CPlayer& player) {
-        const CMachineObject* fabricator = FreeFabricator();
-        if (!fabricator) return false;
-        const TVec2 dock = fabricator->GetPlayerDockPoint();
-        return std::abs(player.position.x - dock.x) < 60.0f && std::abs(player.position.y - dock.y) < 60.0f;
-    }
-
-    // The next wish nothing on its way covers, into the fabricator once it is free.
-    bool StartNextGarment(CPlayState& play, const std::vector<CCustomer*>& seated) {
-        if (!FreeFabricator()) return false;
-        const std::optional<CItemDesc> wish = FirstUncoveredWish(play, seated);
-        return wish && ClickFloor(ButtonMaking(CButtonObject::kMakeGarment, wish->baseId, wish->tintId));
-    }
-
-    // What is in hand goes where it is wanted, or on to its next machine (unless that one is at
-    // work: then it waits in hand), or into the bin when nobody wants it any more.
-    bool CarryOn(CPlayState& play, CItemObject& item, const std::vector<CCustomer*>& seated) {
-        if (IsTreat(item)) {
-            CCustomer* saddest = nullptr;
-            for (CCustomer* customer : seated) {
-                if (customer->currentState == CCustomer::kMad || customer->currentState == CCustomer::kCheckingOut) continue;
-                if (!saddest || customer->GetHeartCount() < saddest->GetHeartCount()) saddest = customer;
-            }
-            if (ClickFloor(saddest)) return true;
-        }
-        for (CCustomer* customer : seated) {
-            if (customer->currentState == CCustomer::kAskingForAccessory &&
-                customer->GetAccessoryId() == item.GetDesc().itemId && ClickFloor(customer))
-                return true;
-        }
-        if (CCustomer* customer = WisherOf(play, item, true); customer && ClickFloor(customer)) return true;
-        if (CCustomer* customer = WisherOf(play, item, false)) {
-            const CItemDesc want = customer->GetRequestItem()->GetDesc();
-            const bool pattern = item.GetDesc().itemId == -1;
-            CMachineObject* machine = tour::Machine(pattern ? "Patternizer" : "Doodazzler");
-            if (machine && machine->currentState == CMachineObject::kWorking) return false;
-            CButtonObject* next = pattern ? ButtonMaking(CButtonObject::kStyleItem, want.itemId)
-                                          : ButtonMaking(CButtonObject::kAddDoodad, want.doodadId);
-            if (next && ClickFloor(next)) return true;
-        }
-        const std::vector<CRecyclingObject*> bins = tour::FloorObjectsOf<CRecyclingObject>();
-        return !bins.empty() && ClickFloor(bins.front());
-    }
-
-    // With empty hands: a product someone wants from its machine, or an accessory asked for.
-    bool CollectOrFetch(CPlayState& play, const std::vector<CCustomer*>& seated) {
-        for (CMachineObject* machine : tour::FloorObjectsOf<CMachineObject>()) {
-            CItemObject* product = machine->currentState == CMachineObject::kDone ? machine->GetProduct() : nullptr;
-            if (product && (WisherOf(play, *product, true) || WisherOf(play, *product, false)) && ClickFloor(product))
-                return true;
-        }
-        CAccessoryObject* stand = play.GetLevel()->GetFloor().accessoryStand;
-        for (CCustomer* customer : seated) {
-            if (customer->currentState != CCustomer::kAskingForAccessory || !stand) continue;
-            for (const AccessorySlot& slot : stand->GetSlots()) {
-                if (!slot.occupied || slot.id != customer->GetAccessoryId()) continue;
-                const TPoint at{int(stand->position.x + slot.pos.x), int(stand->position.y + slot.pos.y)};
-                if (tour::ClickReaches(stand, at)) {
-                    game_.ClickAt(at);
-                    pending_ = {Pending::kClick, nullptr, {}, run_.Now() + 120};
-                    return true;
-                }
-            }
-        }
-        return false;
-    }
-
-    // What is on its way: in hand, waiting at a machine, or being made (a garment being sewn is
-    // its button's garment; a treatment is the taken item as it will come out).
-    std::vector<CItemDesc> OnItsWay(CPlayState& play) {
-        std::vector<CItemDesc> made;
-        for (CItemObject* item : play.GetPlayer()->GetHands()) made.push_back(item->GetDesc());
-        for (CMachineObject* machine : tour::FloorObjectsOf<CMachineObject>()) {
-            if (CItemObject* product = machine->GetProduct()) made.push_back(product->GetDesc());
-            const CButtonObject* job = machine->GetJob();
-            if (machine->currentState != CMachineObject::kWorking || !job) continue;
-            CItemDesc coming;
-            if (job->GetType() == CButtonObject::kMakeGarment) {
-                coming.baseId = job->GetValue();
-                coming.tintId = job->GetTintId();
-            } else if (const CItemObject* taken = job->GetTakenItem()) {
-                coming = taken->GetDesc();
-                (job->GetType() == CButtonObject::kStyleItem ? coming.itemId : coming.doodadId) = job->GetValue();
-            }
-            made.push_back(coming);
-        }
-        return made;
-    }
-
-    // The wish of the most impatient seated customer that nothing on its way will serve.
-    std::optional<CItemDesc> FirstUncoveredWish(CPlayState& play, std::vector<CCustomer*> seated) {
-        std::sort(seated.begin(), seated.end(),
-                  [](const CCustomer* a, const CCustomer* b) { return a->GetHeartCount() < b->GetHeartCount(); });
-        std::vector<CItemDesc> wishes;
-        for (const CCustomer* customer : seated) {
-            if (!Waits(*customer)) continue;
-            for (int copy = customer->GetDelivered(); copy < customer->GetQuantity(); ++copy)
-                wishes.push_back(customer->GetRequestItem()->GetDesc());
-        }
-        std::vector<bool> covered(wishes.size(), false);
-        for (const CItemDesc& coming : OnItsWay(play)) {
-            for (size_t i = 0; i < wishes.size(); ++i) {
-                const CItemDesc& wish = wishes[i];
-                const bool serves = !covered[i] && wish.tintId == coming.tintId &&
-                                    (coming.itemId == -1 || coming.itemId == wish.itemId) &&
-                                    (coming.doodadId == -1 || coming.doodadId == wish.doodadId);
-                if (serves) {
-                    covered[i] = true;
-                    break;
-                }
-            }
-        }
-        for (size_t i = 0; i < wishes.size(); ++i) {
-            if (!covered[i]) return wishes[i];
-        }
-        return std::nullopt;
-    }
-
-    bool DragFromTheQueue(CPlayState& play) {
-        const CCustomerQueue* queue = play.GetLevel()->GetFloor().customerQueue;
-        if (!queue || queue->GetPlaces().empty()) return false;
-        CCustomer* waiting = queue->GetPlaces().front();
-        if (!waiting || waiting->currentState != CCustomer::kQueued || waiting->GetCurrentMood() == kMoodMad) return false;
-        if (CTutorialSystem* tutorial = tour::Tutorial(); tutorial && !tutorial->AllowMouseDown(waiting)) return false;
-        CClientDock* chosen = nullptr;
-        for (CClientDock* dock : play.GetClientDocks()) {
-            if (dock->GetCustomer()) continue;
-            if (!chosen || (dock->GetColor() == waiting->GetColor() && chosen->GetColor() != waiting->GetColor())) chosen = dock;
-        }
-        if (!chosen) return false;
-        const std::optional<TPoint> from = tour::NearClickPointOf(waiting);
-        std::optional<TPoint>& drop = dropPoints_[chosen];
-        if (!drop) drop = tour::DropPointOf(chosen);
-        if (!from || !drop) return false;
-        game_.Mouse(platform::NativeEventType::MouseMove, *from);
-        game_.Mouse(platform::NativeEventType::MouseDown, *from);
-        pending_ = {Pending::kDragPressed, waiting, *drop, run_.Now() + 500};
-        return true;
+        if (!play->GetPlayer()) return;
+        FloorPlan plan(*play);
+        hands_.DoFirst(play->GetPlayer()->IsIdle() ? plan.Moves() : plan.WhileWalking());
     }
 
     // Over an endless day: the upgrade screen through the play screen's button, once a minute
     // when the tips may pay for an upgrade.
-    bool BuyOverTheDay(CLevel&) {
+    bool BuyOverTheDay() {
         CGameSettings* settings = CGameSettings::GetInstance();
         CPlayer* player = tour::Play()->GetPlayer();
         if (!settings || !player || !player->IsIdle() || !GameDriver::Shown("endlessUpgradeButton") ||
@@ -688,8 +381,7 @@ private:
     uint32_t dayStart_ = 0;
     int tipsAtStart_ = 0;
     uint32_t servingEndsAt_ = 0;
-    Pending pending_;
-    std::map<CClientDock*, std::optional<TPoint>> dropPoints_;
+    FloorHands hands_{run_, game_};
     std::vector<std::string> endlessBought_;
     std::string boughtOverTheDay_;
     std::vector<std::string> endlessPurchasesSeen_;

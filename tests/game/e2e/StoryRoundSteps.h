@@ -21,6 +21,7 @@
 #include "game/shell/CareerRecord.h"
 #include "game/shell/ShellScreenSupport.h"
 #include "game/shopfloor/CClockObject.h"
+#include "tools/shopgen/StoryGoals.h"
 
 namespace story_round {
 
@@ -45,9 +46,9 @@ inline constexpr uint32_t kWinKey = 0x77;
 inline constexpr uint32_t kLoseKey = 0x6C;
 inline constexpr uint32_t kMoneyKey = 0x74;
 
-// The goals of the first shop's first two days.
-inline constexpr int kFirstGoal = 150;
-inline constexpr int kSecondGoal = 250;
+// The goals of the first shop's first two days, as the shop generator writes them.
+inline const int kFirstGoal = shopgen::StoryGoal(1, 1).goal;
+inline const int kSecondGoal = shopgen::StoryGoal(1, 2).goal;
 
 // The key text of the shipped settings, which the cheat code and the saved files are enciphered
 // with.
