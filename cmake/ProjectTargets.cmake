@@ -30,12 +30,13 @@ set(PROJECT_TEST_ENVIRONMENT
   "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0"
   "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
 
-# add_project_test(NAME n SOURCES ... [LIBS ...] [ENVIRONMENT ...] [RUNNER command ...])
+# add_project_test(NAME n SOURCES ... [LIBS ...] [ENVIRONMENT ...] [RUNNER command ...] [TIMEOUT s])
 # A GoogleTest executable; every test case becomes one ctest test. Its main (tests/TestMain.cpp)
 # also fails a test that leaves the working folder changed. RUNNER is a command the executable
-# runs under (a display server's wrapper).
+# runs under (a display server's wrapper). TIMEOUT, in seconds, replaces the run's default for
+# each of its tests.
 function(add_project_test)
-  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;ENVIRONMENT;RUNNER" ${ARGN})
+  cmake_parse_arguments(T "" "NAME;TIMEOUT" "SOURCES;LIBS;ENVIRONMENT;RUNNER" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest project_test_main GTest::gmock)
   target_compile_definitions(${T_NAME} PRIVATE
@@ -45,9 +46,14 @@ function(add_project_test)
   # the environment; running each test through env keeps all of them.
   set_target_properties(${T_NAME} PROPERTIES
     CROSSCOMPILING_EMULATOR "env;${PROJECT_TEST_ENVIRONMENT};${T_ENVIRONMENT};${T_RUNNER}")
+  set(properties)
+  if(T_TIMEOUT)
+    set(properties PROPERTIES TIMEOUT ${T_TIMEOUT})
+  endif()
   gtest_discover_tests(${T_NAME}
     DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60)
+    DISCOVERY_TIMEOUT 60
+    ${properties})
 endfunction()
 
 # add_fuzz_harness(NAME n SOURCES ... [LIBS ...] CORPUS dir)
@@ -94,12 +100,13 @@ function(add_folder_library name)
   endif()
 endfunction()
 
-# add_folder_tests(name [LIBS ...] [ENVIRONMENT ...] [RUNNER command ...])
+# add_folder_tests(name [LIBS ...] [ENVIRONMENT ...] [RUNNER command ...] [TIMEOUT s])
 # One GoogleTest executable made of every *_test.cpp in the current test folder.
 function(add_folder_tests name)
-  cmake_parse_arguments(T "" "" "LIBS;ENVIRONMENT;RUNNER" ${ARGN})
+  cmake_parse_arguments(T "" "TIMEOUT" "LIBS;ENVIRONMENT;RUNNER" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   if(sources)
-    add_project_test(NAME ${name} SOURCES ${sources} LIBS ${T_LIBS} ENVIRONMENT ${T_ENVIRONMENT} RUNNER ${T_RUNNER})
+    add_project_test(NAME ${name} SOURCES ${sources} LIBS ${T_LIBS} ENVIRONMENT ${T_ENVIRONMENT} RUNNER ${T_RUNNER}
+                     TIMEOUT ${T_TIMEOUT})
   endif()
 endfunction()
