@@ -170,8 +170,8 @@ void CClientDock::ShowColorBonus() {
     const int bonus = ClampToInt(int64_t(colorMatchMultiplier_) * chain_);
     const TString label = LookUpFloorString("color_bonus");
     ShowChainBonusText(TString::Format("%s%d", label.CStr(), chain_), position - TVec2(0.0f, kBonusTextLift), color_);
-    ShowBonusText(TString::Format("+$%d", bonus), position + TVec2(0.0f, kBonusTextLift),
-                  TColor(0.106f, 0.882f, 0.314f, 1.0f), TColor(0.157f, 0.157f, 0.157f, 1.0f));
+    ShowBonusText(TString::Format("+$%d", bonus), position + TVec2(0.0f, kBonusTextLift), floating_ink::kMoney,
+                  floating_ink::kOutline);
     if (const auto metrics = CMetrics::GetInstance()) metrics->AddToCounter(kMetricsColorMatches, 1);
     if (CCustomerFloor* floor = CCustomerFloor::GetInstance()) floor->AddMoney(bonus);
 }

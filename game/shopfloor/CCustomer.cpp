@@ -37,9 +37,6 @@ constexpr int kHeartEffectPreset = 8;
 constexpr int kPoofPreset = 16;
 constexpr int kLostHeartRetryMs = 1000;
 
-const TColor kLossRed(0.86f, 0.0f, 0.25f, 1.0f);
-const TColor kLossShadow(0.22f, 0.22f, 0.22f, 0.7f);
-
 CCustomerFloor* Floor() { return CCustomerFloor::GetInstance(); }
 
 void PlayFloorSound(const char* name) {
@@ -328,7 +325,8 @@ void CCustomer::AngryExit() {
         // It sinks onto the top of her picture: its whole path lies over the open floor above her,
         // never over the dock she leaves, where its fading letters would read as lying behind it.
         const TVec2 start = position - TVec2(0.0f, size.y / 2.0f + LossTextDrift());
-        ShowLossText(TString::Format("-$%lld", static_cast<long long>(shown)), start, false, kLossRed, kLossShadow);
+        ShowLossText(TString::Format("-$%lld", static_cast<long long>(shown)), start, false, floating_ink::kLoss,
+                     floating_ink::kOutline);
     }
     if (floor) {
         Velox::CParticleData poof;

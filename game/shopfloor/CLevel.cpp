@@ -136,5 +136,5 @@ Velox::CObject* CLevel::CreateMachine(MachineDef def) { return builder_.MakeMach
 
 void CLevel::ShowEndlessPopup() {
     ShowBigText(LookUpFloorString(TString::Format("endless_popup_shop%d", career_->currentShop + 1)), {400.0f, 300.0f},
-                TColor(0.14f, 0.13f, 0.76f, 1.0f), TColor(0.0f, 0.0f, 0.0f, 1.0f));
+                floating_ink::kDeepBlue, floating_ink::kOutline);
 }

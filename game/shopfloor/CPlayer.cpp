@@ -37,9 +37,6 @@ constexpr uint32_t kPlayerFlags = Velox::CObject::kUpdated | Velox::CObject::kVi
                                   Velox::CObject::kAutoDepth;
 
 // Colours in 255ths.
-const TColor kChainLabelColour(255, 177, 11, 255);
-const TColor kChainAmountColour(27, 225, 80, 255);
-const TColor kChainOutlineColour(40, 40, 40, 255);
 
 bool IsWalkMessage(int id) { return (id >= 1 && id <= 7) || (id >= 10 && id <= 12); }
 
@@ -298,9 +295,9 @@ void CPlayer::AwardCheckoutBonus(const CPlayerTarget& reached) {
         ++chainCount_;
         const int amount = ClampToInt(int64_t(chainMultiplier_) * chainCount_);
         const TString label = TString::Format("%s%d", LookUpString("checkout_bonus").CStr(), chainCount_);
-        ShowBonusText(label, TVec2(position.x, position.y - 14.0f), kChainLabelColour, kChainOutlineColour);
-        ShowMediumText(TString::Format("+$%d", amount), TVec2(position.x, position.y + 14.0f), kChainAmountColour,
-                       kChainOutlineColour);
+        ShowBonusText(label, TVec2(position.x, position.y - 14.0f), floating_ink::kBonus, floating_ink::kOutline);
+        ShowMediumText(TString::Format("+$%d", amount), TVec2(position.x, position.y + 14.0f), floating_ink::kMoney,
+                       floating_ink::kOutline);
         if (GetFloorContext().addMoney) GetFloorContext().addMoney(amount);
     } else {
         chainCount_ = 0;

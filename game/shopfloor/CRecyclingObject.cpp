@@ -104,7 +104,7 @@ void CRecyclingObject::Arrive(std::vector<CItemObject*>& hands) {
     hands.clear();
     if (total > 0) {
         const int loss = ClampToInt(total);
-        ShowLossText(TString::Format("-$%d", loss), position, false, kLossTextColor, kLossOutlineColor);
+        ShowLossText(TString::Format("-$%d", loss), position, false, floating_ink::kLoss, floating_ink::kOutline);
         if (const auto& addMoney = GetFloorContext().addMoney) addMoney(-loss);
     }
 }

@@ -20,8 +20,6 @@ public:
     static constexpr const char* kDefinitionFile = "data/recycle.xml";
     static constexpr const char* kSound = "audio/sfx/recycle_bin.ogg";
     static constexpr const char* kTossSequence = "DoAnim";
-    static inline const TColor kLossTextColor{0.86f, 0.0f, 0.25f, 1.0f};
-    static inline const TColor kLossOutlineColor{1.0f, 1.0f, 1.0f, 1.0f};
 
     CRecyclingObject();
     ~CRecyclingObject() override;

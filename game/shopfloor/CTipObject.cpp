@@ -118,7 +118,7 @@ void CTipObject::OnPlayerArrived(std::vector<CItemObject*>&) {
     counted_ = false;
     CountTipOut();
     const TString text = TString::Format("%s%d", LookUpFloorString("tip_effect").CStr(), def_.value);
-    ShowMediumText(text, position, TColor(1.0f, 0.92f, 0.012f, 1.0f), TColor(0.0f, 0.0f, 0.0f, 1.0f));
+    ShowMediumText(text, position, floating_ink::kTips, floating_ink::kOutline);
     AddToMetrics(kMetricsTipsCollected, def_.value);
     if (CLevel* level = CLevel::GetInstance()) level->AddTips(def_.value);
     PlayFloorSound(PickupSound(def_.size));

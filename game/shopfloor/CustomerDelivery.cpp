@@ -37,11 +37,6 @@ struct FloorBox {
 constexpr FloorBox kTipArea{207, 282, 639, 430};
 constexpr FloorBox kTipBlocked[] = {{255, 270, 365, 422}, {446, 252, 574, 439}};
 
-const TColor kPayGreen(0.24f, 0.86f, 0.24f, 1.0f);
-const TColor kPayShadow(0.22f, 0.22f, 0.22f, 0.7f);
-const TColor kMannequinText(0.14f, 0.13f, 0.76f, 1.0f);
-const TColor kMannequinOutline(1.0f, 0.92f, 0.012f, 1.0f);
-
 CCustomerFloor* Floor() { return CCustomerFloor::GetInstance(); }
 
 void PlayFloorSound(const char* name) {
@@ -238,9 +233,10 @@ void CCustomer::EnterCheckout() {
     CCustomerFloor* floor = Floor();
     if (mannequinBonus_) {
         if (floor) floor->AddMoney(ClampToInt(2 * int64_t(payment_)));
-        ShowBonusText(LookUpFloorString("mannequin_bonus"), position - TVec2(0.0f, 14.0f), kMannequinText, kMannequinOutline);
-        ShowBonusText(TString::Format("2 x %d", payment_), position + TVec2(0.0f, 14.0f), kMannequinText,
-                      kMannequinOutline);
+        ShowBonusText(LookUpFloorString("mannequin_bonus"), position - TVec2(0.0f, 14.0f), floating_ink::kDeepBlue,
+                      floating_ink::kOutline);
+        ShowBonusText(TString::Format("2 x %d", payment_), position + TVec2(0.0f, 14.0f), floating_ink::kDeepBlue,
+                      floating_ink::kOutline);
     } else {
         Pay(payment_);
     }
@@ -254,7 +250,7 @@ void CCustomer::EnterCheckout() {
 
 void CCustomer::Pay(int amount) {
     if (CCustomerFloor* floor = Floor()) floor->AddMoney(amount);
-    ShowLossText(TString::Format("$%d", amount), position, true, kPayGreen, kPayShadow);
+    ShowLossText(TString::Format("$%d", amount), position, true, floating_ink::kMoney, floating_ink::kOutline);
 }
 
 void CCustomer::SpawnTip(int size) {

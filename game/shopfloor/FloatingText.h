@@ -2,9 +2,15 @@
 // Each is one text effect of the play screen's effect manager, drawn in the game's outlined font.
 #pragma once
 
+#include <vector>
+
 #include "framework/core/TColor.h"
 #include "framework/core/TString.h"
 #include "framework/core/TVec2.h"
+
+namespace Velox {
+class CEffectManager;
+}
 
 // How one kind of floating text looks and lives.
 struct FloatingTextStyle {
@@ -16,6 +22,23 @@ struct FloatingTextStyle {
     // The effect manager's motion preset.
     int preset;
 };
+
+// The colours of the floating texts: deep fills that read by themselves on the shops' light floors
+// and rugs, each in a light outline that keeps it apart from darker ground.
+namespace floating_ink {
+inline const TColor kOutline(0.98f, 0.96f, 0.93f, 1.0f);
+inline const TColor kMoney(0.04f, 0.29f, 0.1f, 1.0f);
+inline const TColor kLoss(0.48f, 0.0f, 0.06f, 1.0f);
+inline const TColor kTips(0.35f, 0.2f, 0.0f, 1.0f);
+inline const TColor kBonus(0.23f, 0.16f, 0.25f, 1.0f);
+inline const TColor kGoal(0.71f, 0.23f, 0.42f, 1.0f);
+inline const TColor kExpert(0.42f, 0.23f, 0.45f, 1.0f);
+inline const TColor kDeepBlue(0.14f, 0.13f, 0.76f, 1.0f);
+// A colour match, by the dock's colour: red, blue, green.
+inline const TColor kRedMatch(0.48f, 0.0f, 0.27f, 1.0f);
+inline const TColor kBlueMatch(0.0f, 0.23f, 0.47f, 1.0f);
+inline const TColor kGreenMatch(0.0f, 0.31f, 0.16f, 1.0f);
+}  // namespace floating_ink
 
 // One text effect as the effect manager is asked to show it.
 struct FloatingText {
@@ -41,6 +64,24 @@ struct FloatingText {
 // its life, moving `motion` a step for `steps` steps: the asked middle, moved in as little as it
 // takes (a text wider or taller than the screen is centred on it).
 TVec2 KeptOnScreen(TVec2 middle, TVec2 size, TVec2 motion, int steps);
+
+// A floating text's way over the screen while it can be seen: its middle now, its size at full
+// scale, and its move per step for so many steps.
+struct FloatingPath {
+    TVec2 middle;
+    TVec2 size;
+    TVec2 motion;
+    int steps = 0;
+};
+
+// Where a new floating text goes among those still shown, so that no two are ever drawn on each
+// other: at its asked middle (kept on the screen) when its way stays clear of theirs, else stacked
+// just above or below them, the nearest such place to the asked one. Texts born together at one
+// checkout or one seat thus stand in a column, each whole.
+TVec2 PlaceAmong(const FloatingPath& text, const std::vector<FloatingPath>& shown);
+
+// Starts the text effect on the manager and places it among the floating texts the manager shows.
+void AddFloatingText(Velox::CEffectManager& effects, const FloatingText& text);
 
 // Where floating texts and their sounds go. The default plays sounds through the sound table and
 // hands texts to the play screen's effects once the engine draws text effects; tests install a

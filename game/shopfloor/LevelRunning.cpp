@@ -20,10 +20,6 @@
 
 namespace {
 
-const TColor kGold(1.0f, 0.92f, 0.012f, 1.0f);
-const TColor kBlack(0.0f, 0.0f, 0.0f, 1.0f);
-const TColor kWhite(1.0f, 1.0f, 1.0f, 1.0f);
-const TColor kExpertRed(0.86f, 0.0f, 0.25f, 1.0f);
 constexpr int kExpertTips = 15;
 constexpr const char* kGoalSound = "audio/sfx/levelgoal_reached_sfx.ogg";
 constexpr const char* kExpertSound = "audio/sfx/expertgoal_reached_sfx.ogg";
@@ -38,7 +34,8 @@ void CLevel::AddMoney(int amount) {
         if (!IsEndless()) {
             goalReached_ = true;
             if (board) board->SetGoal(def_.expertGoal, true);
-            ShowBigText(LookUpFloorString("goal_reached"), {400.0f, 200.0f}, kGold, kBlack);
+            ShowBigText(LookUpFloorString("goal_reached"), {400.0f, 200.0f}, floating_ink::kGoal,
+                        floating_ink::kOutline);
         } else {
             career_->currentLevel = AddClamped(career_->currentLevel, 1);
             LoadNextEndlessLevel();
@@ -51,9 +48,10 @@ void CLevel::AddMoney(int amount) {
     }
     if (goalReached_ && !expertReached_ && money_ >= def_.expertGoal) {
         expertReached_ = true;
-        ShowBigText(LookUpFloorString("expert_reached"), {400.0f, 200.0f}, kExpertRed, kWhite);
+        ShowBigText(LookUpFloorString("expert_reached"), {400.0f, 200.0f}, floating_ink::kExpert,
+                    floating_ink::kOutline);
         const TString tip = TString::Format("%s%d", LookUpFloorString("tip_effect").CStr(), kExpertTips);
-        ShowMediumText(tip, {400.0f, 240.0f}, kGold, kBlack);
+        ShowMediumText(tip, {400.0f, 240.0f}, floating_ink::kTips, floating_ink::kOutline);
         AddTips(kExpertTips);
         PlayFloorSound(kExpertSound);
     }

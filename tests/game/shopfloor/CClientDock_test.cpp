@@ -49,7 +49,7 @@ TEST_F(ClientDockTest, CustomersOfThePadsColourInARowBuildAChainThatPaysAndGives
     const TString label = LookUpFloorString("color_bonus");
     EXPECT_EQ(Text(texts.texts[0]), std::string(label.CStr()) + "1");
     EXPECT_EQ(texts.texts[0].y, 286) << "the chain text above the dock";
-    EXPECT_EQ(texts.texts[0].textColor, TColor(225, 0, 128, 255)) << "the red tier";
+    EXPECT_EQ(texts.texts[0].textColor, floating_ink::kRedMatch) << "the red tier";
     EXPECT_EQ(Text(texts.texts[1]), "+$10");
     EXPECT_EQ(texts.texts[1].y, 314) << "the money below it";
     EXPECT_EQ(Text(texts.texts[3]), "+$20");

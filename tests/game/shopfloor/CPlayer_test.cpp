@@ -154,7 +154,8 @@ TEST_F(PlayerTest, CustomersServedAtCheckoutInARowPayAChainBonus) {
     EXPECT_EQ(texts.texts[2].y, 86);
     EXPECT_EQ(texts.texts[3].y, 114);
     EXPECT_EQ(texts.texts[2].style.fontSize, 32);
-    EXPECT_FLOAT_EQ(texts.texts[2].textColor.g, 177.0f / 255.0f);
+    EXPECT_EQ(texts.texts[2].textColor, floating_ink::kBonus);
+    EXPECT_EQ(texts.texts[3].textColor, floating_ink::kMoney);
     EXPECT_EQ(texts.sounds.size(), 3u) << "the label is a bonus text, the amount a medium one";
 }
 

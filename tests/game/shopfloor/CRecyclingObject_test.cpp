@@ -101,8 +101,8 @@ TEST_F(RecyclingBinTest, ThrownItemsAreDeletedAndCostTheirValueDownToNoMoney) {
     EXPECT_EQ(Text(loss), "-$70") << "the full value, whatever the money was";
     EXPECT_EQ(loss.x, 100);
     EXPECT_EQ(loss.y, 500);
-    EXPECT_EQ(loss.textColor, TColor(0.86f, 0.0f, 0.25f, 1.0f));
-    EXPECT_EQ(loss.outlineColor, TColor(1.0f, 1.0f, 1.0f, 1.0f));
+    EXPECT_EQ(loss.textColor, floating_ink::kLoss);
+    EXPECT_EQ(loss.outlineColor, floating_ink::kOutline);
     EXPECT_GT(loss.motion.y, 0.0f) << "drifting down";
     EXPECT_EQ(sniffer.untargeted, std::vector<int>{800});
 }

@@ -2,8 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "engine/CEffectManager.h"
+#include "framework/graphics/TTexture.h"
+#include "tests/framework/graphics/TextTestSupport.h"
+#include "tests/framework/graphics/TextureTestSupport.h"
 
 namespace {
 
@@ -60,7 +67,7 @@ TEST(FloatingText, EachKindShowsItsPresetAtTheTruncatedPoint) {
     }
 }
 
-TEST(FloatingText, LossTextsFadeInAndDriftByTheirFlag) {
+TEST(FloatingText, LossTextsGrowUprightAndDriftByTheirFlag) {
     RecordingOutput output;
     ShowLossText("-$5", {50.0f, 60.0f}, true, kGold, kBlack);
     ShowLossText("-$5", {50.0f, 60.0f}, false, kGold, kBlack);
@@ -68,9 +75,9 @@ TEST(FloatingText, LossTextsFadeInAndDriftByTheirFlag) {
     for (const FloatingText& text : output.texts) {
         EXPECT_EQ(text.style.outlineSize, 2);
         EXPECT_EQ(text.style.fontSize, 36);
-        EXPECT_EQ(text.style.alpha, 0);
+        EXPECT_EQ(text.style.alpha, 255);
         EXPECT_EQ(text.style.counterStart, 2000);
-        EXPECT_EQ(text.style.preset, 0);
+        EXPECT_EQ(text.style.preset, 1) << "the preset that grows and fades without turning";
     }
     EXPECT_EQ(output.texts[0].motion, TVec2(0.0f, -0.4f));
     EXPECT_EQ(output.texts[1].motion, TVec2(0.0f, 0.4f));
@@ -109,12 +116,12 @@ TEST(FloatingText, ChainBonusTiersPickTheirColoursAndPlayTheSoundTwice) {
         TColor outline;
     };
     const TierCase cases[] = {
-        {-1, true, TColor(27, 225, 80, 255), TColor(40, 40, 40, 255)},
-        {0, true, TColor(225, 0, 128, 255), kBlack},
-        {1, true, TColor(0, 128, 225, 255), kBlack},
-        {2, true, TColor(0, 225, 128, 255), kBlack},
+        {-1, true, floating_ink::kMoney, floating_ink::kOutline},
+        {0, true, floating_ink::kRedMatch, floating_ink::kOutline},
+        {1, true, floating_ink::kBlueMatch, floating_ink::kOutline},
+        {2, true, floating_ink::kGreenMatch, floating_ink::kOutline},
         {3, false, {}, {}},
-        {7, true, TColor(0.0f, 0.0f, 0.0f, 0.0f), kBlack},
+        {7, true, TColor(0.0f, 0.0f, 0.0f, 0.0f), floating_ink::kOutline},
     };
     for (const TierCase& c : cases) {
         RecordingOutput output;
@@ -129,6 +136,147 @@ TEST(FloatingText, ChainBonusTiersPickTheirColoursAndPlayTheSoundTwice) {
         EXPECT_EQ(output.texts[0].textColor, c.text) << "tier " << c.tier;
         EXPECT_EQ(output.texts[0].outlineColor, c.outline) << "tier " << c.tier;
         EXPECT_EQ(output.texts[0].style.fontSize, 32) << "tier " << c.tier;
+    }
+}
+
+// A new text goes where its way stays clear of the ways of those shown: at the asked place, or
+// stacked just above or below them, whichever is nearer, and always on the screen.
+TEST(FloatingText, ANewTextIsStackedClearOfTheWaysOfThoseShown) {
+    const TVec2 line(120.0f, 40.0f);
+    const struct {
+        const char* what;
+        FloatingPath text;
+        std::vector<FloatingPath> shown;
+        TVec2 placed;
+    } cases[] = {
+        {"nothing shown", {{400.0f, 300.0f}, line, {}, 135}, {}, {400.0f, 300.0f}},
+        {"one shown elsewhere",
+         {{400.0f, 300.0f}, line, {}, 135},
+         {{{400.0f, 100.0f}, line, {}, 135}},
+         {400.0f, 300.0f}},
+        {"one on the spot, a little lower",
+         {{400.0f, 300.0f}, line, {}, 135},
+         {{{400.0f, 310.0f}, line, {}, 135}},
+         {400.0f, 268.0f}},
+        {"one on the spot at the top of the screen",
+         {{400.0f, 20.0f}, line, {}, 135},
+         {{{400.0f, 20.0f}, line, {}, 135}},
+         {400.0f, 62.0f}},
+        {"one beside, not across",
+         {{400.0f, 300.0f}, line, {}, 135},
+         {{{530.0f, 300.0f}, line, {}, 135}},
+         {400.0f, 300.0f}},
+        // Rising 0.4 px a step for 100 steps, the shown one sweeps 40 px above its place.
+        {"under one that rises",
+         {{400.0f, 300.0f}, line, {}, 135},
+         {{{400.0f, 300.0f}, line, {0.0f, -0.4f}, 100}},
+         {400.0f, 342.0f}},
+        // Its way runs 40 px up from its place: it starts just above the still one.
+        {"a rising one on a still one",
+         {{400.0f, 300.0f}, line, {0.0f, -0.4f}, 100},
+         {{{400.0f, 300.0f}, line, {}, 135}},
+         {400.0f, 258.0f}},
+        {"between two, the nearer gap",
+         {{400.0f, 300.0f}, line, {}, 135},
+         {{{400.0f, 290.0f}, line, {}, 135}, {{400.0f, 200.0f}, line, {}, 135}},
+         {400.0f, 332.0f}},
+    };
+    for (const auto& c : cases) {
+        const TVec2 placed = PlaceAmong(c.text, c.shown);
+        EXPECT_NEAR(placed.x, c.placed.x, 0.01f) << c.what;
+        EXPECT_NEAR(placed.y, c.placed.y, 0.01f) << c.what;
+    }
+}
+
+// The floating texts as the floor shows them: on an effect manager of their own, drawn in the game's
+// font, the effects run step by step through their whole life.
+class FloatingTextsOnTheFloor : public FakeRendererTest, public CFloatingTextOutput {
+protected:
+    void SetUp() override {
+        FakeRendererTest::SetUp();
+        Open();
+        fonts.files["fonts/ui_font.mvec"] = MonospacedFontImage();
+        SetFloatingTextOutput(this);
+    }
+    void TearDown() override {
+        SetFloatingTextOutput(nullptr);
+        effects.Clear();
+        FakeRendererTest::TearDown();
+    }
+    void PlaySound(const TString&) override {}
+    void AddTextEffect(const FloatingText& text) override { AddFloatingText(effects, text); }
+
+    // Where an effect's picture is drawn now: centred on its place, at its scale.
+    static TRect Drawn(const Velox::CEffect& effect) {
+        const float w = float(effect.drawable->GetWidth()) * effect.scale / 2.0f,
+                    h = float(effect.drawable->GetHeight()) * effect.scale / 2.0f;
+        return TRect(int(std::floor(effect.x - w)), int(std::floor(effect.y - h)), int(std::ceil(effect.x + w)),
+                     int(std::ceil(effect.y + h)));
+    }
+
+    FontsInMemory fonts;
+    Velox::CEffectManager effects;
+};
+
+// Texts born together, at one checkout with its chain bonus, at one seat with its colour match, or
+// at the goal with the expert's tips: every one of them in sight stands upright, wholly on the
+// screen and off every other, at every step of its life.
+TEST_F(FloatingTextsOnTheFloor, TextsBornTogetherStandApartAndUprightAllTheirLife) {
+    // A checkout: the chain's label and amount over the assistant beside the customer, and the
+    // payment rising from the customer, a step later.
+    const auto checkoutAt = [](TVec2 customer) {
+        return [customer] {
+            const TVec2 assistant = customer + TVec2(40.0f, 16.0f);
+            ShowBonusText("Checkout chain x1", assistant - TVec2(0.0f, 14.0f), floating_ink::kBonus,
+                          floating_ink::kOutline);
+            ShowMediumText("+$10", assistant + TVec2(0.0f, 14.0f), floating_ink::kMoney, floating_ink::kOutline);
+            ShowLossText("$20", customer, true, floating_ink::kMoney, floating_ink::kOutline);
+        };
+    };
+    const struct {
+        const char* what;
+        std::function<void()> born;
+        size_t texts;
+    } cases[] = {
+        {"a checkout at a dock", checkoutAt({535.0f, 330.0f}), 3},
+        {"a checkout by the top of the screen", checkoutAt({400.0f, 30.0f}), 3},
+        {"a checkout by the bottom of the screen", checkoutAt({400.0f, 590.0f}), 3},
+        {"a colour match at a seat",
+         [] {
+             ShowChainBonusText("Colour match x1", {335.0f, 346.0f}, 0);
+             ShowBonusText("+$5", {335.0f, 374.0f}, floating_ink::kMoney, floating_ink::kOutline);
+         },
+         2},
+        {"the goal and the expert's tips",
+         [] {
+             ShowBigText("Goal reached!", {400.0f, 200.0f}, floating_ink::kGoal, floating_ink::kOutline);
+             ShowBigText("Expert goal!", {400.0f, 200.0f}, floating_ink::kExpert, floating_ink::kOutline);
+             ShowMediumText("+50 tips", {400.0f, 240.0f}, floating_ink::kTips, floating_ink::kOutline);
+         },
+         3},
+    };
+    for (const auto& c : cases) {
+        effects.Clear();
+        c.born();
+        ASSERT_EQ(effects.GetEffects().size(), c.texts) << c.what;
+        for (int step = 0; !effects.GetEffects().empty(); ++step) {
+            ASSERT_LT(step, 1000) << c.what << ": the texts never end";
+            std::vector<TRect> shown;
+            for (const std::unique_ptr<Velox::CEffect>& effect : effects.GetEffects()) {
+                if (!effect || !effect->drawable || effect->alpha <= 0.0f) continue;
+                const TRect drawn = Drawn(*effect);
+                EXPECT_FLOAT_EQ(effect->angle, 0.0f) << c.what << ", step " << step;
+                EXPECT_TRUE(drawn.left >= 0 && drawn.top >= 0 && drawn.right <= 800 && drawn.bottom <= 600)
+                    << c.what << ", step " << step << ": off the screen";
+                for (const TRect& other : shown) {
+                    const TRect both = drawn.Intersect(other);
+                    EXPECT_FALSE(both.left < both.right && both.top < both.bottom)
+                        << c.what << ", step " << step << ": two texts on each other";
+                }
+                shown.push_back(drawn);
+            }
+            effects.Update();
+        }
     }
 }
 

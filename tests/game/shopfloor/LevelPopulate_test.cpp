@@ -75,7 +75,7 @@ TEST_F(LevelTest, AnEndlessFloorShowsItsPopupAndStarsByDifficulty) {
         EXPECT_EQ(popup.texts[0].x, 400);
         EXPECT_EQ(popup.texts[0].y, 300);
         EXPECT_EQ(popup.texts[0].style.fontSize, 50);
-        EXPECT_EQ(popup.texts[0].textColor, TColor(0.14f, 0.13f, 0.76f, 1.0f));
+        EXPECT_EQ(popup.texts[0].textColor, floating_ink::kDeepBlue);
     }
 }
 
