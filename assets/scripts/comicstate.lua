@@ -1,7 +1,7 @@
 -- The comic screen: the page window the comic's scripts draw into, and the buttons that turn the
 -- pages. A comic page script may leave the next page's script in gComicNext; "Next" shows it, or
--- ends the comic after the last page; "Skip" ends it at once. Without a comic (an endless start)
--- the screen fades into play by itself and the buttons do nothing.
+-- ends the comic after the last page; "Skip" ends it at once. Without a comic (an endless start,
+-- a day or a shop played again) the screen hides these buttons and leaves for play at once.
 
 local plate = { "ui/button_normal", "ui/button_pressed", "ui/button_hover" }
 local ink = { 0.23, 0.16, 0.25, 1.0 }

@@ -5,7 +5,6 @@
 
 #include "engine/CBaseGame.h"
 #include "framework/core/DebugLog.h"
-#include "framework/graphics/TTexture.h"
 #include "framework/ui/TModalWindow.h"
 #include "framework/ui/TWindowManager.h"
 #include "framework/ui/TWindowScript.h"
@@ -23,7 +22,7 @@ constexpr int kComicTimer = 3;
 constexpr uint32_t kBeforeLevel = 1;
 constexpr uint32_t kReplayLevel = 5;
 constexpr uint32_t kRestartShop = 6;
-constexpr int kFadePhase = 1;
+constexpr int kStartPhase = 1;
 constexpr int kNoComicPhase = 2;
 constexpr int kLastLevelIndex = 9;
 
@@ -54,7 +53,7 @@ void QueueDialog(TWindow* screen, const TString& display) {
 CComicState::CComicState() {
     handOver_ = GetInitParameter().size;
     if (handOver_ >= 2) {
-        requestedPhase_ = kFadePhase;
+        requestedPhase_ = kStartPhase;
         return;
     }
     if (TWindowScript* script = ShellUiScript()) {
@@ -78,6 +77,11 @@ CComicState::~CComicState() {
 void CComicState::PostCreate(TWindowStyle& style) {
     Velox::CBaseState::PostCreate(style);
     if (!comicName_.IsEmpty()) RePopulateWindow(comicName_);
+    // No page to turn: buttons that did nothing would be all the screen showed.
+    if (handOver_ >= 2) {
+        ShowChild(this, "comic_skip", false);
+        ShowChild(this, "comic_next", false);
+    }
 }
 
 void CComicState::RePopulateWindow(TString name) {
@@ -100,16 +104,8 @@ void CComicState::Update() {
     Velox::CBaseState::Update();
     const bool changed = requestedPhase_ != currentPhase_;
     currentPhase_ = requestedPhase_;
-    if (currentPhase_ == kFadePhase && changed) {
-        Velox::CEffectDesc fade;
-        fade.drawable = TTexture::Get("backgrounds/black_screen", 0);
-        fade.x = 400;
-        fade.y = 300;
-        fade.alpha = 0;
-        fade.counter = 600;
-        fade.preset = 5;
-        fade.listener = this;
-        effects->AddEffect(fade);
+    if (currentPhase_ == kStartPhase && changed) {
+        StartPlay();
     } else if (currentPhase_ == kNoComicPhase && !PlayStateExists()) {
         EndComic();
         requestedPhase_ = 0;
@@ -151,8 +147,6 @@ void CComicState::EndComic() {
         QueueDialog(upgrades, "DisplayDialog { \"scripts/ok.lua\", body =\"upgrade_body\",title = \"\"};");
     }
 }
-
-void CComicState::OnEffectFinished(uintptr_t) { StartPlay(); }
 
 void CComicState::StartPlay() {
     CGameSettings* settings = CGameSettings::GetInstance();

@@ -225,13 +225,6 @@ std::vector<std::uint8_t> ShopDone() {
     return Opaque(canvas);
 }
 
-std::vector<std::uint8_t> BlackScreen() {
-    Canvas canvas(kScreenWidth, kScreenHeight, Edges::Smooth);
-    canvas.Rect(0, 0, kScreenWidth, kScreenHeight);
-    canvas.Fill(Paint::Ink);
-    return Opaque(canvas);
-}
-
 }  // namespace
 
 std::vector<Picture> MapComicPictures() {
@@ -253,6 +246,5 @@ std::vector<Picture> MapComicPictures() {
         {"comics/opening_2.png", OpeningTwo},
         {"comics/new_shop.png", NewShop},
         {"comics/shop_done.png", ShopDone},
-        {"backgrounds/black_screen.png", BlackScreen},
     };
 }

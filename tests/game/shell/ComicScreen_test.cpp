@@ -1,6 +1,6 @@
 // The comic screen on the game's own script and comics: which comic plays before and after a
 // level, turning its pages, what comes after it in story and endless play, the one-time dialogs,
-// and the fade from black into play for each start it gates.
+// and the start of play it gates, with no page to show.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -219,7 +219,9 @@ TEST_F(ComicScreenTest, InEndlessPlayTheComicOnlyCloses) {
     EXPECT_TRUE(ScreenProbe::Openings().empty());
 }
 
-TEST_F(ComicScreenTest, TheFadeStartsThePlayEachHandOverAsksFor) {
+// A start of play has no comic: the page shows no buttons that would do nothing, and the screen
+// leaves at its first step for the play each hand-over asks for.
+TEST_F(ComicScreenTest, AStartOfPlayLeavesAtOnceForThePlayEachHandOverAsksFor) {
     struct Case {
         uint32_t handOver;
         int startMode;
@@ -244,12 +246,14 @@ TEST_F(ComicScreenTest, TheFadeStartsThePlayEachHandOverAsksFor) {
         SetUserInt(TString::Format("Upgrade_%d_%d_1.0", c.mode, settings->GetCareer().currentShop).CStr(), 1);
         settings->GetCareer().endlessTips = 40;
         CComicState* comic = OpenComic(c.handOver, settings->GetCareer().currentShop, 6);
-        EXPECT_EQ(Eval("EndComic"), "nil") << "a fade has no comic to end";
+        EXPECT_EQ(Eval("EndComic"), "nil") << "a start of play has no comic to end";
         EXPECT_TRUE(comic->OnKeyDown(27, 0)) << "every key is taken";
-        // 600 counted down by 10 a step: the fade lasts about a second.
-        const int steps = StepUntilClosed(comic, 200);
-        EXPECT_GE(steps, 55);
-        EXPECT_LE(steps, 70);
+        for (const char* button : {"comic_skip", "comic_next"}) {
+            const TWindow* shown = comic->FindChild(button);
+            ASSERT_NE(shown, nullptr) << button;
+            EXPECT_FALSE(shown->GetWindowFlags() & kWindowVisible) << button;
+        }
+        EXPECT_EQ(StepUntilClosed(comic, 200), 1);
         ASSERT_EQ(ScreenProbe::Openings().size(), c.intro ? 2u : 1u);
         const ScreenOpening& play = ScreenProbe::Openings()[0];
         EXPECT_EQ(play.script, "scripts/playstate.lua");

@@ -47,8 +47,7 @@ protected:
             WriteAsset(name, ReadShippedAsset(name));
         for (const char* picture : {"map/map", "map/disabled", "map/key_panel", "map/level_incomplete",
                                     "map/level_incomplete_hover", "map/level_complete", "map/level_complete_hover",
-                                    "map/level_expert", "map/level_expert_hover", "map/level_selected",
-                                    "backgrounds/black_screen"})
+                                    "map/level_expert", "map/level_expert_hover", "map/level_selected"})
             WritePicture(picture, 8, 8, {40, 60, 80, 255});
         WriteProbeScript("scripts/playstate.lua", "PlayStateModalWindow");
         WriteProbeScript("scripts/introstate.lua", "IntroModalWindow");
