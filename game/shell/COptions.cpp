@@ -3,6 +3,7 @@
 #include "framework/audio/TSoundManager.h"
 #include "framework/script/TMessage.h"
 #include "framework/ui/TButton.h"
+#include "framework/ui/TModalWindow.h"
 #include "framework/ui/TSlider.h"
 #include "framework/ui/TWindowManager.h"
 #include "framework/ui/TWindowScript.h"
@@ -11,6 +12,8 @@
 namespace {
 
 constexpr uint32_t kSliderMovedMessage = 9;
+constexpr uint32_t kCloseMessage = 1;
+constexpr uint8_t kEscape = 27;
 constexpr int kEffectsGroup = 1000;
 constexpr int kMusicGroup = 1001;
 constexpr int kDefaultGroup = 0;
@@ -30,14 +33,32 @@ void COptions::PostCreate(TWindowStyle& style) {
     CGameSettings* settings = CGameSettings::GetInstance();
     if (TButton* fullScreen = TButton::Cast(FindChild("fullscreen")))
         fullScreen->SetToggleState(settings && settings->IsFullScreen());
+    // Keys come here first, from wherever in the dialog the last press was: Escape is answered
+    // however the sliders were used.
+    SetWindowFlags(GetWindowFlags() | kWindowTakesFocus);
+    if (TModalWindow* dialog = GetParentModal()) dialog->SetFocusChild(this);
     if (!settings) return;
     if (TButton* mute = TButton::Cast(FindChild("mutebox")))
         mute->SetToggleState(settings->GetPlayerInt("soundoff", 0) != 0);
+    SetStoredLevels();
+}
+
+void COptions::SetStoredLevels() {
+    CGameSettings* settings = CGameSettings::GetInstance();
+    if (!settings) return;
     // Not silent: the volumes apply through the sliders' messages.
     if (TSlider* effects = TSlider::Cast(FindChild("sfxlevelslider")))
         effects->SetValue(float(settings->GetPlayerInt("soundlevel", kDefaultLevel) / kLevelScale), false);
     if (TSlider* music = TSlider::Cast(FindChild("musiclevelslider")))
         music->SetValue(float(settings->GetPlayerInt("musiclevel", kDefaultLevel) / kLevelScale), false);
+}
+
+bool COptions::OnKeyDown(uint8_t key, uint32_t) {
+    if (key != kEscape) return false;
+    SetStoredLevels();
+    if (const TModalWindow* dialog = GetParentModal())
+        SendMessage(new TMessage(kCloseMessage, dialog->GetIdString(), nullptr));
+    return true;
 }
 
 bool COptions::OnMessage(TMessage* msg) {

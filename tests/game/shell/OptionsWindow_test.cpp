@@ -107,6 +107,43 @@ TEST_F(OptionsTest, OkStoresTheLevelsAndCloses) {
     EXPECT_EQ(Eval("gReturnValue"), "optionsok");
 }
 
+// Escape is the dialog's cancel: after a press on a slider as before none, the volumes sound at
+// the stored levels again, nothing is stored and the dialog closes.
+TEST_F(OptionsTest, EscapeLeavesAsCancelWouldStoringNothing) {
+    for (const bool pressedFirst : {false, true}) {
+        SCOPED_TRACE(pressedFirst ? "after a press on a slider" : "at once");
+        settings->CreateNewUser("Ann");
+        settings->GetPrefs()->SetInt("soundlevel", 600, 0, true);
+        OpenOptions();
+        effects->SetValue(0.2f, false);
+        if (pressedFirst) ClickOn("musiclevelslider");
+        ASSERT_FLOAT_EQ(sound->GetGroupVolume(1000), 0.2f);
+        journal.Clear();
+        Send(Event(kEventKeyDown, kRestX, kRestY, 27));
+        Tick();
+        EXPECT_TRUE(journal.Has("options_dialog popped"));
+        EXPECT_EQ(Stored("soundlevel", 0), "600");
+        EXPECT_EQ(Stored("musiclevel", 0), "750");
+        EXPECT_FLOAT_EQ(sound->GetGroupVolume(1000), 0.6f);
+        EXPECT_FLOAT_EQ(sound->GetGroupVolume(0), 0.6f);
+        EXPECT_FLOAT_EQ(sound->GetGroupVolume(1001), 0.75f);
+        EXPECT_EQ(Eval("gReturnValue"), "nil");
+        settings->DeleteUser(0);
+    }
+}
+
+// Other keys are the dialog's as before: Enter still presses OK.
+TEST_F(OptionsTest, EnterStillPressesOk) {
+    settings->CreateNewUser("Ann");
+    OpenOptions();
+    effects->SetValue(0.25f, true);
+    Send(Event(kEventKeyDown, kRestX, kRestY, 13));
+    Send(Event(kEventCharacter, kRestX, kRestY, 13));
+    Tick();
+    EXPECT_EQ(Stored("soundlevel", 0), "250");
+    EXPECT_EQ(Eval("gReturnValue"), "optionsok");
+}
+
 TEST_F(OptionsTest, OnlyTheTwoSlidersMessagesAreTaken) {
     OpenOptions();
     struct Case {
