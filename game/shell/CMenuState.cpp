@@ -61,7 +61,15 @@ CMenuState::~CMenuState() {
 void CMenuState::PostCreate(TWindowStyle& style) {
     SetWelcomeName();
     TWindow::PostCreate(style);
-    if (directStart_) Velox::CBaseGame::OpenModalWindow(kPlayScript, PlayStateParams::kHandOverSize, *directStart_);
+    if (directStart_) {
+        // The day is the career's, as one chosen on the map: its board names it, and its results
+        // are kept for it.
+        if (CGameSettings* settings = CGameSettings::GetInstance()) {
+            settings->GetCareer().currentShop = directStart_->shopIndex;
+            settings->GetCareer().currentLevel = directStart_->levelIndex;
+        }
+        Velox::CBaseGame::OpenModalWindow(kPlayScript, PlayStateParams::kHandOverSize, *directStart_);
+    }
     if (!FileExists(kCrossSellScript)) ShowChild("moregames", false);
 }
 

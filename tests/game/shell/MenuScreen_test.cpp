@@ -145,7 +145,7 @@ TEST_F(MenuScreenTest, DirectStartNamesAShopFromOneToFiveAndALevelFromOneToTen) 
 }
 
 // The play screen opens over the menu with the day handed over (a stand-in play script takes the
-// place of the real screen here).
+// place of the real screen here); the day is the career's, so its board and its results name it.
 TEST_F(MenuScreenTest, ADirectStartOpensThePlayScreenOverTheMenu) {
     Velox::CBaseGame game;
     WriteAsset("scripts/playstate.lua", "MakeDialog{ name = 'standin_play' }");
@@ -159,6 +159,8 @@ TEST_F(MenuScreenTest, ADirectStartOpensThePlayScreenOverTheMenu) {
     ASSERT_NE(params, nullptr);
     EXPECT_EQ(params->shopIndex, 2);
     EXPECT_EQ(params->levelIndex, 3);
+    EXPECT_EQ(settings->GetCareer().currentShop, 2);
+    EXPECT_EQ(settings->GetCareer().currentLevel, 3);
 }
 
 TEST_F(MenuScreenTest, ARefusedDirectStartStaysOnTheMenu) {
