@@ -145,6 +145,8 @@ public:
     bool IsAccessoryPossible() const { return accessoryPossible_; }
     int GetAccessoryId() const { return accessoryId_; }
     bool IsSeated() const { return seated_; }
+    // She walks out angry, or has gone: from her angry exit on, also while a tip of hers still flies.
+    bool IsLeaving() const { return angryExitDone_ || wantedState == kGone || currentState == kGone; }
     CClientDock* GetDock() const { return dock_; }
     CCustomerQueue* GetQueue() const { return queue_; }
     const std::array<HeartSlot, kMaxHearts>& GetHearts() const { return hearts_; }

@@ -46,6 +46,8 @@ public:
     virtual bool AnyDockHoldsCustomer(const CLevel&) { return false; }
     virtual bool IsQueueEmpty(const CLevel&) { return true; }
     virtual bool IsPlayerIdle(const CLevel&) { return true; }
+    // The customers still in the queue, seated or carried who have not paid and are not walking out.
+    virtual int CountUnservedCustomers(const CLevel&) { return 0; }
     // The machines of the level's definitions, then the client docks.
     virtual void PauseStations(CLevel&, bool) {}
     // The day's time is up: the customer queue sends nobody more.

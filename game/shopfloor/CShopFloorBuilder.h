@@ -28,6 +28,7 @@ public:
     void MakeClientDock(CLevel& level, const ClientDockDef& def) override;
     void OpenQueuePlace(CLevel& level) override;
     bool AnyDockHoldsCustomer(const CLevel& level) override;
+    int CountUnservedCustomers(const CLevel& level) override;
     bool IsQueueEmpty(const CLevel& level) override;
     void PauseStations(CLevel& level, bool pause) override;
     void StopCustomerSpawning(CLevel& level) override;

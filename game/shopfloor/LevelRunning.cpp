@@ -85,6 +85,9 @@ void CLevel::EndDay() {
     dayEnded_ = true;
     const DayResult result = MakeDayResult();
     if (const auto metrics = CMetrics::GetInstance()) {
+        // Those the closing shop sends away unserved walk out with the day: an endless day ends with
+        // its last star while customers still wait, and none of them was served.
+        metrics->AddToCounter(kMetricsCustomersWalkedOut, builder_.CountUnservedCustomers(*this));
         metrics->SetCounter(kMetricsLevelOutcome, goalReached_ ? 0 : 1);
         metrics->SetCounter(kMetricsExpertReached, expertReached_ ? 1 : 0);
         metrics->SetCounter(kMetricsMoney, money_);

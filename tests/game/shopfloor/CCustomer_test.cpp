@@ -203,6 +203,7 @@ TEST_F(CustomerTest, AnAngryExitHappensOnceEvenWhileATipIsInTheAir) {
     EXPECT_EQ(texts.texts[0].x, int(customer->position.x));
     EXPECT_EQ(texts.texts[0].y, int(customer->position.y) - 50 - 80) << "sinking 80 px onto the top of her picture";
     EXPECT_NE(customer->GetState(), CCustomer::kGone) << "the tip still flies";
+    EXPECT_TRUE(customer->IsLeaving()) << "she walks out all the same";
     Step(100);
     EXPECT_EQ(customer->GetState(), CCustomer::kGone);
     EXPECT_EQ(customer->flags, 0u);

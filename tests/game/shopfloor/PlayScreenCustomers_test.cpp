@@ -6,11 +6,13 @@
 #include <algorithm>
 
 #include "framework/graphics/TAnimatedSprite.h"
+#include "game/shell/CMetrics.h"
 #include "game/shopfloor/CClientDock.h"
 #include "game/shopfloor/CCustomer.h"
 #include "game/shopfloor/CCustomerQueue.h"
 #include "game/shopfloor/CPlayer.h"
 #include "game/shopfloor/CustomerFloor.h"
+#include "game/shopfloor/MetricsCounters.h"
 #include "tests/game/shopfloor/PlayScreenTestSupport.h"
 
 namespace {
@@ -69,6 +71,30 @@ TEST_F(PlayScreenCustomersTest, TheQueueAndTheDocksOfTheLevelStandOnThePlayScree
     play->GetLevel()->StopCustomerSpawning();
     play->objects->Update();
     EXPECT_EQ(floor.customerQueue->GetState(), CCustomerQueue::kStopped);
+}
+
+// The day's tally reads served customers as those who came less those who walked out: those the
+// day's end leaves still waiting, in the queue or seated, were not served either.
+TEST_F(PlayScreenCustomersTest, CustomersStillWaitingWhenTheDayEndsCountAsWalkedOut) {
+    CMetrics::Create([] { return std::int64_t(0); });
+    CPlayState* play = Open(0, 1);
+    ASSERT_NE(play, nullptr);
+    FloorObjects& floor = play->GetLevel()->GetFloor();
+    for (int place = 0; place < 3; ++place) floor.customerQueue->SpawnCustomer(place);
+    CCustomer* seated = floor.customerQueue->GetPlaces()[0];
+    CCustomer* paid = floor.customerQueue->GetPlaces()[1];
+    ASSERT_NE(seated, nullptr);
+    ASSERT_NE(paid, nullptr);
+    floor.clientDocks[0]->PlaceCustomer(seated);
+    seated->currentState = seated->wantedState = CCustomer::kWaitingForItems;
+    floor.clientDocks[1]->PlaceCustomer(paid);
+    paid->currentState = paid->wantedState = CCustomer::kCheckingOut;
+    const auto metrics = CMetrics::GetInstance();
+    EXPECT_EQ(metrics->GetCounter(kMetricsCustomers), 3);
+    EXPECT_EQ(metrics->GetCounter(kMetricsCustomersWalkedOut), 0);
+    play->GetLevel()->EndDay();
+    EXPECT_EQ(metrics->GetCounter(kMetricsCustomersWalkedOut), 2) << "the one seated and the one in the queue";
+    CMetrics::Release();
 }
 
 TEST_F(PlayScreenCustomersTest, WithoutAPlayScreenThereIsNoCustomersFloor) {
