@@ -31,7 +31,8 @@ struct MoodScript {
 // Only these names ever reach the animation's script.
 constexpr MoodScript kMoods[] = {{"Idle", 0}, {"Thinking", 0}, {"Unhappy", 4}, {"Happy", 4}, {"Mad", 4}, {"Cheer", 2}};
 
-constexpr float kHeartSpacing = 10.0f;
+// Six hearts, 12 px wide, make a row of 42 px: clear of the next customer's row in the queue.
+constexpr float kHeartSpacing = 6.0f;
 constexpr int kHeartEffectCounter = 2000;
 constexpr int kHeartEffectPreset = 8;
 constexpr int kPoofPreset = 16;

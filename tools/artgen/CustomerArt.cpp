@@ -15,14 +15,15 @@ std::vector<std::uint8_t> Encode(Canvas& canvas) {
     return EncodePng(rgba, canvas.Width(), canvas.Height(), !IsOpaque(rgba));
 }
 
-// A heart of two lobes and a point, as the patience row shows it.
+// A heart of two lobes and a point, as the patience row shows it: small enough that a row of six,
+// 6 px apart, stays clear of the next customer's row in the queue, 50 px along.
 std::vector<std::uint8_t> Heart() {
-    Canvas canvas(18, 17, Edges::Smooth);
-    canvas.Circle(5.5, 6, 4.5);
-    canvas.Circle(12.5, 6, 4.5);
-    canvas.Polygon({1.6, 8.2, 9, 15.5, 16.4, 8.2, 9, 5});
+    Canvas canvas(12, 12, Edges::Smooth);
+    canvas.Circle(4.3, 4.8, 2.3);
+    canvas.Circle(7.7, 4.8, 2.3);
+    canvas.Polygon({2.1, 5.9, 6, 10, 9.9, 5.9, 6, 3.6});
     canvas.Silhouette(Paint::Rose);
-    canvas.Circle(5, 5, 1.5);
+    canvas.Circle(4, 4.2, 0.8);
     canvas.Fill(Paint::Blush);
     return Encode(canvas);
 }
