@@ -68,6 +68,8 @@ end
 
 MakeDialog{
     name = "chooseplayer_dialog",
+    -- The screen beneath stays in sight, dimmed.
+    Bitmap{ name = "veil", image = "ui/dialog_veil", alpha = true, x = 0, y = 0 },
     ChoosePlayerWindow{
         name = "chooseplayer",
         x = 0, y = 0, w = 800, h = 600,
@@ -77,18 +79,19 @@ MakeDialog{
         BeginGroup(),
         Choice(0), Choice(1), Choice(2), Choice(3), Choice(4),
         Choice(5), Choice(6), Choice(7), Choice(8), Choice(9),
+        -- Four abreast inside the frame's dashed inner border, which runs from 94 to 691 across.
         Command("chooseok", "ok", 110, function()
             ChangeUsers(GetCurrentSelectedUser())
             CloseWindow("chooseok")
         end),
-        Command("newplayer", "chooseplayer_new", 260, function()
+        Command("newplayer", "chooseplayer_new", 254, function()
             DisplayDialog{ "scripts/entername.lua", cancel = true }
             SetPlayerChoices()
         end),
-        Command("deleteplayer", "chooseplayer_delete", 410, function()
+        Command("deleteplayer", "chooseplayer_delete", 398, function()
             DeleteSelectedPlayer()
             SetPlayerChoices()
         end),
-        Command("choosecancel", "cancel", 560, function() CloseWindow("choosecancel") end),
+        Command("choosecancel", "cancel", 542, function() CloseWindow("choosecancel") end),
     },
 }

@@ -60,6 +60,8 @@ end
 
 MakeDialog{
     name = "entername_dialog",
+    -- The screen beneath stays in sight, dimmed.
+    Bitmap{ name = "veil", image = "ui/dialog_veil", alpha = true, x = 0, y = 0 },
     EnterNameWindow(window),
 }
 -- The field takes the keys at once: the first one clears the hint and is typed.

@@ -79,7 +79,7 @@ MakeDialog{
             Arrow("scrolldown", 298, 262, false),
         },
         Window{
-            name = "rightpanel", x = 470, y = 180, w = 196, h = 296,
+            name = "rightpanel", x = 470, y = 186, w = 196, h = 296,
             Line("info", "hiscore_info", 0, 0, 196, 16, 66),
             Line("eligible", "hiscore_eligible", 0, 70, 164, 16),
             Bitmap{ name = "eligibleasterisk", image = "ui/checkmark", x = 168, y = 79, scale = 0.5 },
@@ -89,7 +89,7 @@ MakeDialog{
             Command("view", "hiscore_view", 28, 212),
         },
         Window{
-            name = "rightpanelsmall", x = 470, y = 180, w = 196, h = 296,
+            name = "rightpanelsmall", x = 470, y = 186, w = 196, h = 296,
             Arrow("categoryleft", 0, 0, true),
             Text{ name = "category", label = "", x = 36, y = 0, w = 124, h = 32,
                   font = { "fonts/ui_font.mvec", 16, ink }, flags = kHAlignCenter + kVAlignCenter },

@@ -20,6 +20,8 @@ end
 -- The frame is drawn at 1.3 of its size: the title sits in its header band, the rows below it.
 MakeDialog{
     name = "options_dialog",
+    -- The screen beneath stays in sight, dimmed.
+    Bitmap{ name = "veil", image = "ui/dialog_veil", alpha = true, x = 0, y = 0 },
     OptionsWindow{
         name = "options",
         x = 0, y = 0, w = 800, h = 600,

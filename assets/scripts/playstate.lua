@@ -54,7 +54,10 @@ MakeDialog{
         Window{
             name = "tutorial_dialog", x = 200, y = 150, w = 360, h = 262,
             Bitmap{ name = "tutorial_frame", image = "ui/dialog_frame", alpha = true, x = 0, y = 0, scale = 0.818 },
-            Text{ name = "tutorial_text", label = "tutorial_title", x = 30, y = 28, w = 300, h = 150,
+            -- In the frame's header band, which ends 47 px down at this scale.
+            Text{ name = "tutorial_heading", label = "tutorial_title", x = 10, y = 6, w = 340, h = 36,
+                  font = { "fonts/ui_font.mvec", 22, ink }, flags = kHAlignCenter + kVAlignCenter },
+            Text{ name = "tutorial_text", label = "", x = 30, y = 52, w = 300, h = 126,
                   font = { "fonts/ui_font.mvec", 20, ink }, flags = kHAlignCenter + kVAlignCenter },
             Button{ name = "tutorial_skip", x = kCenter, y = 196, graphics = plate, scale = 0.6,
                     command = function() SkipTutorial() end,

@@ -50,6 +50,8 @@ end
 function MakeSubmitDialog(title, send)
     MakeDialog{
         name = "submit_dialog",
+        -- The screen beneath stays in sight, dimmed.
+        Bitmap{ name = "veil", image = "ui/dialog_veil", alpha = true, x = 0, y = 0 },
         Bitmap{ name = "frame", image = "ui/dialog_frame", alpha = true, x = kCenter, y = kCenter },
         Text{ name = "submit_heading", label = title, x = 200, y = 148, w = 400, h = 40,
               font = { "fonts/ui_font.mvec", 24, ink }, flags = kHAlignCenter + kVAlignCenter },

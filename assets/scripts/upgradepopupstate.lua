@@ -17,6 +17,8 @@ end
 
 MakeDialog{
     name = "UpgradePopupModalWindow",
+    -- The screen beneath stays in sight, dimmed.
+    Bitmap{ name = "veil", image = "ui/dialog_veil", alpha = true, x = 0, y = 0 },
     Bitmap{ name = "frame", image = "ui/dialog_frame", alpha = true, x = kCenter, y = kCenter, scale = 1.3 },
     UpgradePopupState{
         name = "UpgradePopupState", x = 110, y = 90, w = 580, h = 420,
@@ -30,7 +32,8 @@ MakeDialog{
               font = { "fonts/ui_font.mvec", 22, ink }, flags = kHAlignLeft + kVAlignCenter },
         Text{ name = "upgrade_popup_refused", label = "", x = 310, y = 280, w = 228, h = 52,
               font = { "fonts/ui_font.mvec", 18, { 0.71, 0.23, 0.42, 1.0 } }, flags = kHAlignLeft + kVAlignCenter },
-        Button{ name = "buy", x = 140, y = 340, scale = 0.7, graphics = plate,
+        -- Above the seam's lower edge, which runs 382 down.
+        Button{ name = "buy", x = 140, y = 334, scale = 0.7, graphics = plate,
                 sound = "audio/sfx/button_click", rolloversound = "audio/sfx/button_rollover",
                 command = function()
                     if BuyButtonClicked() then
@@ -41,7 +44,7 @@ MakeDialog{
                     end
                 end,
                 Caption("upgrade_buy") },
-        Button{ name = "close", x = 300, y = 340, scale = 0.7, graphics = plate,
+        Button{ name = "close", x = 300, y = 334, scale = 0.7, graphics = plate,
                 sound = "audio/sfx/button_click", rolloversound = "audio/sfx/button_rollover",
                 command = ClosePopup, Caption("upgrade_close") },
     },

@@ -11,6 +11,8 @@ end
 
 MakeDialog{
     name = "yesno",
+    -- The screen beneath stays in sight, dimmed.
+    Bitmap{ name = "veil", image = "ui/dialog_veil", alpha = true, x = 0, y = 0 },
     Bitmap{ name = "frame", image = "ui/dialog_frame", alpha = true, x = kCenter, y = kCenter },
     Text{ name = "yesno_title", label = gDialogTable.title or "", x = 200, y = 146, w = 400, h = 44,
           font = { "fonts/ui_font.mvec", 26, ink }, flags = kHAlignCenter + kVAlignCenter },

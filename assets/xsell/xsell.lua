@@ -18,7 +18,7 @@ local function Game(n)
     return Group{
         Text{ name = "descrip" .. n, x = 110, y = y, w = 420, h = 56,
               font = { "fonts/ui_font.mvec", 16, ink }, flags = kHAlignLeft + kVAlignTop },
-        Button{ name = "xsellbutton" .. n, x = 548, y = y + 8, graphics = plate, scale = 0.7,
+        Button{ name = "xsellbutton" .. n, x = 544, y = y + 8, graphics = plate, scale = 0.7,
                 command = function() LaunchGameLink(n) end, Caption("xsell_more", 0.7) },
     }
 end

@@ -203,6 +203,17 @@ std::vector<std::uint8_t> StudioLogo() {
     return Encode(canvas);
 }
 
+// The veil a dialog lays over the screen it opens on: that screen stays in sight, dimmed, so what
+// the dialog covers of it reads as set aside rather than cut off.
+constexpr double kVeilAlpha = 0.45;
+
+std::vector<std::uint8_t> DialogVeil() {
+    Canvas canvas(800, 600, Edges::Smooth);
+    canvas.Rect(0, 0, 800, 600);
+    canvas.Fill(Paint::Ink, kVeilAlpha);
+    return Encode(canvas);
+}
+
 }  // namespace
 
 std::vector<Picture> UiKitPictures() {
@@ -221,6 +232,7 @@ std::vector<Picture> UiKitPictures() {
         {"ui/wide_button_normal.png", WideButtonNormal},
         {"ui/wide_button_pressed.png", WideButtonPressed},
         {"ui/dialog_frame.png", DialogFrame},
+        {"ui/dialog_veil.png", DialogVeil},
         {"ui/slider_rail_left.png", RailLeft},
         {"ui/slider_rail_middle.png", RailMiddle},
         {"ui/slider_rail_right.png", RailRight},
