@@ -4,16 +4,18 @@
 
 local plate = { "ui/button_normal", "ui/button_pressed", "ui/button_hover" }
 local ink = { 0.23, 0.16, 0.25, 1.0 }
-local gold = { 1.0, 0.86, 0.35, 1.0 }
+-- The expert goal in the deep berry of the palette: set apart from the goal, and as readable on
+-- the cream card.
+local berry = { 0.71, 0.23, 0.42, 1.0 }
 
 local function Speech(name, x, y)
     return Text{ name = name, label = "", x = x, y = y, w = 300, h = 110,
                  font = { "fonts/ui_font.mvec", 20, ink }, flags = kHAlignLeft + kVAlignTop }
 end
 
-local function Goal(name, y)
+local function Goal(name, y, colour)
     return Text{ name = name, label = "", x = 250, y = y, w = 300, h = 36,
-                 font = { "fonts/ui_font.mvec", 26, gold }, flags = kHAlignCenter + kVAlignCenter }
+                 font = { "fonts/ui_font.mvec", 26, colour }, flags = kHAlignCenter + kVAlignCenter }
 end
 
 MakeDialog{
@@ -28,8 +30,8 @@ MakeDialog{
         Speech("other_speech", 270, 230),
         Bitmap{ name = "marlo_inset", image = "intros/inset_shop", alpha = true, x = 110, y = 330 },
         Bitmap{ name = "guest_inset", image = "intros/inset_ida", alpha = true, x = 590, y = 330 },
-        Goal("goal_text", 380),
-        Goal("expert_text", 420),
+        Goal("goal_text", 380, ink),
+        Goal("expert_text", 420, berry),
         Button{ name = "start", x = kCenter, y = 480, graphics = plate, default = true,
                 sound = "audio/sfx/button_click", rolloversound = "audio/sfx/button_rollover",
                 command = function()

@@ -15,7 +15,8 @@
 namespace {
 
 const TColor kGold(1.0f, 0.92f, 0.012f, 1.0f);
-const TColor kExpertRed(0.86f, 0.0f, 0.25f, 1.0f);
+// A light red: the board's slates are ink, on which a deep red would not read.
+const TColor kExpertRed(1.0f, 0.48f, 0.6f, 1.0f);
 
 TString GoalLine(int amount, bool expert) {
     const TString label = LookUpFloorString(expert ? "expert" : "goal");

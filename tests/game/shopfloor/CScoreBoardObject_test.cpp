@@ -71,7 +71,8 @@ TEST_F(ScoreBoardTest, TheExpertGoalTurnsTheGoalRedForGood) {
     board->Init(3, 0.0f, 0.0f);
     TTextGraphic* goal = board->GetGoalText()->GetTextWindow()->GetTextGraphic();
     ASSERT_NE(goal, nullptr);
-    const TColor red(0.86f, 0.0f, 0.25f, 1.0f);
+    // Light, to read on the board's ink slates.
+    const TColor red(1.0f, 0.48f, 0.6f, 1.0f);
     EXPECT_NE(goal->GetColor(), red);
     board->SetGoal(150, true);
     EXPECT_EQ(Text(board->GetGoalText()), "<outline size=\"1\" color=\"444444\">expert $150</outline>");
