@@ -86,6 +86,9 @@ void CUpgradeState::PostCreate(TWindowStyle& style) {
                  TString::Format("<outline size=\"2\" color=\"553D0B\">%s - %s</outline>",
                                  ShellString(TString::Format("shop%d", shop + 1)).CStr(),
                                  ShellString("upgradetitle").CStr()));
+    for (const char* name : kUpgradeButtonKeys)
+        if (const TWindow* button = TButton::Cast(FindScreenChild(name)))
+            places_.push_back(TPoint{button->GetRect().left, button->GetRect().top});
     Populate();
 }
 
@@ -141,7 +144,18 @@ void CUpgradeState::Populate() {
             if (!record.station.IsEmpty() && !stands(record.station)) ShowChild(record.key.CStr(), false);
     }
 
+    CloseUpTheBoard();
     if (TWindowManager* manager = TWindowManager::GetInstance()) manager->SetFocusWindow(this);
+}
+
+void CUpgradeState::CloseUpTheBoard() {
+    size_t place = 0;
+    for (const char* name : kUpgradeButtonKeys) {
+        TButton* button = TButton::Cast(FindScreenChild(name));
+        if (!button || !(button->GetWindowFlags() & kWindowVisible) || place == places_.size()) continue;
+        button->SetPosition(places_[place].x, places_[place].y);
+        ++place;
+    }
 }
 
 std::function<bool(const TString&)> CUpgradeState::StationsThatCount(TXmlNode* shop, bool story) const {

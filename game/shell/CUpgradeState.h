@@ -39,7 +39,8 @@ public:
     bool IsKindOf(TWindowCreateFunc key) const override {
         return key == GetCreateFunction() || Velox::CBaseState::IsKindOf(key);
     }
-    // The mode's own "done" button, the header, then Populate.
+    // The mode's own "done" button, the header, the places of the upgrade buttons as the script
+    // laid them out, then Populate.
     void PostCreate(TWindowStyle& style) override;
     // The shop's pictures centred on the screen, then the objects and effects.
     void Draw() override;
@@ -50,7 +51,8 @@ public:
     // with the screen's modal window.
     void Update() override;
 
-    // Fills the screen from the current data: pictures, money, which upgrades show.
+    // Fills the screen from the current data: pictures, money, which upgrades show; those shown
+    // take the first of the places in the order of the keys, so the board has no holes.
     void Populate();
     void DoneClicked();
     void HidePopupWindow();
@@ -78,6 +80,8 @@ private:
     std::function<bool(const TString&)> StationsThatCount(TXmlNode* shop, bool story) const;
     // The next day after a day's upgrades; the shop's furthest open day when browsed from the map.
     int StoryLevelThatCounts() const;
+    // The shown upgrade buttons, in the order of the keys, moved onto the places in that order.
+    void CloseUpTheBoard();
 
     UpgradeCatalogue catalogue_;
     std::vector<TString> locks_;
@@ -85,6 +89,8 @@ private:
     std::shared_ptr<TSprite> background_;
     std::shared_ptr<TSprite> floor_;
     std::shared_ptr<TSprite> plants_;
+    // Where the script put the upgrade buttons, in the order of the keys.
+    std::vector<TPoint> places_;
     // Last: scripts lose the screen's functions before anything else of it goes.
     TLuaBindingSet bindings_;
 };
