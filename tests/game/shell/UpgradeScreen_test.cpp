@@ -50,6 +50,35 @@ TEST_F(UpgradeScreenTest, ShowsWhatIsForSaleAndHidesWhatIsOwnedOrLocked) {
     EXPECT_EQ(manager->GetFocusWindow(), screen);
 }
 
+// The board has no holes: the upgrades shown take the first places, in the order of their keys,
+// and close up when one is bought.
+TEST_F(UpgradeScreenTest, TheShownUpgradesTakeTheBoardsFirstPlacesInTheOrderOfTheirKeys) {
+    SetPref("Hi_Store", 1);
+    CUpgradeState* screen = OpenUpgrades();
+    ASSERT_NE(screen, nullptr);
+    const auto shownPlaces = [&] {
+        std::vector<std::pair<std::string, TPoint>> shown;
+        for (const char* key : kUpgradeButtonKeys) {
+            const TWindow* button = Find(key);
+            if (button && Shown(key)) shown.push_back({key, {button->GetRect().left, button->GetRect().top}});
+        }
+        return shown;
+    };
+    const std::vector<std::pair<std::string, TPoint>> before = shownPlaces();
+    ASSERT_GE(before.size(), 6u);
+    ASSERT_EQ(before[0].first, "1.0");
+    Own("1.0");
+    Own("3.0");
+    Lua("ReInitState()");
+    const std::vector<std::pair<std::string, TPoint>> after = shownPlaces();
+    ASSERT_EQ(after.size(), before.size() - 2);
+    for (size_t i = 0; i < after.size(); ++i) {
+        EXPECT_EQ(after[i].second.x, before[i].second.x) << after[i].first;
+        EXPECT_EQ(after[i].second.y, before[i].second.y) << after[i].first;
+    }
+    EXPECT_EQ(after[0].first, before[1].first) << "the next key takes the first place";
+}
+
 TEST_F(UpgradeScreenTest, TheMoneyShownIsTheModesMoney) {
     settings->GetCareer().storyTips = 320;
     settings->GetCareer().endlessTips = 45;
