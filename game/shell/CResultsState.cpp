@@ -32,7 +32,8 @@ constexpr int32_t kStays = -1;
 // The rows fill the card's light panel, below its band.
 constexpr int kFirstLineY = 190;
 constexpr int kLineSpacing = 64;
-constexpr int kLabelX = 230;
+// The labels' column: each label starts at this x, so their left edges stand in a line.
+constexpr int kLabelLeft = 172;
 constexpr int kValueX = 575;
 // The middle of the card's pink band, where its title sits.
 constexpr int kHeadlineY = 106;
@@ -248,9 +249,10 @@ void CResultsState::ShowHeadline() {
 
 void CResultsState::ShowLine(int row, const char* label, const TString& value, bool total) {
     const int y = kFirstLineY + row * kLineSpacing;
-    Velox::CEffectDesc labelDesc = Placed(kLabelX, y, 1.0f, 5);
-    effects->AddTextEffect(ShellString(label), kFont, total ? kTotalLabel : kLabel, kWhite, 0, total ? 25 : 22,
-                           kCentred, labelDesc);
+    Velox::CEffect* shown = effects->AddTextEffect(ShellString(label), kFont, total ? kTotalLabel : kLabel, kWhite, 0,
+                                                   total ? 25 : 22, kCentred, Placed(kLabelLeft, y, 1.0f, 5));
+    // An effect is placed by its middle: the label is moved by half its width.
+    if (shown && shown->drawable) shown->x = float(kLabelLeft) + float(shown->drawable->GetWidth()) / 2.0f;
     effects->AddTextEffect(value, kFont, total ? kTotalValue : kInk, kWhite, 2, total ? 34 : 26, kCentred,
                            Placed(kValueX, y, 0.5f, 6));
 }

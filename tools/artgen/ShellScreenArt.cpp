@@ -128,17 +128,17 @@ std::vector<std::uint8_t> TreatCounter() {
     return Encode(canvas, true);
 }
 
-// The tally's dialog: a tall card with a ribbon across its top, which holds the day's title.
-// Centred on the screen, its inner panel (from x 22 to 518) holds the tally's five rows, 64 px
-// apart from y 190 on the screen, with their labels centred at 230 and their values at 575; a
-// seam parts each row from the next.
+// The tally's dialog: a tall card with a ribbon across its top, within its edges, which holds the
+// day's title. Centred on the screen, its inner panel (from x 22 to 518) holds the tally's five
+// rows, 64 px apart from y 190 on the screen, with their labels starting at 172 and their values
+// centred at 575; a seam parts each row from the next.
 std::vector<std::uint8_t> TallDialog() {
     Canvas canvas(540, 470, Edges::Smooth);
     canvas.RoundedRect(4, 4, 532, 462, 28);
     canvas.FillAndOutline(Paint::Cream);
     canvas.RoundedRect(22, 70, 496, 370, 18);
     canvas.FillAndOutline(Paint::Chalk);
-    canvas.RoundedRect(-2, 18, 544, 46, 10);
+    canvas.RoundedRect(4, 18, 532, 46, 10);
     canvas.FillAndOutline(Paint::Rose);
     for (int i = 0; i < 4; ++i) {
         canvas.MoveTo(40, 157 + i * 64);

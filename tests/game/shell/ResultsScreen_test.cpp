@@ -4,6 +4,7 @@
 
 #include "ShellScreenTestSupport.h"
 #include "framework/core/TTask.h"
+#include "framework/graphics/TTexture.h"
 #include "framework/ui/TWindowManager.h"
 
 namespace {
@@ -61,6 +62,21 @@ TEST_F(ResultsScreenTest, TheButtonsWaitForTheWholeCount) {
         EXPECT_TRUE(screen->IsTallyFinished());
         CloseAll();
     }
+}
+
+// The lines' labels, of different widths, start at one left edge: a column, not a ragged edge.
+TEST_F(ResultsScreenTest, TheLabelsStartAtOneLeftEdge) {
+    CResultsState* screen = Open(Day(true));
+    ASSERT_NE(screen, nullptr);
+    MsUntilButtons(*screen);
+    std::vector<int> lefts;
+    for (const std::unique_ptr<Velox::CEffect>& effect : screen->effects->GetEffects()) {
+        // The labels are drawn at 22 px, the total's at 25; the values and the title are larger.
+        if (!effect || !effect->drawable || (effect->textSize != 22 && effect->textSize != 25)) continue;
+        lefts.push_back(int(effect->x - float(effect->drawable->GetWidth()) / 2.0f + 0.5f));
+    }
+    ASSERT_EQ(lefts.size(), 5u) << "earnings, tips, customers, accessories and the total";
+    for (int left : lefts) EXPECT_EQ(left, lefts.front());
 }
 
 TEST_F(ResultsScreenTest, EachOutcomeShowsItsOwnButtons) {
