@@ -57,7 +57,8 @@ MakeDialog{
         Bitmap{ name = "backdrop", image = "screens/menu_background" },
         Text{ name = "title", label = "windowtitle", x = 300, y = 96, w = 480, h = 56,
               font = { "fonts/ui_font.mvec", 44, ink }, flags = kHAlignCenter + kVAlignCenter },
-        Text{ name = "welcome", label = "", x = 30, y = 410, w = 360, h = 40,
+        -- On the counter's long panel, which runs from 14 to 390 across.
+        Text{ name = "welcome", label = "", x = 22, y = 410, w = 360, h = 40,
               font = { "fonts/ui_font.mvec", 24, ink }, flags = kHAlignCenter + kVAlignCenter },
         Button{ name = "changeplayer", x = 130, y = 452, graphics = plate, scale = 0.8,
                 sound = "audio/sfx/button_click", rolloversound = "audio/sfx/button_rollover",

@@ -161,7 +161,8 @@ void Mannequin(Canvas& canvas, double x, double top, Paint dress) {
 }
 
 // Main menu: a boutique wall under a striped awning, a shop window with a mannequin on the left, a
-// plant on the right, and plain wall in the middle and right for the menu's buttons.
+// plant on the right, and plain wall in the middle and right for the menu's buttons. The counter's
+// front has one long panel on the left, where the greeting stands, and boxes beside it.
 std::vector<std::uint8_t> MenuBackground() {
     Canvas canvas(kScreenWidth, kScreenHeight, Edges::Smooth);
     canvas.WallOrFloor(0, 0, kScreenWidth, 470, Paint::Blush, Paint::Cream);
@@ -171,7 +172,9 @@ std::vector<std::uint8_t> MenuBackground() {
     }
     canvas.Rect(-4, 400, kScreenWidth + 8, 70);
     canvas.FillAndOutline(Paint::Chalk);
-    for (int x = 14; x < kScreenWidth; x += 132) {
+    canvas.RoundedRect(14, 412, 376, 46, 6);
+    canvas.Line(Paint::Sand, 2);
+    for (int x = 410; x < kScreenWidth; x += 132) {
         canvas.RoundedRect(x, 412, 112, 46, 6);
         canvas.Line(Paint::Sand, 2);
     }
