@@ -29,12 +29,14 @@ local function PanelText(name, y, size)
                  font = { "fonts/ui_font.mvec", size, ink }, flags = kHAlignLeft + kVAlignCenter }
 end
 
--- Each endless shop's button sits in the middle of its shop's ground on the map picture.
-local shopMiddles = { { 370, 140 }, { 585, 295 }, { 235, 295 }, { 385, 425 }, { 610, 515 } }
+-- Each endless shop's button stands at its shop's house on the map picture (the houses' top-left
+-- corners, 34 x 40 px with the roof: (545, 175), (470, 300), (95, 340), (560, 380), (630, 440)):
+-- below it, or, for the fourth, whose next house lies below, to its left.
+local shopPlaces = { { 502, 219 }, { 427, 344 }, { 52, 384 }, { 432, 383 }, { 587, 484 } }
 
 local function ShopButton(shop)
-    local middle = shopMiddles[shop]
-    return Button{ name = "shop" .. shop .. "Button", x = middle[1] - 60, y = middle[2] - 17, type = kRadio,
+    local place = shopPlaces[shop]
+    return Button{ name = "shop" .. shop .. "Button", x = place[1], y = place[2], type = kRadio,
                    graphics = { "ui/button_normal", "ui/button_pressed", "ui/button_hover", "ui/button_pressed" },
                    scale = 0.6, sound = clickSound, rolloversound = rolloverSound,
                    command = function() SetEndlessLevel(shop) end,
@@ -76,12 +78,20 @@ local map = {
             command = function() QuitToMainMenu() end, Caption("map_back", 100, 28) },
 }
 -- The endless start exists only in the endless modes: in story mode it would start the chosen
--- level as an endless day would, clearing the shop's bought upgrades.
+-- level as an endless day would, clearing the shop's bought upgrades. It stands on a panel of its
+-- own in the corner the story's key panel takes.
 if GetCurrentGameMode() ~= 0 then
-    table.insert(map, Button{ name = "endless_play", x = kCenter, y = 300, graphics = plate, scale = 0.6,
-                              sound = clickSound, rolloversound = rolloverSound,
-                              command = function() StartEndlessLevel(GetCurrentGameMode()) end,
-                              Caption("map_play", 120, 34) })
+    table.insert(map, Window{
+        name = "endless_mode_dialog", x = 10, y = 10, w = 210, h = 190,
+        Bitmap{ name = "endless_frame", image = "map/key_panel", x = 0, y = 0 },
+        Text{ name = "endless_key_title", label = "endless_title", x = 10, y = 10, w = 190, h = 30,
+              font = { "fonts/ui_font.mvec", 24, ink }, flags = kHAlignLeft + kVAlignCenter },
+        Text{ name = "endless_key_hint", label = "map_endless_hint", x = 10, y = 45, w = 190, h = 80,
+              font = { "fonts/ui_font.mvec", 20, ink }, flags = kHAlignLeft + kVAlignTop },
+        Button{ name = "endless_play", x = 45, y = 140, graphics = plate, scale = 0.6, default = true,
+                sound = clickSound, rolloversound = rolloverSound,
+                command = function() StartEndlessLevel(GetCurrentGameMode()) end, Caption("map_play", 120, 34) },
+    })
 end
 
 MakeDialog{

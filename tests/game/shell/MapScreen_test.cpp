@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "ScreenTestSupport.h"
@@ -160,27 +161,30 @@ TEST_F(MapScreenTest, TheEndlessModesShowTheOpenShopsButtons) {
     EXPECT_EQ(CountChildren(map, IsMarker), 0);
 }
 
-// A player choosing an endless shop looks for it on the map: its button stands among that shop's
-// levels of the path, not in a row of its own.
-TEST_F(MapScreenTest, EachEndlessShopsButtonStandsAmongItsLevels) {
+// A player choosing an endless shop looks for it on the map: its button stands at the shop's house,
+// which the map draws at the end of the shop's stretch of the path. It lies nearer that shop's
+// last level than any other shop's, and close to it.
+TEST_F(MapScreenTest, EachEndlessShopsButtonStandsAtItsShopsHouse) {
+    constexpr double kCloseToItsHouse = 90.0;
     for (int shop = 0; shop < CMapState::kShops; ++shop) Career().SetShopUnlocked(shop, true);
     settings->SetCurrentGameMode(1);
     CMapState* map = OpenMap();
     for (int shop = 0; shop < CMapState::kShops; ++shop) {
-        // The corners of the shop's level buttons span its stretch of the path.
-        const TPoint first = CMapState::LevelPosition(shop, 0);
-        TRect levels(first.x, first.y, first.x + 1, first.y + 1);
-        for (int level = 1; level < CMapState::kLevels; ++level) {
-            const TPoint at = CMapState::LevelPosition(shop, level);
-            levels = levels.Union(TRect(at.x, at.y, at.x + 1, at.y + 1));
-        }
         const std::string name = "shop" + std::to_string(shop + 1) + "Button";
         TWindow* button = map->FindChild(name.c_str());
         ASSERT_NE(button, nullptr) << name;
         TRect rect;
         button->GetScreenRect(&rect);
         const TPoint middle{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
-        EXPECT_TRUE(levels.Contains(middle)) << name << " at (" << middle.x << ", " << middle.y << ")";
+        const auto distance = [&](int toShop) {
+            const TPoint last = CMapState::LevelPosition(toShop, CMapState::kLevels - 1);
+            return std::hypot(double(last.x - middle.x), double(last.y - middle.y));
+        };
+        EXPECT_LT(distance(shop), kCloseToItsHouse) << name << " at (" << middle.x << ", " << middle.y << ")";
+        for (int other = 0; other < CMapState::kShops; ++other) {
+            if (other == shop) continue;
+            EXPECT_LT(distance(shop), distance(other)) << name << " lies nearer shop " << other + 1;
+        }
     }
 }
 
