@@ -154,10 +154,9 @@ void CPlayState::PostCreate(TWindowStyle& style) {
     DrawCaptionsAsPictures(*this);
     ShowChild("tutorial_dialog", false);
     ShowChild("pause_dialog", false);
-    if (!level_->IsEndless()) {
-        ShowChild("endlessUpgradeButton", false);
-        ShowChild("endlessUpgradeButton_disabled", false);
-    }
+    // The upgrade button's stand-in shows only while the button is hidden.
+    ShowChild("endlessUpgradeButton_disabled", false);
+    if (!level_->IsEndless()) ShowChild("endlessUpgradeButton", false);
 }
 
 void CPlayState::Draw() {
@@ -265,7 +264,8 @@ void CPlayState::SetButtonsHidden(bool hide) {
     ShowChild("pauseButton", !hide && !ended);
     if (level_->IsEndless()) {
         ShowChild("endlessUpgradeButton", !hide && !ended);
-        ShowChild("endlessUpgradeButton_disabled", !ended);
+        // The stand-in takes the button's place while it is hidden, never lies under it.
+        ShowChild("endlessUpgradeButton_disabled", hide && !ended);
     }
 }
 

@@ -70,7 +70,13 @@ TEST_F(DayEndTest, TheThirdLostStarOfAnEndlessDayOpensTheResults) {
 TEST_F(DayEndTest, TheFloorsButtonsGoWhenTheDayEnds) {
     CPlayState* play = Open(0, 0, 2, 2);
     const char* const buttons[] = {"pauseButton", "endlessUpgradeButton", "endlessUpgradeButton_disabled"};
-    for (const char* name : buttons) EXPECT_TRUE(Shown(name)) << name;
+    EXPECT_TRUE(Shown("pauseButton"));
+    EXPECT_TRUE(Shown("endlessUpgradeButton"));
+    EXPECT_FALSE(Shown("endlessUpgradeButton_disabled")) << "its stand-in shows only in its place";
+    play->SetButtonsHidden(true);
+    EXPECT_FALSE(Shown("endlessUpgradeButton"));
+    EXPECT_TRUE(Shown("endlessUpgradeButton_disabled")) << "the button's place keeps its plate";
+    play->SetButtonsHidden(false);
     play->GetLevel()->EndDay();
     for (const char* name : buttons) EXPECT_FALSE(Shown(name)) << name;
     play->SetButtonsHidden(false);
