@@ -75,19 +75,22 @@ void Replace(const Damaged& d, const std::string& file, const std::string& from,
     WriteText(d.assets / file, text);
 }
 
-// Where the goal amount of a level of a shop file starts in its text; npos when there is none.
-std::size_t GoalAmountAt(const std::string& text, int level) {
+// Where the value of a goal attribute ("amount" or "expert") of a level of a shop file starts in its
+// text; npos when there is none.
+std::size_t GoalValueAt(const std::string& text, int level, const std::string& attribute = "amount") {
     const std::size_t at = text.find("<level number=\"" + std::to_string(level) + "\">");
-    const std::string amount = "<goal amount=\"";
-    const std::size_t goal = at == std::string::npos ? at : text.find(amount, at);
-    return goal == std::string::npos ? goal : goal + amount.size();
+    const std::size_t goal = at == std::string::npos ? at : text.find("<goal ", at);
+    const std::string value = attribute + "=\"";
+    const std::size_t found = goal == std::string::npos ? goal : text.find(value, goal);
+    return found == std::string::npos ? found : found + value.size();
 }
 
-// Gives a level of a shop file of the copy the goal amount of another of its levels.
-void CopyGoal(const Damaged& d, const std::string& file, int fromLevel, int toLevel) {
+// Gives a level of a shop file of the copy the goal value of another of its levels.
+void CopyGoal(const Damaged& d, const std::string& file, int fromLevel, int toLevel,
+              const std::string& attribute = "amount") {
     std::ifstream in(d.assets / file, std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::size_t from = GoalAmountAt(text, fromLevel), to = GoalAmountAt(text, toLevel);
+    const std::size_t from = GoalValueAt(text, fromLevel, attribute), to = GoalValueAt(text, toLevel, attribute);
     ASSERT_NE(from, std::string::npos) << file << " has no goal at level " << fromLevel;
     ASSERT_NE(to, std::string::npos) << file << " has no goal at level " << toLevel;
     const std::string amount = text.substr(from, text.find('"', from) - from);
@@ -293,6 +296,14 @@ const DamageCase kDamageCases[] = {
     {"a story day asks no more than the day before",
      [](Damaged& d) { CopyGoal(d, "data/shop_3.xml", 5, 6); },
      "data/shop_3.xml level 6: goal"},
+    // The first shop's last day asks half of the autopilot's least money: asked on the first day,
+    // a newcomer still reading the lessons would lose it.
+    {"the first shop's first day asks what its last does",
+     [](Damaged& d) { d.rules.goalBand.aimPercent[0][0] = d.rules.goalBand.aimPercent[0][9]; },
+     "data/shop_1.xml level 1: goal"},
+    {"an expert goal asks no more than the day before's",
+     [](Damaged& d) { CopyGoal(d, "data/shop_2.xml", 4, 5, "expert"); },
+     "data/shop_2.xml level 5: expert goal"},
     {"a description's script does not compile",
      [](Damaged& d) {
          Replace(d, "machines/fabricator.xml", "function Idle()", "function Idle(");

@@ -9,10 +9,14 @@ namespace {
 // The band of the goals and the table they are set from, as the shop generator keeps them.
 GoalBand AutopilotGoalBand() {
     constexpr int kShops = 5, kLevels = 10;
-    GoalBand band{shopgen::kGoalLowestPercent, shopgen::kGoalHighestPercent, {}};
+    GoalBand band{shopgen::kGoalSpreadPercent, {}, {}};
     for (int shop = 1; shop <= kShops; ++shop) {
+        std::vector<int>& aim = band.aimPercent.emplace_back();
         std::vector<int>& least = band.leastEarned.emplace_back();
-        for (int level = 1; level <= kLevels; ++level) least.push_back(shopgen::AutopilotEarned(shop, level).lowest);
+        for (int level = 1; level <= kLevels; ++level) {
+            aim.push_back(shopgen::GoalPercent(shop, level));
+            least.push_back(shopgen::AutopilotEarned(shop, level).lowest);
+        }
     }
     return band;
 }

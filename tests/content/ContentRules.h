@@ -79,12 +79,14 @@ struct ShopFileRules {
     int mostQueuePlaces;       // on a story day; on an endless day with all the days before it
 };
 
-// The story goals against what the autopilot earned: each day's goal lies between the two
-// percents of the least money it earned that day, and the goals rise day by day within a shop.
+// The story goals against what the autopilot earned: each day's goal asks its percent of the least
+// money the autopilot earned that day, give or take the spread, and the goals and the expert goals
+// rise day by day within a shop.
 struct GoalBand {
-    int lowestPercent;
-    int highestPercent;
-    // Per story file in order, per level: the least money the autopilot earned.
+    int spreadPercent;
+    // Per story file in order, per level: the percent the goal asks, and the least money the
+    // autopilot earned.
+    std::vector<std::vector<int>> aimPercent;
     std::vector<std::vector<int>> leastEarned;
 };
 

@@ -272,39 +272,48 @@ Problems CheckStoryGoals(const fs::path& assets, const Rules& rules) {
     Problems problems;
     const GoalBand& band = rules.goalBand;
     const std::vector<std::string> files = FilesOf(rules.shops.storyFiles, rules);
-    if (files.size() != band.leastEarned.size()) {
+    if (files.size() != band.leastEarned.size() || files.size() != band.aimPercent.size()) {
         problems.push_back("the autopilot's table holds " + std::to_string(band.leastEarned.size()) + " shops, the story " +
                            std::to_string(files.size()));
     }
-    for (std::size_t shopIndex = 0; shopIndex < files.size() && shopIndex < band.leastEarned.size(); ++shopIndex) {
+    const std::size_t shops = std::min({files.size(), band.leastEarned.size(), band.aimPercent.size()});
+    for (std::size_t shopIndex = 0; shopIndex < shops; ++shopIndex) {
         const std::string& file = files[shopIndex];
         const std::vector<int>& least = band.leastEarned[shopIndex];
+        const std::vector<int>& aims = band.aimPercent[shopIndex];
         TXmlNode document;
         TXmlNode* shop = LoadXml(assets / file, &document)->FindChild("shop");
         if (shop == nullptr) continue;  // the shop check reports it
         std::size_t day = 0;
-        long previous = 0;
+        long previous = 0, previousExpert = 0;
         for (const auto& [name, level] : Children(shop)) {
             if (name != "level") continue;
             const std::string where = file + " level " + std::to_string(++day);
-            if (day > least.size()) {
+            if (day > least.size() || day > aims.size() || least[day - 1] <= 0) {
                 problems.push_back(where + ": the autopilot's table has no money for this day");
                 continue;
             }
-            const long goal = Number(Attribute(level->FindChild("goal"), "amount"));
+            TXmlNode* goals = level->FindChild("goal");
+            const long goal = Number(Attribute(goals, "amount"));
+            const long expert = Number(Attribute(goals, "expert"));
             const long earned = least[day - 1];
-            if (earned <= 0) {
-                problems.push_back(where + ": the autopilot's table has no money for this day");
-            } else if (goal * 100 < earned * band.lowestPercent || goal * 100 > earned * band.highestPercent) {
-                problems.push_back(where + ": goal " + std::to_string(goal) + " is " + std::to_string(goal * 100 / earned) +
-                                   " % of the least the autopilot earned ($" + std::to_string(earned) + "), outside " +
-                                   std::to_string(band.lowestPercent) + "-" + std::to_string(band.highestPercent) + " %");
+            const long lowest = aims[day - 1] - band.spreadPercent, highest = aims[day - 1] + band.spreadPercent;
+            if (goal * 100 < earned * lowest || goal * 100 > earned * highest) {
+                problems.push_back(where + ": goal " + std::to_string(goal) + " is " +
+                                   std::to_string(goal * 100 / earned) + " % of the least the autopilot earned ($" +
+                                   std::to_string(earned) + "), outside " + std::to_string(lowest) + "-" +
+                                   std::to_string(highest) + " %");
             }
             if (day > 1 && goal <= previous) {
                 problems.push_back(where + ": goal " + std::to_string(goal) + " does not rise above the day before's " +
                                    std::to_string(previous));
             }
+            if (day > 1 && expert <= previousExpert) {
+                problems.push_back(where + ": expert goal " + std::to_string(expert) +
+                                   " does not rise above the day before's " + std::to_string(previousExpert));
+            }
             previous = goal;
+            previousExpert = expert;
         }
     }
     return problems;

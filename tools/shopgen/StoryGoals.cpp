@@ -27,15 +27,17 @@ int DownToTen(int amount) { return amount / kStep * kStep; }
 int UpToTen(int amount) { return (amount + kStep - 1) / kStep * kStep; }
 int NearestTen(int amount) { return (amount + kStep / 2) / kStep * kStep; }
 
-// The goals of a shop whose days ask at most `spread` percent more or less than half of the least
-// the autopilot earned, rising day by day, each as near that half as the rise lets it be; false
-// when no rising goals keep so near.
-bool GoalsWithin(const EarnedRow (&earned)[kLevels], int spread, ShopGoals& goals) {
+// The goals of a shop whose days ask at most `spread` percent more or less of the least the
+// autopilot earned than their aim, rising day by day, each as near its aim as the rise lets it be;
+// false when no rising goals keep so near.
+bool GoalsWithin(int shop, int spread, ShopGoals& goals) {
+    const EarnedRow(&earned)[kLevels] = kEarned[shop - 1];
     std::array<int, kLevels> low{}, high{}, aim{};
     for (int day = 0; day < kLevels; ++day) {
-        low[day] = UpToTen((earned[day].lowest * (50 - spread) + 99) / 100);
-        high[day] = DownToTen(earned[day].lowest * (50 + spread) / 100);
-        aim[day] = NearestTen(earned[day].lowest / 2);
+        const int percent = GoalPercent(shop, day + 1);
+        low[day] = UpToTen((earned[day].lowest * (percent - spread) + 99) / 100);
+        high[day] = DownToTen(earned[day].lowest * (percent + spread) / 100);
+        aim[day] = NearestTen(earned[day].lowest * percent / 100);
     }
     // The least and the most each day may ask with every day rising.
     std::array<int, kLevels> least = low, most = high;
@@ -45,21 +47,30 @@ bool GoalsWithin(const EarnedRow (&earned)[kLevels], int spread, ShopGoals& goal
         if (least[day] > most[day]) return false;
         int goal = std::clamp(aim[day], least[day], most[day]);
         if (day > 0) goal = std::max(goal, goals[day - 1].goal + kStep);
-        // A tenth above the most the autopilot earned: an expert goal it never reached.
-        goals[day] = {goal, UpToTen(earned[day].highest * 11 / 10)};
+        // A tenth above the most the autopilot earned, an expert goal it never reached; rising as
+        // the goals do.
+        int expert = UpToTen(earned[day].highest * 11 / 10);
+        if (day > 0) expert = std::max(expert, goals[day - 1].expert + kStep);
+        goals[day] = {goal, expert};
     }
     return true;
 }
 
 ShopGoals GoalsOfShop(int shop) {
     ShopGoals goals{};
-    for (int spread = 0; spread <= 50 - kGoalLowestPercent; ++spread) {
-        if (GoalsWithin(kEarned[shop - 1], spread, goals)) break;
+    for (int spread = 0; spread <= kGoalSpreadPercent; ++spread) {
+        if (GoalsWithin(shop, spread, goals)) break;
     }
     return goals;
 }
 
 }  // namespace
+
+int GoalPercent(int shop, int level) {
+    if (shop != 1) return kGoalPercent;
+    const int rise = kGoalPercent - kFirstShopStartPercent;
+    return kFirstShopStartPercent + (rise * (level - 1) + (kLevels - 1) / 2) / (kLevels - 1);
+}
 
 EarnedRow AutopilotEarned(int shop, int level) { return kEarned[shop - 1][level - 1]; }
 
