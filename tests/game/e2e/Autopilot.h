@@ -91,6 +91,10 @@ public:
         firstDay_ = how;
     }
 
+    // Once a day's goal is reached, its payments come two in a row where they can: a checkout
+    // with a chain bonus.
+    void PayInPairsPastTheGoal() { payInPairs_ = true; }
+
     // Ends the plan once that screen is up and drawn.
     void StopAt(std::string screen) { stopAt_ = std::move(screen); }
 
@@ -319,7 +323,7 @@ private:
             if (BuyOverTheDay()) return;
         }
         if (!play->GetPlayer()) return;
-        FloorPlan plan(*play);
+        FloorPlan plan(*play, payInPairs_ && level.IsGoalReached());
         hands_.DoFirst(play->GetPlayer()->IsIdle() ? plan.Moves() : plan.WhileWalking());
     }
 
@@ -372,6 +376,7 @@ private:
     bool finished_ = false;
     bool resultsSeen_ = false;
     bool popupBuy_ = false;
+    bool payInPairs_ = false;
     int endedByClock_ = 0;
     uint32_t nextEndlessVisit_ = 0;
     std::string stopAt_;

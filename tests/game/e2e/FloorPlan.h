@@ -32,7 +32,10 @@ struct FloorMove {
 
 class FloorPlan {
 public:
-    explicit FloorPlan(CPlayState& play) : play_(play), player_(*play.GetPlayer()), seated_(Seated(play)) {}
+    // Paying in pairs, a customer ready to pay waits while another seated one is still served, so
+    // that the two checkouts come in a row.
+    explicit FloorPlan(CPlayState& play, bool payInPairs = false)
+        : play_(play), player_(*play.GetPlayer()), seated_(Seated(play)), payInPairs_(payInPairs) {}
 
     // One thing to do, the most pressing first: payments and tips (whatever is in hand), what is
     // in hand to where it goes next, products and accessories, the queue, the next garment,
@@ -42,7 +45,8 @@ public:
         // A customer given a treat takes it whatever she waits for: no visit with one in hand.
         const bool treatInHand = !hands.empty() && IsTreat(*hands.back());
         for (CCustomer* customer : seated_) {
-            if (!treatInHand && customer->currentState == CCustomer::kReadyToPay) Click(customer, "payment");
+            if (!treatInHand && PaysNow() && customer->currentState == CCustomer::kReadyToPay)
+                Click(customer, "payment");
         }
         for (CTipObject* tip : tour::FloorObjectsOf<CTipObject>()) {
             if (!tip->IsClaimed()) Click(tip, "tip");
@@ -70,6 +74,13 @@ public:
 private:
     void Click(Velox::CObject* target, const char* why) {
         if (target) moves_.push_back({FloorMove::kClick, target, {0, 0}, nullptr, why});
+    }
+
+    bool PaysNow() const {
+        if (!payInPairs_) return true;
+        const auto ready = std::count_if(seated_.begin(), seated_.end(),
+                                         [](const CCustomer* c) { return c->currentState == CCustomer::kReadyToPay; });
+        return ready > 1 || std::none_of(seated_.begin(), seated_.end(), [](const CCustomer* c) { return Waits(*c); });
     }
 
     bool AtTheFabricator() const {
@@ -199,6 +210,7 @@ private:
     CPlayState& play_;
     CPlayer& player_;
     const std::vector<CCustomer*> seated_;
+    const bool payInPairs_;
     std::vector<FloorMove> moves_;
 };
 

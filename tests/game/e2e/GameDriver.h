@@ -72,6 +72,11 @@ public:
     // The top screen, which covers the ones under it, drawn at once without waiting for the next
     // frame, and the area of it read back.
     std::vector<uint32_t> DrawAndReadArea(GpuRect area) const {
+        DrawTopNow();
+        return ReadArea(area);
+    }
+    // The top screen drawn into the back buffer at once, also while drawing is suspended.
+    static void DrawTopNow() {
         TRenderer* renderer = TRenderer::GetExisting();
         TWindowManager* windows = TWindowManager::GetInstance();
         TWindow* top = windows ? windows->GetTopModal() : nullptr;
@@ -79,7 +84,6 @@ public:
             top->DrawTree();
             renderer->EndDraw(false);
         }
-        return ReadArea(area);
     }
     // The back buffer's 800 x 600 pixels (0xAARRGGBB, row by row); empty without a display.
     std::vector<uint32_t> ReadPicture() const { return ReadArea(GpuRect{0, 0, kScreenWidth, kScreenHeight}); }

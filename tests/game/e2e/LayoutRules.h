@@ -1,17 +1,23 @@
 // The layout rules a settled screen must keep, checked on what the player sees of its top modal:
 //   1. a text's laid-out extent (every line, also those its window would not draw) stays inside
-//      its box, the plate of the button it captions and the frame it lies in, and does not cross
-//      the lower edge of the frame's header band; a caption is one line;
+//      its box, the plate of the button it captions (with a few pixels of plate to either side)
+//      and the frame it lies in, and does not cross the lower edge of the frame's header band; a
+//      caption is one line;
 //   2. a caption's centre lies within 2 px of its plate's centre;
 //   3. a blank button plate ("ui/button_*") shows a caption;
 //   4. buttons do not overlap one another, and a button lies wholly inside or wholly outside
 //      every picture it is not part of (a panel, a marker, an icon);
-//   5. a text below a frame's header band stays inside the frame's inner border (the dashed seam
-//      of a dialog, the light panel of the results' card), not only inside its outer edge;
+//   5. a text or a button below a frame's header band stays a few pixels inside the frame's inner
+//      border (the dashed seam of a dialog, the light panel of the results' card), not only inside
+//      its outer edge;
 //   6. a dialog's buttons never lie over a shown button of the screen beneath it;
-//   7. the letters of a text on a plate or a panel read against what lies under them: a contrast
-//      of 4.5:1, or 3:1 for letters of 24 px and more, whatever outline they have;
-//   8. no picture is drawn over a button.
+//   7. the letters of every text read against what lies under them: a contrast of 4.5:1, or 3:1
+//      for letters of 24 px and more, whatever outline they have;
+//   8. no picture is drawn over a button;
+//   9. a frame with a header band shows a title in it;
+//  10. no text lies on another (the floor's floating texts among them);
+//  11. a text stands upright;
+//  12. the screen beneath a dialog shows no text cut by the dialog, unless a veil dims it all.
 // A screen is first read into plain rectangles and colours (Scene), from the window tree, from the
 // effects of a state and from the picture on the screen, then the rules look only at those.
 #pragma once
@@ -46,6 +52,10 @@ enum class Rule {
     kOverTheScreenBeneath = 6,
     kFaintLetters = 7,
     kPictureOverButton = 8,
+    kUntitledBand = 9,
+    kTextsPiled = 10,
+    kTextOnItsSide = 11,
+    kCutBeneath = 12,
 };
 
 inline std::string Show(const TRect& r) {
@@ -100,6 +110,8 @@ struct Scene {
         // What its letters look like, and the colour most of the screen shows where they lie.
         std::vector<Letters> letters = {};
         std::optional<uint32_t> ground = std::nullopt;
+        // How far it is turned, in degrees.
+        float angle = 0.0f;
     };
     struct Picture {
         std::string name;
@@ -118,6 +130,8 @@ struct Scene {
         TRect rect;
         int drawn = 0;
         bool floor = false;
+        // Of a button beneath a dialog: the rows of it that show through, when not all of it does.
+        std::vector<TRect> shownRows = {};
     };
 
     std::string screen;
@@ -131,6 +145,17 @@ struct Scene {
     // The buttons of the screen beneath the dialog, each as far as it shows through the dialog
     // with the dialog's own buttons away.
     std::vector<Button> beneath;
+    // The texts of the screen beneath: where their letters lie, and the part of that which shows
+    // through the dialog (none when nothing does).
+    struct Beneath {
+        std::string name;
+        TRect extent;
+        std::optional<TRect> shown;
+    };
+    std::vector<Beneath> textsBeneath;
+    // A picture of the dialog lies over the whole screen: the screen beneath shows dimmed, as
+    // something set aside, not as a screen of its own.
+    bool veiled = false;
 };
 
 inline bool Inside(const TRect& inner, const TRect& outer) {
@@ -173,14 +198,18 @@ private:
     std::vector<Finding>& out_;
 };
 
-// Rule 1.
+// Rule 1: a plate's picture has its outline and a pixel or two of clear edge; this much of it lies
+// beside a caption on either side.
+constexpr int kCaptionMargin = 4;
+
 inline void CheckTextExtents(const Scene& scene, Findings& found) {
     for (const Scene::Text& text : scene.texts) {
         if (!text.extent) continue;
         const TRect& extent = *text.extent;
         if (!Inside(extent, text.box)) found.Add(text.name, Rule::kTextOutside, "leaves its box", extent, text.box);
-        if (text.plate && !Inside(extent, *text.plate))
-            found.Add(text.name, Rule::kTextOutside, "leaves its plate", extent, *text.plate);
+        if (text.plate && !Inside(extent, TRect(text.plate->left + kCaptionMargin, text.plate->top,
+                                                text.plate->right - kCaptionMargin, text.plate->bottom)))
+            found.Add(text.name, Rule::kTextOutside, "fills or leaves its plate", extent, *text.plate);
         if (text.plate && text.lines > 1)
             found.Add(text.name, Rule::kTextOutside, "breaks onto " + std::to_string(text.lines) + " lines on its plate",
                       extent, *text.plate);
@@ -243,7 +272,15 @@ inline void CheckButtonsApart(const Scene& scene, Findings& found) {
     }
 }
 
-// Rule 5.
+// Rule 5: the inner border's seam is drawn up to its edge; this much plate shows between it and
+// what stands inside.
+constexpr int kInsideTheSeam = 4;
+
+inline TRect InsideTheSeam(const TRect& inner) {
+    return TRect(inner.left + kInsideTheSeam, inner.top + kInsideTheSeam, inner.right - kInsideTheSeam,
+                 inner.bottom - kInsideTheSeam);
+}
+
 inline void CheckInnerBorders(const Scene& scene, Findings& found) {
     for (const Scene::Text& text : scene.texts) {
         const Frame* frame = text.frame ? &*text.frame : FrameOf(scene, text.name);
@@ -251,8 +288,16 @@ inline void CheckInnerBorders(const Scene& scene, Findings& found) {
         // A title in the band is the band's; one across its edge, or off the panel, breaks rule 1.
         if (frame->bandEdge && text.extent->top < *frame->bandEdge) continue;
         if (!Inside(*text.extent, frame->panel)) continue;
-        if (!Inside(*text.extent, *frame->inner))
+        if (!Inside(*text.extent, InsideTheSeam(*frame->inner)))
             found.Add(text.name, Rule::kOffTheInnerBorder, "leaves the inner border of " + frame->name, *text.extent,
+                      *frame->inner);
+    }
+    for (const Scene::Button& button : scene.buttons) {
+        const Frame* frame = FrameOf(scene, button.name);
+        if (!frame || !frame->inner || button.floor || !Overlap(button.rect, frame->panel)) continue;
+        if (frame->bandEdge && button.rect.top < *frame->bandEdge) continue;
+        if (!Inside(button.rect, InsideTheSeam(*frame->inner)))
+            found.Add(button.name, Rule::kOffTheInnerBorder, "crosses the inner border of " + frame->name, button.rect,
                       *frame->inner);
     }
 }
@@ -260,10 +305,15 @@ inline void CheckInnerBorders(const Scene& scene, Findings& found) {
 // Rule 6.
 inline void CheckScreenBeneath(const Scene& scene, Findings& found) {
     for (const Scene::Button& button : scene.buttons)
-        for (const Scene::Button& below : scene.beneath)
-            if (Overlap(button.rect, below.rect))
+        for (const Scene::Button& below : scene.beneath) {
+            const bool over = below.shownRows.empty()
+                                  ? Overlap(button.rect, below.rect)
+                                  : std::any_of(below.shownRows.begin(), below.shownRows.end(),
+                                                [&](const TRect& row) { return Overlap(button.rect, row); });
+            if (over)
                 found.Add(button.name, Rule::kOverTheScreenBeneath, "lies over the button beneath " + below.name,
                           button.rect, below.rect);
+        }
 }
 
 // Letters of a colour drawn part see-through onto the ground they lie on.
@@ -292,15 +342,10 @@ inline double Contrast(uint32_t a, uint32_t b) {
 constexpr int kLargeLetters = 24;
 inline double ContrastNeeded(int size) { return size >= kLargeLetters ? 3.0 : 4.5; }
 
-// Rule 7: captions on their plates and the texts on the panels of dialogs and cards; a text of
-// the screen itself lies on whatever the scene shows there, and one off its plate or panel breaks
-// rule 1.
+// Rule 7: every text on what the screen shows under its letters.
 inline void CheckLetters(const Scene& scene, Findings& found) {
     for (const Scene::Text& text : scene.texts) {
         if (!text.ground || !text.extent) continue;
-        const Frame* frame = text.frame ? &*text.frame : FrameOf(scene, text.name);
-        const bool onPlate = text.plate && Inside(*text.extent, *text.plate);
-        if (!onPlate && !(frame && Inside(*text.extent, frame->panel))) continue;
         for (const Letters& letters : text.letters) {
             const uint32_t ink = Blend(letters.colour, *text.ground);
             const double contrast = Contrast(ink, *text.ground);
@@ -325,6 +370,59 @@ inline void CheckPicturesOverButtons(const Scene& scene, Findings& found) {
     }
 }
 
+// Rule 9: a band left empty reads as a dialog that lost its title.
+inline void CheckBandsTitled(const Scene& scene, Findings& found) {
+    for (const Frame& frame : scene.frames) {
+        if (!frame.bandEdge) continue;
+        const TRect band(frame.panel.left, frame.panel.top, frame.panel.right, *frame.bandEdge);
+        const bool titled = std::any_of(scene.texts.begin(), scene.texts.end(), [&](const Scene::Text& text) {
+            return text.extent && band.Contains(Centre(*text.extent));
+        });
+        if (!titled) found.Add(frame.name, Rule::kUntitledBand, "shows no title in its band", band, band);
+    }
+}
+
+// Rule 10: letters over letters read as neither text. Named by the later one.
+inline void CheckTextsApart(const Scene& scene, Findings& found) {
+    for (size_t i = 0; i < scene.texts.size(); ++i) {
+        const Scene::Text& text = scene.texts[i];
+        if (!text.extent) continue;
+        for (size_t j = 0; j < i; ++j) {
+            const Scene::Text& other = scene.texts[j];
+            if (other.extent && Overlap(*text.extent, *other.extent))
+                found.Add(text.name, Rule::kTextsPiled, "lies on the text " + other.name, *text.extent, *other.extent);
+        }
+    }
+}
+
+// Rule 11: a turn of a degree or two still reads as level.
+constexpr float kLevelEnough = 2.0f;
+
+inline void CheckTextsUpright(const Scene& scene, Findings& found) {
+    for (const Scene::Text& text : scene.texts) {
+        const float turned = std::fabs(std::remainder(text.angle, 360.0f));
+        if (!text.extent || turned <= kLevelEnough) continue;
+        char what[48];
+        std::snprintf(what, sizeof what, "is turned %.0f degrees", double(turned));
+        found.Add(text.name, Rule::kTextOnItsSide, what, *text.extent, *text.extent);
+    }
+}
+
+// Rule 12: a word of the screen beneath with its end under the dialog reads as a broken word
+// ("ess" of "Endless"). A pixel or two lost at an edge is the text's own margin.
+constexpr int kCutPixels = 3;
+
+inline void CheckCutBeneath(const Scene& scene, Findings& found) {
+    if (scene.veiled) return;
+    for (const Scene::Beneath& text : scene.textsBeneath) {
+        if (!text.shown) continue;
+        const TRect& shown = *text.shown;
+        const bool cut = shown.left - text.extent.left >= kCutPixels || text.extent.right - shown.right >= kCutPixels ||
+                         shown.top - text.extent.top >= kCutPixels || text.extent.bottom - shown.bottom >= kCutPixels;
+        if (cut) found.Add(text.name, Rule::kCutBeneath, "shows cut by the dialog beneath", shown, text.extent);
+    }
+}
+
 inline std::vector<Finding> Check(const Scene& scene) {
     std::vector<Finding> out;
     Findings found(scene, out);
@@ -336,6 +434,10 @@ inline std::vector<Finding> Check(const Scene& scene) {
     CheckScreenBeneath(scene, found);
     CheckLetters(scene, found);
     CheckPicturesOverButtons(scene, found);
+    CheckBandsTitled(scene, found);
+    CheckTextsApart(scene, found);
+    CheckTextsUpright(scene, found);
+    CheckCutBeneath(scene, found);
     return out;
 }
 
@@ -353,14 +455,28 @@ inline std::optional<uint32_t> CommonColour(const std::vector<uint32_t>& pixels,
            })->first;
 }
 
-// What lies under each text's letters, from the picture of the screen: most of a text's extent
-// shows its ground, its letters being thin.
-inline void ReadGrounds(Scene& scene, const std::vector<uint32_t>& pixels, int width) {
+// What lies under each text's letters, from a picture of the screen drawn with the texts away:
+// the colour most of its extent shows there.
+inline void ReadGrounds(Scene& scene, const std::vector<uint32_t>& textless, int width) {
     for (Scene::Text& text : scene.texts)
-        if (text.extent) text.ground = CommonColour(pixels, width, *text.extent);
+        if (text.extent) text.ground = CommonColour(textless, width, *text.extent);
 }
 
-
+// Hides the shown text windows under the window, noting them to be shown again.
+inline void HideTexts(TWindow& window, std::vector<TWindow*>& hidden) {
+    for (TWindow* child : window.GetChildren()) {
+        const uint32_t flags = child->GetWindowFlags();
+        if (!(flags & kWindowVisible)) continue;
+        if (TText::Cast(child)) {
+            child->SetWindowFlags(flags & ~kWindowVisible);
+            hidden.push_back(child);
+        }
+        HideTexts(*child, hidden);
+    }
+}
+inline void ShowAgain(const std::vector<TWindow*>& hidden) {
+    for (TWindow* window : hidden) window->SetWindowFlags(window->GetWindowFlags() | kWindowVisible);
+}
 
 // Whether the texture is the picture of that name (loaded with any of the flags a window uses).
 inline bool IsPicture(const TTexture* texture, const char* name) {
@@ -386,6 +502,36 @@ inline Frame DialogFrame(const std::string& name, const TRect& picture, float sc
     const auto at = [&](int from, int pixels) { return from + int(float(pixels) * scale + 0.5f); };
     return {name, TRect(at(picture.left, 3), at(picture.top, 3), at(picture.left, 427), at(picture.top, 305)),
             at(picture.top, 58), TRect(at(picture.left, 16), at(picture.top, 72), at(picture.left, 414), at(picture.top, 292))};
+}
+
+// The colours and sizes of the letters a laid-out text draws.
+inline std::vector<Letters> LettersOf(const TTextGraphic& graphic, float scale) {
+    std::vector<Letters> letters;
+    for (int i = 0; i < graphic.GetLineCount(); ++i)
+        for (const TTextRun& run : graphic.GetLine(i).runs) {
+            if (run.characters == 0 || run.color.a <= 0.0f) continue;
+            const Letters these{run.color, int(float(run.size) * scale + 0.5f)};
+            const bool known = std::any_of(letters.begin(), letters.end(), [&](const Letters& l) {
+                return l.colour == these.colour && l.size == these.size;
+            });
+            if (!known) letters.push_back(these);
+        }
+    return letters;
+}
+
+// A text window whose box lies at `box` on the screen, as the rules read it.
+inline Scene::Text TextOf(const TText& window, const std::string& name, const TRect& box) {
+    Scene::Text text{name, box, std::nullopt, std::nullopt, std::nullopt};
+    const TTextGraphic* graphic = window.GetTextGraphic();
+    if (graphic && graphic->GetLineCount() > 0) {
+        const int top = graphic->GetVerticalOrigin() + int(graphic->GetVerticalOffset());
+        const int spacing = window.GetLineSpacing() * (graphic->GetLineCount() - 1);
+        text.extent = TRect(box.left + graphic->GetMinLeft(), box.top + top, box.left + graphic->GetMaxRight(),
+                            box.top + top + graphic->GetTotalHeight() + spacing);
+        text.letters = LettersOf(*graphic, window.GetScale());
+        text.lines = graphic->GetLineCount();
+    }
+    return text;
 }
 
 // Reads the shown windows under root into a scene.
@@ -423,39 +569,16 @@ private:
     }
 
     void AddText(const TText& window, const std::string& name, const TRect& box, TButton* button) {
-        Scene::Text text{name, box, std::nullopt, std::nullopt, std::nullopt};
-        const TTextGraphic* graphic = window.GetTextGraphic();
-        if (graphic && graphic->GetLineCount() > 0) {
-            const int top = graphic->GetVerticalOrigin() + int(graphic->GetVerticalOffset());
-            const int spacing = window.GetLineSpacing() * (graphic->GetLineCount() - 1);
-            text.extent = TRect(box.left + graphic->GetMinLeft(), box.top + top, box.left + graphic->GetMaxRight(),
-                                box.top + top + graphic->GetTotalHeight() + spacing);
-            text.letters = LettersOf(*graphic, window.GetScale());
-            text.lines = graphic->GetLineCount();
-        }
+        Scene::Text text = TextOf(window, name, box);
         if (button) text.plate = PlateOf(*button);
         scene_.texts.push_back(text);
     }
 
     void AddPicture(const TImage& image, const std::string& name, const TRect& rect, bool inButton) {
         const TTexture* texture = image.GetTexture().get();
+        if (texture && Inside(scene_.screenRect, rect)) scene_.veiled = true;
         scene_.pictures.push_back({name, rect, IsPlate(texture), inButton, ++drawn_});
         if (IsPicture(texture, "ui/dialog_frame")) scene_.frames.push_back(DialogFrame(name, rect, image.GetScale()));
-    }
-
-    // The colours and sizes of the letters the text draws.
-    static std::vector<Letters> LettersOf(const TTextGraphic& graphic, float scale) {
-        std::vector<Letters> letters;
-        for (int i = 0; i < graphic.GetLineCount(); ++i)
-            for (const TTextRun& run : graphic.GetLine(i).runs) {
-                if (run.characters == 0 || run.color.a <= 0.0f) continue;
-                const Letters these{run.color, int(float(run.size) * scale + 0.5f)};
-                const bool known = std::any_of(letters.begin(), letters.end(), [&](const Letters& l) {
-                    return l.colour == these.colour && l.size == these.size;
-                });
-                if (!known) letters.push_back(these);
-            }
-        return letters;
     }
 
     // What the button shows of its looks now: its shown pictures together.
@@ -482,12 +605,15 @@ inline Scene ReadTree(const std::string& screen, TWindow* root) {
     return scene;
 }
 
-// Where an effect's picture lies once it has settled: centred on its position, at its scale.
+// Where an effect's picture lies now: centred on its position, at its scale, turned by its angle.
 inline TRect EffectRect(const Velox::CEffect& effect) {
     const float w = float(effect.drawable->GetWidth()) * effect.scale,
                 h = float(effect.drawable->GetHeight()) * effect.scale;
-    return TRect(int(effect.x - w / 2.0f), int(effect.y - h / 2.0f), int(effect.x + w / 2.0f + 0.5f),
-                 int(effect.y + h / 2.0f + 0.5f));
+    const float turn = effect.angle * 0.0174533f;
+    const float across = std::fabs(w * std::cos(turn)) + std::fabs(h * std::sin(turn)),
+                down = std::fabs(w * std::sin(turn)) + std::fabs(h * std::cos(turn));
+    return TRect(int(effect.x - across / 2.0f), int(effect.y - down / 2.0f), int(effect.x + across / 2.0f + 0.5f),
+                 int(effect.y + down / 2.0f + 0.5f));
 }
 
 }  // namespace layout

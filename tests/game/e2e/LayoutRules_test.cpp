@@ -24,6 +24,9 @@ std::string PlumFont(int size) {
            ", { 0.42, 0.23, 0.45, 1 } }, flags = kHAlignCenter + kVAlignCenter";
 }
 const std::string kFrame = "Bitmap{ name = 'frame', image = 'ui/dialog_frame', alpha = true, x = 180, y = 140 }";
+// The frame with its title in its band, as every dialog with a band has.
+const std::string kTitledFrame =
+    kFrame + ", Text{ name = 'title', label = '#Title', x = 200, y = 146, w = 400, h = 44, " + kFont + " }";
 std::string Plate(const std::string& name, int x, int y, const std::string& caption,
                   const std::string& font = kFont) {
     return "Button{ name = '" + name + "', x = " + std::to_string(x) + ", y = " + std::to_string(y) +
@@ -42,17 +45,15 @@ struct FixtureCase {
 };
 
 const FixtureCase kCases[] = {
-    {"nothing wrong",
-     kFrame + ", Text{ name = 'title', label = '#Title', x = 200, y = 146, w = 400, h = 44, " + kFont + " }, " +
-         Plate("ok", 350, 360, "OK"),
-     nullptr, layout::Rule::kTextOutside},
+    {"nothing wrong", kTitledFrame + ", " + Plate("ok", 350, 360, "OK"), nullptr, layout::Rule::kTextOutside},
     {"a text that wraps out of its box",
      "Text{ name = 'long', label = '#Far too long a line for its box', x = 300, y = 300, w = 200, h = 30, " + kFont +
          " }",
      "long", layout::Rule::kTextOutside},
-    {"a title across the header band's edge",
-     kFrame + ", Text{ name = 'title', label = '#Title', x = 200, y = 180, w = 400, h = 40, " + kFont + " }", "title",
-     layout::Rule::kTextOutside},
+    {"a subtitle across the header band's edge",
+     kTitledFrame + ", Text{ name = 'subtitle', label = '#Subtitle', x = 200, y = 180, w = 400, h = 40, " + kFont +
+         " }",
+     "subtitle", layout::Rule::kTextOutside},
     {"a caption on two lines",
      "Button{ name = 'long', x = 300, y = 300, graphics = { 'ui/button_normal' }, Text{ name = 'label', label = "
      "'#Two lines of words', x = 50, y = 0, w = 100, h = 56, font = { 'fonts/ui_font.mvec', 16, { 0, 0, 0, 1 } }, "
@@ -68,25 +69,48 @@ const FixtureCase kCases[] = {
     {"two buttons on each other", Plate("first", 300, 300, "One") + ", " + Plate("second", 380, 310, "Two"), "second",
      layout::Rule::kOverlap},
     {"a caption of the screen beside its dialog",
-     "Window{ name = 'dialog', x = 0, y = 0, w = 800, h = 600, " + kFrame + " }, " + Plate("corner", 690, 4, "Pause"),
+     "Window{ name = 'dialog', x = 0, y = 0, w = 800, h = 600, " + kTitledFrame + " }, " +
+         Plate("corner", 690, 4, "Pause"),
      nullptr, layout::Rule::kTextOutside},
     {"a dialog's text off its frame",
-     "Window{ name = 'dialog', x = 0, y = 0, w = 800, h = 600, " + kFrame +
+     "Window{ name = 'dialog', x = 0, y = 0, w = 800, h = 600, " + kTitledFrame +
          ", Text{ name = 'stray', label = '#Stray', x = 640, y = 500, w = 100, h = 30, " + kFont + " } }",
      "dialog/stray", layout::Rule::kTextOutside},
     {"a button across a panel's edge",
      "Bitmap{ name = 'panel', image = 'map/key_panel', x = 100, y = 100 }, " + Plate("across", 280, 150, "Go"),
      "across", layout::Rule::kOverlap},
     {"a body across the frame's dashed inner border",
-     kFrame + ", Text{ name = 'body', label = '#Body text', x = 186, y = 300, w = 140, h = 30, " + kLeftFont + " }",
+     kTitledFrame + ", Text{ name = 'body', label = '#Body text', x = 186, y = 300, w = 140, h = 30, " + kLeftFont +
+         " }",
      "body", layout::Rule::kOffTheInnerBorder},
+    {"a body up against the frame's dashed inner border, no plate between",
+     kTitledFrame + ", Text{ name = 'body', label = '#Body text', x = 197, y = 300, w = 140, h = 30, " + kLeftFont +
+         " }",
+     "body", layout::Rule::kOffTheInnerBorder},
+    {"a button across the frame's dashed inner border", kTitledFrame + ", " + Plate("across", 190, 300, "Go"), "across",
+     layout::Rule::kOffTheInnerBorder},
+    {"a frame whose band shows no title", kFrame + ", " + Plate("ok", 350, 360, "OK"), "frame",
+     layout::Rule::kUntitledBand},
+    {"two texts on each other",
+     "Text{ name = 'first', label = '#One', x = 300, y = 300, w = 200, h = 30, " + kFont +
+         " }, Text{ name = 'second', label = '#Two', x = 310, y = 305, w = 200, h = 30, " + kFont + " }",
+     "second", layout::Rule::kTextsPiled},
+    {"a caption that fills its plate",
+     "Button{ name = 'full', x = 300, y = 300, scale = 0.5, graphics = { 'ui/button_normal' }, Text{ name = "
+     "'label', label = '#Wide caption', x = 0, y = 0, w = 100, h = 28, font = { 'fonts/ui_font.mvec', 15, { 0, 0, "
+     "0, 1 } }, flags = kHAlignCenter + kVAlignCenter } }",
+     "full/label", layout::Rule::kTextOutside},
+    {"pale letters on the screen's own cream",
+     "Text{ name = 'pale', label = '#Pale', x = 300, y = 300, w = 200, h = 30, font = { 'fonts/ui_font.mvec', 22, { "
+     "1.0, 0.92, 0.6, 1 } }, flags = kHAlignCenter + kVAlignCenter }",
+     "pale", layout::Rule::kFaintLetters},
     {"a title in the band, above the inner border",
      kFrame + ", Text{ name = 'title', label = '#A title as wide as the band', x = 186, y = 146, w = 418, h = 44, " +
          kFont + " }",
      nullptr, layout::Rule::kOffTheInnerBorder},
     {"a dialog's button over a button of the screen beneath", Plate("over", 350, 310, "OK"), "over",
      layout::Rule::kOverTheScreenBeneath, Plate("below", 300, 300, "Menu")},
-    {"a dialog's frame over a button of the screen beneath", kFrame + ", " + Plate("ok", 350, 360, "OK"), nullptr,
+    {"a dialog's frame over a button of the screen beneath", kTitledFrame + ", " + Plate("ok", 350, 360, "OK"), nullptr,
      layout::Rule::kOverTheScreenBeneath, Plate("below", 300, 200, "Menu")},
     {"white letters on a rose plate",
      Plate("pale", 300, 300, "Ada",
@@ -98,8 +122,10 @@ const FixtureCase kCases[] = {
     {"small plum letters on the band",
      kFrame + ", Text{ name = 'title', label = '#Title', x = 200, y = 146, w = 400, h = 44, " + PlumFont(20) + " }",
      "title", layout::Rule::kFaintLetters},
-    {"a picture drawn over a button", Plate("under", 300, 300, "Go") + ", " + kFrame, "frame",
-     layout::Rule::kPictureOverButton},
+    {"a picture drawn over a button",
+     Plate("under", 300, 300, "Go") + ", " + kFrame +
+         ", Text{ name = 'title', label = '#Title', x = 200, y = 146, w = 400, h = 44, " + kFont + " }",
+     "frame", layout::Rule::kPictureOverButton},
 };
 
 // A fixture's dialog (or the screen beneath it), made under a window of its own.
@@ -112,19 +138,27 @@ struct FixtureWindow {
     TWindow root;
 };
 
+// The screen the fixtures are drawn on: the cream of the dialogs' panels.
+const TColor kCream(0.965f, 0.906f, 0.812f, 1.0f);
+
 // The findings of a fixture's dialog over the screen beneath it, drawn as the player sees them.
 std::vector<layout::Finding> FindingsOf(GameDriver& game, const FixtureCase& fixture) {
     FixtureWindow dialog(fixture.dialog);
     std::optional<FixtureWindow> beneath;
     if (!fixture.beneath.empty()) beneath.emplace(fixture.beneath);
+    layout::Scene scene = layout::ReadTree("fixture", &dialog.root);
+    if (beneath) scene.beneath = layout::ReadTree("fixture", &beneath->root).buttons;
+    // What lies under the letters: the dialog drawn with its texts away.
+    std::vector<TWindow*> hidden;
+    layout::HideTexts(dialog.root, hidden);
     TRenderer* renderer = TRenderer::GetExisting();
     if (renderer && renderer->BeginDraw(false)) {
+        renderer->FillRect(TRect(0, 0, GameDriver::kScreenWidth, GameDriver::kScreenHeight), kCream);
         if (beneath) beneath->root.DrawTree();
         dialog.root.DrawTree();
         renderer->EndDraw(false);
     }
-    layout::Scene scene = layout::ReadTree("fixture", &dialog.root);
-    if (beneath) scene.beneath = layout::ReadTree("fixture", &beneath->root).buttons;
+    layout::ShowAgain(hidden);
     layout::ReadGrounds(scene, game.ReadPicture(), GameDriver::kScreenWidth);
     return layout::Check(scene);
 }
@@ -145,7 +179,8 @@ TEST(LayoutRules, EachRuleFindsItsFaultAndAGoodDialogPasses) {
                         EXPECT_TRUE(found.empty()) << seen;
                         continue;
                     }
-                    ASSERT_EQ(found.size(), 1u) << seen;
+                    EXPECT_EQ(found.size(), 1u) << seen;
+                    if (found.empty()) continue;
                     EXPECT_EQ(found[0].window, fixture.window) << seen;
                     EXPECT_EQ(found[0].rule, fixture.rule) << seen;
                 }
@@ -203,6 +238,57 @@ TEST(LayoutRules, ContrastIsMeasuredOnLuminance) {
     for (const auto& c : cases) {
         EXPECT_NEAR(layout::Contrast(c.a, c.b), c.contrast, 0.05) << std::hex << c.a << " on " << c.b;
         EXPECT_DOUBLE_EQ(layout::Contrast(c.a, c.b), layout::Contrast(c.b, c.a));
+    }
+}
+
+// A text drawn turned is found; one level, or turned by a whole turn, is not.
+TEST(LayoutRules, ATextTurnedFromLevelIsFound) {
+    const struct {
+        float angle;
+        bool found;
+    } cases[] = {{0.0f, false}, {1.5f, false}, {-360.0f, false}, {8.0f, true}, {-136.0f, true}, {270.0f, true}};
+    for (const auto& c : cases) {
+        layout::Scene scene;
+        scene.screen = "floor";
+        const TRect rect(300, 300, 360, 330);
+        layout::Scene::Text text{"floating text", rect, rect, std::nullopt, std::nullopt};
+        text.angle = c.angle;
+        scene.texts.push_back(text);
+        const std::vector<layout::Finding> found = layout::Check(scene);
+        EXPECT_EQ(found.size(), c.found ? 1u : 0u) << c.angle;
+        if (!found.empty()) {
+            EXPECT_EQ(found[0].rule, layout::Rule::kTextOnItsSide) << c.angle;
+        }
+    }
+}
+
+// A text of the screen beneath that shows only in part beside a dialog reads as a broken word;
+// one shown whole, one hidden whole, one losing a pixel at an edge, or any under a veil, does not.
+TEST(LayoutRules, ATextCutByTheDialogOverItIsFoundUnlessAVeilDimsTheScreen) {
+    const TRect word(560, 180, 640, 204);
+    const struct {
+        const char* what;
+        std::optional<TRect> shown;
+        bool veiled;
+        bool found;
+    } cases[] = {
+        {"shown whole", word, false, false},
+        {"hidden whole", std::nullopt, false, false},
+        {"a pixel lost at its edge", TRect(561, 180, 640, 204), false, false},
+        {"its start under the dialog", TRect(607, 180, 640, 204), false, true},
+        {"its top under the dialog", TRect(560, 190, 640, 204), false, true},
+        {"its start under the dialog, the screen veiled", TRect(607, 180, 640, 204), true, false},
+    };
+    for (const auto& c : cases) {
+        layout::Scene scene;
+        scene.screen = "question";
+        scene.veiled = c.veiled;
+        scene.textsBeneath.push_back({"menu/endless/label", word, c.shown});
+        const std::vector<layout::Finding> found = layout::Check(scene);
+        EXPECT_EQ(found.size(), c.found ? 1u : 0u) << c.what;
+        if (!found.empty()) {
+            EXPECT_EQ(found[0].rule, layout::Rule::kCutBeneath) << c.what;
+        }
     }
 }
 

@@ -1,7 +1,9 @@
 // The layout walk: the shipped game driven to every screen and dialog around play, each read once
 // it has settled and checked against the layout rules (LayoutRules.h). The pictures are kept in
-// the build tree for review by eye. The play screen, its pause dialog and the upgrade screens are
-// walked too; what they break is listed in kKnownFloorFindings, which their own work empties.
+// the build tree for review by eye. The play screen (at its start, past its goal, and at a checkout
+// with a chain bonus, its floating texts and board read with it), its pause dialog and the upgrade
+// screens are walked too; what they break is listed in kKnownFloorFindings, which their own work
+// empties.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +19,7 @@
 #include "LayoutRules.h"
 #include "StoryRoundSteps.h"
 #include "TourSteps.h"
+#include "engine/CTextObject.h"
 #include "framework/graphics/TTexture.h"
 #include "game/app/CGameMain.h"
 #include "game/shell/CCredits.h"
@@ -24,6 +27,7 @@
 #include "game/shell/CHiscore.h"
 #include "game/shell/CResultsState.h"
 #include "game/shopfloor/CButtonObject.h"
+#include "game/shopfloor/CLevel.h"
 #include "game/shopfloor/CMachineObject.h"
 #include "game/shopfloor/CPlayer.h"
 
@@ -38,6 +42,9 @@ constexpr uint32_t kUnservedDayMs = 600'000;
 constexpr uint32_t kStoryDayPlayedAndOneUnservedMs = 1'500'000;
 // Each wait of the walk's pump moves the game on a step of the floor.
 constexpr uint32_t kMillisecondsPerWait = 16;
+// Floating texts grow to their full size in about half a second; a quarter of a second after
+// they came up they show how they lie together.
+constexpr uint32_t kFloatingTextsGrown = 250;
 
 // Findings on the screens of the shop floor and its upgrades ("screen | window | rule"): known,
 // and left to the work on those screens, which takes each entry off as it mends it.
@@ -89,11 +96,19 @@ public:
         ASSERT_NE(top, nullptr) << screen;
         layout::Scene scene = layout::ReadTree(screen, top);
         if (CResultsState* results = CResultsState::Cast(top->FindChild("ResultsState"))) AddTally(*results, scene);
-        if (tour::Play() && top->FindChild("PlayState") == tour::Play()) AddFloorCover(scene);
-        scene.beneath = ButtonsBeneath(*windows);
-        if (!game_.shots.empty()) layout::ReadGrounds(scene, game_.shots.back().pixels, GameDriver::kScreenWidth);
+        if (tour::Play() && top->FindChild("PlayState") == tour::Play()) {
+            AddFloorCover(scene);
+            AddFloorTexts(scene);
+        }
+        ReadBeneath(*windows, scene);
+        layout::ReadGrounds(scene, DrawnWithoutTexts(*windows), GameDriver::kScreenWidth);
         for (layout::Finding& finding : layout::Check(scene))
             (owner == Owner::kThisWalk ? findings_ : floorFindings_).push_back(std::move(finding));
+    }
+    // The floor while a day is played with its drawing suspended: drawn at once, then read.
+    void LookAtTheFloorNow(const std::string& screen) {
+        GameDriver::DrawTopNow();
+        Look(screen, Owner::kFloor);
     }
     void LookThen(const std::string& screen, const char* button, Owner owner = Owner::kThisWalk) {
         Look(screen, owner);
@@ -174,17 +189,48 @@ private:
         }
     }
 
-    // The buttons of the screen beneath the top one, each as far as it shows through the top one
-    // with the top one's buttons hidden: where the screen drawn with the one beneath differs
-    // from the top one drawn alone.
-    std::vector<layout::Scene::Button> ButtonsBeneath(const TWindowManager& windows) {
+    // The screen as it is drawn with the texts of the top one away, those of the floor and its
+    // floating ones too: what lies under their letters.
+    std::vector<uint32_t> DrawnWithoutTexts(const TWindowManager& windows) {
         const std::deque<TWindow*>& modals = windows.GetModals();
         TRenderer* renderer = TRenderer::GetExisting();
-        if (modals.size() < 2 || !renderer) return {};
+        if (modals.empty() || !renderer) return {};
+        std::vector<TWindow*> hidden;
+        layout::HideTexts(*modals[0], hidden);
+        std::vector<std::pair<Velox::CObject*, uint32_t>> lines;
+        std::vector<Velox::CEffect*> floating;
+        if (tour::Play()) {
+            for (Velox::CTextObject* line : tour::FloorObjectsOf<Velox::CTextObject>()) {
+                lines.emplace_back(line, line->flags);
+                line->flags &= ~Velox::CObject::kVisible;
+            }
+            for (const std::unique_ptr<Velox::CEffect>& effect : tour::Play()->effects->GetEffects())
+                if (effect && effect->textSize > 0 && !effect->hidden) {
+                    effect->hidden = 1;
+                    floating.push_back(effect.get());
+                }
+        }
+        if (renderer->BeginDraw(false)) {
+            for (size_t i = modals.size(); i-- > 0;) modals[i]->DrawTree();
+            renderer->EndDraw(false);
+        }
+        layout::ShowAgain(hidden);
+        for (const auto& [line, flags] : lines) line->flags = flags;
+        for (Velox::CEffect* effect : floating) effect->hidden = 0;
+        return game_.ReadPicture();
+    }
+
+    // The buttons and texts of the screen beneath the top one, each as far as it shows through the
+    // top one with the top one's buttons hidden: where the screen drawn with the one beneath
+    // differs from the top one drawn alone.
+    void ReadBeneath(const TWindowManager& windows, layout::Scene& scene) {
+        const std::deque<TWindow*>& modals = windows.GetModals();
+        TRenderer* renderer = TRenderer::GetExisting();
+        if (modals.size() < 2 || !renderer) return;
         TWindow* top = modals[0];
         TWindow* below = modals[1];
-        std::vector<layout::Scene::Button> beneath = layout::ReadTree("beneath", below).buttons;
-        if (beneath.empty()) return {};
+        const layout::Scene under = layout::ReadTree("beneath", below);
+        if (under.buttons.empty() && under.texts.empty()) return;
         std::vector<TWindow*> hidden;
         HideButtons(*top, hidden);
         // On a cleared screen: what the last frame left there would show through as well.
@@ -200,23 +246,32 @@ private:
         };
         const std::vector<uint32_t> through = draw(true), alone = draw(false);
         for (TWindow* window : hidden) window->SetWindowFlags(window->GetWindowFlags() | kWindowVisible);
-        if (through.size() != alone.size()) return {};
+        if (through.size() != alone.size()) return;
         std::vector<bool> differs(through.size());
         for (size_t p = 0; p < through.size(); ++p) differs[p] = through[p] != alone[p];
-        std::vector<layout::Scene::Button> shown;
-        for (layout::Scene::Button& button : beneath) {
-            const TRect on = button.rect.Intersect(TRect(0, 0, GameDriver::kScreenWidth, GameDriver::kScreenHeight));
-            if (on.right <= on.left || on.bottom <= on.top) continue;
+        const TRect screen(0, 0, GameDriver::kScreenWidth, GameDriver::kScreenHeight);
+        const auto shownPart = [&](const TRect& rect) -> std::optional<TRect> {
+            const TRect on = rect.Intersect(screen);
+            if (on.right <= on.left || on.bottom <= on.top) return std::nullopt;
             const GpuRect area{on.left, on.top, on.right, on.bottom};
             std::vector<bool> mine;
             for (int y = on.top; y < on.bottom; ++y)
-                for (int x = on.left; x < on.right; ++x) mine.push_back(differs[size_t(y) * GameDriver::kScreenWidth + size_t(x)]);
-            if (const std::optional<TRect> part = Bounds(mine, area)) {
-                button.rect = *part;
-                shown.push_back(button);
-            }
+                for (int x = on.left; x < on.right; ++x)
+                    mine.push_back(differs[size_t(y) * GameDriver::kScreenWidth + size_t(x)]);
+            return Bounds(mine, area);
+        };
+        for (layout::Scene::Button button : under.buttons) {
+            const std::optional<TRect> part = shownPart(button.rect);
+            if (!part) continue;
+            // Row by row: a button may show beside a dialog and below it, and nowhere between.
+            for (int y = part->top; y < part->bottom; ++y)
+                if (const std::optional<TRect> row = shownPart(TRect(part->left, y, part->right, y + 1)))
+                    button.shownRows.push_back(*row);
+            button.rect = *part;
+            scene.beneath.push_back(button);
         }
-        return shown;
+        for (const layout::Scene::Text& text : under.texts)
+            if (text.extent) scene.textsBeneath.push_back({text.name, *text.extent, shownPart(*text.extent)});
     }
     // Hides the shown buttons of the window's own tree, noting them.
     static void HideButtons(TWindow& window, std::vector<TWindow*>& hidden) {
@@ -276,6 +331,29 @@ private:
             }
         }
     }
+    // The floor's texts as the player sees them: the board's lines, and the texts that float over
+    // the floor now, each as it is drawn at this moment.
+    static void AddFloorTexts(layout::Scene& scene) {
+        for (Velox::CTextObject* line : tour::FloorObjectsOf<Velox::CTextObject>()) {
+            const TText* window = line->GetTextWindow();
+            if (!window || !(line->flags & Velox::CObject::kVisible) || line->GetParentWindow()) continue;
+            TRect box;
+            window->GetScreenRect(&box);
+            scene.texts.push_back(layout::TextOf(*window, "floor text " + std::to_string(scene.texts.size() + 1), box));
+        }
+        int floating = 0;
+        for (const std::unique_ptr<Velox::CEffect>& effect : tour::Play()->effects->GetEffects()) {
+            if (!effect || !effect->drawable || effect->hidden || effect->textSize <= 0 || effect->alpha <= 0.0f)
+                continue;
+            const TRect rect = layout::EffectRect(*effect);
+            layout::Scene::Text text{"floating text " + std::to_string(++floating), rect, rect, std::nullopt,
+                                     std::nullopt};
+            text.letters = {{effect->textColour, int(float(effect->textSize) * effect->scale + 0.5f)}};
+            text.angle = effect->angle;
+            scene.texts.push_back(text);
+        }
+    }
+
     // The box around the marked pixels of an area; none when none is marked.
     static std::optional<TRect> Bounds(const std::vector<bool>& marked, const GpuRect& area) {
         std::optional<TRect> box;
@@ -324,7 +402,12 @@ TEST(LayoutWalk, FirstStartMenuAndItsDialogs) {
         .Then("the name refused", walk.Waited(), [&] { walk.LookThen("name_taken", "entercancel"); })
         .Then("the list again", walk.Settled("chooseplayer_dialog"), walk.Click("choosecancel"))
         .Then("the menu for the options", walk.Settled(kMenu), walk.Click("options"))
-        .Then("the options", walk.Settled("options_dialog"), [&] { walk.LookThen("options", "optionsok"); })
+        // Escape leaves the options as a cancel would.
+        .Then("the options", walk.Settled("options_dialog"),
+              [&] {
+                  walk.Look("options");
+                  game.Key(kEscape);
+              })
         .Then("the menu for help", walk.Settled(kMenu), walk.Click("help"))
         .Then("the help", walk.Settled("help_dialog"), [&] { walk.LookThen("help", "helpok"); })
         .Then("the menu for the credits", walk.Settled(kMenu), walk.Click("credits"))
@@ -366,8 +449,10 @@ TEST(LayoutWalk, AStoryRound) {
     walk.ThroughAStoryDayPlayedAndOneUnserved();
     autopilot::Autopilot pilot(run, game);
     pilot.PlayFirstDayOnly(autopilot::Autopilot::FirstDay::kServe);
+    pilot.PayInPairsPastTheGoal();
     pilot.StopAt(kResults);
-    walk.ExpectFloorFindingsOf({"play", "pause", "upgrades", "upgrade_popup", "upgrade_refused"});
+    walk.ExpectFloorFindingsOf(
+        {"play", "pause", "play_past_goal", "checkout_chain", "upgrades", "upgrade_popup", "upgrade_refused"});
     walk.Then("the menu", walk.Settled(kMenu), walk.Click("story"))
         .Then("the map", walk.Settled(kMap), [&] { walk.LookThen("map_story", "play"); })
         .Then("the opening comic", walk.Settled(kComic), [&] { walk.LookThen("comic", "comic_next"); })
@@ -388,6 +473,19 @@ TEST(LayoutWalk, AStoryRound) {
         .Then(
             "the day resumed", [] { return !story_round::Shown("pause_dialog"); }, [] {})
         .Then(
+            "the goal passed",
+            [&] { return pilot.Tick() || (CLevel::GetInstance() && CLevel::GetInstance()->IsGoalReached()); },
+            [&] { walk.LookAtTheFloorNow("play_past_goal"); })
+        // Two customers in a row paid at checkout: the chain bonus's texts come up with the payment's.
+        .Then(
+            "a checkout with a chain bonus",
+            [&] {
+                const CPlayer* assistant = tour::Play() ? tour::Play()->GetPlayer() : nullptr;
+                return pilot.Tick() || (assistant && assistant->GetChainCount() > 0);
+            },
+            [] {})
+        .Then("its texts grown", walk.Waited(kFloatingTextsGrown), [&] { walk.LookAtTheFloorNow("checkout_chain"); })
+        .Then(
             "the day played to its results", [&] { return pilot.Tick(); },
             [&] {
                 EXPECT_EQ(pilot.Failure(), "");
@@ -401,8 +499,7 @@ TEST(LayoutWalk, AStoryRound) {
         // One the day's tips do not pay for: the pop-up says why it refuses.
         .Then("an upgrade's pop-up", walk.Settled(kUpgradePopup),
               [&] { walk.LookThen("upgrade_popup", "buy", Owner::kFloor); })
-        .Then("the purchase refused", walk.Waited(),
-              [&] { walk.LookThen("upgrade_refused", "close", Owner::kFloor); })
+        .Then("the purchase refused", walk.Waited(), [&] { walk.LookThen("upgrade_refused", "close", Owner::kFloor); })
         .Then("the upgrades again", walk.Settled(kUpgrades), walk.Click("doneButton"))
         .Then("the second intro", walk.Settled(kIntro), walk.Click("start"))
         // Nobody is served: the customers leave, the clock runs out and the goal is missed. The
@@ -436,7 +533,7 @@ TEST(LayoutWalk, AnEndlessDayAndItsHiscores) {
         .Then("the difficulties", walk.Settled("endlessmode"), [&] { walk.LookThen("endless_modes", "easy"); })
         .Then("the endless map", walk.Settled(kMap), [&] { walk.LookThen("map_endless", "shop1Button"); })
         .Then("the first shop chosen", walk.Waited(), walk.Click("endless_play"))
-        .Then("the endless intro", walk.Settled(kIntro), walk.Click("start"))
+        .Then("the endless intro", walk.Settled(kIntro), [&] { walk.LookThen("endless_intro", "start"); })
         .Then("the endless day", walk.Settled(kPlay),
               [&] {
                   walk.Look("endless_play", Owner::kFloor);
@@ -463,7 +560,13 @@ TEST(LayoutWalk, AnEndlessDayAndItsHiscores) {
         .Then(
             "the stars gone", [] { return story_round::Shown("endlessmodeHiscoreButton"); }, [] {})
         .Then("the endless results", walk.Waited(),
-              [&] { walk.LookThen("results_endless", "endlessmodeHiscoreButton"); })
+              [&] {
+                  // Nobody was served: those still waiting when the last star went were not either.
+                  CResultsState* results = CResultsState::Cast(GameDriver::Find("ResultsState"));
+                  ASSERT_NE(results, nullptr);
+                  EXPECT_EQ(std::string(results->GetLineValue(4).CStr()).substr(0, 2), "0/");
+                  walk.LookThen("results_endless", "endlessmodeHiscoreButton");
+              })
         .Then("the hiscores over the results", walk.Settled("HiscoreModalWindow"),
               [&] { walk.LookThen("hiscores_over_results", "submit"); })
         .Then("the submit form", walk.Settled("submit_dialog"), [&] { walk.LookThen("submit_form", "submittoserver"); })
