@@ -3,7 +3,8 @@
 #include "game/app/CGameMain.h"
 
 int main(int argc, char** argv) {
-    const VersionBlock version{PRODUCT_NAME, PRODUCT_INTERNAL_NAME,
+    const VersionBlock version{PRODUCT_NAME,
+                               PRODUCT_INTERNAL_NAME,
                                {VERSION_MAJOR, VERSION_MINOR, VERSION_PATCH, VERSION_TWEAK},
                                INSTALLED_CONTENT_FOLDER};
     return RunApplication(argc, argv, GameMain, false, version);

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "tools/artgen/Canvas.h"
-#include "tools/artgen/PngEncoder.h"
 #include "tools/artgen/Pictures.h"
+#include "tools/artgen/PngEncoder.h"
 
 namespace {
 
@@ -111,8 +111,7 @@ std::vector<std::uint8_t> IconSvg() {
 
 std::vector<Picture> IconPictures() {
     return {
-        {"icons/icon_48.png", IconPng<48>},   {"icons/icon_64.png", IconPng<64>},
-        {"icons/icon_128.png", IconPng<128>}, {"icons/icon_256.png", IconPng<256>},
-        {"icons/icon.svg", IconSvg},
+        {"icons/icon_48.png", IconPng<48>},   {"icons/icon_64.png", IconPng<64>}, {"icons/icon_128.png", IconPng<128>},
+        {"icons/icon_256.png", IconPng<256>}, {"icons/icon.svg", IconSvg},
     };
 }
