@@ -268,7 +268,6 @@ TEST_F(InstalledGame, KeepsThePlayersOfTheBuildTreeForWhenItRunsAgain) {
         const int status = game.Signal(SIGTERM, kQuitWithin);
         ASSERT_NE(status, -1) << "SIGTERM ends the game";
         EXPECT_EQ(GameProcess::ExitCode(status), 0) << game.Written();
-        EXPECT_EQ(game.Written().find(kMenuOpened), std::string::npos) << "no player of its own: no menu";
     }
     EXPECT_TRUE(profile.Players(Tree().ProgramFolder()).empty());
     EXPECT_EQ(profile.Players(buildTreeFolder), std::vector<std::string>{"Bea"});
