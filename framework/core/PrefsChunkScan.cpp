@@ -376,14 +376,35 @@ private:
         for (std::size_t i = 0; i < pieces.size(); ++i)
             if (pieces[i].sound || pieces[i].apart)
                 pieceSums[i] = Crc(file_.data() + pieces[i].start, pieces[i].end - pieces[i].start);
-        // How many of the pieces after piece i stand in the seal's order from place `at` + 1 on,
-        // each right after the one before, as far as kConfirmingPieces.
+        // How many of the sound pieces after piece i stand in the seal's order after place `at`,
+        // as far as kConfirmingPieces: each right after the one before, or anywhere later when
+        // lost bytes lie between them.
         auto following = [&](std::size_t i, std::size_t at) {
             std::size_t count = 0;
-            for (std::size_t j = i + 1; j < pieces.size() && count < kConfirmingPieces; ++j, ++count) {
-                const std::size_t place = at + 1 + count;
-                if (!(pieces[j].sound || pieces[j].apart) || place >= sums_.size() || sums_[place] != pieceSums[j])
-                    break;
+            bool gap = false;
+            for (std::size_t j = i + 1; j < pieces.size() && count < kConfirmingPieces; ++j) {
+                if (!pieces[j].sound && !pieces[j].apart) {
+                    gap = true;
+                    continue;
+                }
+                if (!gap) {
+                    if (at + 1 >= sums_.size()) break;
+                    ++at;
+                    // A user record whose index changed stands where the seal lists another user
+                    // record: it keeps the order without confirming it.
+                    if (sums_[at] != pieceSums[j]) {
+                        if (pieces[j].sound && TagIs(pieces[j].chunk.tag, "USER") && users.count(sums_[at])) continue;
+                        break;
+                    }
+                } else {
+                    const auto found = places.find(pieceSums[j]);
+                    if (found == places.end()) break;
+                    const auto later = std::upper_bound(found->second.begin(), found->second.end(), at);
+                    if (later == found->second.end()) break;
+                    at = *later;
+                    gap = false;
+                }
+                ++count;
             }
             return count;
         };

@@ -404,10 +404,20 @@ protected:
                std::optional<std::size_t> loading, bool withPrevious, const Found& found) {
         const std::vector<Owner> owners = Owners(PrefsChunks(profile.bytes));
         // With every install key chunk hit (the first one's too), nothing tells whose the players
-        // are: they may be taken as the loading installation's.
+        // are: they may be taken as the loading installation's. With the first chunk and an
+        // installation's own key chunk hit while another's stands, they may be any installation's
+        // that sorts there: they are kept apart, until the previous copy tells.
         bool keysLost = true;
         for (std::size_t c = 0; c < owners.size(); ++c)
             if ((owners[c].key || owners[c].install < 0) && untouched[c]) keysLost = false;
+        auto ownKeyLost = [&](std::size_t install) {
+            bool firstHit = false, ownHit = false;
+            for (std::size_t c = 0; c < owners.size(); ++c) {
+                if (owners[c].install < 0 && !untouched[c]) firstHit = true;
+                if (owners[c].key && owners[c].install == int(install) && !untouched[c]) ownHit = true;
+            }
+            return firstHit && ownHit;
+        };
         const std::string loadingKey = loading ? profile.installs[*loading].key : kElsewhere;
         auto whole = [&](std::size_t install, int user) {
             for (std::size_t c = 0; c < owners.size(); ++c)
@@ -461,7 +471,7 @@ protected:
                 int apartWhole = 0;
                 for (const auto& lost : found.apart)
                     for (const Values& record : lost) apartWhole += record == player.values;
-                if (loading == i) {
+                if (loading == i && !ownKeyLost(i)) {
                     EXPECT_EQ(shown, 1) << damage.label << ": " << player.name << " is not listed whole";
                 } else {
                     EXPECT_EQ(shown + apartWhole + guessed, 1)
@@ -496,8 +506,9 @@ protected:
                 if (profile.installs[i].key == key) install = i;
             ASSERT_TRUE(install || (keysLost && key == loadingKey))
                 << damage.label << ": an installation no one made: " << key;
+            const bool anyones = keysLost && key == loadingKey;
             for (std::size_t r = 0; r < records.size(); ++r)
-                EXPECT_TRUE(belongs(records[r], r == 0, install))
+                EXPECT_TRUE(belongs(records[r], r == 0, anyones ? std::nullopt : install))
                     << damage.label << ": record " << r << " of " << key << " mixes values";
             if (withPrevious && install) {
                 const Values& shared = profile.previous[*install].shared;
