@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -18,6 +19,7 @@
 
 #include "GameDriver.h"
 #include "StoryRoundSteps.h"
+#include "TourSteps.h"
 #include "framework/core/FileNames.h"
 #include "framework/core/TSettingsMap.h"
 #include "game/app/CGameMain.h"
@@ -112,11 +114,17 @@ void StartOn(const DamagedStart& start) {
     EXPECT_EQ(story_round::Occurrences(run.Log(), "user:prefs.dat was damaged and repaired at start ("), 1u);
     EXPECT_EQ(story_round::Occurrences(run.Log(), "given back from user:prefs.dat.previous"), start.givenBack ? 1u : 0u)
         << run.Log();
-    if (start.givenBack)
-        EXPECT_EQ(story_round::Occurrences(run.Log(), std::string("user:prefs.dat: player \"") + start.givenBack +
-                                                          "\" was given back from user:prefs.dat.previous, saved "),
-                  1u);
     game.ExpectShotsDistinct();
+    if (!start.givenBack) return;
+    EXPECT_EQ(story_round::Occurrences(run.Log(), std::string("user:prefs.dat: player \"") + start.givenBack +
+                                                      "\" was given back from user:prefs.dat.previous, saved "),
+              1u);
+    // What the player sees: the menu and the list after the start that gave a player back.
+    const std::filesystem::path folder = std::filesystem::path(TOUR_PICTURE_DIR) / "given_back";
+    std::filesystem::create_directories(folder);
+    for (std::size_t i = 0; i < game.shots.size(); ++i)
+        EXPECT_TRUE(tour::SavePicture(folder / (game.shots[i].screen.substr(game.shots[i].screen.rfind('/') + 1) + ".png"),
+                                      game.shots[i].pixels));
 }
 
 std::string CutBeforeCysName(const std::string& sound) {
