@@ -188,8 +188,20 @@ TPoint TDXContext::UpdateCursor(int x, int y, bool force) {
     lastUpdateTime_ = now;
     cursorShown_ = true;
     // The GL context belongs to the main thread: the next present draws the cursor.
-    if (moved) host_.InvalidateWindows();
+    if (moved || frameOwed_) AskForCursorFrame(now);
     return lastPosition_;
+}
+
+void TDXContext::AskForCursorFrame(uint32_t now) {
+    // A mouse reports far more often than frames come: each move asking for one would redraw the
+    // whole screen for every report, faster than the cursor's own pace.
+    if (lastFrameAsked_ && now - *lastFrameAsked_ < kCursorInterval) {
+        frameOwed_ = true;
+        return;
+    }
+    frameOwed_ = false;
+    lastFrameAsked_ = now;
+    host_.InvalidateWindows();
 }
 
 bool TDXContext::RedrawCursor() {
