@@ -52,6 +52,12 @@ void CBaseState::AskForFrameIfChanged() {
     }
 }
 
+void CBaseState::SetPaused(bool pause) {
+    paused = pause;
+    if (pause) updateTask_->Stop();
+    else if (updateTask_->IsStopped()) updateTask_->Schedule(TUpdateGameTask::kStepMs, true, true, false);
+}
+
 void CBaseState::KeepKeyboard() {
     TWindowManager* manager = TWindowManager::GetInstance();
     const TWindow* modal = GetParentModal();

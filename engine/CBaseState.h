@@ -48,7 +48,9 @@ public:
     // The screen's own step, run every 16 ms; each screen calls the base step, CBaseState::Update,
     // which asks for a frame when the objects, effects or particles may draw another picture.
     virtual void Update() = 0;
-    virtual void SetPaused(bool pause) { paused = pause; }
+    // A paused screen's step changes nothing until it goes on: its update task rests meanwhile, so
+    // that a paused day wakes nobody, and starts again a step after the screen goes on.
+    virtual void SetPaused(bool pause);
 
     const CHandOverBlock& GetInitParameter() const { return initParam_; }
 
