@@ -252,11 +252,11 @@ bool TDXContext::HasCursorImage() {
 bool TDXContext::SetCursorImage(std::shared_ptr<TTexture> image, int hotX, int hotY, bool hardware) {
     if (!device_.HasDisplay()) return false;
     std::lock_guard<std::recursive_timed_mutex> hold(mouseLock_);
-    EraseCursor();
     const GpuSurface surface = image ? image->GetSurface() : 0;
     GpuSurfaceDesc desc;
     const bool described = surface && device_.DescribeSurface(surface, &desc);
     if (hardware) {
+        EraseCursor();
         if (!described || desc.width <= 0 || desc.height <= 0) return false;
         const int width = desc.width, height = desc.height;
         std::vector<uint32_t> pixels(size_t(width) * size_t(height));
@@ -277,6 +277,9 @@ bool TDXContext::SetCursorImage(std::shared_ptr<TTexture> image, int hotX, int h
     UpdateCursorPlacement();
     // The desktop's own arrow would show over ours.
     if (!hardwareCursorOn_) platform::ShowDesktopCursor(false);
+    // The presenter draws the cursor over each frame: the next one shows the new picture where the
+    // old one was, with no hiding in between for the helper thread to undo later.
+    if (cursorShown_) host_.InvalidateWindows();
     return true;
 }
 
