@@ -71,8 +71,9 @@ constexpr auto kSettle = milliseconds(3000);
 constexpr auto kReachLimit = std::chrono::seconds(60);
 // The results count their lines up before they stand still, slower on a loaded machine.
 constexpr auto kTallySettle = milliseconds(20000);
-// A day left to itself ends by its clock; the endless one when its stars are gone.
-constexpr auto kDayLimit = std::chrono::seconds(600);
+// A day left to itself ends by its clock; the endless one when its stars are gone. On a loaded
+// machine the busiest day's clock runs at well under real time.
+constexpr auto kDayLimit = std::chrono::seconds(1500);
 
 // Where the buttons the benchmark presses lie in the game's 800 x 600 picture: their middles.
 struct ButtonPoint {
@@ -580,9 +581,10 @@ int Inside(const std::string& gameProgram) {
     }
     std::printf("load average before: %s\n", LoadAverage().c_str());
     FakeInput input;
+    // The busiest day last: left to run out, it is the longest.
     const bool measured = MeasureScreensAroundTheMenu(scratch, scripts, input) &&
-                          MeasureTheBusiestDay(scratch, scripts, input, shop, level, clockSeconds) &&
-                          MeasureTheEndlessResults(scratch, scripts, input);
+                          MeasureTheEndlessResults(scratch, scripts, input) &&
+                          MeasureTheBusiestDay(scratch, scripts, input, shop, level, clockSeconds);
     std::printf("load average after: %s\n", LoadAverage().c_str());
     Stop(windowManager);
     return measured ? 0 : 1;
