@@ -69,8 +69,10 @@ constexpr int kMeasureSeconds = 10;
 // Music starting, the first pictures loading, a screen's fade: none of it belongs to the figures.
 constexpr auto kSettle = milliseconds(3000);
 constexpr auto kReachLimit = std::chrono::seconds(60);
-// The results count their lines up before they stand still, slower on a loaded machine.
-constexpr auto kTallySettle = milliseconds(20000);
+// The results count their lines up before they stand still.
+constexpr auto kTallySettle = milliseconds(8000);
+// A screen is settled once nothing was presented for this long, or the reach limit has passed.
+constexpr auto kQuiet = milliseconds(2000);
 // A day left to itself ends by its clock; the endless one when its stars are gone. On a loaded
 // machine the busiest day's clock runs at well under real time.
 constexpr auto kDayLimit = std::chrono::seconds(1500);
@@ -435,6 +437,15 @@ public:
         }
         reachedAt_ = Clock::now();
         std::this_thread::sleep_for(settle);
+        // Whatever opens the screen (the results' tally, slower on a loaded machine) is over once
+        // nothing was presented for a while.
+        const Clock::time_point quietLimit = Clock::now() + kReachLimit;
+        for (uint64_t before = Take(pid_, scratch_.CounterFile()).frames; Clock::now() < quietLimit;) {
+            std::this_thread::sleep_for(kQuiet);
+            const uint64_t now = Take(pid_, scratch_.CounterFile()).frames;
+            if (now == before) break;
+            before = now;
+        }
         return true;
     }
     // When the screen reached last came, before it settled.
