@@ -4,13 +4,15 @@
 PACKAGES := cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
 	clang libclang-rt-14-dev zlib1g-dev libsdl2-dev libx11-dev libgl-dev libgl1-mesa-dri libegl1 libegl-mesa0 \
 	libpng-dev libcairo2-dev libjpeg62-turbo-dev libogg-dev libvorbis-dev libcurl4-openssl-dev xvfb xauth openbox \
-	libfreetype-dev fonts-dejavu-core python3 python3-cryptography
+	libfreetype-dev fonts-dejavu-core python3 python3-cryptography \
+	dpkg-dev desktop-file-utils appstream
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+PREFIX ?= /usr/local
 JOBS := $(shell nproc)
 GAME := build/release/bin/boutique
 
-.PHONY: run test deps game release debug bench fuzz fuzz-run content fonts clean
+.PHONY: run test deps game release debug bench fuzz fuzz-run content fonts install package clean
 
 run: game
 	$(GAME)
@@ -37,6 +39,18 @@ deps:
 game: deps
 	cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
 	cmake --build build/release -j$(JOBS) --target boutique
+
+# The game, its content, desktop entry, icons and metainfo under PREFIX, with DESTDIR (when given)
+# before it; through sudo when that folder is not the user's to write.
+install: game
+	@target="$(DESTDIR)$(PREFIX)"; while [ ! -e "$$target" ]; do target=$$(dirname "$$target"); done; \
+	run=; [ -w "$$target" ] || run="$(SUDO)"; \
+	$$run env DESTDIR="$(DESTDIR)" cmake --install build/release --prefix "$(PREFIX)"
+
+# A Debian package of the game alone in build/release; its dependencies are read from the program's
+# libraries by dpkg-shlibdeps.
+package: game
+	cd build/release && cpack -G DEB
 
 release: deps
 	cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release

@@ -1,5 +1,7 @@
 #include "engine/CBaseState.h"
 
+#include <utility>
+
 #include "engine/CBaseGame.h"
 #include "engine/CCursorManager.h"
 #include "engine/TUpdateGameTask.h"
@@ -36,7 +38,24 @@ void CBaseState::Update() {
         effects->Update();
         particles->Update();
     }
-    if (TWindowManager* manager = TWindowManager::GetInstance()) manager->Invalidate();
+    AskForFrameIfChanged();
+}
+
+void CBaseState::AskForFrameIfChanged() {
+    // Every list is asked, so that each keeps its record of what it showed.
+    const bool objectsChanged = objects->TakePictureChange();
+    const bool effectsChanged = effects->TakePictureChange();
+    const bool particlesChanged = particles->TakePictureChange();
+    const bool drawingTurned = std::exchange(drawnEnabled_, drawEnabled) != drawEnabled;
+    if (objectsChanged || effectsChanged || particlesChanged || drawingTurned) {
+        if (TWindowManager* manager = TWindowManager::GetInstance()) manager->Invalidate();
+    }
+}
+
+void CBaseState::SetPaused(bool pause) {
+    paused = pause;
+    if (pause) updateTask_->Stop();
+    else if (updateTask_->IsStopped()) updateTask_->Schedule(TUpdateGameTask::kStepMs, true, true, false);
 }
 
 void CBaseState::KeepKeyboard() {
@@ -55,18 +74,23 @@ void CBaseState::Draw() {
 
 bool CBaseState::OnMouseDown(const TPoint& point) {
     if (inputBlocked || paused) return false;
-    return objects->OnMouseDown(point);
+    const bool taken = objects->OnMouseDown(point);
+    AskForFrameIfChanged();
+    return taken;
 }
 
 bool CBaseState::OnMouseUp(const TPoint& point) {
     if (inputBlocked || paused) return false;
-    return objects->OnMouseUp(point);
+    const bool taken = objects->OnMouseUp(point);
+    AskForFrameIfChanged();
+    return taken;
 }
 
 bool CBaseState::OnMouseMove(const TPoint& point) {
     if (inputBlocked) return false;
     if (CCursorManager* cursor = CCursorManager::GetInstance()) cursor->mouse = point;
     objects->OnMouseMove(point);
+    AskForFrameIfChanged();
     return true;
 }
 

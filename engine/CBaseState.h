@@ -45,9 +45,12 @@ public:
     // Screens take every character; those that want keys override this.
     bool OnChar(uint8_t) override { return true; }
 
-    // The screen's own step, run every 16 ms; each screen calls the base step, CBaseState::Update.
+    // The screen's own step, run every 16 ms; each screen calls the base step, CBaseState::Update,
+    // which asks for a frame when the objects, effects or particles may draw another picture.
     virtual void Update() = 0;
-    virtual void SetPaused(bool pause) { paused = pause; }
+    // A paused screen's step changes nothing until it goes on: its update task rests meanwhile, so
+    // that a paused day wakes nobody, and starts again a step after the screen goes on.
+    virtual void SetPaused(bool pause);
 
     const CHandOverBlock& GetInitParameter() const { return initParam_; }
 
@@ -69,10 +72,17 @@ protected:
     void KeepKeyboard();
 
 private:
+    // A frame only when the picture may have changed, so that a still screen (a paused day, the
+    // map, results being read) lets the machine rest; while anything moves that is every step.
+    // Asked after each step and each mouse event the objects saw, so a click is answered at once.
+    void AskForFrameIfChanged();
+
     CHandOverBlock initParam_;
     std::unique_ptr<TUpdateGameTask> updateTask_;
     // Whether the platform's task list holds the task.
     bool taskListed_ = false;
+    // drawEnabled as the last step saw it: turning drawing on or off changes the picture.
+    bool drawnEnabled_ = true;
 };
 
 }  // namespace Velox

@@ -99,10 +99,25 @@ void CEffectManager::Draw() {
     for (const auto& effect : effects_) DrawEffect(effect.get());
 }
 
+bool CEffectManager::IsDrawn(const CEffect* effect) { return effect && !effect->hidden && effect->drawable; }
+
 void CEffectManager::DrawEffect(const CEffect* effect) {
-    if (!effect || effect->hidden || !effect->drawable) return;
+    if (!IsDrawn(effect)) return;
     effect->drawable->DrawAt(effect->x, effect->y, effect->alpha / 255.0f, effect->scale,
                              effect->angle * kRadiansPerDegree, 0);
+}
+
+bool CEffectManager::TakePictureChange() {
+    std::vector<DrawnEffect> drawn;
+    drawn.reserve(reported_.size());
+    for (const auto& effect : effects_) {
+        if (IsDrawn(effect.get()))
+            drawn.push_back(
+                {effect->id, effect->drawable, effect->x, effect->y, effect->alpha, effect->angle, effect->scale});
+    }
+    if (drawn == reported_) return false;
+    reported_ = std::move(drawn);
+    return true;
 }
 
 }  // namespace Velox

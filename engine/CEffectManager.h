@@ -48,17 +48,33 @@ public:
     void Draw();
     // One effect as Draw draws it.
     static void DrawEffect(const CEffect* effect);
+    // Whether the effects would draw a different picture than at the last call: an effect shown,
+    // gone, moved, turned, scaled, faded or given another drawable, however it came about (an
+    // update, a start, a removal, a holder writing its fields).
+    bool TakePictureChange();
 
     // The running effects in starting order; during an update, ended and removed ones show as null.
     const std::vector<std::unique_ptr<CEffect>>& GetEffects() const { return effects_; }
 
 private:
+    // What drawing one effect reads, and which effect it was. The drawable is held, so that a
+    // new picture cannot come at the address of one that went.
+    struct DrawnEffect {
+        uint64_t id;
+        std::shared_ptr<TTexture> drawable;
+        float x, y, alpha, angle, scale;
+        friend bool operator==(const DrawnEffect&, const DrawnEffect&) = default;
+    };
+
+    static bool IsDrawn(const CEffect* effect);
     void Compact();
 
     RandomSource random_;
     std::vector<std::unique_ptr<CEffect>> effects_;
     uint64_t nextId_ = 1;
     int updateDepth_ = 0;
+    // The effects drawn as the last TakePictureChange saw them, in drawing order.
+    std::vector<DrawnEffect> reported_;
 };
 
 }  // namespace Velox

@@ -1,6 +1,7 @@
 #include "engine/CObjectManager.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/CMessageSniffer.h"
 #include "engine/CObjectObserver.h"
@@ -32,6 +33,7 @@ void CObjectManager::AddObject(CObject* obj) {
     if (obj->flags & CObject::kDepthOnAdd) obj->ComputeDepthKey();
     objects_.push_back(obj);
     ++count_;
+    pictureChanged_ = true;
 }
 
 bool CObjectManager::RemoveObject(CObject* obj) {
@@ -39,6 +41,7 @@ bool CObjectManager::RemoveObject(CObject* obj) {
     auto it = std::find(objects_.begin(), objects_.end(), obj);
     if (it == objects_.end()) return false;
     --count_;
+    pictureChanged_ = true;
     if (walkDepth_ > 0) {
         // The slot stays, empty, so that the indices of running walks still hold.
         *it = nullptr;
@@ -75,10 +78,12 @@ void CObjectManager::UpdateObjectAt(size_t index) {
         // Off the queue before delivery: what the handler posts waits behind the rest.
         const CObjectMessage message = obj->queue.front();
         obj->queue.pop_front();
+        pictureChanged_ = true;
         obj->OnMessage(message.id, message.sender, message.param1, message.param2, message.param3);
         if (objects_[index] != obj) return;
     }
     if (obj->flags & CObject::kUpdated) {
+        pictureChanged_ = true;
         obj->Update();
         if (objects_[index] != obj) return;
     }
@@ -109,6 +114,7 @@ bool CObjectManager::RouteClick(const TPoint& point, bool down) {
         if (sniffer_ && !(down ? sniffer_->AllowMouseDown(obj) : sniffer_->AllowMouseUp(obj))) continue;
         // Hit test or sniffer may have removed it.
         if (objects_[i] != obj) continue;
+        pictureChanged_ = true;
         const bool taken = down ? obj->OnMouseDown(point) : obj->OnMouseUp(point);
         if (taken) return true;
     }
@@ -124,14 +130,17 @@ void CObjectManager::OnMouseMove(const TPoint& point) {
         const bool hit = obj->HitTest(point);
         if (objects_[i] != obj) continue;
         if ((obj->flags & CObject::kGetsMouseMoves) && hit && !taken) {
+            pictureChanged_ = true;
             taken = obj->OnMouseMove(point);
             if (objects_[i] != obj) continue;
         }
         // Hovering does not depend on who took the move: overlapping objects are all hovered.
         if ((obj->flags & CObject::kHovered) && !hit) {
+            pictureChanged_ = true;
             obj->flags &= ~CObject::kHovered;
             obj->OnMouseLeave();
         } else if (!(obj->flags & CObject::kHovered) && hit) {
+            pictureChanged_ = true;
             obj->flags |= CObject::kHovered;
             obj->OnMouseEnter(point);
         }
@@ -154,6 +163,8 @@ void CObjectManager::PostMessageToKind(int kind, int id, CObject* sender, uint32
         if (sniffer_) sniffer_->OnMessage(obj, id, sender, param1, param2, param3);
     }
 }
+
+bool CObjectManager::TakePictureChange() { return std::exchange(pictureChanged_, false); }
 
 void CObjectManager::AddObserver(CObjectObserver* observer) {
     if (std::find(observers_.begin(), observers_.end(), observer) == observers_.end()) observers_.push_back(observer);

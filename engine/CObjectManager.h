@@ -57,6 +57,15 @@ public:
     void AddObserver(CObjectObserver* observer);
     void RemoveObserver(CObjectObserver* observer);
 
+    // Whether the objects may draw a different picture than at the last call. The manager cannot
+    // see inside an object's drawing, so it counts every way an object may change while the
+    // manager drives it: an object added or removed, a message delivered, an update, a mouse
+    // handler called (enter, leave, move, press, release). Code that changes what an object
+    // draws in any other way (outside the screen's step and the mouse) says so with
+    // MarkPictureChanged.
+    bool TakePictureChange();
+    void MarkPictureChanged() { pictureChanged_ = true; }
+
     int GetCount() const { return count_; }
     // In drawing order. Between calls into the manager it holds exactly the held objects; during
     // a walk an object removed in it shows as a null slot until the walk ends.
@@ -89,6 +98,7 @@ private:
     std::vector<CObjectObserver*> observers_;
     int walkDepth_ = 0;
     bool sortPending_ = false;
+    bool pictureChanged_ = false;
     // Removed during a walk, in the order of removal.
     std::vector<CObject*> pendingDeletes_;
 };

@@ -154,7 +154,8 @@ void CParticleEngine::Update() {
     }
 }
 
-void CParticleEngine::Draw() {
+template <typename Visit>
+void CParticleEngine::ForEachShown(Visit&& draw) {
     for (int slot = 0; slot < emitterCount_; ++slot) {
         CParticleEmitter& emitter = emitters_[size_t(slot)];
         if (emitter.particles.empty() || !emitter.animation) continue;
@@ -162,10 +163,27 @@ void CParticleEngine::Draw() {
         if (frames <= 0) continue;
         for (const CParticle& p : emitter.particles) {
             if (p.life <= 0 || p.delay > 0) continue;
-            emitter.animation->SetCurrentFrame(ParticleFrame(p.life, p.totalLife, frames));
-            emitter.animation->DrawAt(p.x, p.y, 1.0f, 1.0f, 0.0f, 0);
+            draw(emitter.animation, ParticleFrame(p.life, p.totalLife, frames), p);
         }
     }
+}
+
+void CParticleEngine::Draw() {
+    ForEachShown([](const std::shared_ptr<CParticleAnimation>& animation, int frame, const CParticle& p) {
+        animation->SetCurrentFrame(frame);
+        animation->DrawAt(p.x, p.y, 1.0f, 1.0f, 0.0f, 0);
+    });
+}
+
+bool CParticleEngine::TakePictureChange() {
+    std::vector<DrawnParticle> shown;
+    shown.reserve(reported_.size());
+    ForEachShown([&shown](const std::shared_ptr<CParticleAnimation>& animation, int frame, const CParticle& p) {
+        shown.push_back({animation, frame, p.x, p.y});
+    });
+    if (shown == reported_) return false;
+    reported_ = std::move(shown);
+    return true;
 }
 
 }  // namespace Velox

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "engine/CParticle.h"
 #include "engine/CParticleAnimation.h"
@@ -37,11 +39,26 @@ public:
     void Update();
     // Every shown particle with its animation's frame for its age; only in 2-D drawing.
     void Draw();
+    // Whether the particles would draw a different picture than at the last call: one shown,
+    // gone, moved or showing another frame.
+    bool TakePictureChange();
 
     int GetEmitterCount() const { return emitterCount_; }
     const CParticleEmitter& GetEmitter(int slot) const { return emitters_[size_t(slot)]; }
 
 private:
+    // What drawing one particle reads. The animation is held, so that another cannot come at its
+    // address.
+    struct DrawnParticle {
+        std::shared_ptr<CParticleAnimation> animation;
+        int frame;
+        float x, y;
+        friend bool operator==(const DrawnParticle&, const DrawnParticle&) = default;
+    };
+
+    // Calls draw(animation, frame, particle) for every particle shown, in drawing order.
+    template <typename Visit>
+    void ForEachShown(Visit&& draw);
     void Spawn(CParticleEmitter& emitter, int index);
     void Spread(CParticleEmitter& emitter, float speed);
     void TakePicture(CParticleEmitter& emitter);
@@ -51,6 +68,8 @@ private:
     std::array<CParticleEmitter, kMaxEmitters> emitters_;
     // Slots in use so far: grows, never shrinks.
     int emitterCount_ = 0;
+    // The particles shown as the last TakePictureChange saw them, in drawing order.
+    std::vector<DrawnParticle> reported_;
 };
 
 }  // namespace Velox

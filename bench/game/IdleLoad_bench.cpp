@@ -1,19 +1,28 @@
 // What the real game costs the machine while the player looks at a still screen, and on the busiest
 // day. The Release program runs under xvfb-run beside a window manager (openbox), with the dummy
 // sound driver, its presents counted by a preloaded swap counter (PresentCounter.cpp); the mouse
-// rests outside its window. For ten seconds at the still main menu, ten seconds at the menu with
-// the mouse moving over it (the cursor must follow: a frame for each move, up to the pacing's
-// limit), and ten seconds of the busiest shipped story day (BusiestLevel.h; started from the menu
-// by the "shop" and "level" settings, so it runs at once, nobody playing), it prints:
+// rests outside its window. The benchmark leads the game from screen to screen as a player does,
+// with clicks and keys sent through the X server's test extension (libXtst, loaded at run time),
+// and measures ten seconds at each still screen a player reads: the main menu, the hiscores, the
+// map, the upgrade screen, a comic page, the intro card over a day, a paused day, the story
+// results and the endless results; ten seconds at the menu with the mouse moving over it (the
+// cursor must follow: a frame for each move, up to the pacing's limit); and ten seconds of the
+// busiest shipped story day (BusiestLevel.h; started from the menu by the "shop" and "level"
+// settings, so it runs at once, nobody playing). For each it prints:
 //   wake-ups/s: the main thread's context switches per second, voluntary and not;
 //   cpu %: the whole process's CPU time (every thread: the software rasteriser has its own) as a
 //     share of one core;
 //   frames/s: pictures presented per second.
+// The busiest day is then left to run out: the floor clock's pace against real time is its clock's
+// length over the real time from its start to its results (which includes the last customers
+// leaving, so a little under 1 is on time).
 // These are figures, not a verdict: the program fails only when the game does not start or does
 // not reach a screen (a screen is up once the game has opened its script). The player's profile is
-// made beforehand in a scratch user folder, so the game starts as for a player who played before.
+// made beforehand in a scratch user folder, so the game starts as for a player who played before
+// and knows the shop (no lessons). The machine's load average is printed before and after.
 //
 // Usage: bench_game_idle_load [game program]   (default: the boutique beside this program)
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -40,11 +49,14 @@
 #include "framework/core/InstallKey.h"
 #include "framework/core/TPlatform.h"
 #include "framework/core/TPrefs.h"
+#include "game/shopfloor/LevelDefinition.h"
+#include "game/shopfloor/ShopFile.h"
 #include "platform/os/Process.h"
 #include "platform/os/TemporaryFolder.h"
 // Last: the X headers' macros (None, Bool, Status...) would change the headers above.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 
 namespace {
 
@@ -57,6 +69,30 @@ constexpr int kMeasureSeconds = 10;
 // Music starting, the first pictures loading, a screen's fade: none of it belongs to the figures.
 constexpr auto kSettle = milliseconds(3000);
 constexpr auto kReachLimit = std::chrono::seconds(60);
+// The results count their lines up before they stand still.
+constexpr auto kTallySettle = milliseconds(8000);
+// A screen is settled once nothing was presented for this long, or the reach limit has passed.
+constexpr auto kQuiet = milliseconds(2000);
+// A day left to itself ends by its clock; the endless one when its stars are gone. On a loaded
+// machine the busiest day's clock runs at well under real time.
+constexpr auto kDayLimit = std::chrono::seconds(1500);
+
+// Where the buttons the benchmark presses lie in the game's 800 x 600 picture: their middles.
+struct ButtonPoint {
+    const char* name;
+    int x, y;
+};
+constexpr ButtonPoint kButtons[] = {
+    {"story", 410, 192},         {"endless", 600, 192},    {"hiscores", 410, 312},         {"hiscores back", 568, 459},
+    {"endless easy", 260, 348},  {"map play", 115, 167},   {"map endless play", 400, 317}, {"map upgrades", 60, 576},
+    {"upgrades done", 690, 545}, {"comic next", 730, 564}, {"intro start", 400, 508},
+};
+
+const ButtonPoint* FindButton(const std::string& name) {
+    for (const ButtonPoint& button : kButtons)
+        if (name == button.name) return &button;
+    return nullptr;
+}
 
 std::string FolderOf(const std::string& path) { return path.substr(0, path.rfind('/')); }
 
@@ -195,9 +231,22 @@ struct Scratch {
     std::string CounterFile() const { return folder.File("presents"); }
 };
 
+// The length of the day's clock, in seconds, as its shop file gives it.
+int ClockSecondsOf(const BusiestDay& day) {
+    TXmlNode file;
+    file.Load(ShopFileName(false, day.shopIndex).CStr());
+    TXmlNode* shop = const_cast<TXmlNode*>(file.FindChild("shop"));
+    TXmlNode* level = shop ? FindLevel(*shop, day.levelIndex) : nullptr;
+    if (level == nullptr) return 0;
+    LevelDefinition definition;
+    ReadLevel(*level, definition);
+    return definition.clockTime;
+}
+
 // The game's own start-up in a child process, there only to make the profile of a player who
-// played before (for the game's program folder, whose path is the install key the profile is
-// filed under) and to find the busiest day; writes "shop level", counted from 1, to dayFile.
+// played before and knows the shop (for the game's program folder, whose path is the install key
+// the profile is filed under) and to find the busiest day; writes "shop level clock", shop and
+// level counted from 1 and the day's clock in seconds, to dayFile.
 bool PrepareProfile(const Scratch& scratch, const std::string& dayFile) {
     const pid_t pid = fork();
     if (pid == 0) {
@@ -215,8 +264,10 @@ bool PrepareProfile(const Scratch& scratch, const std::string& dayFile) {
                 prefs.SetString("name", "Bench", 0, true);
                 prefs.SetInt("curuser", 0, -1, true);
                 prefs.SetInt("fullscreen", 0, -1, true);
+                prefs.SetInt("TUTORIAL_SEEN", 1, 0, true);
                 const BusiestDay day = FindBusiestDay();
-                std::ofstream(days) << day.shopIndex + 1 << ' ' << day.levelIndex + 1 << '\n';
+                std::ofstream(days) << day.shopIndex + 1 << ' ' << day.levelIndex + 1 << ' ' << ClockSecondsOf(day)
+                                    << '\n';
                 return 0;
             },
             true, VersionBlock{"Boutique Rush", "boutique", {1, 0, 0, 0}});
@@ -275,6 +326,80 @@ bool MoveTheMouseOver(pid_t pid, std::chrono::seconds duration) {
     return true;
 }
 
+// Clicks and keys as the X server's test extension makes them, which reach the game as a player's
+// would. The extension's library is loaded at run time: without it the benchmark measures only
+// what needs no input.
+class FakeInput {
+public:
+    FakeInput() : library_(dlopen("libXtst.so.6", RTLD_NOW)), display_(XOpenDisplay(nullptr)) {
+        if (library_ != nullptr) {
+            motion_ = reinterpret_cast<Motion>(dlsym(library_, "XTestFakeMotionEvent"));
+            button_ = reinterpret_cast<Button>(dlsym(library_, "XTestFakeButtonEvent"));
+            key_ = reinterpret_cast<Key>(dlsym(library_, "XTestFakeKeyEvent"));
+        }
+    }
+    ~FakeInput() {
+        if (display_ != nullptr) XCloseDisplay(display_);
+        if (library_ != nullptr) dlclose(library_);
+    }
+    FakeInput(const FakeInput&) = delete;
+    FakeInput& operator=(const FakeInput&) = delete;
+
+    bool Ready() const { return display_ != nullptr && motion_ && button_ && key_; }
+
+    // Moves to the middle of the named button of the process's window and presses it.
+    bool Click(pid_t pid, const std::string& name) {
+        const ButtonPoint* button = FindButton(name);
+        int left = 0, top = 0;
+        if (!Ready() || button == nullptr || !WindowOrigin(pid, &left, &top)) {
+            std::fprintf(stderr, "The button \"%s\" could not be pressed\n", name.c_str());
+            return false;
+        }
+        motion_(display_, DefaultScreen(display_), left + button->x, top + button->y, 0);
+        XFlush(display_);
+        std::this_thread::sleep_for(milliseconds(100));
+        button_(display_, 1, True, 0);
+        XFlush(display_);
+        std::this_thread::sleep_for(milliseconds(50));
+        button_(display_, 1, False, 0);
+        XFlush(display_);
+        std::this_thread::sleep_for(milliseconds(100));
+        return true;
+    }
+    // Moves the mouse out of the way, then presses the key.
+    bool Press(KeySym symbol) {
+        if (!Ready()) return false;
+        RestTheMouse();
+        const unsigned keycode = XKeysymToKeycode(display_, symbol);
+        key_(display_, keycode, True, 0);
+        XFlush(display_);
+        std::this_thread::sleep_for(milliseconds(50));
+        key_(display_, keycode, False, 0);
+        XFlush(display_);
+        std::this_thread::sleep_for(milliseconds(100));
+        return true;
+    }
+
+private:
+    using Motion = int (*)(Display*, int, int, int, unsigned long);
+    using Button = int (*)(Display*, unsigned, Bool, unsigned long);
+    using Key = int (*)(Display*, unsigned, Bool, unsigned long);
+
+    // Where the game's picture starts on the screen: its window is the picture's size.
+    bool WindowOrigin(pid_t pid, int* left, int* top) {
+        const Window window = WindowOf(display_, DefaultRootWindow(display_), pid);
+        Window child = 0;
+        return window != 0 &&
+               XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, left, top, &child);
+    }
+
+    void* library_;
+    Display* display_;
+    Motion motion_ = nullptr;
+    Button button_ = nullptr;
+    Key key_ = nullptr;
+};
+
 // One run of the game, watched.
 class RunningGame {
 public:
@@ -296,11 +421,12 @@ public:
     pid_t Pid() const { return pid_; }
 
     // Until the game opens the script of the screen, then a while for it to settle; false when it
-    // never got there.
-    bool Reach(ScriptOpenings& scripts, const std::string& screenScript, const char* what) {
+    // never got there within the limit.
+    bool Reach(ScriptOpenings& scripts, const std::string& screenScript, const char* what,
+               Clock::duration settle = kSettle, Clock::duration limit = kReachLimit) {
         const Clock::time_point started = Clock::now();
         bool there = false;
-        while (!there && Alive(pid_) && Clock::now() - started < kReachLimit) {
+        while (!there && Alive(pid_) && Clock::now() - started < limit) {
             std::this_thread::sleep_for(milliseconds(100));
             there = scripts.WasOpened(screenScript);
         }
@@ -309,8 +435,28 @@ public:
                          ReadWhole(scratch_.LogFile()).c_str());
             return false;
         }
-        std::this_thread::sleep_for(kSettle);
+        reachedAt_ = Clock::now();
+        std::this_thread::sleep_for(settle);
+        // Whatever opens the screen (the results' tally, slower on a loaded machine) is over once
+        // nothing was presented for a while.
+        const Clock::time_point quietLimit = Clock::now() + kReachLimit;
+        for (uint64_t before = Take(pid_, scratch_.CounterFile()).frames; Clock::now() < quietLimit;) {
+            std::this_thread::sleep_for(kQuiet);
+            const uint64_t now = Take(pid_, scratch_.CounterFile()).frames;
+            if (now == before) break;
+            before = now;
+        }
         return true;
+    }
+    // When the screen reached last came, before it settled.
+    Clock::time_point ReachedAt() const { return reachedAt_; }
+
+    // A press of the named button, once the game opened nothing more since the last press; then the
+    // screen it leads to is reached.
+    bool ClickTo(FakeInput& input, ScriptOpenings& scripts, const std::string& button, const std::string& script,
+                 const char* what, Clock::duration settle = kSettle, Clock::duration limit = kReachLimit) {
+        scripts.Clear();
+        return input.Click(pid_, button) && Reach(scripts, script, what, settle, limit);
     }
 
     // Measures for ten seconds while `during` runs (or sleeps through them) and prints the figures;
@@ -336,7 +482,82 @@ public:
 private:
     const Scratch& scratch_;
     pid_t pid_;
+    Clock::time_point reachedAt_;
 };
+
+std::string LoadAverage() {
+    std::string loads = ReadWhole("/proc/loadavg");
+    return loads.substr(0, loads.find(' ', loads.find(' ', loads.find(' ') + 1) + 1));
+}
+
+// The menu with the mouse still and moving, the hiscores, the map, the upgrade screen browsed from
+// it, a page of the comic before the first day and the intro card over that day.
+bool MeasureScreensAroundTheMenu(const Scratch& scratch, ScriptOpenings& scripts, FakeInput& input) {
+    scripts.Clear();
+    RunningGame game(scratch, {});
+    if (!game.Reach(scripts, "menustate.lua", "the main menu") || !game.Measure("still main menu") ||
+        !game.Measure("main menu, mouse moving", [&game] {
+            if (!MoveTheMouseOver(game.Pid(), std::chrono::seconds(kMeasureSeconds)))
+                std::fprintf(stderr, "The game's window was not found: the mouse stayed still\n");
+        }))
+        return false;
+    if (!input.Ready()) {
+        std::fprintf(stderr, "No X test extension (libXtst.so.6): the screens behind the menu are not measured\n");
+        return true;
+    }
+    auto rested = [] {
+        RestTheMouse();
+        std::this_thread::sleep_for(milliseconds(500));
+    };
+    return game.ClickTo(input, scripts, "hiscores", "hiscores.lua", "the hiscores") && (rested(), true) &&
+           game.Measure("hiscores") && input.Click(game.Pid(), "hiscores back") &&
+           game.ClickTo(input, scripts, "story", "mapstate.lua", "the map") && (rested(), true) &&
+           game.Measure("map") &&
+           game.ClickTo(input, scripts, "map upgrades", "upgradestate.lua", "the upgrade screen") && (rested(), true) &&
+           game.Measure("upgrade screen") &&
+           game.ClickTo(input, scripts, "upgrades done", "mapstate.lua", "the map again") &&
+           game.ClickTo(input, scripts, "map play", "comicstate.lua", "a comic page") && (rested(), true) &&
+           game.Measure("a comic page") && input.Click(game.Pid(), "comic next") &&
+           game.ClickTo(input, scripts, "comic next", "introstate.lua", "the intro card") && (rested(), true) &&
+           game.Measure("the intro card");
+}
+
+// The busiest day started from the settings, which opens it running: the day, the day paused,
+// then left to run out, and its results.
+bool MeasureTheBusiestDay(const Scratch& scratch, ScriptOpenings& scripts, FakeInput& input, int shop, int level,
+                          int clockSeconds) {
+    const std::string day = "busiest day (shop " + std::to_string(shop) + ", day " + std::to_string(level) + ")";
+    scripts.Clear();
+    RunningGame game(scratch, {"options=shop=" + std::to_string(shop) + "&level=" + std::to_string(level)});
+    if (!game.Reach(scripts, "playstate.lua", day.c_str())) return false;
+    const Clock::time_point started = game.ReachedAt();
+    if (!input.Ready()) return game.Measure(day.c_str());
+    if (!game.Measure(day.c_str()) || !input.Press(XK_Escape)) return false;
+    const Clock::time_point pausedAt = Clock::now();
+    std::this_thread::sleep_for(kSettle);
+    if (!game.Measure("a paused day") || !input.Press(XK_Escape)) return false;
+    const Clock::duration paused = Clock::now() - pausedAt;
+    scripts.Clear();
+    if (!game.Reach(scripts, "resultsstate.lua", "the story results", kTallySettle, kDayLimit)) return false;
+    const double realSeconds = std::chrono::duration<double>(game.ReachedAt() - started - paused).count();
+    std::printf("%-40s %d s of the floor clock in %.1f s of real time: pace %.3f\n", "busiest day, run out",
+                clockSeconds, realSeconds, double(clockSeconds) / realSeconds);
+    return game.Measure("story results");
+}
+
+// An endless day chosen from the menu and left to itself until its stars are gone, and its results.
+bool MeasureTheEndlessResults(const Scratch& scratch, ScriptOpenings& scripts, FakeInput& input) {
+    if (!input.Ready()) return true;
+    scripts.Clear();
+    RunningGame game(scratch, {});
+    return game.Reach(scripts, "menustate.lua", "the main menu") &&
+           game.ClickTo(input, scripts, "endless", "endlessmode.lua", "the difficulties") &&
+           game.ClickTo(input, scripts, "endless easy", "mapstate.lua", "the endless map") &&
+           game.ClickTo(input, scripts, "map endless play", "introstate.lua", "the endless intro") &&
+           game.ClickTo(input, scripts, "intro start", "resultsstate.lua", "the endless results", kTallySettle,
+                        kDayLimit) &&
+           game.Measure("endless results");
+}
 
 int Inside(const std::string& gameProgram) {
     Scratch scratch;
@@ -353,8 +574,8 @@ int Inside(const std::string& gameProgram) {
         std::fprintf(stderr, "The player's profile could not be made\n");
         return 1;
     }
-    int shop = 0, level = 0;
-    std::ifstream(dayFile) >> shop >> level;
+    int shop = 0, level = 0, clockSeconds = 0;
+    std::ifstream(dayFile) >> shop >> level >> clockSeconds;
 
     const pid_t windowManager = Start({"openbox"}, {}, scratch.folder.File("openbox-output.txt"));
     std::this_thread::sleep_for(milliseconds(1000));
@@ -369,21 +590,13 @@ int Inside(const std::string& gameProgram) {
         std::fprintf(stderr, "The game's scripts cannot be watched\n");
         return 1;
     }
-    bool measured = false;
-    {
-        RunningGame menu(scratch, {});
-        measured = menu.Reach(scripts, "menustate.lua", "the main menu") && menu.Measure("still main menu") &&
-                   menu.Measure("main menu, mouse moving", [&menu] {
-                       if (!MoveTheMouseOver(menu.Pid(), std::chrono::seconds(kMeasureSeconds)))
-                           std::fprintf(stderr, "The game's window was not found: the mouse stayed still\n");
-                   });
-    }
-    if (measured) {
-        const std::string day = "busiest day (shop " + std::to_string(shop) + ", day " + std::to_string(level) + ")";
-        scripts.Clear();
-        RunningGame game(scratch, {"options=shop=" + std::to_string(shop) + "&level=" + std::to_string(level)});
-        measured = game.Reach(scripts, "playstate.lua", day.c_str()) && game.Measure(day.c_str());
-    }
+    std::printf("load average before: %s\n", LoadAverage().c_str());
+    FakeInput input;
+    // The busiest day last: left to run out, it is the longest.
+    const bool measured = MeasureScreensAroundTheMenu(scratch, scripts, input) &&
+                          MeasureTheEndlessResults(scratch, scripts, input) &&
+                          MeasureTheBusiestDay(scratch, scripts, input, shop, level, clockSeconds);
+    std::printf("load average after: %s\n", LoadAverage().c_str());
     Stop(windowManager);
     return measured ? 0 : 1;
 }

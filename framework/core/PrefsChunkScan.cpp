@@ -18,6 +18,12 @@ constexpr std::size_t kUserChunkSize = kHeaderSize + 2;
 constexpr char kSealMagic[] = "SEAL";
 // Magic, self CRC, file length, chunk count.
 constexpr std::size_t kSealHeaderSize = 16;
+// The last bytes of a loss kept as a trace of an install key: enough for any program folder's.
+constexpr std::size_t kKeyTraceBytes = 4096 + 16;
+// A place for a chunk that repeats is taken when this many chunks after it follow it in order.
+constexpr std::size_t kConfirmingPieces = 8;
+// A chunk repeated more often than this is looked for at the first places only.
+constexpr std::size_t kMostPlacesTried = 64;
 // With a wrong key a chunk deciphers by chance now and then; a file with a right key and damage
 // deciphers nearly every chunk. Fewer than one in this many is a wrong key.
 constexpr std::size_t kWrongKeyRatio = 8;
@@ -90,6 +96,13 @@ struct Piece {
     std::size_t end = 0;
     // A damaged install key chunk at the start of the bytes.
     std::string keyPayload;
+    // What is known of an install key among lost bytes: their last bytes, which hold the payload of
+    // the key chunk before the next sound chunk whole when only its header was hit, and a damaged
+    // key chunk's payload as found.
+    std::string KeyTrace(const std::string& file) const {
+        const std::size_t kept = std::min(end - start, kKeyTraceBytes);
+        return file.substr(end - kept, kept);
+    }
 };
 
 class Scanner {
@@ -109,6 +122,7 @@ public:
             scan.keyMismatch = true;
             return scan;
         }
+        scan.sealed = sealed_;
         scan.steps = sealed_ ? AlignedSteps(pieces, scan.firstKey) : StructuralSteps(pieces);
         if (sealed_ && file_.size() < declaredLength_) {
             notes_.Add("the file ends at byte %zu of %zu", file_.size(), std::size_t(declaredLength_));
@@ -131,8 +145,9 @@ private:
                     if (nul != std::string::npos) {
                         scan.firstKey = Lower(TString(plain->c_str()));
                         firstDeciphered_ = true;
-                        if (nul + 1 < plain->size()) ReadSeal(*plain, nul + 1);
                         pos_ = kHeaderSize + length;
+                        if (nul + 1 < plain->size() && !ReadSeal(*plain, nul + 1) && !SealEndingEarlier(nul + 1))
+                            notes_.Add("its seal is damaged, so its records are read unchecked");
                         return true;
                     }
                 }
@@ -145,22 +160,37 @@ private:
         return true;
     }
 
-    void ReadSeal(const std::string& plain, std::size_t at) {
+    // A first chunk whose length was damaged to claim later chunks deciphers all the same, and
+    // holds its key: what follows the key is then no sound seal. Where a chunk's tag stands inside
+    // the claimed length, the chunk may end; it does when it holds a sound seal there.
+    bool SealEndingEarlier(std::size_t sealAt) {
+        for (std::size_t end = kHeaderSize + sealAt; end + 4 <= pos_; ++end) {
+            const char* tag = file_.data() + end;
+            if (!TagIs(tag, "IKEY") && !TagIs(tag, "USER") && !TagIs(tag, "KVPR")) continue;
+            const auto plain = Decipher(cipher_, file_.data() + kHeaderSize, std::uint32_t(end - kHeaderSize));
+            if (!plain || plain->size() <= sealAt || (*plain)[sealAt - 1] != '\0' || !ReadSeal(*plain, sealAt)) continue;
+            notes_.Add("the first record's length is damaged");
+            pos_ = end;
+            return true;
+        }
+        return false;
+    }
+
+    // True when the seal is sound: the chunks' sums are then known.
+    bool ReadSeal(const std::string& plain, std::size_t at) {
         const std::size_t size = plain.size() - at;
         const char* seal = plain.data() + at;
         const std::size_t count = size >= kSealHeaderSize ? ReadU32(seal + 12) : 0;
         const bool sound = size >= kSealHeaderSize && std::memcmp(seal, kSealMagic, 4) == 0 &&
                            count == (size - kSealHeaderSize) / 4 && size == kSealHeaderSize + 4 * count &&
                            ReadU32(seal + 4) == Crc32(Crc(plain.data(), at), seal + 8, size - 8);
-        if (!sound) {
-            notes_.Add("its seal is damaged, so its records are read unchecked");
-            return;
-        }
+        if (!sound) return false;
         sealed_ = true;
         declaredLength_ = ReadU32(seal + 8);
         for (std::size_t i = 0; i < count; ++i) sums_.push_back(ReadU32(seal + kSealHeaderSize + 4 * i));
         sortedSums_ = sums_;
         std::sort(sortedSums_.begin(), sortedSums_.end());
+        return true;
     }
 
     bool Sealed(std::size_t start, std::size_t size) const {
@@ -285,7 +315,7 @@ private:
             Step lost;
             lost.at = piece.start;
             lost.lostUsers = (piece.end - piece.start) / kUserChunkSize;
-            lost.mark.found = piece.keyPayload;
+            lost.mark.found = piece.KeyTrace(file_);
             lost.startsInstall = !piece.keyPayload.empty();
             steps.push_back(std::move(lost));
         }
@@ -342,28 +372,72 @@ private:
             }
             gapSeen = false;
         };
-        // The first place at or after `from` the seal lists a piece's sum at.
-        auto placeOf = [&](const Piece& piece, std::size_t from) -> std::optional<std::size_t> {
-            const auto found = places.find(Crc(file_.data() + piece.start, piece.end - piece.start));
+        std::vector<std::uint32_t> pieceSums(pieces.size(), 0);
+        for (std::size_t i = 0; i < pieces.size(); ++i)
+            if (pieces[i].sound || pieces[i].apart)
+                pieceSums[i] = Crc(file_.data() + pieces[i].start, pieces[i].end - pieces[i].start);
+        // How many of the sound pieces after piece i stand in the seal's order after place `at`,
+        // as far as kConfirmingPieces: each right after the one before, or anywhere later when
+        // lost bytes lie between them.
+        auto following = [&](std::size_t i, std::size_t at) {
+            std::size_t count = 0;
+            bool gap = false;
+            for (std::size_t j = i + 1; j < pieces.size() && count < kConfirmingPieces; ++j) {
+                if (!pieces[j].sound && !pieces[j].apart) {
+                    gap = true;
+                    continue;
+                }
+                if (!gap) {
+                    if (at + 1 >= sums_.size()) break;
+                    ++at;
+                    // A user record whose index changed stands where the seal lists another user
+                    // record: it keeps the order without confirming it.
+                    if (sums_[at] != pieceSums[j]) {
+                        if (pieces[j].sound && TagIs(pieces[j].chunk.tag, "USER") && users.count(sums_[at])) continue;
+                        break;
+                    }
+                } else {
+                    const auto found = places.find(pieceSums[j]);
+                    if (found == places.end()) break;
+                    const auto later = std::upper_bound(found->second.begin(), found->second.end(), at);
+                    if (later == found->second.end()) break;
+                    at = *later;
+                    gap = false;
+                }
+                ++count;
+            }
+            return count;
+        };
+        // Chunks repeat: equal pairs are enciphered alike, and a user record whose index changed
+        // reads as another user's. Of the places at or after `next` that the seal lists a piece's
+        // sum at, the one the most following pieces confirm is taken; and none when the following
+        // pieces go on from `next` as if this one had been the chunk there, damaged.
+        auto placeOf = [&](std::size_t i) -> std::optional<std::size_t> {
+            const auto found = places.find(pieceSums[i]);
             if (found == places.end()) return std::nullopt;
-            const auto place = std::lower_bound(found->second.begin(), found->second.end(), from);
-            if (place == found->second.end()) return std::nullopt;
-            return *place;
+            std::optional<std::size_t> best;
+            std::size_t bestCount = 0;
+            std::size_t tried = 0;
+            for (auto at = std::lower_bound(found->second.begin(), found->second.end(), next);
+                 at != found->second.end() && tried < kMostPlacesTried; ++at, ++tried) {
+                const std::size_t count = following(i, *at);
+                if (!best || count > bestCount) {
+                    best = *at;
+                    bestCount = count;
+                }
+                if (bestCount == kConfirmingPieces) break;
+            }
+            if (best && *best != next && following(i, next) > bestCount) return std::nullopt;
+            return best;
         };
         for (std::size_t i = 0; i < pieces.size(); ++i) {
             const Piece& piece = pieces[i];
             if (!piece.sound && !piece.apart) {
                 gapSeen = true;
-                if (!piece.keyPayload.empty()) keyPayload = piece.keyPayload;
+                keyPayload = piece.KeyTrace(file_);
                 continue;
             }
-            std::optional<std::size_t> place = placeOf(piece, next);
-            // A user record whose index changed may read as another user's, far on: the next piece
-            // must still find its place after it.
-            const auto following = std::find_if(pieces.begin() + long(i) + 1, pieces.end(),
-                                                [](const Piece& later) { return later.sound || later.apart; });
-            if (place && following != pieces.end() && !placeOf(*following, *place + 1) && placeOf(*following, next))
-                place.reset();
+            const std::optional<std::size_t> place = placeOf(i);
             if (!place) {
                 // A user record whose index or length changed, or a chunk repeated out of place.
                 notes_.Add("the record at byte %zu is damaged", piece.start);

@@ -77,6 +77,7 @@ struct Scan {
     bool keyMismatch = false;
     // The first chunk is sound but no install key: the file is in no form this reader knows.
     bool foreign = false;
+    bool sealed = false;
 };
 
 // `knownKeys` are install keys a lost install key chunk may be recognised as (the loading one).

@@ -91,6 +91,7 @@ ReadResult ReadChunks(const std::string& file, TCipher& cipher, const ReadOption
     DamageNotes notes;
     Scan scan = ScanChunks(file, cipher, {options.loadingKey}, notes);
     result.keyMismatch = scan.keyMismatch;
+    result.sealed = scan.sealed;
     if (!scan.keyMismatch && !scan.foreign) {
         RecordBuilder builder(scan.firstKey, options.playerKeys, notes);
         for (const Step& step : scan.steps) builder.Add(step);
@@ -98,7 +99,8 @@ ReadResult ReadChunks(const std::string& file, TCipher& cipher, const ReadOption
         result.firstKey = scan.firstKey;
         for (const Run& run : runs)
             if (result.firstKey.IsEmpty() && run.key) result.firstKey = *run.key;
-        PlaceRuns(std::move(runs), scan.firstKey, options.loadingKey, cipher, notes, installs, result.lost);
+        PlaceRuns(std::move(runs), scan.firstKey, options.loadingKey, cipher, notes, installs, result.lost,
+                  result.guessed);
     }
     result.damage = notes.Take();
     return result;

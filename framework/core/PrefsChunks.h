@@ -36,8 +36,7 @@ struct LostInstall {
     // The install key whose players came before them in the file; none when they came first.
     std::optional<TString> after;
     // The payload of the install key chunk written before them: one that deciphers to no key (a
-    // NUL first), so that no reader takes them for an installation's, holding the damaged key
-    // chunk's payload found, if any.
+    // NUL first), so that no reader takes them for an installation's, holding the mark below.
     std::string keyPayload;
     Users users;
 };
@@ -60,6 +59,11 @@ struct ReadResult {
     // Nothing after the first chunk deciphers: the file was written with another key, or the key
     // is wrong. It is not damage, and nothing was read.
     bool keyMismatch = false;
+    // The first chunk's seal is sound: with no damage, every chunk was checked.
+    bool sealed = false;
+    // Installations whose players were taken for theirs by their place in the file alone, their
+    // install key lost.
+    std::vector<TString> guessed;
     std::vector<LostInstall> lost;
 };
 
@@ -76,9 +80,10 @@ struct ReadResult {
 // A file whose first chunk is readable but no "IKEY" is not read at all.
 ReadResult ReadChunks(const std::string& file, TCipher& cipher, const ReadOptions& options, Installs& installs);
 
-// What the install key chunk before players whose key was lost holds: the sum their key chunk had
-// as written, when the seal told it, so that a start of their own installation knows them again;
-// and the damaged chunk's payload as found.
+// What the install key chunk before players whose key was lost holds, so that a start of their own
+// installation knows them again: the sum their key chunk had as written, when the seal told it;
+// and the last bytes lost before them (up to 4 KiB), which end with their key chunk's payload
+// when only its header was hit, and hold a damaged key chunk's payload as found.
 struct LostKeyMark {
     std::optional<std::uint32_t> keySum;
     std::string found;

@@ -12,8 +12,11 @@ void RecordBuilder::Add(const Step& step) {
             if (step.startsInstall) {
                 EndRun();
                 OpenUnknownRun(step.at, step.mark, step.keptApart);
-                return;
+                // Kept apart by an earlier start: nothing was lost now.
+                if (step.keptApart) return;
             }
+            // The user records the loss could have held explain the index that follows it, in
+            // the run it ends as in a run it begins.
             lostSinceUser_ = true;
             afterLoss_ = true;
             justLost_ = true;
@@ -214,7 +217,7 @@ bool RecordBuilder::HoldsPlayerKey(const Group& group) const {
 }
 
 void PlaceRuns(std::vector<Run> runs, const TString& firstKey, const TString& loadingKey, TCipher& cipher,
-               DamageNotes& notes, Installs& installs, std::vector<LostInstall>& lost) {
+               DamageNotes& notes, Installs& installs, std::vector<LostInstall>& lost, std::vector<TString>& guessed) {
     // Nothing to keep of a run that holds no user.
     runs.erase(std::remove_if(runs.begin(), runs.end(), [](const Run& run) { return !run.key && run.users.empty(); }),
                runs.end());
@@ -246,8 +249,9 @@ void PlaceRuns(std::vector<Run> runs, const TString& firstKey, const TString& lo
         }
         return found;
     };
-    auto take = [&](const std::vector<std::size_t>& found, const TString& key) {
+    auto take = [&](const std::vector<std::size_t>& found, const TString& key, bool guess) {
         if (found.size() != 1) return;
+        if (guess) guessed.push_back(key);
         Run& run = runs[found.front()];
         notes.Add("the users from byte %zu on had lost their install key and were taken as this installation's (%s)",
                   run.at, key.CStr());
@@ -255,20 +259,37 @@ void PlaceRuns(std::vector<Run> runs, const TString& firstKey, const TString& lo
         run.key = key;
         taken[found.front()] = true;
     };
-    // The first chunk names the current installation, whose users the writer always writes.
-    if (!firstKey.IsEmpty() && !hasRun(firstKey)) take(fitting(firstKey), firstKey);
-    // The loading installation may be another that never ran with this file: its place decides
-    // only when no chunk names the current one; else the lost key chunk must have been its own.
-    if (!loadingKey.IsEmpty() && !hasRun(loadingKey)) {
+    // A run is a key's for sure when the sum its install key chunk had as written is that key's
+    // chunk's, or when the bytes lost before it end with that key's chunk payload, whole.
+    auto recognised = [&](const TString& key) {
+        const std::uint32_t sum = InstallKeyChunkSum(cipher, key);
+        const std::string payload = EncipheredPayload(cipher, std::string(key.CStr(), key.Length() + 1));
         std::vector<std::size_t> found;
-        if (firstKey.IsEmpty()) {
-            found = fitting(loadingKey);
-        } else {
-            const std::uint32_t sum = InstallKeyChunkSum(cipher, loadingKey);
-            for (std::size_t i = 0; i < runs.size(); ++i)
-                if (!taken[i] && runs[i].mark.keySum == sum) found.push_back(i);
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            const LostKeyMark& mark = runs[i].mark;
+            const bool endsWithKey = mark.found.size() >= payload.size() &&
+                                     mark.found.compare(mark.found.size() - payload.size(), payload.size(), payload) == 0;
+            if (!taken[i] && (mark.keySum == sum || endsWithKey)) found.push_back(i);
         }
-        take(found, loadingKey);
+        return found;
+    };
+    // By the writer's order alone only while the file names no other installation: a run that
+    // fits between other installations' keys may be any installation's.
+    const bool otherKeys = std::any_of(runs.begin(), runs.end(), [](const Run& run) { return run.key.has_value(); });
+    auto sureOrFitting = [&](const TString& key, bool byOrder) {
+        std::vector<std::size_t> found = recognised(key);
+        if (!found.empty()) return std::make_pair(found, false);
+        return std::make_pair(byOrder ? fitting(key) : std::vector<std::size_t>{}, true);
+    };
+    // The first chunk names the current installation, whose users the writer always writes.
+    if (!firstKey.IsEmpty() && !hasRun(firstKey)) {
+        const auto [found, guess] = sureOrFitting(firstKey, true);
+        take(found, firstKey, guess);
+    }
+    // The loading installation may be another that never ran with this file.
+    if (!loadingKey.IsEmpty() && !hasRun(loadingKey)) {
+        const auto [found, guess] = sureOrFitting(loadingKey, firstKey.IsEmpty() && !otherKeys);
+        take(found, loadingKey, guess);
     }
     for (std::size_t i = 0; i < runs.size(); ++i) {
         if (taken[i]) continue;

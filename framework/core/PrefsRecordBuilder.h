@@ -86,11 +86,14 @@ private:
 };
 
 // Gives the runs to `installs`. A run whose install key was lost is taken for a key that has no run
-// of its own: the first chunk's key, or the loading one's when the first chunk is lost, when the run
-// is the only one whose place in the file (the writer orders installations by key) fits it; or the
-// loading key when the sum the run's install key chunk had as written is that key's chunk's. The
-// rest are kept apart, behind the mark of a lost install key.
+// of its own (the first chunk's key, or the loading one's):
+// - for sure, when the sum its install key chunk had as written is that key's chunk's, or when the
+//   bytes lost before it end with that key's chunk payload, whole;
+// - else by its place in the file (the writer orders installations by key), when it is the only
+//   run that fits the key there: for the first chunk's key always, for the loading key only when
+//   neither the first chunk nor any other install key was read. Such keys go to `guessed`.
+// The rest are kept apart, behind the mark of a lost install key.
 void PlaceRuns(std::vector<Run> runs, const TString& firstKey, const TString& loadingKey, TCipher& cipher,
-               DamageNotes& notes, Installs& installs, std::vector<LostInstall>& lost);
+               DamageNotes& notes, Installs& installs, std::vector<LostInstall>& lost, std::vector<TString>& guessed);
 
 }  // namespace prefs_chunks

@@ -9,6 +9,7 @@
 #include "framework/audio/TSoundManager.h"
 #include "framework/core/AppDataFolders.h"
 #include "framework/core/CommandLine.h"
+#include "framework/core/ContentFolder.h"
 #include "framework/core/DebugLog.h"
 #include "framework/core/TSettingsMap.h"
 #include "platform/os/Clock.h"
@@ -97,8 +98,9 @@ TPlatformImpl::TPlatformImpl(const TString& commandLine, const VersionBlock& ver
     programFolder_ = programPath_.substr(0, programPath_.rfind('/') + 1);
     char here[4096];
     if (getcwd(here, sizeof here)) startupDirectory_ = here;
-    if (!programFolder_.empty() && chdir(programFolder_.c_str()) != 0)
-        programFolder_.clear();
+    // Content is found from the program's own file, never from the folder it was started in.
+    const std::string contentFolder = FindContentFolder(programFolder_, version.installedContentFolder);
+    if (!contentFolder.empty() && chdir(contentFolder.c_str()) != 0) programFolder_.clear();
 
     if (platform::ScriptedEventSource* scripted = platform::GetScriptedEventSource()) eventSource_ = scripted;
     startTick_ = os::MonotonicMilliseconds();

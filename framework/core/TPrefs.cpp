@@ -7,7 +7,7 @@
 #include "framework/core/DebugLog.h"
 #include "framework/core/FileFunctions.h"
 #include "framework/core/FileNames.h"
-#include "framework/core/SafeFileSave.h"
+#include "framework/core/PrefsTakeBack.h"
 #include "framework/core/TSettingsMap.h"
 #include "framework/core/TXmlNode.h"
 #include "framework/core/WholeFileRead.h"
@@ -91,6 +91,7 @@ void TPrefs::Load() {
         Refuse(StoreRefusal::Of(file), file.Why());
         return;
     }
+    const bool present = file.outcome == WholeFile::Outcome::kRead;
     found_ = std::move(file.bytes);
     const bool xmlForm = found_.size() >= 2 && found_[0] == '<' && found_[1] == '>';
     if (xmlForm) {
@@ -112,6 +113,54 @@ void TPrefs::Load() {
     lost_ = std::move(result.lost);
     if (adoptInstallKey && !result.firstKey.IsEmpty()) installKey_ = result.firstKey;
     UseInstallKey(installKey_);
+    if (loadDamage_.empty() && result.sealed) {
+        keeper_.FileReadWhole(found_);
+        previous_ = Content{installs_, lost_};
+        return;
+    }
+    guessed_ = std::move(result.guessed);
+    previous_ = ReadPrevious();
+    // A file cut to nothing (what a crash leaves of a file that was never flushed) holds no damage
+    // to keep, but no player either.
+    if (previous_ && (!loadDamage_.empty() || (present && found_.empty()))) TakeBackFrom(*previous_);
+}
+
+std::optional<TPrefs::Content> TPrefs::ReadPrevious() {
+    const WholeFile file = keeper_.ReadPrevious(kMaxFileBytes);
+    if (file.outcome != WholeFile::Outcome::kRead) return std::nullopt;
+    Content previous;
+    prefs_chunks::ReadResult result = prefs_chunks::ReadChunks(
+        file.bytes, cipher_, prefs_chunks::ReadOptions{Lower(installKey_), playerKeys_}, previous.installs);
+    if (result.keyMismatch || !result.sealed || !result.damage.empty()) {
+        DebugLog("%s is not whole either, so nothing is taken from it", keeper_.PreviousName().CStr());
+        return std::nullopt;
+    }
+    previous.lost = std::move(result.lost);
+    return previous;
+}
+
+TString TPrefs::NameKey() const { return playerKeys_.empty() ? TString("name") : playerKeys_.front(); }
+
+TString TPrefs::NameOf(const ValueMap& values) const {
+    const auto found = values.find(NameKey());
+    return found == values.end() ? TString() : TextOf(found->second);
+}
+
+void TPrefs::TakeBackFrom(const Content& previous) {
+    const std::string time = keeper_.PreviousTime();
+    const TString copy = keeper_.PreviousName();
+    for (const prefs_chunks::GivenBack& back :
+         prefs_chunks::TakeBackFromPrevious(installs_, lost_, guessed_, previous.installs, NameKey())) {
+        const TString where =
+            back.install == installKey_ ? TString() : TString::Format(" (installation %s)", back.install.CStr());
+        if (back.name) {
+            DebugLog("%s: player \"%s\"%s was given back from %s, saved %s", fileName_.CStr(), back.name->CStr(),
+                     where.CStr(), copy.CStr(), time.c_str());
+        } else {
+            DebugLog("%s: the shared settings%s were given back from %s, saved %s", fileName_.CStr(), where.CStr(),
+                     copy.CStr(), time.c_str());
+        }
+    }
 }
 
 void TPrefs::NoteRepair(const TString& what) { repairs_.push_back(what.CStr()); }
@@ -248,13 +297,33 @@ std::vector<TString> TPrefs::GetKeys(int user) const {
 int TPrefs::GetUserCount() const { return currentUsers_->empty() ? 0 : static_cast<int>(currentUsers_->size()) - 1; }
 
 void TPrefs::DeleteUser(int user) {
-    if (static_cast<unsigned>(user) < static_cast<unsigned>(GetUserCount()))
-        currentUsers_->erase(currentUsers_->begin() + user + 1);
+    if (static_cast<unsigned>(user) >= static_cast<unsigned>(GetUserCount())) return;
+    ForgetInPrevious((*currentUsers_)[static_cast<std::size_t>(user) + 1], user);
+    currentUsers_->erase(currentUsers_->begin() + user + 1);
+}
+
+void TPrefs::ForgetInPrevious(const ValueMap& leaving, int user) {
+    if (!previous_) return;
+    const auto install = previous_->installs.find(installKey_);
+    if (install == previous_->installs.end()) return;
+    Users& users = install->second;
+    // The same player in the previous copy: by name, or at the same place when neither has one.
+    const TString name = NameOf(leaving);
+    for (std::size_t at = 1; at < users.size(); ++at) {
+        const TString there = NameOf(users[at]);
+        if (name.IsEmpty() ? there.IsEmpty() && at == static_cast<std::size_t>(user) + 1 : there == name) {
+            users.erase(users.begin() + static_cast<long>(at));
+            keeper_.ReplacePrevious(prefs_chunks::WriteChunks(cipher_, previous_->installs, installKey_, previous_->lost));
+            return;
+        }
+    }
 }
 
 bool TPrefs::Save() {
     if (!savingEnabled_ || refusal_.IsSet()) return true;
     ReportRepairs();
     const std::string image = prefs_chunks::WriteChunks(cipher_, installs_, installKey_, lost_);
-    return SaveFileSafely(fileName_, image.data(), image.size());
+    if (!keeper_.Save(image.data(), image.size())) return false;
+    previous_ = Content{installs_, lost_};
+    return true;
 }

@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "framework/core/PrefsChunks.h"
+#include "framework/core/PreviousCopyKeeper.h"
 #include "framework/core/StoreRefusal.h"
 #include "framework/core/TCipher.h"
 #include "framework/core/TString.h"
@@ -19,10 +21,12 @@
 // carry several installations; the store works on the current one ("install.txt", else the setting
 // "installkey", else "unknown").
 //
-// Saving replaces the file through a temporary file, so a failed save keeps the old one. A damaged
-// file loads every record that is sound; the damage, with any repairs the store's user notes, is
-// reported in one log line, and the file as found is kept as "user:prefs.dat.damaged" before any
-// save can replace it.
+// Saving replaces the file through a temporary file, so a failed save keeps the old one, and keeps
+// the last good file as "user:prefs.dat.previous" (see PreviousCopyKeeper). A damaged file loads
+// every record that is sound, and what the repair could not keep comes back from the previous copy
+// when that reads whole (one log line per player given back); the damage, with any repairs the
+// store's user notes, is reported in one log line, and the file as found is kept as
+// "user:prefs.dat.damaged" before any save can replace it.
 //
 // A file that is there but cannot be taken (not a regular file, over kMaxFileBytes, refused by the
 // system, or written with another key), and any file while there is no key, is neither read nor
@@ -33,7 +37,8 @@ public:
     static constexpr std::uint64_t kMaxFileBytes = 16ull * 1024 * 1024;
 
     // `playerKeys` are keys only a player's record holds: a record with one of them is never taken
-    // for the shared values.
+    // for the shared values. The first of them is the player's name, by which the previous copy's
+    // record of a player is found.
     explicit TPrefs(bool savingEnabled, std::vector<TString> playerKeys = {});
 
     void GetString(TString& out, TString key, TString fallback, int user) const;
@@ -52,7 +57,8 @@ public:
     std::vector<TString> GetKeys(int user) const;
 
     int GetUserCount() const;
-    // Removes a user; later users move down one index. Does not save.
+    // Removes a user, from the previous copy too (at the next save); later users move down one
+    // index. Does not save.
     void DeleteUser(int user);
 
     // Writes the whole store; true when written (or when saving is disabled).
@@ -75,12 +81,25 @@ public:
 private:
     using ValueMap = prefs_chunks::ValueMap;
     using Users = prefs_chunks::Users;
+    // What one file holds.
+    struct Content {
+        prefs_chunks::Installs installs;
+        std::vector<prefs_chunks::LostInstall> lost;
+    };
 
     void Load();
     // Reading and writing stop for the session, with one log line saying why.
     void Refuse(const StoreRefusal& refusal, const std::string& why);
     // True when the whole file was read.
     bool LoadXml(bool adoptInstallKey);
+    // The previous copy, when it reads whole.
+    std::optional<Content> ReadPrevious();
+    // After a damaged load: what the repair could not keep comes back from the previous copy, one
+    // log line for each player given back.
+    void TakeBackFrom(const Content& previous);
+    void ForgetInPrevious(const ValueMap& leaving, int user);
+    TString NameKey() const;
+    TString NameOf(const ValueMap& values) const;
     // Reads "install.txt": true when it exists and is empty (the install key then comes from the file).
     bool ReadInstallFile();
     void UseInstallKey(TString key);
@@ -90,11 +109,17 @@ private:
     TCipher cipher_;
     prefs_chunks::Installs installs_;
     std::vector<prefs_chunks::LostInstall> lost_;
+    // Installations the reader gave players to by their place in a damaged file alone.
+    std::vector<TString> guessed_;
     std::vector<TString> playerKeys_;
     StoreRefusal refusal_;
     Users* currentUsers_ = nullptr;
     TString keyText_;
     TString fileName_ = "user:prefs.dat";
+    PreviousCopyKeeper keeper_{fileName_, 0644};
+    // What the previous copy holds from the next save on: the file on disk when it is good, else
+    // the previous copy as read; none when neither is known whole.
+    std::optional<Content> previous_;
     TString installKey_;
     bool savingEnabled_;
     // The file's bytes as found, until the report keeps them.

@@ -1,9 +1,14 @@
 // The functions an animated sprite gives its script. Whole-number arguments are rounded to the
 // nearest integer; NaN and numbers outside the integer range count as 0.
+//
+// A script steps its sprite on a timer of its own, outside any screen's step: each change it makes
+// to what the sprite shows asks the windows for a frame, or a screen that rests would not show it.
 #include <cmath>
 
 #include "framework/graphics/TAnimatedSprite.h"
 #include "framework/graphics/TAnimatedTexture.h"
+#include "framework/graphics/TPlatformData.h"
+#include "framework/graphics/TRenderer.h"
 #include "framework/script/LuaValues.h"
 #include "framework/script/TScript.h"
 
@@ -13,6 +18,10 @@ int RoundedArgument(lua_State* state, int index) {
     const lua_Number number = lua_tonumber(state, index);
     if (!(number > -2147483648.5 && number < 2147483647.5)) return 0;
     return static_cast<int>(std::lround(number));
+}
+
+void AskForFrame() {
+    if (TRenderer* renderer = TRenderer::GetExisting()) renderer->GetDisplay().GetHost().InvalidateWindows();
 }
 
 }  // namespace
@@ -32,7 +41,9 @@ void TAnimatedSprite::BindScriptFunctions(lua_State* state) {
 }
 
 int TAnimatedSprite::LuaSetCurrentFrame(lua_State* state) {
+    const int before = currentFrame_;
     SetCurrentFrame(RoundedArgument(state, 1));
+    if (currentFrame_ != before) AskForFrame();
     return 0;
 }
 
@@ -70,6 +81,7 @@ int TAnimatedSprite::LuaIsPlaying(lua_State* state) {
 
 int TAnimatedSprite::LuaLoad(lua_State* state) {
     const bool loaded = Load(GetLuaString(state, 1), GetLuaString(state, 2), GetLuaString(state, 3));
+    AskForFrame();
     lua_pushboolean(state, loaded ? 1 : 0);
     return 1;
 }
@@ -80,17 +92,21 @@ int TAnimatedSprite::LuaGetScript(lua_State* state) {
 }
 
 int TAnimatedSprite::LuaSetAlpha(lua_State* state) {
+    const float before = GetDrawSpec().alpha;
     SetAlpha(LuaNumberToFloat(lua_tonumber(state, 1)));
+    if (!(GetDrawSpec().alpha == before)) AskForFrame();
     return 0;
 }
 
 int TAnimatedSprite::LuaSetLayer(lua_State* state) {
     SetLayer(RoundedArgument(state, 1));
+    AskForFrame();
     return 0;
 }
 
 // May destroy this sprite: nothing of it is touched afterwards.
 int TAnimatedSprite::LuaRemoveSprite(lua_State*) {
+    AskForFrame();
     RemoveSprite();
     return 0;
 }

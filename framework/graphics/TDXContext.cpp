@@ -188,8 +188,20 @@ TPoint TDXContext::UpdateCursor(int x, int y, bool force) {
     lastUpdateTime_ = now;
     cursorShown_ = true;
     // The GL context belongs to the main thread: the next present draws the cursor.
-    if (moved) host_.InvalidateWindows();
+    if (moved || frameOwed_) AskForCursorFrame(now);
     return lastPosition_;
+}
+
+void TDXContext::AskForCursorFrame(uint32_t now) {
+    // A mouse reports far more often than frames come: each move asking for one would redraw the
+    // whole screen for every report, faster than the cursor's own pace.
+    if (lastFrameAsked_ && now - *lastFrameAsked_ < kCursorInterval) {
+        frameOwed_ = true;
+        return;
+    }
+    frameOwed_ = false;
+    lastFrameAsked_ = now;
+    host_.InvalidateWindows();
 }
 
 bool TDXContext::RedrawCursor() {
@@ -240,11 +252,11 @@ bool TDXContext::HasCursorImage() {
 bool TDXContext::SetCursorImage(std::shared_ptr<TTexture> image, int hotX, int hotY, bool hardware) {
     if (!device_.HasDisplay()) return false;
     std::lock_guard<std::recursive_timed_mutex> hold(mouseLock_);
-    EraseCursor();
     const GpuSurface surface = image ? image->GetSurface() : 0;
     GpuSurfaceDesc desc;
     const bool described = surface && device_.DescribeSurface(surface, &desc);
     if (hardware) {
+        EraseCursor();
         if (!described || desc.width <= 0 || desc.height <= 0) return false;
         const int width = desc.width, height = desc.height;
         std::vector<uint32_t> pixels(size_t(width) * size_t(height));
@@ -265,6 +277,9 @@ bool TDXContext::SetCursorImage(std::shared_ptr<TTexture> image, int hotX, int h
     UpdateCursorPlacement();
     // The desktop's own arrow would show over ours.
     if (!hardwareCursorOn_) platform::ShowDesktopCursor(false);
+    // The presenter draws the cursor over each frame: the next one shows the new picture where the
+    // old one was, with no hiding in between for the helper thread to undo later.
+    if (cursorShown_) host_.InvalidateWindows();
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 #include "framework/graphics/CDisplay.h"
 #include "framework/graphics/TRect.h"
@@ -73,6 +74,8 @@ private:
     // The cursor's rectangle, drawn with its hot spot at game position x, y, as it appears in
     // the window's client area (the picture may be scaled and letterboxed there).
     TRect CursorRectInClient(int x, int y) const;
+    // A frame for the cursor's new place, now or once the cursor interval has passed.
+    void AskForCursorFrame(uint32_t now);
 
     GpuDevice& device_;
     TDisplayHost& host_;
@@ -129,5 +132,10 @@ private:
     bool softwareCursorActive_ = false;
     bool hardwareCursorOn_ = false;
     uint32_t lastUpdateTime_ = 0;
+    // Moves ask for a frame at most once a cursor interval; what comes sooner is owed, and asked
+    // for by the next call once the interval has passed (the helper thread's periodic one at the
+    // latest).
+    std::optional<uint32_t> lastFrameAsked_;
+    bool frameOwed_ = false;
     std::unique_ptr<platform::HardwareCursor> hardwareCursor_;
 };

@@ -180,19 +180,85 @@ SavedHiscoresRead DecodeSavedHiscores(const std::string& bytes, TCipher& cipher,
     return SavedHiscoresRead::kLoaded;
 }
 
-StoreRefusal LoadSavedHiscores(const TString& fileName, TCipher& cipher, SavedHiscores& saved, bool keepDamagedCopy) {
-    const WholeFile file = ReadWholeFile(fileName, kMaxFileSize);
+namespace {
+
+struct LoadedFile {
+    StoreRefusal refusal;
+    std::string bytes;
+    bool present = false;
+    SavedHiscoresRead read = SavedHiscoresRead::kIgnored;
+};
+
+LoadedFile LoadFile(const TString& fileName, TCipher& cipher, SavedHiscores& saved, bool keepDamagedCopy) {
+    WholeFile file = ReadWholeFile(fileName, kMaxFileSize);
+    LoadedFile loaded;
     if (file.Refused()) {
         DebugLog("HiScores: %s (%s) %s: local scores start empty, and nothing is written over it this session",
                  fileName.CStr(), ResolvePath(fileName, false).CStr(), file.Why().c_str());
-        return StoreRefusal::Of(file);
+        loaded.refusal = StoreRefusal::Of(file);
+        return loaded;
     }
-    if (DecodeSavedHiscores(file.bytes, cipher, saved) == SavedHiscoresRead::kDamaged && keepDamagedCopy)
+    loaded.present = file.outcome == WholeFile::Outcome::kRead;
+    loaded.read = DecodeSavedHiscores(file.bytes, cipher, saved);
+    if (loaded.read == SavedHiscoresRead::kDamaged && keepDamagedCopy)
         KeepDamagedCopy(fileName, file.bytes.data(), file.bytes.size(), kOwnerOnly);
-    return {};
+    loaded.bytes = std::move(file.bytes);
+    return loaded;
+}
+
+}  // namespace
+
+void ForgetPlayerIn(SavedHiscores& saved, const TString& player, bool rows) {
+    saved.accounts.erase(player);
+    if (!rows) return;
+    for (auto& [type, table] : saved.tables) {
+        auto& entries = table.entries;
+        entries.erase(
+            std::remove_if(entries.begin(), entries.end(), [&](const HiscoreEntry& e) { return e.name == player; }),
+            entries.end());
+        RankEntries(table);
+    }
+}
+
+StoreRefusal LoadSavedHiscores(const TString& fileName, TCipher& cipher, SavedHiscores& saved, bool keepDamagedCopy) {
+    return LoadFile(fileName, cipher, saved, keepDamagedCopy).refusal;
 }
 
 bool SaveSavedHiscores(const TString& fileName, TCipher& cipher, const SavedHiscores& saved) {
     const std::string bytes = EncodeSavedHiscores(saved, cipher);
     return SaveFileSafely(fileName, bytes.data(), bytes.size(), kOwnerOnly);
+}
+
+StoreRefusal SavedHiscoresFile::Load(TCipher& cipher, SavedHiscores& saved, bool keepDamagedCopy) {
+    const LoadedFile loaded = LoadFile(keeper_.FileName(), cipher, saved, keepDamagedCopy);
+    if (loaded.refusal.IsSet()) return loaded.refusal;
+    if (loaded.read == SavedHiscoresRead::kLoaded) {
+        keeper_.FileReadWhole(loaded.bytes);
+        previous_ = saved;
+        return {};
+    }
+    const WholeFile file = keeper_.ReadPrevious(kMaxFileSize);
+    SavedHiscores previous;
+    if (file.outcome != WholeFile::Outcome::kRead ||
+        DecodeSavedHiscores(file.bytes, cipher, previous) != SavedHiscoresRead::kLoaded)
+        return {};
+    previous_ = previous;
+    if (!loaded.present) return {};
+    saved = std::move(previous);
+    DebugLog("HiScores: the local scores and accounts were taken from %s, saved %s", keeper_.PreviousName().CStr(),
+             keeper_.PreviousTime().c_str());
+    return {};
+}
+
+bool SavedHiscoresFile::Save(TCipher& cipher, const SavedHiscores& saved) {
+    const std::string bytes = EncodeSavedHiscores(saved, cipher);
+    if (!keeper_.Save(bytes.data(), bytes.size())) return false;
+    previous_ = saved;
+    return true;
+}
+
+void SavedHiscoresFile::Forget(TCipher& cipher, const TString& player, bool rows) {
+    if (!previous_) return;
+    ForgetPlayerIn(*previous_, player, rows);
+    keeper_.ReplacePrevious(EncodeSavedHiscores(*previous_, cipher));
 }

@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 
+#include "framework/core/PreviousCopyKeeper.h"
 #include "framework/core/StoreRefusal.h"
 #include "framework/core/TCipher.h"
 #include "framework/core/TString.h"
@@ -45,3 +47,26 @@ SavedHiscoresRead DecodeSavedHiscores(const std::string& bytes, TCipher& cipher,
 StoreRefusal LoadSavedHiscores(const TString& fileName, TCipher& cipher, SavedHiscores& saved, bool keepDamagedCopy);
 // Saves the file, readable by its owner only (it holds passwords). False when it failed (logged).
 bool SaveSavedHiscores(const TString& fileName, TCipher& cipher, const SavedHiscores& saved);
+
+// Removes the player's remembered account and, with `rows`, their rows (the tables ranked anew).
+void ForgetPlayerIn(SavedHiscores& saved, const TString& player, bool rows);
+
+// The file with its previous good copy beside it ("user:hiscore.dat.previous", see
+// PreviousCopyKeeper): a damaged file costs at most the scores and accounts of its last save.
+class SavedHiscoresFile {
+public:
+    explicit SavedHiscoresFile(TString fileName) : keeper_(std::move(fileName), 0600) {}
+
+    // As LoadSavedHiscores; when the file is there but damaged, the scores and accounts are those
+    // of the previous copy if it reads whole (one log line names it and its time).
+    StoreRefusal Load(TCipher& cipher, SavedHiscores& saved, bool keepDamagedCopy);
+    bool Save(TCipher& cipher, const SavedHiscores& saved);
+    // The player's account, and with `rows` their rows, leave the previous copy too (from the next
+    // save on): what the player asked to be forgotten never comes back from it.
+    void Forget(TCipher& cipher, const TString& player, bool rows);
+
+private:
+    PreviousCopyKeeper keeper_;
+    // What the previous copy holds from the next save on; none when it is not known whole.
+    std::optional<SavedHiscores> previous_;
+};

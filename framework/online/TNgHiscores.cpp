@@ -70,6 +70,7 @@ struct TNgHiscores::State {
     HiscoreTable globalTable;
     int ownGlobalIndex = -1;
     SavedHiscores saved;
+    SavedHiscoresFile file{kSavedScoresFile};
     bool languageLock = false;
     TString defaultError;
     TCipher cipher;
@@ -82,7 +83,7 @@ struct TNgHiscores::State {
         return table == saved.tables.end() ? nullptr : &table->second;
     }
     void Save() {
-        if (localEnabled && !refusal.IsSet()) SaveSavedHiscores(kSavedScoresFile, cipher, saved);
+        if (localEnabled && !refusal.IsSet()) file.Save(cipher, saved);
     }
     // Saved at once: what the player chose about their account holds whatever happens next.
     void RememberAccount(bool remember, const char* name, const char* password) {
@@ -94,7 +95,9 @@ struct TNgHiscores::State {
         }
     }
     void ForgetAccount(const TString& player) {
-        if (saved.accounts.erase(player) > 0) Save();
+        if (saved.accounts.erase(player) == 0) return;
+        file.Forget(cipher, player, false);
+        Save();
     }
     HiscoreRequest NewRequest(HiscoreRequest::Kind kind) const {
         HiscoreRequest request;
@@ -137,7 +140,7 @@ TNgHiscores::TNgHiscores(bool localEnabled, const std::string& libraryFolder) {
             kSavedScoresFile);
         s.refusal.cause = StoreRefusal::Cause::kNoKey;
     } else {
-        s.refusal = LoadSavedHiscores(kSavedScoresFile, s.cipher, s.saved, localEnabled);
+        s.refusal = s.file.Load(s.cipher, s.saved, localEnabled);
     }
 
     LibraryHiscoreTransport::Setup setup;
@@ -406,14 +409,8 @@ void TNgHiscores::AddLocalScore(int score, bool keepBest, const char* gameData, 
 void TNgHiscores::ForgetPlayer(const char* player) {
     if (!player) return;
     State& s = *state_;
-    s.saved.accounts.erase(player);
-    for (auto& [type, table] : s.saved.tables) {
-        auto& entries = table.entries;
-        entries.erase(
-            std::remove_if(entries.begin(), entries.end(), [&](const HiscoreEntry& e) { return e.name == player; }),
-            entries.end());
-        RankEntries(table);
-    }
+    ForgetPlayerIn(s.saved, player, true);
+    s.file.Forget(s.cipher, player, true);
     s.Save();
 }
 

@@ -197,11 +197,16 @@ void TWindowManager::DoPopModal(const TString& name) {
     if (TModalWindow* top = TModalWindow::Cast(GetTopModal())) top->GetClock().Start();
 }
 
-// The top modal becomes the scripts' current window and takes the focus.
+// The top modal becomes the scripts' current window and takes the focus, which goes on to the
+// window of it that had the keys last (its field, when a press on a button of it opened the dialog
+// that has gone).
 void TWindowManager::MakeTopCurrent() {
     TWindow* top = GetTopModal();
     SetScriptCurrentModal(top);
-    if (top) SetFocusWindow(top);
+    if (!top) return;
+    SetFocusWindow(top);
+    const auto last = lastKeysWindow_.find(top);
+    if (last != lastKeysWindow_.end() && focus_ == top && last->second->IsInside(top)) SetFocusWindow(last->second);
 }
 
 // A top modal deleted without a pop (its command destroyed it, or the modal under it went) leaves
@@ -252,6 +257,9 @@ bool TWindowManager::IsLabelLookup() const { return script_ ? script_->IsLabelLo
 void TWindowManager::SetFocusWindow(TWindow* w) {
     TWindow* previous = focus_;
     focus_ = w;
+    if (w && !(w->GetWindowFlags() & kWindowModal)) {
+        if (TWindow* modal = w->GetParentModal()) lastKeysWindow_[modal] = w;
+    }
     if (w) w->OnSetFocus(previous);
 }
 
@@ -290,6 +298,7 @@ void TWindowManager::OnWindowDeleted(TWindow* w) {
     mouseWindow_ = nullptr;
     if (script_) script_->ForgetWindow(w);
     if (focus_ == w) focus_ = nullptr;
+    std::erase_if(lastKeysWindow_, [w](const auto& entry) { return entry.first == w || entry.second == w; });
     ReleaseCapture(w);
     closed_.remove(w);
     for (TMessage* msg : queue_)

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <deque>
 #include <list>
+#include <map>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -112,6 +113,11 @@ public:
     // While set no frame is drawn (a movie plays).
     void SetDrawingSuspended(bool on) { drawSuspended_.store(on); }
     bool IsRedrawPending() const { return redrawPending_.load(); }
+    // Frames drawn and presented so far.
+    uint64_t GetFramesDrawn() const { return framesDrawn_; }
+    // The modal stack drawn into the back buffer as a frame draws it, now: no pacing, no tasks of
+    // the drawing phase, nothing presented. For reading back what the screen shows.
+    void DrawPicture();
 
     // WindowSystem
     TWindowManager* GetManager() override { return this; }
@@ -148,6 +154,7 @@ private:
     // The top modal was deleted without a pop; the one now on top is taken up at the next event.
     bool topLost_ = false;
     uint32_t lastFrameTime_ = 0;
+    uint64_t framesDrawn_ = 0;
     std::deque<TWindow*> modals_;
     std::list<TWindow*> closed_;
     std::atomic<bool> drawSuspended_{false};
@@ -158,6 +165,9 @@ private:
     TWindow* mouseWindow_ = nullptr;
     std::vector<TWindow*> captures_;
     TWindow* focus_ = nullptr;
+    // For each modal window, the window of it that had the keys last; not the modal's focus child,
+    // which messages reaching the modal would be offered to as well.
+    std::map<TWindow*, TWindow*> lastKeysWindow_;
     std::deque<TMessage*> queue_;
     std::vector<std::unique_ptr<TMessageListener>> listeners_;
     std::unique_ptr<TWindowHoverHook> hoverHook_;

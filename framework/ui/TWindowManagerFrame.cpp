@@ -32,6 +32,14 @@ void TWindowManager::Draw() {
     if (!renderer->BeginDraw(false)) return;
     DrawModals();
     renderer->EndDraw(true);
+    ++framesDrawn_;
+}
+
+void TWindowManager::DrawPicture() {
+    TRenderer* renderer = TRenderer::GetInstance();
+    if (!renderer->BeginDraw(false)) return;
+    DrawModals();
+    renderer->EndDraw(false);
 }
 
 void TWindowManager::Invalidate() {
@@ -42,7 +50,10 @@ void TWindowManager::Invalidate() {
 
 uint32_t TWindowManager::MillisecondsUntilFrameSlot() {
     const uint32_t interval = host_->IsActive() || host_->IsPqHost() ? kFrameInterval : kBackgroundFrameInterval;
-    return MillisecondsUntil(lastFrameTime_ + interval, host_->GetTime());
+    // The time since the last frame, unsigned: it only grows, however long the screen drew nothing.
+    // A signed difference would put the slot 24.8 days off once that passed half the clock's range.
+    const uint32_t sinceLastFrame = host_->GetTime() - lastFrameTime_;
+    return sinceLastFrame >= interval ? 0 : interval - sinceLastFrame;
 }
 
 uint32_t TWindowManager::MillisecondsUntilDue() {

@@ -125,6 +125,9 @@ void TWindowScript::RealSetFocus(TString name) {
 void TWindowScript::DestroyWindow(TString name) {
     TWindow* current = CurrentWindowFor("DestroyWindow");
     TWindow* found = current ? current->FindChild(name) : nullptr;
+    // A nested dialog's command may name a dialog it lies in, which then goes with everything in it.
+    for (TWindow* outer = current ? current->GetParent() : nullptr; !found && outer; outer = outer->GetParent())
+        if (outer->GetName() == name) found = outer;
     if (!found || !found->GetParent()) return;
     found->GetParent()->RemoveChild(found);
     if (TWindowManager* manager = TWindowManager::GetInstance()) manager->CloseWindow(found);

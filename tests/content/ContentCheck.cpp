@@ -695,9 +695,12 @@ Problems CheckOrphans(const fs::path& assets, const std::vector<fs::path>& sourc
     Problems problems;
     for (const std::string& file : files) {
         if (named.count(file) != 0 || Contains(rules.documents, file)) continue;
-        const bool walked = std::any_of(rules.walkedFolders.begin(), rules.walkedFolders.end(),
-                                        [&](const std::string& folder) { return StartsWith(file, folder); });
-        if (!walked) problems.push_back(file + ": named by nothing (an orphan file)");
+        const auto inOneOf = [&](const std::vector<std::string>& folders) {
+            return std::any_of(folders.begin(), folders.end(),
+                               [&](const std::string& folder) { return StartsWith(file, folder); });
+        };
+        if (!inOneOf(rules.walkedFolders) && !inOneOf(rules.desktopFolders))
+            problems.push_back(file + ": named by nothing (an orphan file)");
     }
     return problems;
 }

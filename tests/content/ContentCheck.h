@@ -70,7 +70,7 @@ Problems CheckLabels(const std::filesystem::path& assets);
 
 // No orphan file: every file of assets/ is named by the program's code, a script, a data file or a
 // description (a description's names are also taken from its own folder), lies in a folder the
-// program walks, or is a document.
+// program walks or in one installed for the desktop, or is a document.
 Problems CheckOrphans(const std::filesystem::path& assets, const std::vector<std::filesystem::path>& sources,
                       const Rules& rules);
 

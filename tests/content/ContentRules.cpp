@@ -122,6 +122,8 @@ const Rules& ShippedRules() {
         .forbiddenScriptCalls = {"dostring", "loadstring"},
         // Folders whose pictures the code names as folder + data name (patterns, decorations, accessories, treats).
         .walkedFolders = {"audio/sfx/", "audio/music/", "items/styled/", "items/accessories/", "items/treats/"},
+        // The icons `make install` puts in the desktop's icon theme (packaging/CMakeLists.txt).
+        .desktopFolders = {"icons/"},
         .budgetBytes = 20'000'000,
         // Numbers whose other values the game guards against but the data never gives.
         .dataRanges =

@@ -126,6 +126,8 @@ struct Rules {
     std::vector<std::string> forbiddenScriptCalls;
     // Folders whose every file the program loads by walking them (the sound table's).
     std::vector<std::string> walkedFolders;
+    // Folders of files installed for the desktop beside the game (its icons), which the game never loads.
+    std::vector<std::string> desktopFolders;
     std::uintmax_t budgetBytes;
     std::vector<DataRange> dataRanges;
     std::vector<IdReference> idReferences;

@@ -76,18 +76,23 @@ TEST_F(BaseStateTest, RunningScreensUpdateTakeClicksAndAskForAFrame) {
     EXPECT_EQ(log, (EventLog{"screen update", "probe update", "probe down", "probe up", "probe move", "probe enter"}));
 }
 
+// A paused screen draws what changed since its last step (here the probe, added), then rests: its
+// steps ask for no frame. A hover still reaches its objects and is drawn at once.
 TEST_F(BaseStateTest, PausedScreensHoverButNeitherClickNorUpdate) {
     screen->SetPaused(true);
     probe->takes = true;
     for (int step = 0; step < 3; ++step) {
         EXPECT_FALSE(FrameWanted());
         screen->Update();
-        EXPECT_TRUE(manager->IsRedrawPending()) << "a frame is still asked for at step " << step;
+        EXPECT_EQ(manager->IsRedrawPending(), step == 0) << "step " << step;
     }
+    EXPECT_FALSE(FrameWanted());
     EXPECT_FALSE(screen->OnMouseDown(kOnProbe));
     EXPECT_FALSE(screen->OnMouseUp(kOnProbe));
+    EXPECT_FALSE(manager->IsRedrawPending()) << "ignored clicks change nothing";
     EXPECT_TRUE(screen->OnMouseMove(kOnProbe));
     EXPECT_TRUE(probe->flags & CObject::kHovered);
+    EXPECT_TRUE(manager->IsRedrawPending()) << "the hover is drawn without waiting for a step";
     EXPECT_EQ(log, (EventLog{"screen update", "screen update", "screen update", "probe move", "probe enter"}));
 
     log.clear();
@@ -164,7 +169,8 @@ TEST_F(BaseStateTest, AScreenKeepingTheKeyboardTakesItOnlyFromItsOwnModalWindow)
     screen->Update();
     EXPECT_EQ(manager->GetFocusWindow(), dialog) << "a window over the screen keeps its keys";
     manager->PopModal();
-    ASSERT_EQ(manager->GetFocusWindow(), modal) << "the pop gave the keys back to the modal window";
+    EXPECT_EQ(manager->GetFocusWindow(), screen) << "the pop gave the keys back to the screen, which had them";
+    manager->SetFocusWindow(modal);
     screen->Update();
     EXPECT_EQ(manager->GetFocusWindow(), screen);
 

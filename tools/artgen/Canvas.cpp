@@ -13,6 +13,32 @@ Canvas::Canvas(int width, int height, Edges edges)
     cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
 }
 
+namespace {
+
+cairo_status_t AppendToDocument(void* document, const unsigned char* data, unsigned int length) {
+    auto& bytes = *static_cast<std::vector<std::uint8_t>*>(document);
+    bytes.insert(bytes.end(), data, data + length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+}  // namespace
+
+Canvas::Canvas(int width, int height, SvgDocument)
+    : width_(width),
+      height_(height),
+      surface_(cairo_svg_surface_create_for_stream(AppendToDocument, &svg_, width, height)),
+      cr_(nullptr) {
+    cairo_svg_surface_set_document_unit(surface_, CAIRO_SVG_UNIT_PX);
+    cr_ = cairo_create(surface_);
+    cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_cap(cr_, CAIRO_LINE_CAP_ROUND);
+}
+
+std::vector<std::uint8_t> Canvas::FinishSvg() {
+    cairo_surface_finish(surface_);
+    return svg_;
+}
+
 Canvas::~Canvas() {
     cairo_destroy(cr_);
     cairo_surface_destroy(surface_);

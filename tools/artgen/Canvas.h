@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cairo-svg.h>
 #include <cairo.h>
 
 #include <cstdint>
@@ -11,6 +12,9 @@
 // background (cursors, whose background is a colour key and cannot blend).
 enum class Edges { Smooth, Hard };
 
+// Asks for a canvas that keeps its drawing as a scalable SVG document instead of pixels.
+struct SvgDocument {};
+
 // One picture being drawn: a cairo image surface with the look's rules built in. Shapes are built
 // as a path, then painted with a palette paint; every outline is Ink and 2 px wide.
 class Canvas {
@@ -18,6 +22,7 @@ public:
     static constexpr double kOutlineWidth = 2.0;
 
     Canvas(int width, int height, Edges edges);
+    Canvas(int width, int height, SvgDocument);
     ~Canvas();
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
@@ -63,12 +68,15 @@ public:
     std::vector<std::uint8_t> Crop(const std::vector<std::uint8_t>& rgba, int x, int y, int w, int h) const;
     // Pixels as straight (not premultiplied) red, green, blue, alpha bytes, row by row.
     std::vector<std::uint8_t> StraightRgba();
+    // The document of a canvas made for SVG, once its drawing is done; nothing can be drawn after.
+    std::vector<std::uint8_t> FinishSvg();
 
 private:
     void SetPaint(Paint paint, double alpha);
 
     int width_;
     int height_;
+    std::vector<std::uint8_t> svg_;
     cairo_surface_t* surface_;
     cairo_t* cr_;
 };

@@ -10,6 +10,8 @@ struct Picture {
     std::vector<std::uint8_t> (*make)();
 };
 
+// The desktop icon at its sizes, and as SVG.
+std::vector<Picture> IconPictures();
 std::vector<Picture> CursorPictures();
 std::vector<Picture> UiKitPictures();
 std::vector<Picture> ScreenPictures();

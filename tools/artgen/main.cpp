@@ -71,7 +71,9 @@ int main(int argc, char** argv) {
     GeneratedFiles files(argv[1], "artgen", Libraries());
     bool ok = true;
     try {
+        // The icon comes first: its SVG numbers its parts after the drawings made before it.
         for (auto group : {
+                 IconPictures,
                  CursorPictures,
                  UiKitPictures,
                  ScreenPictures,

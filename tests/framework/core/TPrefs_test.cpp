@@ -722,4 +722,111 @@ TEST_F(PrefsTest, SavedFileHasTheChunkLayoutEarlierRunsRead) {
     EXPECT_STREQ(plain, "/games/boutique");
 }
 
+// The previous copy: each save keeps the good file it replaces as "prefs.dat.previous"; a damaged
+// file never replaces it, and what a repair could not keep comes back from it.
+class PreviousCopyTest : public PrefsTest {
+protected:
+    // Ann, Bob and Cy at `level`, saved by a store of their own.
+    static void SaveAt(int level) {
+        TPrefs prefs(true, {"name"});
+        for (int user = 0; user < 3; ++user) {
+            prefs.SetString("name", kNames[user], user, false);
+            prefs.SetInt("level", level, user, false);
+        }
+        ASSERT_TRUE(prefs.Save());
+    }
+    // Each player listed, with their level.
+    static std::vector<std::string> Players() {
+        TPrefs prefs(true, {"name"});
+        std::vector<std::string> players;
+        for (int user = 0; user < prefs.GetUserCount(); ++user)
+            players.push_back(std::string(Get(prefs, "name", user).CStr()) + " " +
+                              std::to_string(prefs.GetInt("level", -1, user)));
+        return players;
+    }
+    std::string Previous() const { return files_.Read("user/prefs.dat.previous"); }
+
+    static constexpr const char* kNames[] = {"Ann", "Bob", "Cy"};
+};
+
+TEST_F(PreviousCopyTest, OnlyAGoodFileBecomesThePreviousCopy) {
+    SaveAt(1);
+    EXPECT_FALSE(std::filesystem::exists(files_.Path("user/prefs.dat.previous"))) << "nothing to keep yet";
+    const std::string first = PrefsFile();
+    SaveAt(2);
+    EXPECT_EQ(Previous(), first) << "read whole, it became the previous copy";
+
+    // Damaged: a repair and its saves never put it in the previous copy's place.
+    const std::string good = Previous();
+    std::string damaged = PrefsFile();
+    damaged[damaged.size() - 3] ^= 0x40;
+    files_.Write("user/prefs.dat", damaged);
+    {
+        TPrefs prefs(true, {"name"});
+        ASSERT_FALSE(prefs.GetLoadDamage().empty());
+        ASSERT_TRUE(prefs.Save());
+        EXPECT_EQ(Previous(), good);
+        // What this run wrote is good: the next save keeps it.
+        const std::string written = PrefsFile();
+        ASSERT_TRUE(prefs.SetInt("level", 3, 0, true));
+        EXPECT_EQ(Previous(), written);
+    }
+}
+
+TEST_F(PreviousCopyTest, WhatARepairCouldNotKeepComesBackWithOneLineEach) {
+    SaveAt(1);
+    SaveAt(2);
+    const std::string whole = PrefsFile();
+    const std::vector<PrefsChunk> chunks = PrefsChunks(whole);
+    // Cut inside Bob's record: Bob's name and Cy are gone.
+    const PrefsChunk* bobsName = FindPrefsPair(whole, chunks, 1, "name", kKeyText);
+    ASSERT_NE(bobsName, nullptr);
+    files_.Write("user/prefs.dat", whole.substr(0, bobsName->start));
+    EXPECT_EQ(Players(), (std::vector<std::string>{"Ann 2", "Bob 2", "Cy 1"}));
+    const std::string log = files_.Log();
+    for (const char* name : {"Bob", "Cy"})
+        EXPECT_NE(log.find(std::string("user:prefs.dat: player \"") + name +
+                           "\" was given back from user:prefs.dat.previous, saved "),
+                  std::string::npos)
+            << log;
+    EXPECT_EQ(log.find("player \"Ann\" was given back"), std::string::npos) << "read whole, she keeps today's values";
+
+    // Cut to nothing, as a crash leaves a file that was never flushed.
+    files_.Write("user/prefs.dat", "");
+    EXPECT_EQ(Players(), (std::vector<std::string>{"Ann 1", "Bob 1", "Cy 1"}));
+
+    // A previous copy that is damaged too gives nothing back.
+    std::string previous = Previous();
+    previous[previous.size() / 2] ^= 0x01;
+    files_.Write("user/prefs.dat.previous", previous);
+    EXPECT_EQ(Players(), std::vector<std::string>{});
+    EXPECT_NE(files_.Log().find("user:prefs.dat.previous is not whole either, so nothing is taken from it"),
+              std::string::npos);
+}
+
+TEST_F(PreviousCopyTest, ADeletedPlayerNeverComesBack) {
+    SaveAt(1);
+    SaveAt(2);
+    {
+        TPrefs prefs(true, {"name"});
+        prefs.DeleteUser(1);
+        ASSERT_TRUE(prefs.Save());
+    }
+    files_.Write("user/prefs.dat", "");
+    EXPECT_EQ(Players(), (std::vector<std::string>{"Ann 2", "Cy 2"}));
+
+    // Deleted in the run that repaired a damaged file: the copy the repair took from loses them.
+    SaveAt(1);
+    SaveAt(2);
+    files_.Write("user/prefs.dat", "");
+    {
+        TPrefs prefs(true, {"name"});
+        ASSERT_EQ(prefs.GetUserCount(), 3);
+        prefs.DeleteUser(0);
+        ASSERT_TRUE(prefs.Save());
+    }
+    files_.Write("user/prefs.dat", "");
+    EXPECT_EQ(Players(), (std::vector<std::string>{"Bob 1", "Cy 1"}));
+}
+
 }  // namespace

@@ -55,8 +55,34 @@ TEST_F(CursorTest, PositionsAreRecordedAndThePresentDrawsThem) {
     EXPECT_FALSE(device->cursorPresented);
 }
 
+// The mouse reports moves far more often than frames come: a burst of moves asks for one frame,
+// the last place is drawn by the periodic update once the cursor's 16 ms have passed, and a still
+// cursor asks for nothing.
+TEST_F(CursorTest, MovesAskForAtMostOneFrameEverySixteenMilliseconds) {
+    struct Step {
+        uint32_t at;
+        int x;
+        int framesAsked;
+    };
+    const Step steps[] = {
+        {0, 100, 1}, {5, 110, 0},  {10, 120, 0}, {20, -1, 0},  {27, -1, 1},
+        {50, -1, 0}, {60, 130, 1}, {70, 140, 0}, {76, 150, 1}, {100, -1, 0},
+    };
+    const uint32_t start = host->now;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.at);
+        host->now = start + step.at;
+        const int before = host->invalidations;
+        Context().UpdateCursor(step.x, step.x == -1 ? -1 : 100, false);
+        EXPECT_EQ(host->invalidations - before, step.framesAsked);
+    }
+    EXPECT_EQ(Context().GetCursorPos(), (TPoint{150, 100}));
+}
+
 TEST_F(CursorTest, PeriodicUpdateGivesUpWhileAnotherThreadHoldsTheCursor) {
     Context().UpdateCursor(100, 120, false);
+    // A cursor interval later, so that the next move asks for a frame.
+    host->now += 16;
     std::promise<void> inside, release;
     std::shared_future<void> released = release.get_future().share();
     // The mouse move below holds the cursor lock while it asks for a frame.

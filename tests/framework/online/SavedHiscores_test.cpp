@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "tests/framework/core/FileTestSupport.h"
@@ -180,6 +181,79 @@ TEST_F(SavedHiscoresFileTest, TinyAndHugeFilesAreIgnored) {
     EXPECT_TRUE(loaded.tables.empty());
     EXPECT_NE(files_.Log().find("is 4194305 bytes, more than the 4194304 it may hold"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(files_.Path("user/hiscore.dat.damaged")));
+}
+
+// The file as the hiscore service keeps it: each save keeps the good file it replaces as
+// "hiscore.dat.previous", and a damaged file's scores and accounts come from that copy.
+TEST_F(SavedHiscoresFileTest, ADamagedFileTakesTheScoresOfItsPreviousCopy) {
+    SavedHiscores later = Sample();
+    later.tables["story"].entries.push_back(Row(3, 700, "Bob", "", false));
+    {
+        SavedHiscoresFile file("user:hiscore.dat");
+        SavedHiscores none;
+        file.Load(cipher_, none, true);
+        ASSERT_TRUE(file.Save(cipher_, Sample()));
+        EXPECT_FALSE(std::filesystem::exists(files_.Path("user/hiscore.dat.previous"))) << "nothing to keep yet";
+        ASSERT_TRUE(file.Save(cipher_, later));
+    }
+    const std::string previous = files_.Read("user/hiscore.dat.previous");
+    EXPECT_EQ(Mode("user/hiscore.dat.previous"), 0600u) << "it holds passwords";
+    for (const std::string& damaged : {Stored().substr(0, 40), std::string()}) {
+        files_.Write("user/hiscore.dat", damaged);
+        SavedHiscoresFile file("user:hiscore.dat");
+        SavedHiscores loaded;
+        file.Load(cipher_, loaded, true);
+        ExpectSample(loaded);
+        EXPECT_NE(files_.Log().find("HiScores: the local scores and accounts were taken from "
+                                    "user:hiscore.dat.previous, saved "),
+                  std::string::npos);
+        // The damaged file never becomes the previous copy; the file this run writes does.
+        ASSERT_TRUE(file.Save(cipher_, loaded));
+        EXPECT_EQ(files_.Read("user/hiscore.dat.previous"), previous);
+        const std::string written = Stored();
+        ASSERT_TRUE(file.Save(cipher_, later));
+        EXPECT_EQ(files_.Read("user/hiscore.dat.previous"), written);
+        files_.Write("user/hiscore.dat.previous", previous);
+    }
+
+    // A previous copy that is damaged too gives nothing.
+    files_.Write("user/hiscore.dat", "damaged beyond the trailer");
+    std::string flipped = previous;
+    flipped[flipped.size() / 2] ^= 0x10;
+    files_.Write("user/hiscore.dat.previous", flipped);
+    SavedHiscoresFile file("user:hiscore.dat");
+    SavedHiscores loaded;
+    file.Load(cipher_, loaded, true);
+    EXPECT_TRUE(loaded.tables.empty());
+}
+
+// A player deleted (or whose account is forgotten) leaves the previous copy too, so a damaged file
+// never brings them back.
+TEST_F(SavedHiscoresFileTest, AForgottenPlayerNeverComesBackFromThePreviousCopy) {
+    for (const bool rows : {true, false}) {
+        {
+            SavedHiscoresFile file("user:hiscore.dat");
+            SavedHiscores none;
+            file.Load(cipher_, none, true);
+            ASSERT_TRUE(file.Save(cipher_, Sample()));
+            ASSERT_TRUE(file.Save(cipher_, Sample()));
+        }
+        {
+            SavedHiscoresFile file("user:hiscore.dat");
+            SavedHiscores saved;
+            file.Load(cipher_, saved, true);
+            ForgetPlayerIn(saved, "Ann", rows);
+            file.Forget(cipher_, "Ann", rows);
+            ASSERT_TRUE(file.Save(cipher_, saved));
+        }
+        files_.Write("user/hiscore.dat", "cut");
+        SavedHiscoresFile file("user:hiscore.dat");
+        SavedHiscores loaded;
+        file.Load(cipher_, loaded, true);
+        EXPECT_EQ(loaded.accounts.count("Ann"), 0u);
+        ASSERT_EQ(loaded.tables.count("story"), 1u);
+        EXPECT_EQ(loaded.tables.at("story").entries.size(), rows ? 1u : 2u);
+    }
 }
 
 }  // namespace

@@ -113,6 +113,30 @@ TEST_F(FramePassTest, AFrameIsDueAtThePacingsSlotOnlyOnceAskedFor) {
     EXPECT_EQ(manager->MillisecondsUntilDue(), 25u) << "the timer";
 }
 
+// The millisecond clock wraps after 49.7 days. A screen that drew nothing for half of that (2^31 ms,
+// 24.8 days) or longer still draws a frame asked for at once, and a frame asked for just after one
+// drawn before the wrap still waits for its pacing.
+TEST_F(FramePassTest, TheFrameSlotHoldsAcrossTheClocksWrap) {
+    constexpr uint32_t kHalfTheClock = 1u << 31;
+    const uint32_t sinceLastFrames[] = {kHalfTheClock - 1, kHalfTheClock + TWindowManager::kFrameInterval + 1,
+                                        kHalfTheClock + kHalfTheClock / 2, UINT32_MAX};
+    for (uint32_t sinceLastFrame : sinceLastFrames) {
+        SCOPED_TRACE(sinceLastFrame);
+        manager->Invalidate();
+        clock.Advance(sinceLastFrame);
+        EXPECT_EQ(manager->MillisecondsUntilDue(), 0u);
+        EXPECT_EQ(FramesAfter(0, false), 1);
+    }
+    // A frame 3 ms before the wrap, then one asked for 5 ms later.
+    clock.Advance(UINT32_MAX - 2 - clock.NowMilliseconds() - TWindowManager::kFrameInterval);
+    EXPECT_EQ(FramesAfter(TWindowManager::kFrameInterval), 1);
+    manager->Invalidate();
+    clock.Advance(5);
+    EXPECT_EQ(manager->MillisecondsUntilDue(), TWindowManager::kFrameInterval - 5);
+    EXPECT_EQ(FramesAfter(0, false), 0);
+    EXPECT_EQ(FramesAfter(TWindowManager::kFrameInterval - 5, false), 1);
+}
+
 TEST_F(FramePassTest, AFrameAskedForFromAnotherThreadWakesTheMainLoop) {
     manager->Invalidate();
     EXPECT_EQ(host->wakes, 0) << "the main loop asking needs no waking";

@@ -68,4 +68,45 @@ TEST_F(ModalLeftTheStackTest, TheScreenBelowWorksAsAfterAPop) {
     }
 }
 
+// A dialog whose field has the keys opens a nested dialog from a button's command, as DoModal does;
+// the nested dialog's button destroys a dialog by name. Destroying itself, it leaves the dialog
+// below on top with the keys in its field again; destroying the dialog below, it goes with it and
+// the screen comes back.
+TEST_F(ModalLeftTheStackTest, ANestedDialogThatDestroysItselfOrTheDialogBelow) {
+    WriteAsset("scripts/nested.lua",
+               "MakeDialog{ name = 'nested', Button{ name = 'destroy', x = 0, y = 0, w = 20, h = 20,"
+               " command = function() DestroyWindow(gDestroyed) end } }");
+    Lua("PushModal('outer'); MakeDialog{ name = 'outer',"
+        " TextEdit{ name = 'outerField', x = 100, y = 200, w = 200, h = 30 },"
+        " Button{ name = 'open', x = 0, y = 0, w = 20, h = 20, command = function() DoModal('scripts/nested.lua') end "
+        "} }");
+    TWindow* outer = manager->GetTopModal();
+    TTextEdit* outerField = TTextEdit::Cast(outer->FindChild("outerField"));
+    ASSERT_NE(outerField, nullptr);
+    Click(150, 215);
+    ASSERT_EQ(manager->GetFocusWindow(), outerField);
+    Send(Event(kEventCharacter, 0, 0, 'a'));
+
+    Lua("gDestroyed = 'nested'");
+    Click(5, 5);
+    ASSERT_EQ(manager->GetTopModal()->GetName(), TString("nested"));
+    Click(5, 5);
+    Tick();
+    Tick();
+    ASSERT_EQ(manager->GetTopModal(), outer);
+    EXPECT_EQ(manager->GetFocusWindow(), outerField) << "the outer dialog's field has the keys again";
+    Send(Event(kEventCharacter, 0, 0, 'b'));
+    EXPECT_EQ(std::string(outerField->GetText().CStr()), "ab");
+
+    Lua("gDestroyed = 'outer'");
+    Click(5, 5);
+    ASSERT_EQ(manager->GetTopModal()->GetName(), TString("nested"));
+    Click(5, 5);
+    Tick();
+    Tick();
+    EXPECT_EQ(manager->GetTopModal(), screen) << "both dialogs went";
+    EXPECT_EQ(manager->GetModals().size(), 2u);
+    EXPECT_FALSE(log.Has("there is no current window"));
+}
+
 }  // namespace

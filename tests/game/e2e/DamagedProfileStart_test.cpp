@@ -3,10 +3,15 @@
 // flipped inside Bob's career, a "curuser" that names nobody, the install key lost with the first
 // chunk, a lost user record, and another installation's install key damaged. The menu greets a
 // player who is there, and the player list shows every player of this installation, the partly
-// read one under a stand-in name, and no one else's.
+// read one under a stand-in name, and no one else's. These starts find no previous copy of the
+// profile beside it: the repair alone keeps the players.
+//
+// Then the damage as the game meets it after earlier starts, with the previous copy it kept: every
+// player comes back, and one line of the log names the one given back.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -14,6 +19,7 @@
 
 #include "GameDriver.h"
 #include "StoryRoundSteps.h"
+#include "TourSteps.h"
 #include "framework/core/FileNames.h"
 #include "framework/core/TSettingsMap.h"
 #include "game/app/CGameMain.h"
@@ -63,6 +69,9 @@ struct DamagedStart {
     const char* greeted;
     std::vector<std::string> listed;
     bool anotherInstallation = false;
+    // The copy the saves kept beside the file stays, and the player it gives back; else it is
+    // removed.
+    const char* givenBack = nullptr;
 };
 
 // The game started on the damaged file: the greeting, the list, and the file as found kept.
@@ -95,6 +104,7 @@ void StartOn(const DamagedStart& start) {
         SeedThreePlayers();
         found = start.damage(ReadFile(PrefsPath()));
         std::ofstream(PrefsPath(), std::ios::binary | std::ios::trunc) << found;
+        if (!start.givenBack) std::remove((PrefsPath() + ".previous").c_str());
         const int result = GameMain(&platform, "");
         kept = ReadFile(PrefsPath() + ".damaged");
         return result;
@@ -102,19 +112,37 @@ void StartOn(const DamagedStart& start) {
     game.ExpectCleanEnd(code);
     EXPECT_EQ(kept, found) << "the file as found is kept";
     EXPECT_EQ(story_round::Occurrences(run.Log(), "user:prefs.dat was damaged and repaired at start ("), 1u);
+    EXPECT_EQ(story_round::Occurrences(run.Log(), "given back from user:prefs.dat.previous"), start.givenBack ? 1u : 0u)
+        << run.Log();
     game.ExpectShotsDistinct();
+    if (!start.givenBack) return;
+    EXPECT_EQ(story_round::Occurrences(run.Log(), std::string("user:prefs.dat: player \"") + start.givenBack +
+                                                      "\" was given back from user:prefs.dat.previous, saved "),
+              1u);
+    // What the player sees: the menu and the list after the start that gave a player back.
+    const std::filesystem::path folder = std::filesystem::path(TOUR_PICTURE_DIR) / "given_back";
+    std::filesystem::create_directories(folder);
+    for (std::size_t i = 0; i < game.shots.size(); ++i)
+        EXPECT_TRUE(tour::SavePicture(folder / (game.shots[i].screen.substr(game.shots[i].screen.rfind('/') + 1) + ".png"),
+                                      game.shots[i].pixels));
+}
+
+std::string CutBeforeCysName(const std::string& sound) {
+    const std::string key = story_round::ShippedEncryptionKey();
+    const std::vector<PrefsChunk> chunks = PrefsChunks(sound);
+    const PrefsChunk* name = FindPrefsPair(sound, chunks, 2, "name", key.c_str());
+    EXPECT_NE(name, nullptr);
+    return sound.substr(0, name ? name->start : sound.size());
 }
 
 TEST(DamagedProfileStart, CutInsideARecordBeforeTheName) {
-    const std::string key = story_round::ShippedEncryptionKey();
-    StartOn({[&key](const std::string& sound) {
-                 const std::vector<PrefsChunk> chunks = PrefsChunks(sound);
-                 const PrefsChunk* name = FindPrefsPair(sound, chunks, 2, "name", key.c_str());
-                 EXPECT_NE(name, nullptr);
-                 return sound.substr(0, name ? name->start : sound.size());
-             },
-             "Welcome, Player 3!",
-             {"Ann", "Bob", "Player 3"}});
+    StartOn({CutBeforeCysName, "Welcome, Player 3!", {"Ann", "Bob", "Player 3"}});
+}
+
+// The same file, cut where a crash or a full disk cuts it, after the starts that wrote it: Cy comes
+// back from the previous copy, with her name, and the log says so once.
+TEST(DamagedProfileStart, ADamageBetweenTwoStartsCostsNoPlayer) {
+    StartOn({CutBeforeCysName, "Welcome, Cy!", {"Ann", "Bob", "Cy"}, false, "Cy"});
 }
 
 TEST(DamagedProfileStart, AByteFlippedInsideACareer) {

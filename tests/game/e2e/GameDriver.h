@@ -85,6 +85,21 @@ public:
             renderer->EndDraw(false);
         }
     }
+    // Frames the game drew so far.
+    static uint64_t FramesDrawn() {
+        const TWindowManager* windows = TWindowManager::GetInstance();
+        return windows ? windows->GetFramesDrawn() : 0;
+    }
+    // Whether the frame drawn last shows what the screen would show if drawn now: the back buffer
+    // (which keeps the last frame) against the whole modal stack drawn into it afresh. False when
+    // the picture changed and no frame shows it. Only asked while no frame is pending.
+    bool LastFrameIsCurrent() const {
+        TWindowManager* windows = TWindowManager::GetInstance();
+        if (!windows) return true;
+        const std::vector<uint32_t> shown = ReadPicture();
+        windows->DrawPicture();
+        return ReadPicture() == shown;
+    }
     // The back buffer's 800 x 600 pixels (0xAARRGGBB, row by row); empty without a display.
     std::vector<uint32_t> ReadPicture() const { return ReadArea(GpuRect{0, 0, kScreenWidth, kScreenHeight}); }
     // The pixels of an area of the back buffer, row by row.

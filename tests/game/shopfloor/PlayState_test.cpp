@@ -53,7 +53,7 @@ TEST_F(PlayScreenTest, TheFirstUpdateGivesTheScreenTheKeyboard) {
 
 TEST_F(PlayScreenTest, AWindowClosedOverTheDayGivesTheKeyboardBackToTheScreen) {
     // The intro closes through a posted message after its button resumed the day: the pop then
-    // hands the keyboard to the day's modal window.
+    // hands the keyboard back to the day, which had it before the window opened over it.
     WriteAsset("scripts/overtheday.lua", "MakeDialog{ name = 'OverTheDay', Window{ name = 'note' } }");
     TPlatform::SetConfig("cheatmode", "1");
     CPlayState* play = Open(0, 1);
@@ -63,7 +63,7 @@ TEST_F(PlayScreenTest, AWindowClosedOverTheDayGivesTheKeyboardBackToTheScreen) {
     play->SetPauseState(false, false);
     Velox::CBaseGame::CloseModalWindow("OverTheDay");
     Tick();
-    ASSERT_EQ(manager->GetFocusWindow(), play->GetParentModal());
+    EXPECT_EQ(manager->GetFocusWindow(), play);
     play->Update();
     EXPECT_EQ(manager->GetFocusWindow(), play);
     Key(27);

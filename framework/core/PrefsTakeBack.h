@@ -1,0 +1,33 @@
+// Giving back from the previous good profile what a repair of a damaged one could not keep.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "framework/core/PrefsChunks.h"
+#include "framework/core/TString.h"
+
+namespace prefs_chunks {
+
+struct GivenBack {
+    TString install;
+    // The player's name; none for the shared values.
+    std::optional<TString> name;
+};
+
+// Fills what `repaired` lacks from `previous`, which was read whole, installation by installation:
+// - a record takes the values it lacks from the previous copy's record of the same player (by
+//   `nameKey`, or by place for a record whose name was lost); values it holds are today's and stay;
+// - a player of the previous copy that the repair lost altogether comes back at the end of the list;
+// - the shared values take what they lack the same way;
+// - players kept apart (their install key lost) go back to the installation of the previous copy
+//   whose players they are, when that installation has none of its own and is the only one; and
+//   so do players the reader took for an installation's by their place alone (`guessed`), when the
+//   previous copy knows them as another's.
+// Records that were read whole lack nothing (no value is ever taken from a record, only its whole
+// record with the player), so they stay as read. Returns each record that gained anything.
+std::vector<GivenBack> TakeBackFromPrevious(Installs& repaired, std::vector<LostInstall>& lost,
+                                            const std::vector<TString>& guessed, const Installs& previous,
+                                            const TString& nameKey);
+
+}  // namespace prefs_chunks

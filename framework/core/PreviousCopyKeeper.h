@@ -1,0 +1,49 @@
+// The last good copy of a store's file, kept beside it ("<name>.previous"), so that a damaged file
+// costs at most what changed since the save before it.
+//
+// Only a good file becomes the previous copy: one read whole, or one this run wrote. A damaged file
+// never replaces a good previous copy, and nothing the store repairs writes over it. When a player
+// leaves, the store hands the bytes the previous copy must hold from then on, so that they can
+// never come back from it.
+//
+// A save writes the previous copy first, then the file, each through SaveFileSafely: at every step
+// of it both names hold whole files. The copy is written out rather than linked, so that the two
+// never share the disk's blocks: damage to one is never damage to the other.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "framework/core/TString.h"
+#include "framework/core/WholeFileRead.h"
+
+class PreviousCopyKeeper {
+public:
+    PreviousCopyKeeper(TString fileName, mode_t mode) : fileName_(std::move(fileName)), mode_(mode) {}
+
+    // The file as found was read whole, these its bytes: the next save keeps it as the previous copy.
+    void FileReadWhole(std::string bytes) { good_ = std::move(bytes); }
+    // From the next save on, the previous copy holds these bytes (its own, less a player who left).
+    void ReplacePrevious(std::string bytes) { replacement_ = std::move(bytes); }
+
+    // Saves the file, first keeping the previous copy as above. False when the file was not saved
+    // (logged); the previous copy is then whole, old or new.
+    bool Save(const void* data, std::size_t size);
+
+    const TString& FileName() const { return fileName_; }
+    TString PreviousName() const;
+    WholeFile ReadPrevious(std::uint64_t maxBytes) const;
+    // When the previous copy was saved, as local time for a log line ("2026-12-14 05:41").
+    std::string PreviousTime() const;
+
+private:
+    TString fileName_;
+    mode_t mode_;
+    // The bytes of the file on disk, while it is good.
+    std::optional<std::string> good_;
+    std::optional<std::string> replacement_;
+};
