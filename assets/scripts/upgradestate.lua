@@ -25,8 +25,8 @@ local keys = { "1.0", "1.1", "2.0", "2.1", "3.0", "3.1", "4.0",
                "4.1", "5.0", "6.0", "7.0", "9.0", "9.1", "10.0",
                "10.1", "11.0", "11.1", "12.0", "13.0", "13.1" }
 
--- The buttons stand on the board ("upgrades/panel" at x 6, y 296), inside its seam, which runs from
--- 18 to 778 across and from 306 to 552 down.
+-- The buttons stand on the board ("upgrades/panel" at x 6, y 286), inside its seam, which runs from
+-- 18 to 778 across and from 298 to 564 down.
 local function UpgradeButton(key, row, column)
     return Button{ name = key, x = 30 + column * 150, y = 318 + row * 46, scale = plateScale, graphics = plate,
                    sound = "audio/sfx/button_click", rolloversound = "audio/sfx/button_rollover",
@@ -52,15 +52,17 @@ end
 
 local screen = {
     name = "UpgradeState", x = 0, y = 0, w = 800, h = 600,
-    -- In ink on the papered wall, which is light.
-    Text{ name = "upgrade_header", label = "", x = 100, y = 14, w = 600, h = 44,
+    -- In ink on plaques of their own: the shops' walls run from pale to deep.
+    Bitmap{ name = "title_plaque", image = "upgrades/title_plaque", alpha = true, x = 230, y = 8 },
+    Bitmap{ name = "tips_plaque", image = "upgrades/tips_plaque", alpha = true, x = 610, y = 58 },
+    Text{ name = "upgrade_header", label = "", x = 100, y = 12, w = 600, h = 44,
           font = { "fonts/ui_font.mvec", 30, ink }, flags = kHAlignCenter + kVAlignCenter },
     Text{ name = "tips", label = "", x = 520, y = 60, w = 260, h = 34,
           font = { "fonts/ui_font.mvec", 22, ink }, flags = kHAlignRight + kVAlignCenter },
-    -- The board covers the shop's floor from just above its rug down.
-    Bitmap{ name = "panel", image = "upgrades/panel", alpha = true, x = 6, y = 296 },
+    -- The board covers the shop's floor, its rug and all.
+    Bitmap{ name = "panel", image = "upgrades/panel", alpha = true, x = 6, y = 286 },
     -- The third treat counter, shown while it is still to buy; above the board.
-    Bitmap{ name = "9.2", image = "upgrades/treats_mk3_shop1", alpha = true, x = 690, y = 196 },
+    Bitmap{ name = "9.2", image = "upgrades/treats_mk3_shop1", alpha = true, x = 690, y = 186 },
     -- Marks the accessory stand's place; hidden until the stand is offered.
     Window{ name = "accessory_stand", x = 640, y = 250, w = 120, h = 60 },
     Window{ name = "upgrade_dialog", x = 200, y = 150, w = 400, h = 300 },

@@ -150,15 +150,28 @@ std::vector<std::uint8_t> TallDialog() {
 
 // The board the upgrade screen's buttons stand on, below the shop's wall: a cream panel with a
 // stitched seam (from 12 to 772 across), as the dialogs have, wide enough for five buttons of
-// 140 px to a row and four rows, with the way on beneath them.
+// 140 px to a row and four rows, with the way on beneath them. It is as tall as the largest shop
+// rug (291 to 568 down), so that no edge of a rug shows around it.
 std::vector<std::uint8_t> UpgradePanel() {
-    Canvas canvas(788, 276, Edges::Smooth);
-    canvas.RoundedRect(8, 10, 778, 264, 22);
+    Canvas canvas(788, 296, Edges::Smooth);
+    canvas.RoundedRect(8, 10, 778, 284, 22);
     canvas.Fill(Paint::Ink, 0.25);
-    canvas.RoundedRect(3, 3, 778, 264, 22);
+    canvas.RoundedRect(3, 3, 778, 284, 22);
     canvas.FillAndOutline(Paint::Cream);
-    canvas.RoundedRect(12, 12, 760, 246, 14);
+    canvas.RoundedRect(12, 12, 760, 266, 14);
     canvas.Line(Paint::Sand, 2, 6);
+    return Encode(canvas, true);
+}
+
+// A cream plaque with a shadow, hung on the upgrade screen's wall under its title and its tips:
+// the shops' walls run from pale to deep, and ink reads on the plaque whatever the wall.
+template <int kWidth, int kHeight>
+std::vector<std::uint8_t> WallPlaque() {
+    Canvas canvas(kWidth, kHeight, Edges::Smooth);
+    canvas.RoundedRect(6, 6, kWidth - 9, kHeight - 9, 12);
+    canvas.Fill(Paint::Ink, 0.25);
+    canvas.RoundedRect(3, 3, kWidth - 9, kHeight - 9, 12);
+    canvas.FillAndOutline(Paint::Cream);
     return Encode(canvas, true);
 }
 
@@ -235,6 +248,8 @@ std::vector<Picture> ShellScreenPictures() {
         {"backgrounds/tall_dialog.png", TallDialog},
         {"upgrades/floor_frame.png", FloorFrame},
         {"upgrades/panel.png", UpgradePanel},
+        {"upgrades/title_plaque.png", WallPlaque<340, 54>},
+        {"upgrades/tips_plaque.png", WallPlaque<180, 42>},
         {"backgrounds/newyork.png", Wall<0>},
         {"backgrounds/hollywood.png", Wall<1>},
         {"backgrounds/london.png", Wall<2>},

@@ -198,9 +198,8 @@ private:
     std::vector<Finding>& out_;
 };
 
-// Rule 1: a plate's picture has its outline and a pixel or two of clear edge; this much of it lies
-// beside a caption on either side.
-constexpr int kCaptionMargin = 4;
+// Rule 1: this much of a plate's own colour lies beside a caption on either side.
+constexpr int kCaptionMargin = 3;
 
 inline void CheckTextExtents(const Scene& scene, Findings& found) {
     for (const Scene::Text& text : scene.texts) {
@@ -489,6 +488,10 @@ inline bool IsPicture(const TTexture* texture, const char* name) {
     return false;
 }
 
+// A button plate's picture has this many pixels of clear edge and outline to either side of its
+// colour, at full size.
+constexpr int kPlateRim = 4;
+
 inline bool IsPlate(const TTexture* texture) {
     for (const char* plate : {"ui/button_normal", "ui/button_hover", "ui/button_pressed", "ui/wide_button_normal",
                               "ui/wide_button_hover", "ui/wide_button_pressed"})
@@ -581,7 +584,7 @@ private:
         if (IsPicture(texture, "ui/dialog_frame")) scene_.frames.push_back(DialogFrame(name, rect, image.GetScale()));
     }
 
-    // What the button shows of its looks now: its shown pictures together.
+    // What the button shows of its looks now: its shown pictures together, within their rim.
     static std::optional<TRect> PlateOf(TButton& button) {
         std::optional<TRect> plate;
         for (TWindow* child : button.GetChildren()) {
@@ -589,6 +592,10 @@ private:
             if (!image || !(child->GetWindowFlags() & kWindowVisible) || !image->GetTexture()) continue;
             TRect rect;
             child->GetScreenRect(&rect);
+            if (IsPlate(image->GetTexture().get())) {
+                const int rim = int(float(kPlateRim) * image->GetScale() + 0.5f);
+                rect = TRect(rect.left + rim, rect.top, rect.right - rim, rect.bottom);
+            }
             plate = plate ? plate->Union(rect) : rect;
         }
         return plate;

@@ -2,8 +2,8 @@
 // it has settled and checked against the layout rules (LayoutRules.h). The pictures are kept in
 // the build tree for review by eye. The play screen (at its start, past its goal, and at a checkout
 // with a chain bonus, its floating texts and board read with it), its pause dialog and the upgrade
-// screens are walked too; what they break is listed in kKnownFloorFindings, which their own work
-// empties.
+// screens (after a day, and every shop's board browsed from the map) are walked too; what they
+// break is listed in kKnownFloorFindings, which their own work empties.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,10 +26,12 @@
 #include "game/shell/CGameSettings.h"
 #include "game/shell/CHiscore.h"
 #include "game/shell/CResultsState.h"
+#include "game/shell/CareerRecord.h"
 #include "game/shopfloor/CButtonObject.h"
 #include "game/shopfloor/CLevel.h"
 #include "game/shopfloor/CMachineObject.h"
 #include "game/shopfloor/CPlayer.h"
+#include "game/shopfloor/CTutorialSystem.h"
 
 namespace {
 
@@ -585,6 +587,41 @@ TEST(LayoutWalk, AnEndlessDayAndItsHiscores) {
         return GameMain(&platform, "");
     });
     walk.Finish(code, "endless_day");
+}
+
+// A player who opened every day of every shop browses each shop's upgrades from the story map:
+// each board full with what the shop sells, nothing owned yet.
+TEST(LayoutWalk, EveryShopsUpgradeBoard) {
+    LayoutWalk walk;
+    GameRun& run = walk.run_;
+    walk.Then("the menu", walk.Settled(kMenu), walk.Click("story"));
+    for (int shop = 1; shop <= CareerRecord::kShops; ++shop) {
+        const std::string button = "upgrade_button_shop" + std::to_string(shop);
+        const std::string screen = "upgrades_shop" + std::to_string(shop);
+        walk.Then("the map for " + screen, walk.Settled(kMap),
+                  [&run, button] { EXPECT_TRUE(run.Click(button.c_str())) << button; })
+            .Then(screen, walk.Settled(kUpgrades), [&walk, screen] { walk.LookThen(screen, "doneButton"); });
+    }
+    walk.Then("the map to leave", walk.Settled(kMap), walk.Click("back"))
+        .Then("the menu to leave", walk.Settled(kMenu), [&] { run.RequestClose(); })
+        .Then("the last question", walk.Settled(kQuitQuestion), walk.Click("yes"));
+
+    const int code = run.Run([&](TPlatform& platform) {
+        story_round::SeedOnePlayer("Ada");
+        TPrefs prefs(true);
+        prefs.SetInt(CTutorialSystem::kSeenPreference, 1, 0, true);
+        prefs.SetInt("Hi_Store", CareerRecord::kShops - 1, 0, true);
+        prefs.SetInt("Hi_Level", CareerRecord::kLevelsPerShop - 1, 0, true);
+        CareerRecord career = CareerRecord::Fresh();
+        for (int shop = 0; shop < CareerRecord::kShops; ++shop) {
+            career.SetShopUnlocked(shop, true);
+            for (int level = 0; level < CareerRecord::kLevelsPerShop; ++level)
+                career.SetLevelUnlocked(shop, level, true);
+        }
+        story_round::SeedCareer(career);
+        return GameMain(&platform, "");
+    });
+    walk.Finish(code, "every_shops_upgrades");
 }
 
 // Ten players, as many as the list holds, one with a name as long as the name dialog takes, and
