@@ -199,7 +199,7 @@ private:
 };
 
 // Rule 1: this much of a plate's own colour lies beside a caption on either side.
-constexpr int kCaptionMargin = 3;
+constexpr int kCaptionMargin = 5;
 
 inline void CheckTextExtents(const Scene& scene, Findings& found) {
     for (const Scene::Text& text : scene.texts) {
