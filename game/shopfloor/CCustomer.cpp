@@ -33,6 +33,10 @@ constexpr MoodScript kMoods[] = {{"Idle", 0}, {"Thinking", 0}, {"Unhappy", 4}, {
 
 // Six hearts, 12 px wide, make a row of 42 px: clear of the next customer's row in the queue.
 constexpr float kHeartSpacing = 6.0f;
+// Seated, her row would lie on the catalogue and the wish, both centred on the request point (the
+// catalogue 30 px high, a wish at most 31): the row's middle stands this far below that point, its
+// hearts a few pixels clear of them.
+constexpr float kSeatedHeartsDrop = 26.0f;
 constexpr int kHeartEffectCounter = 2000;
 constexpr int kHeartEffectPreset = 8;
 constexpr int kPoofPreset = 16;
@@ -209,6 +213,12 @@ void CCustomer::EnterBrowsing() {
         speed = dock_->GetSpeedFactor();
     }
     const TVec2 at = requestPoint_ - position;
+    const float firstHeart = at.x - kHeartSpacing * float(kMaxHearts - 1) / 2.0f;
+    for (int i = 0; i < kMaxHearts; ++i) {
+        HeartSlot& slot = hearts_[size_t(i)];
+        slot.offset = TVec2(firstHeart + kHeartSpacing * float(i), at.y + kSeatedHeartsDrop);
+        if (slot.sprite) SetSpriteTranslation(*slot.sprite, slot.offset);
+    }
     DetachSprite(catalogSprite_);
     DetachSprite(dollarSprite_);
     catalogSprite_ = CreateSprite("customers/catalog", at.x, at.y);

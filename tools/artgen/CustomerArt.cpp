@@ -16,13 +16,14 @@ std::vector<std::uint8_t> Encode(Canvas& canvas) {
 }
 
 // A heart of two lobes and a point, as the patience row shows it: small enough that a row of six,
-// 6 px apart, stays clear of the next customer's row in the queue, 50 px along.
+// 6 px apart, stays clear of the next customer's row in the queue, 50 px along. Berry, not rose:
+// the row reads on the pink rug as on the floor.
 std::vector<std::uint8_t> Heart() {
     Canvas canvas(12, 12, Edges::Smooth);
     canvas.Circle(4.3, 4.8, 2.3);
     canvas.Circle(7.7, 4.8, 2.3);
     canvas.Polygon({2.1, 5.9, 6, 10, 9.9, 5.9, 6, 3.6});
-    canvas.Silhouette(Paint::Rose);
+    canvas.Silhouette(Paint::Berry);
     canvas.Circle(4, 4.2, 0.8);
     canvas.Fill(Paint::Blush);
     return Encode(canvas);
