@@ -17,7 +17,9 @@
 //   9. a frame with a header band shows a title in it;
 //  10. no text lies on another (the floor's floating texts among them);
 //  11. a text stands upright;
-//  12. the screen beneath a dialog shows no text cut by the dialog, unless a veil dims it all.
+//  12. the screen beneath a dialog shows no text cut by the dialog, unless a veil dims it all;
+//  13. a customer's row of patience hearts lies on the screen, clear of the catalogues and wishes
+//      on the floor and of every other customer's row.
 // A screen is first read into plain rectangles and colours (Scene), from the window tree, from the
 // effects of a state and from the picture on the screen, then the rules look only at those.
 #pragma once
@@ -56,6 +58,7 @@ enum class Rule {
     kTextsPiled = 10,
     kTextOnItsSide = 11,
     kCutBeneath = 12,
+    kHeartsCrowded = 13,
 };
 
 inline std::string Show(const TRect& r) {
@@ -156,6 +159,10 @@ struct Scene {
     // A picture of the dialog lies over the whole screen: the screen beneath shows dimmed, as
     // something set aside, not as a screen of its own.
     bool veiled = false;
+    // The floor's customers: each one's row of patience hearts, and the pictures the rows must
+    // stand clear of (a seated customer's catalogue and wish).
+    std::vector<Picture> heartRows;
+    std::vector<Picture> besideHearts;
 };
 
 inline bool Inside(const TRect& inner, const TRect& outer) {
@@ -422,6 +429,22 @@ inline void CheckCutBeneath(const Scene& scene, Findings& found) {
     }
 }
 
+// Rule 13: hearts are counted at a glance only where nothing else is drawn on or against them.
+inline void CheckHeartsClear(const Scene& scene, Findings& found) {
+    for (size_t i = 0; i < scene.heartRows.size(); ++i) {
+        const Scene::Picture& row = scene.heartRows[i];
+        if (!Inside(row.rect, scene.screenRect))
+            found.Add(row.name, Rule::kHeartsCrowded, "lies off the screen", row.rect, scene.screenRect);
+        for (const Scene::Picture& picture : scene.besideHearts)
+            if (Overlap(row.rect, picture.rect))
+                found.Add(row.name, Rule::kHeartsCrowded, "lies on " + picture.name, row.rect, picture.rect);
+        for (size_t j = 0; j < i; ++j)
+            if (Overlap(row.rect, scene.heartRows[j].rect))
+                found.Add(row.name, Rule::kHeartsCrowded, "lies on " + scene.heartRows[j].name, row.rect,
+                          scene.heartRows[j].rect);
+    }
+}
+
 inline std::vector<Finding> Check(const Scene& scene) {
     std::vector<Finding> out;
     Findings found(scene, out);
@@ -437,6 +460,7 @@ inline std::vector<Finding> Check(const Scene& scene) {
     CheckTextsApart(scene, found);
     CheckTextsUpright(scene, found);
     CheckCutBeneath(scene, found);
+    CheckHeartsClear(scene, found);
     return out;
 }
 

@@ -292,4 +292,36 @@ TEST(LayoutRules, ATextCutByTheDialogOverItIsFoundUnlessAVeilDimsTheScreen) {
     }
 }
 
+// A row of hearts off the screen, on a seated customer's catalogue or wish, or on the next
+// customer's row, is found; rows and pictures a few pixels apart are not.
+TEST(LayoutRules, HeartsOffTheScreenOnACatalogueAWishOrAnotherRowAreFound) {
+    const TRect kRow(300, 380, 342, 392);
+    const struct {
+        const char* what;
+        TRect row;
+        std::vector<TRect> otherRows;
+        std::vector<TRect> beside;
+        size_t found;
+    } cases[] = {
+        {"alone", kRow, {}, {}, 0},
+        {"below the screen's lower edge", TRect(739, 634, 781, 646), {}, {}, 1},
+        {"across the screen's right edge", TRect(763, 484, 805, 496), {}, {}, 1},
+        {"over the catalogue's top edge", kRow, {}, {TRect(305, 388, 345, 418)}, 1},
+        {"a pixel into the wish", kRow, {}, {TRect(341, 360, 371, 400)}, 1},
+        {"beside the catalogue and the wish", kRow, {}, {TRect(305, 393, 345, 423), TRect(250, 360, 296, 400)}, 0},
+        {"on the next queued customer's row", kRow, {TRect(330, 380, 372, 392)}, {}, 1},
+        {"the next queued customer's row 8 px along", kRow, {TRect(350, 380, 392, 392)}, {}, 0},
+    };
+    for (const auto& c : cases) {
+        layout::Scene scene;
+        scene.screen = "floor";
+        scene.heartRows.push_back({"customer 1's hearts", c.row});
+        for (const TRect& other : c.otherRows) scene.heartRows.push_back({"customer 2's hearts", other});
+        for (const TRect& picture : c.beside) scene.besideHearts.push_back({"a catalogue or wish", picture});
+        const std::vector<layout::Finding> found = layout::Check(scene);
+        EXPECT_EQ(found.size(), c.found) << c.what;
+        for (const layout::Finding& finding : found) EXPECT_EQ(finding.rule, layout::Rule::kHeartsCrowded) << c.what;
+    }
+}
+
 }  // namespace

@@ -20,6 +20,7 @@
 #include "StoryRoundSteps.h"
 #include "TourSteps.h"
 #include "engine/CTextObject.h"
+#include "framework/graphics/TSprite.h"
 #include "framework/graphics/TTexture.h"
 #include "game/app/CGameMain.h"
 #include "game/shell/CCredits.h"
@@ -28,6 +29,8 @@
 #include "game/shell/CResultsState.h"
 #include "game/shell/CareerRecord.h"
 #include "game/shopfloor/CButtonObject.h"
+#include "game/shopfloor/CCustomer.h"
+#include "game/shopfloor/CItemObject.h"
 #include "game/shopfloor/CLevel.h"
 #include "game/shopfloor/CMachineObject.h"
 #include "game/shopfloor/CPlayer.h"
@@ -101,6 +104,7 @@ public:
         if (tour::Play() && top->FindChild("PlayState") == tour::Play()) {
             AddFloorCover(scene);
             AddFloorTexts(scene);
+            AddHearts(scene);
         }
         ReadBeneath(*windows, scene);
         layout::ReadGrounds(scene, DrawnWithoutTexts(*windows), GameDriver::kScreenWidth);
@@ -353,6 +357,29 @@ private:
             text.letters = {{effect->textColour, int(float(effect->textSize) * effect->scale + 0.5f)}};
             text.angle = effect->angle;
             scene.texts.push_back(text);
+        }
+    }
+
+    // Each customer's shown hearts as one row, and her catalogue and wish where the floor drew them.
+    static void AddHearts(layout::Scene& scene) {
+        for (CCustomer* customer : tour::FloorObjectsOf<CCustomer>()) {
+            if (!customer->sprite || !(customer->flags & Velox::CObject::kVisible)) continue;
+            const std::string who = "customer " + std::to_string(scene.heartRows.size() + 1);
+            const TDrawSpec& at = customer->sprite->GetDrawSpec();
+            std::optional<TRect> row;
+            for (const CCustomer::HeartSlot& slot : customer->GetHearts()) {
+                if (slot.lost || !slot.sprite || !slot.sprite->IsVisible()) continue;
+                const TRect heart = slot.sprite->GetBoundingRect(at, 0);
+                row = row ? row->Union(heart) : heart;
+            }
+            if (row) scene.heartRows.push_back({who + "'s hearts", *row});
+            for (const std::shared_ptr<TSprite>& child : customer->sprite->GetChildren())
+                if (child->IsVisible() && layout::IsPicture(child->GetTexture().get(), "customers/catalog"))
+                    scene.besideHearts.push_back({who + "'s catalogue", child->GetBoundingRect(at, 0)});
+            const CItemObject* wish = customer->GetRequestItem();
+            if (wish && wish->sprite && wish->GetPicture() && (wish->flags & Velox::CObject::kVisible))
+                scene.besideHearts.push_back(
+                    {who + "'s wish", wish->GetPicture()->GetBoundingRect(wish->sprite->GetDrawSpec(), 0)});
         }
     }
 
