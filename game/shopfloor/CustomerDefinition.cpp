@@ -44,7 +44,11 @@ bool CCustomer::LoadDefinition(int typeId) {
         DetachSprite(animSprite_);
         animSprite_ = MakeFloorAnimation(art->GetAttribute("anim"));
         if (!animSprite_->GetAnimatedTexture()) LogOncePerType(typeId, "its animation does not load; moods end at once");
-        SetSizeFromTexture(animSprite_->GetAnimatedTexture());
+        // Measured by her first frame: an animation shows none until its script first runs, and
+        // one shared with an earlier customer of her look shows the frame it stands at.
+        const std::shared_ptr<TAnimatedTexture> texture = animSprite_->GetAnimatedTexture();
+        const AnimationFrame* frame = texture ? texture->GetFrame(0) : nullptr;
+        size = frame ? TVec2(float(frame->width), float(frame->height)) : TVec2(0.0f, 0.0f);
         SetSpriteTranslation(*animSprite_, TVec2(0.0f, 15.0f));
         sprite->AddChild(animSprite_);
     }

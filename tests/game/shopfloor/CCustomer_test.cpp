@@ -168,6 +168,18 @@ TEST_F(CustomerTest, HeartsComeBackUpToSixAndTheTimerRestartsEvenWhenFull) {
     EXPECT_EQ(shown, 6);
 }
 
+// The first customer of a look loads its animation, which shows no frame until its script runs;
+// the next one shares it, showing a frame. Both are measured alike, so their hearts, check mark
+// and bag stand at the same place on them.
+TEST_F(CustomerTest, CustomersOfOneLookAreMeasuredAlikeWhetherTheirAnimationHasShownAFrameOrNot) {
+    CCustomer* first = AddCustomer(1);
+    Step(2);
+    CCustomer* next = AddCustomer(1);
+    EXPECT_EQ(first->size, next->size);
+    EXPECT_GT(first->size.x, 0.0f);
+    EXPECT_EQ(first->GetHearts()[0].offset, next->GetHearts()[0].offset);
+}
+
 TEST_F(CustomerTest, EachMoodRunsItsOwnFunctionWithItsCount) {
     CCustomer* customer = AddCustomer(1);
     EXPECT_EQ(customer->GetAnimation()->GetClock(), &clock) << "on the floor's clock";
