@@ -19,7 +19,9 @@
 // These are figures, not a verdict: the program fails only when the game does not start or does
 // not reach a screen (a screen is up once the game has opened its script). The player's profile is
 // made beforehand in a scratch user folder, so the game starts as for a player who played before
-// and knows the shop (no lessons). The machine's load average is printed before and after.
+// and knows the shop (no lessons). The game runs from a copy of its program and content in that
+// folder, whose scripts no other program opens. The machine's load average is printed before and
+// after.
 //
 // Usage: bench_game_idle_load [game program]   (default: the boutique beside this program)
 #include <dlfcn.h>
@@ -230,6 +232,27 @@ struct Scratch {
     std::string LogFile() const { return folder.File("data/Northgale/Boutique Rush/logfile.txt"); }
     std::string CounterFile() const { return folder.File("presents"); }
 };
+
+// The game's program and content copied into the scratch folder; the copy's program, or empty when
+// the copy failed. A screen is known by the game opening its script, and any other program reading
+// the same content (a second game, the whole-game tests run from the same tree) opens the same
+// files: the figures of a running day would be taken for those of the screen waited for.
+std::string CopyTheGame(const Scratch& scratch, const std::string& gameProgram) {
+    namespace fs = std::filesystem;
+    const fs::path folder = scratch.folder.File("game");
+    const fs::path program = folder / fs::path(gameProgram).filename();
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (!error) fs::copy_file(gameProgram, program, error);
+    fs::path content;
+    if (!error) content = fs::canonical(FolderOf(gameProgram) + "/assets", error);
+    if (!error) fs::copy(content, folder / "assets", fs::copy_options::recursive, error);
+    if (error) {
+        std::fprintf(stderr, "The game could not be copied to %s: %s\n", folder.c_str(), error.message().c_str());
+        return "";
+    }
+    return program.string();
+}
 
 // The length of the day's clock, in seconds, as its shop file gives it.
 int ClockSecondsOf(const BusiestDay& day) {
@@ -561,7 +584,8 @@ bool MeasureTheEndlessResults(const Scratch& scratch, ScriptOpenings& scripts, F
 
 int Inside(const std::string& gameProgram) {
     Scratch scratch;
-    scratch.gameProgram = gameProgram;
+    scratch.gameProgram = CopyTheGame(scratch, gameProgram);
+    if (scratch.gameProgram.empty()) return 1;
     for (const char* folder : {"data", "state", "runtime"})
         std::filesystem::create_directories(scratch.folder.File(folder));
     std::filesystem::permissions(scratch.folder.File("runtime"), std::filesystem::perms::owner_all);
@@ -585,7 +609,7 @@ int Inside(const std::string& gameProgram) {
     }
     RestTheMouse();
 
-    ScriptOpenings scripts(std::filesystem::canonical(FolderOf(gameProgram) + "/assets/scripts").string());
+    ScriptOpenings scripts(FolderOf(scratch.gameProgram) + "/assets/scripts");
     if (!scripts.Watching()) {
         std::fprintf(stderr, "The game's scripts cannot be watched\n");
         return 1;

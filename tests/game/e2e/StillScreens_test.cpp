@@ -261,4 +261,29 @@ TEST(StillScreens, TheEndlessResults) {
     game.ExpectCleanEnd(RunThenQuit(run, game, true));
 }
 
+// The story's last day, the busiest of the shipped shops, paused and going on, then left to its
+// end: its results over the stilled floor, with every station, dock and queue on it, rest as
+// those of a quiet day do.
+TEST(StillScreens, TheBusiestDaysResults) {
+    GameRun run(kShippedGameAssets);
+    GameDriver game(run);
+    FrameWatch watch(run, game);
+    run.extraArguments.push_back("options=shop=5&level=10");
+    game.scenario
+        .Then(
+            "the busiest day", [&] { return game.Settled(kPlay); }, [&] { watch.PressKey(kEscape); })
+        .Then(
+            "the busiest day paused", [] { return PauseDialogShown(); }, [&] { watch.PressKey(kEscape); })
+        .Then(
+            "the busiest day going on", [] { return !PauseDialogShown(); }, [] {});
+    DayLeftToItsEnd(game, "the busiest day left to itself");
+    watch
+        .Moving(
+            "the results counting up", [] { return true; },
+            [] { return Shown("storymodeMapButton") || Shown("successButton"); }, [] {})
+        .Still(
+            "the busiest day's results", [] { return true; }, [&] { run.RequestClose(); });
+    game.ExpectCleanEnd(RunThenQuit(run, game, true));
+}
+
 }  // namespace
