@@ -15,9 +15,9 @@ std::vector<std::uint8_t> Encode(Canvas& canvas) {
     return EncodePng(rgba, canvas.Width(), canvas.Height(), !IsOpaque(rgba));
 }
 
-// A heart of two lobes and a point, as the patience row shows it: small enough that a row of six,
-// 6 px apart, stays clear of the next customer's row in the queue, 50 px along. Berry, not rose:
-// the row reads on the pink rug as on the floor.
+// A heart of two lobes and a point, as the patience block shows it: three to a row, 12 px apart,
+// so that a customer's block stays clear of the next one's in the queue, 50 px along. Berry, not
+// rose: it reads on its plate and on the pink rug alike.
 std::vector<std::uint8_t> Heart() {
     Canvas canvas(12, 12, Edges::Smooth);
     canvas.Circle(4.3, 4.8, 2.3);
@@ -26,6 +26,15 @@ std::vector<std::uint8_t> Heart() {
     canvas.Silhouette(Paint::Berry);
     canvas.Circle(4, 4.2, 0.8);
     canvas.Fill(Paint::Blush);
+    return Encode(canvas);
+}
+
+// The plate under a customer's block of hearts (two rows of three, 12 px apart, with 3 px around):
+// the hearts read on it whatever lies beneath, a rug's edge or the boards.
+std::vector<std::uint8_t> HeartsPlate() {
+    Canvas canvas(42, 30, Edges::Smooth);
+    canvas.RoundedRect(1, 1, 40, 28, 7);
+    canvas.FillAndOutline(Paint::Chalk);
     return Encode(canvas);
 }
 
@@ -196,6 +205,7 @@ std::vector<Picture> CustomerPictures() {
         {"customers/catalog.png", Catalog},
         {"customers/dollar.png", Dollar},
         {"customers/heart_full.png", Heart},
+        {"customers/hearts_plate.png", HeartsPlate},
         {"customers/shopper_blue.png", ShopperBlue},
         {"customers/shopper_green.png", ShopperGreen},
         {"customers/shopper_red.png", ShopperRed},
