@@ -470,6 +470,9 @@ TEST_F(InstalledGame, ShowsTheDesktopIconOnItsWindow) {
     const PrivateXServer server;
     ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
     const os::TemporaryFolder scratch;
+    // A player who played before: the menu comes without the name dialog.
+    Profile profile(scratch.File("user"), Tree().SettingsFile());
+    profile.AddPlayer(Tree().ProgramFolder(), "Ann");
     GameProcess game({Tree().Program(), kToTheMenu, scratch.File("user"), scratch.Path(), RLIM_INFINITY,
                       {"DISPLAY=" + server.Display(), "SDL_VIDEODRIVER=x11"}});
     ASSERT_TRUE(game.Started());
