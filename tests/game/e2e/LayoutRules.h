@@ -178,7 +178,7 @@ struct Scene {
     std::vector<std::string> wholeNames = {};
     // The faces of the plaques texts hang on, as far as their letters may reach.
     std::vector<TRect> plaques = {};
-    // Each heart of every row, with the colour the floor shows under it (the customers away).
+    // Each heart of every row, with the colour that shows under it with the hearts away.
     struct Heart {
         std::string row;
         TRect rect;
@@ -469,8 +469,8 @@ inline void CheckHeartsClear(const Scene& scene, Findings& found) {
 
 // The last look's rules, each of a fault a player met where the rules above did not look:
 //  20. no line break splits a name ("Boutique / Rush");
-//  21. the hearts of a row stand apart, each clear of the next, and a row lies on one ground (the
-//      rug or the boards), never across an edge between two;
+//  21. the hearts of a row stand apart, each clear of the next, and a row lies on one ground (its
+//      plate, the rug or the boards), never across an edge between two;
 //  22. letters that stand still read on every ground that holds a good share of them, not only on
 //      the most common (a counter half on the floor, half on a dock).
 // A text that hangs on a plaque is held to its plaque as a caption to its plate (rules 1 and 2).
