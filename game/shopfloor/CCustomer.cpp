@@ -31,10 +31,10 @@ struct MoodScript {
 // Only these names ever reach the animation's script.
 constexpr MoodScript kMoods[] = {{"Idle", 0}, {"Thinking", 0}, {"Unhappy", 4}, {"Happy", 4}, {"Mad", 4}, {"Cheer", 2}};
 
-// The hearts stand in two rows of three, each heart's 12 px beside the next, on a plate of their
-// own: a queued customer's block is 42 px wide, clear of the next one's 50 px along, and the hearts
+// The hearts stand in two rows of three, each heart's 10 px beside the next, on a plate of their
+// own: a queued customer's block is 34 px wide, clear of the next one's 50 px along, and the hearts
 // read on their plate whatever lies beneath it (a rug's edge, the boards).
-constexpr float kHeartStep = 12.0f;
+constexpr float kHeartStep = 10.0f;
 constexpr int kHeartsPerRow = 3;
 // Seated, her hearts would lie on the catalogue and the wish, both centred on the request point
 // (the catalogue 30 px high, a wish at most 31): the first row's middle stands this far below that
@@ -167,8 +167,9 @@ void CCustomer::Update() {
             UpdatePatience();
             if (stateChanged) {
                 PlayFloorSound("audio/sfx/customer_arrived.ogg");
-                // The first lesson waits for this: it speaks of a customer in line.
-                PostFloorMessage(queue_, CCustomerQueue::kCustomerInLine, this);
+                // The first lesson waits for this: it speaks of a customer in line. Sent to nobody,
+                // it is only seen, and delays no message of the line's own.
+                PostFloorMessage(nullptr, CCustomerQueue::kCustomerInLine, this);
             }
             if (queue_) position = queue_->GetPlacePoint(this);
             UpdateAnimation();
