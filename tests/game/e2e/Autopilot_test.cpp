@@ -8,7 +8,8 @@
 // (AUTOPILOT_SHOP, 1 when unset) from its first, a lost day tried up to three times:
 //   AUTOPILOT_PACE_MS=1000 AUTOPILOT_SHOP=1 AUTOPILOT_SEED=8 bin/test_game_e2e --gtest_filter='Autopilot.*'
 // tests/game/e2e/autopilot_seeds.sh plays either on ten seeds and prints, per day, the money over
-// the seeds (the tables the story goals are set from).
+// the seeds (the tables the story goals are set from). The money of the days played here stays
+// near those tables.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,6 +26,7 @@
 #include "framework/core/TRandom.h"
 #include "game/shell/CareerRecord.h"
 #include "game/shopfloor/CTutorialSystem.h"
+#include "tools/shopgen/StoryGoals.h"
 
 namespace {
 
@@ -146,11 +148,30 @@ void ExpectEveryDayWon(const Flight& flight) {
     for (const autopilot::DayRow& row : flight.rows) EXPECT_TRUE(row.won) << row.day << " was lost";
 }
 
+// The money of each story day's first try lies within a tenth of what the pilot at that pace
+// earned on it over the seeds the goals were set from: the game's money has not drifted from the
+// table the goals come from.
+void ExpectMoneyNearTheTable(const Flight& flight, uint32_t paceMs) {
+    for (const autopilot::DayRow& row : flight.rows) {
+        int shop = 0, day = 0;
+        if (row.attempt != 1 || std::sscanf(row.day.c_str(), "shop %d day %d", &shop, &day) != 2) continue;
+        const shopgen::EarnedRow earned =
+            paceMs == 0 ? shopgen::AutopilotEarned(shop, day) : shopgen::SlowerPlayerEarned(shop, day);
+        ASSERT_EQ(paceMs == 0 ? 0 : shopgen::SlowerPlayerPaceMs(shop), paceMs)
+            << "the table of " << row.day << " holds another pace";
+        EXPECT_GE(row.money * 10, earned.lowest * 9)
+            << row.day << ": $" << row.money << ", the table's least $" << earned.lowest;
+        EXPECT_LE(row.money * 10, earned.highest * 11)
+            << row.day << ": $" << row.money << ", the table's most $" << earned.highest;
+    }
+}
+
 TEST(Autopilot, PlaysTheFirstShopAndTheEasiestEndlessDay) {
     Course course;
     course.endlessModes = {1};
     const Flight flight = Fly(course);
     ExpectEveryDayWon(flight);
+    ExpectMoneyNearTheTable(flight, 0);
     const std::vector<autopilot::DayRow>& rows = flight.rows;
     ASSERT_EQ(rows.size(), 11u) << "ten story days and an endless day";
     EXPECT_EQ(rows.front().day, "shop 1 day 1");
@@ -195,6 +216,50 @@ TEST(Autopilot, PlaysAShopAtAPlayersPace) {
     ASSERT_FALSE(flight.rows.empty());
     EXPECT_EQ(flight.rows.front().day, "shop " + std::to_string(shop) + " day " + std::to_string(day));
 }
+
+// A newcomer at the slower player's pace of the first shop (a second a move), the lessons
+// included, wins its first three days at her first try, and earns near what the slower player's
+// table says. The whole shop is played by hand: `autopilot_seeds.sh --pace 1000`.
+class AutopilotAtANewcomersPace : public ::testing::TestWithParam<uint32_t> {};
+
+TEST_P(AutopilotAtANewcomersPace, WinsTheFirstThreeDaysAtTheFirstTry) {
+    Course course;
+    course.seed = GetParam();
+    course.paceMs = shopgen::SlowerPlayerPaceMs(1);
+    course.stopAfter = {1, 3};
+    const Flight flight = Fly(course);
+    ASSERT_EQ(flight.rows.size(), 3u) << "three days, each won at the first try";
+    ExpectEveryDayWon(flight);
+    ExpectMoneyNearTheTable(flight, course.paceMs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, AutopilotAtANewcomersPace, ::testing::Values(38u, 2027u));
+
+// A player at the slower player's pace of the later shops (half a second a move) wins the first
+// day of the last two shops, which open with two machines and three docks, at her first try, and
+// earns near what the slower player's table says.
+class AutopilotAtAPlayersPace : public ::testing::TestWithParam<std::pair<int, uint32_t>> {};
+
+TEST_P(AutopilotAtAPlayersPace, WinsALaterShopsFirstDayAtTheFirstTry) {
+    const auto [shop, seed] = GetParam();
+    Course course;
+    course.seed = seed;
+    course.firstShop = course.lastShop = shop;
+    course.paceMs = shopgen::SlowerPlayerPaceMs(shop);
+    course.stopAfter = {shop, 1};
+    const Flight flight = Fly(course);
+    ASSERT_EQ(flight.rows.size(), 1u) << "the day, won at the first try";
+    EXPECT_EQ(flight.rows.front().day, "shop " + std::to_string(shop) + " day 1");
+    ExpectEveryDayWon(flight);
+    ExpectMoneyNearTheTable(flight, course.paceMs);
+}
+
+INSTANTIATE_TEST_SUITE_P(ShopsAndSeeds, AutopilotAtAPlayersPace,
+                         ::testing::Values(std::pair{4, 38u}, std::pair{5, 2027u}),
+                         [](const ::testing::TestParamInfo<std::pair<int, uint32_t>>& info) {
+                             return "Shop" + std::to_string(info.param.first) + "Seed" +
+                                    std::to_string(info.param.second);
+                         });
 
 // The floor's goal flag stays set once the money reached the goal; walk-outs later take the money
 // below it, and the day is lost. The table says what the results say.
