@@ -88,8 +88,8 @@ Problems CheckGreyPictures(const std::filesystem::path& assets, const Rules& rul
 // Every wish of a day's customers is made by the day's machines, and a doodazzler, which does one
 // job (its last button's), has one button.
 Problems CheckWishes(const std::filesystem::path& assets, const Rules& rules);
-// Every story day's goal lies in the band of what the autopilot earned that day, and the goals
-// of a shop rise day by day.
+// Every story day's goal lies in the band of what the autopilot earned that day, below what a
+// slower player earned on it, and the goals of a shop rise day by day.
 Problems CheckStoryGoals(const std::filesystem::path& assets, const Rules& rules);
 // Every upgrade for sale is read by some data file, and every key a data file reads is an
 // upgrade.

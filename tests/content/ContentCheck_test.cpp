@@ -293,6 +293,20 @@ const DamageCase kDamageCases[] = {
     {"a story goal asks more than the autopilot's worst day allows",
      [](Damaged& d) { d.rules.goalBand.leastEarned[0][0] = 100; },
      "data/shop_1.xml level 1: goal"},
+    // A slower player (a second a move in the first shop) who earned less than the goal asks
+    // loses the day at her first try.
+    {"a story goal asks more than a slower player earned",
+     [](Damaged& d) { d.rules.goalBand.slowerLeastEarned[0][3] = 100; },
+     "data/shop_1.xml level 4: goal 270 is 270 % of the least a slower player earned at her first try ($100 at 1000 "
+     "ms a move), above 90 %"},
+    {"a story goal asks more than a slower player earned in a later shop",
+     [](Damaged& d) { d.rules.goalBand.slowerLeastEarned[3][0] = 200; },
+     "a slower player earned at her first try ($200 at 500 ms a move), above 90 %"},
+    // The goal (near $600) lies in the band of a 30 % aim of $2000, but asks less than a third of
+    // it.
+    {"a later story goal asks less than a third of the autopilot's worst day",
+     [](Damaged& d) { d.rules.goalBand.aimPercent[1][6] = 30, d.rules.goalBand.leastEarned[1][6] = 2000; },
+     "asks less than a third of the least the autopilot earned ($2000)"},
     {"a story day asks no more than the day before",
      [](Damaged& d) { CopyGoal(d, "data/shop_3.xml", 5, 6); },
      "data/shop_3.xml level 6: goal"},

@@ -9,13 +9,17 @@ namespace {
 // The band of the goals and the table they are set from, as the shop generator keeps them.
 GoalBand AutopilotGoalBand() {
     constexpr int kShops = 5, kLevels = 10;
-    GoalBand band{shopgen::kGoalSpreadPercent, {}, {}};
+    GoalBand band{shopgen::kGoalSpreadPercent, {}, {}, shopgen::kFirstShopDayAskingAThird,
+                  shopgen::kSlowerGoalPercent, {}, {}};
     for (int shop = 1; shop <= kShops; ++shop) {
         std::vector<int>& aim = band.aimPercent.emplace_back();
         std::vector<int>& least = band.leastEarned.emplace_back();
+        std::vector<int>& slower = band.slowerLeastEarned.emplace_back();
+        band.slowerPaceMs.push_back(shopgen::SlowerPlayerPaceMs(shop));
         for (int level = 1; level <= kLevels; ++level) {
             aim.push_back(shopgen::GoalPercent(shop, level));
             least.push_back(shopgen::AutopilotEarned(shop, level).lowest);
+            slower.push_back(shopgen::SlowerPlayerEarned(shop, level).lowest);
         }
     }
     return band;

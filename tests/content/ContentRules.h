@@ -79,15 +79,23 @@ struct ShopFileRules {
     int mostQueuePlaces;       // on a story day; on an endless day with all the days before it
 };
 
-// The story goals against what the autopilot earned: each day's goal asks its percent of the least
-// money the autopilot earned that day, give or take the spread, and the goals and the expert goals
-// rise day by day within a shop.
+// The story goals against what the autopilot and a slower player earned: each day's goal asks its
+// percent of the least money the autopilot earned that day, give or take the spread, and at least
+// a third of it from the first shop's `firstShopDayAskingAThird` on (every day of a later shop);
+// it asks at most `slowerPercent` of the least money the slower player earned at her first try;
+// and the goals and the expert goals rise day by day within a shop.
 struct GoalBand {
     int spreadPercent;
     // Per story file in order, per level: the percent the goal asks, and the least money the
     // autopilot earned.
     std::vector<std::vector<int>> aimPercent;
     std::vector<std::vector<int>> leastEarned;
+    int firstShopDayAskingAThird;
+    int slowerPercent;
+    // Per story file, the slower player's pace (ms a move), and per level the least money she
+    // earned.
+    std::vector<int> slowerPaceMs;
+    std::vector<std::vector<int>> slowerLeastEarned;
 };
 
 // Names whose ending the code reads (a preview's grade): the `attribute` of every `element`

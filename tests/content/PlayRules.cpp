@@ -1,9 +1,10 @@
 // The rules that make the content playable: every wish a day's customers make can be served with
 // the day's machines, every upgrade sold is read by what it names, an upgrade of a machine names
 // the machine, so that it is sold only where one stands, and every story goal asks what a good
-// player earns.
+// player earns and what a slower one can.
 #include <map>
 #include <set>
+#include <utility>
 
 #include "ContentCheck.h"
 #include "framework/core/TXmlNode.h"
@@ -272,15 +273,22 @@ Problems CheckStoryGoals(const fs::path& assets, const Rules& rules) {
     Problems problems;
     const GoalBand& band = rules.goalBand;
     const std::vector<std::string> files = FilesOf(rules.shops.storyFiles, rules);
-    if (files.size() != band.leastEarned.size() || files.size() != band.aimPercent.size()) {
-        problems.push_back("the autopilot's table holds " + std::to_string(band.leastEarned.size()) + " shops, the story " +
-                           std::to_string(files.size()));
+    for (const auto& [table, size] : {std::pair{"the autopilot's", band.leastEarned.size()},
+                                      {"the goals'", band.aimPercent.size()},
+                                      {"the slower player's", band.slowerLeastEarned.size()},
+                                      {"the slower player's paces", band.slowerPaceMs.size()}}) {
+        if (size != files.size()) {
+            problems.push_back(std::string(table) + " table holds " + std::to_string(size) + " shops, the story " +
+                               std::to_string(files.size()));
+        }
     }
-    const std::size_t shops = std::min({files.size(), band.leastEarned.size(), band.aimPercent.size()});
+    const std::size_t shops = std::min({files.size(), band.leastEarned.size(), band.aimPercent.size(),
+                                        band.slowerLeastEarned.size(), band.slowerPaceMs.size()});
     for (std::size_t shopIndex = 0; shopIndex < shops; ++shopIndex) {
         const std::string& file = files[shopIndex];
         const std::vector<int>& least = band.leastEarned[shopIndex];
         const std::vector<int>& aims = band.aimPercent[shopIndex];
+        const std::vector<int>& slower = band.slowerLeastEarned[shopIndex];
         TXmlNode document;
         TXmlNode* shop = LoadXml(assets / file, &document)->FindChild("shop");
         if (shop == nullptr) continue;  // the shop check reports it
@@ -293,6 +301,10 @@ Problems CheckStoryGoals(const fs::path& assets, const Rules& rules) {
                 problems.push_back(where + ": the autopilot's table has no money for this day");
                 continue;
             }
+            if (day > slower.size() || slower[day - 1] <= 0) {
+                problems.push_back(where + ": the slower player's table has no money for this day");
+                continue;
+            }
             TXmlNode* goals = level->FindChild("goal");
             const long goal = Number(Attribute(goals, "amount"));
             const long expert = Number(Attribute(goals, "expert"));
@@ -303,6 +315,20 @@ Problems CheckStoryGoals(const fs::path& assets, const Rules& rules) {
                                    std::to_string(goal * 100 / earned) + " % of the least the autopilot earned ($" +
                                    std::to_string(earned) + "), outside " + std::to_string(lowest) + "-" +
                                    std::to_string(highest) + " %");
+            }
+            const bool asksAThird = shopIndex > 0 || int(day) >= band.firstShopDayAskingAThird;
+            if (asksAThird && goal * 3 < earned) {
+                problems.push_back(where + ": goal " + std::to_string(goal) +
+                                   " asks less than a third of the least the autopilot earned ($" +
+                                   std::to_string(earned) + ")");
+            }
+            const long slowerEarned = slower[day - 1];
+            if (goal * 100 > slowerEarned * band.slowerPercent) {
+                problems.push_back(
+                    where + ": goal " + std::to_string(goal) + " is " + std::to_string(goal * 100 / slowerEarned) +
+                    " % of the least a slower player earned at her first try ($" + std::to_string(slowerEarned) +
+                    " at " + std::to_string(band.slowerPaceMs[shopIndex]) + " ms a move), above " +
+                    std::to_string(band.slowerPercent) + " %");
             }
             if (day > 1 && goal <= previous) {
                 problems.push_back(where + ": goal " + std::to_string(goal) + " does not rise above the day before's " +

@@ -65,6 +65,11 @@ ClientRow Client(std::size_t places, int types, std::vector<int> sequence, std::
     return {QueuePlaces(places), Types(types), sequence, intervals};
 }
 
+// Milliseconds a customer keeps each heart longer on a day of one, two or three machines.
+constexpr int kOneMachinePatienceMs = 4000;
+constexpr int kTwoMachinesPatienceMs = 10000;
+constexpr int kThreeMachinesPatienceMs = 14000;
+
 // Below the rack, clear of the bin.
 const StationRow kMannequin{8300, {120, 462}};
 
@@ -111,30 +116,38 @@ ShopRow ShopOne() {
     const std::vector<ButtonRow> threeGarments = {kRoseDress, kTealDress, kRoseSkirt};
     const std::vector<ButtonRow> withTop = {kTealDress, kRoseSkirt, kButterTop};
     const std::vector<ButtonRow> withLilac = {kTealDress, kLilacSkirt, kButterTop};
-    // Goals come from the goal table (StoryGoals.cpp).
+    // Customers keep each heart longer than customers.xml says, more so as a day asks more clicks
+    // of each: a slower player who cannot keep up with the line still serves it before it gives
+    // up, and its happier customers tip her to a first upgrade within four days. The third
+    // machine's first day also sends its line more slowly than the day before. Goals come from the
+    // goal table (StoryGoals.cpp).
+    const TimerAdjustRow oneMachine{0, kOneMachinePatienceMs, 0, 0};
+    const TimerAdjustRow twoMachines{0, kTwoMachinesPatienceMs, 0, 0};
+    const TimerAdjustRow threeMachines{0, kThreeMachinesPatienceMs, 0, 0};
     shop.levels = {
-        {1, 0, 0, 150, {}, {Fabricator(twoDresses)}, {kDock1, kDock2}, Client(4, 2, {1, 2, 1}, {9000, 8000}), {}},
-        {2, 0, 0, 160, {}, {Fabricator(threeGarments)}, {kDock1, kDock2}, Client(4, 2, {}, {8000, 7500}), {}},
-        {3, 0, 0, 170, {}, {Fabricator(withTop)}, {kDock1, kDock2, kDock3}, Client(5, 3, {}, {8000, 7000}),
+        {1, 0, 0, 150, oneMachine, {Fabricator(twoDresses)}, {kDock1, kDock2}, Client(4, 2, {1, 2, 1}, {9000, 8000}),
          {}},
-        {4, 0, 0, 180, {}, {Fabricator(withTop), Patternizer({kStripes, kDots})}, {kDock1, kDock2, kDock3},
+        {2, 0, 0, 160, oneMachine, {Fabricator(threeGarments)}, {kDock1, kDock2}, Client(4, 2, {}, {8000, 7500}), {}},
+        {3, 0, 0, 170, oneMachine, {Fabricator(withTop)}, {kDock1, kDock2, kDock3}, Client(5, 3, {}, {8000, 7000}),
+         {}},
+        {4, 0, 0, 180, twoMachines, {Fabricator(withTop), Patternizer({kStripes, kDots})}, {kDock1, kDock2, kDock3},
          Client(5, 3, {}, {7500, 7000}), {}},
-        {5, 0, 0, 180, TimerAdjustRow{0, 5, 0, 0}, {Fabricator(withTop), Patternizer({kStripes, kDots})},
+        {5, 0, 0, 180, twoMachines, {Fabricator(withTop), Patternizer({kStripes, kDots})},
          {kDock1, kDock2, kDock3}, Client(5, 3, {}, {7500, 6500}), kMannequin},
-        {6, 0, 0, 190, TimerAdjustRow{0, 5, 0, 0}, {Fabricator(withTop), Patternizer({kStripes, kDots})},
+        {6, 0, 0, 190, twoMachines, {Fabricator(withTop), Patternizer({kStripes, kDots})},
          {kDock1, kDock2, kDock3, kDock4}, Client(6, 3, {}, {7000, 6500}), kMannequin},
-        {7, 0, 0, 200, TimerAdjustRow{0, 5, 0, 0},
+        {7, 0, 0, 200, threeMachines,
          {Fabricator(withTop), Patternizer({kStripes, kDots}), Doodazzler({kBow})},
-         {kDock1, kDock2, kDock3, kDock4}, Client(6, 3, {}, {7000, 6000}), kMannequin},
-        {8, 0, 0, 200, TimerAdjustRow{0, 10, 0, 0},
+         {kDock1, kDock2, kDock3, kDock4}, Client(6, 3, {}, {7500, 7000}), kMannequin},
+        {8, 0, 0, 200, threeMachines,
          {Fabricator(withLilac), Patternizer({kStripes, kDots}),
           Doodazzler({kBow})},
          {kDock1, kDock2, kDock3, kDock4}, Client(6, 4, {}, {6500, 6000}), kMannequin},
-        {9, 0, 0, 210, TimerAdjustRow{-500, 10, 0, 0},
+        {9, 0, 0, 210, TimerAdjustRow{-500, kThreeMachinesPatienceMs, 0, 0},
          {Fabricator(withLilac), Patternizer({kStripes, kDots}),
           Doodazzler({kBelt})},
          {kDock1, kDock2, kDock3, kDock4}, Client(6, 4, {}, {6500, 6000}), kMannequin},
-        {10, 0, 0, 220, TimerAdjustRow{-500, 15, 0, 0},
+        {10, 0, 0, 220, TimerAdjustRow{-500, kThreeMachinesPatienceMs, 0, 0},
          {Fabricator(withLilac), Patternizer({kStripes, kDots}),
           Doodazzler({kBelt})},
          {kDock1, kDock2, kDock3, kDock4}, Client(6, 4, {}, {6000, 5500}), kMannequin},

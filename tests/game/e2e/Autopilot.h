@@ -3,9 +3,10 @@
 // points where they reach their target (a check that nothing else lies there comes first). It
 // walks the menu, the map, the comics, the intros and the first day's lessons, plays every story
 // day of the shops it is given, buys on the upgrade screens what its tips pay for, and plays the
-// endless difficulties it is given to their last star. Each day leaves a row; a day that does not
-// end, a story day lost, a click that would reach another object, a missing label or a fault line
-// in the log is a failure.
+// endless difficulties it is given to their last star. It may be given a pace (a slower player's)
+// and more than one try at each story day. Each day (each try) leaves a row; a day that does not
+// end, a story day lost by a pilot given one try, a click that would reach another object, a
+// missing label or a fault line in the log is a failure.
 //
 // This file leads through the screens around the days and keeps the table (DayTable.h). On the
 // floor, FloorPlan.h decides the next move from a reading of the floor (FloorReading.h) and
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -89,7 +91,16 @@ public:
         storyDone_ = false;
         firstDayOnly_ = true;
         firstDay_ = how;
+        tries_ = 2;
     }
+
+    // A slower player: once a move on the floor can be made, she takes this long to see it and
+    // reach for it, then looks at the floor again and makes the first move she can then. Every
+    // click on the floor, drag, lesson button and tip pays it. 0 (the default): at once.
+    void Pace(uint32_t reactionMs) { reactionMs_ = reactionMs; }
+    // A lost story day is tried again by the results' button until it was tried this often (once
+    // by default); a day lost on its last try ends the run there.
+    void TryEachDay(int tries) { tries_ = tries; }
 
     // Once a day's goal is reached, its payments come two in a row where they can: a checkout
     // with a chain bonus.
@@ -97,6 +108,10 @@ public:
 
     // Ends the plan once that screen is up and drawn.
     void StopAt(std::string screen) { stopAt_ = std::move(screen); }
+    // Ends the plan once that story day (both counted from 1) is won.
+    void StopAfterDay(int shop, int day) {
+        stopAfter_ = "shop " + std::to_string(shop) + " day " + std::to_string(day);
+    }
 
     // Called at every wait of the run: true once the plan is played or a failure ended it.
     bool Tick() {
@@ -129,6 +144,7 @@ private:
 
     void OnNewScreen() {
         hands_.Forget();
+        reactingUntil_ = 0;
         if (top_ == kPlay) {
             TWindowManager::GetInstance()->SetDrawingSuspended(true);
             run_.millisecondsPerWait = kStepMs;
@@ -201,17 +217,22 @@ private:
             resultsSeen_ = true;
             RecordDay();
         }
-        if (GameDriver::Shown("successButton")) return Click("successButton");
-        if (story) {
-            if (firstDayOnly_) {
-                if (retriedFirstDay_) {
-                    finished_ = true;
-                    return;
-                }
-                retriedFirstDay_ = true;
-                return Click("storymodeRestartButton");
+        if (GameDriver::Shown("successButton")) {
+            lostTries_ = 0;
+            if (!rows_.empty() && rows_.back().day == stopAfter_) {
+                finished_ = true;
+                return;
             }
-            failure_ = "story day " + rows_.back().day + " lost";
+            return Click("successButton");
+        }
+        if (story) {
+            if (++lostTries_ < tries_) return Click("storymodeRestartButton");
+            // A pilot with one try wins every day; a player out of tries stops here.
+            if (tries_ == 1) {
+                failure_ = "story day " + rows_.back().day + " lost";
+            } else {
+                finished_ = true;
+            }
             return;
         }
         Click("endlessmodeOkButton");
@@ -242,13 +263,14 @@ private:
         // later walk-outs took the money below the goal.
         row.won = level.IsEndless() || GameDriver::Shown("successButton");
         row.tips = level.GetTips() - tipsAtStart_;
+        row.attempt = level.IsEndless() ? 1 : lostTries_ + 1;
         if (level.IsEndless()) row.bought = std::move(boughtOverTheDay_);
         boughtOverTheDay_.clear();
         rows_.push_back(row);
         const CClockObject* clock = CClockObject::GetInstance();
         if (!level.IsEndless() && clock && clock->wantedState == CClockObject::kEnded) ++endedByClock_;
         const bool lastStoryDay = !level.IsEndless() && career.currentShop + 1 == lastShop_ && career.currentLevel == 9;
-        if (lastStoryDay) storyDone_ = true;
+        if (lastStoryDay && row.won) storyDone_ = true;
         if (std::getenv("AUTOPILOT_TRACE")) std::fprintf(stderr, "%s", TableOf({row}).c_str());
     }
 
@@ -297,6 +319,7 @@ private:
             tipsAtStart_ = level.GetTips();
             servingEndsAt_ = dayStart_ + kEndlessServingMs;
             hands_.NewDay();
+            reactingUntil_ = 0;
         }
         lastFloorTime_ = std::max<uint32_t>(play->GetFloorTime(), 1);
         if (run_.Now() - since_ < 200) return;
@@ -307,9 +330,10 @@ private:
         }
         if (play->paused || level.HasDayEnded()) return;
         if (level.IsEndless()) CheckEndlessPurchases();
-        if (!hands_.Ready()) return;
+        if (!hands_.Ready() || Reacting()) return;
         const bool lessons = tour::Tutorial() && GameDriver::Shown("tutorial_dialog");
         if (lessons && (firstDay_ == FirstDay::kSkipLessons || firstDay_ == FirstDay::kServeToTheGoal)) {
+            if (ReactionStarts(true)) return;
             hands_.WaitFor(300);
             Click("tutorial_skip");
             return;
@@ -324,7 +348,23 @@ private:
         }
         if (!play->GetPlayer()) return;
         FloorPlan plan(*play, payInPairs_ && level.IsGoalReached());
-        hands_.DoFirst(play->GetPlayer()->IsIdle() ? plan.Moves() : plan.WhileWalking());
+        const std::vector<FloorMove> moves = play->GetPlayer()->IsIdle() ? plan.Moves() : plan.WhileWalking();
+        if (ReactionStarts(hands_.CanDoOne(moves))) return;
+        hands_.DoFirst(moves);
+    }
+
+    // The player's reaction to a move she could make is under way.
+    bool Reacting() const { return reactingUntil_ != 0 && run_.Now() < reactingUntil_; }
+    // With a pace, a move waits: once one can be made her reaction starts, and once it is over she
+    // makes the first move she can (if one still can be made), and the next one waits again.
+    bool ReactionStarts(bool canMove) {
+        if (reactionMs_ == 0) return false;
+        if (reactingUntil_ != 0) {
+            reactingUntil_ = 0;
+            return false;
+        }
+        if (canMove) reactingUntil_ = run_.Now() + reactionMs_;
+        return true;
     }
 
     // Over an endless day: the upgrade screen through the play screen's button, once a minute
@@ -335,8 +375,12 @@ private:
         if (!settings || !player || !player->IsIdle() || !GameDriver::Shown("endlessUpgradeButton") ||
             run_.Now() < nextEndlessVisit_)
             return false;
+        if (settings->GetModeMoney() < kCheapestUpgrade) {
+            nextEndlessVisit_ = run_.Now() + 60'000;
+            return false;
+        }
+        if (ReactionStarts(true)) return true;
         nextEndlessVisit_ = run_.Now() + 60'000;
-        if (settings->GetModeMoney() < kCheapestUpgrade) return false;
         Click("endlessUpgradeButton");
         return true;
     }
@@ -371,7 +415,12 @@ private:
     bool endlessRunning_ = false;
     bool shopChosen_ = false;
     bool firstDayOnly_ = false;
-    bool retriedFirstDay_ = false;
+    int tries_ = 1;
+    // Tries of the day being played that were lost.
+    int lostTries_ = 0;
+    uint32_t reactionMs_ = 0;
+    // When the reaction under way is over; 0 when none is.
+    uint32_t reactingUntil_ = 0;
     FirstDay firstDay_ = FirstDay::kServe;
     bool finished_ = false;
     bool resultsSeen_ = false;
@@ -380,6 +429,7 @@ private:
     int endedByClock_ = 0;
     uint32_t nextEndlessVisit_ = 0;
     std::string stopAt_;
+    std::string stopAfter_;
     std::string top_;
     uint32_t since_ = 0;
     uint32_t lastFloorTime_ = 0;
@@ -396,11 +446,13 @@ private:
 
 // Runs the game for a player who played before, with the scenario's steps and then the quit
 // question answered; the game's exit code.
-inline int PlayThenQuit(GameRun& run, GameDriver& game, const char* player) {
+inline int PlayThenQuit(GameRun& run, GameDriver& game, const char* player,
+                        const std::function<void()>& seedMore = {}) {
     game.scenario.Then(
         "the quit question", [&] { return game.Settled(kQuitQuestion); }, [&] { EXPECT_TRUE(run.Click("yes")); });
     return run.Run([&](TPlatform& platform) {
         story_round::SeedOnePlayer(player);
+        if (seedMore) seedMore();
         return GameMain(&platform, "");
     });
 }

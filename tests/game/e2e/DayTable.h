@@ -17,6 +17,8 @@ struct DayRow {
     bool expert = false;
     // As the results say: a story day opens the next, an endless day is played to its end.
     bool won = false;
+    // The try at the day: a lost story day may be tried again.
+    int attempt = 1;
     // Earned over the day.
     int tips = 0;
     // Upgrades bought after the day (over an endless day: during it).
@@ -24,11 +26,12 @@ struct DayRow {
 };
 
 inline std::string TableOf(const std::vector<DayRow>& rows) {
-    std::string table = "day            served  walked out  money   goal  expert  won  tips  bought\n";
+    std::string table = "day            served  walked out  money   goal  expert  won  try  tips  bought\n";
     for (const DayRow& row : rows) {
         char line[256];
-        std::snprintf(line, sizeof line, "%-14s %6d  %10d  %5d  %5d  %6s  %3s  %4d  ", row.day.c_str(), row.served,
-                      row.walkedOut, row.money, row.goal, row.expert ? "yes" : "no", row.won ? "yes" : "no", row.tips);
+        std::snprintf(line, sizeof line, "%-14s %6d  %10d  %5d  %5d  %6s  %3s  %3d  %4d  ", row.day.c_str(), row.served,
+                      row.walkedOut, row.money, row.goal, row.expert ? "yes" : "no", row.won ? "yes" : "no",
+                      row.attempt, row.tips);
         table += line + row.bought + "\n";
     }
     return table;

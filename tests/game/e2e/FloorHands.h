@@ -4,6 +4,7 @@
 // until the floor has taken it.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -74,6 +75,11 @@ public:
         }
         return false;
     }
+    // Whether one of the moves can be made now.
+    bool CanDoOne(const std::vector<FloorMove>& moves) {
+        return std::any_of(moves.begin(), moves.end(),
+                           [this](const FloorMove& move) { return PointOf(move).has_value(); });
+    }
 
 private:
     // What was asked of the floor last, and until when the hands wait for it to show.
@@ -90,35 +96,44 @@ private:
         return play && play->objects ? play->objects->GetSniffer() : nullptr;
     }
 
-    bool Do(const FloorMove& move) {
+    // Where the mouse goes first for the move: where a click reaches its target alone, or where a
+    // drag picks up its customer (and has a dock to drop her on); none when the move cannot be made
+    // now.
+    std::optional<TPoint> PointOf(const FloorMove& move) {
         Velox::CMessageSniffer* rule = ClickRule();
         switch (move.kind) {
-            case FloorMove::kClick: {
-                if (rule && !rule->AllowMouseUp(move.target)) return false;
-                const std::optional<TPoint> at = tour::NearClickPointOf(move.target);
-                if (!at) return false;
-                ClickAt(move, *at);
-                return true;
-            }
+            case FloorMove::kClick:
+                if (rule && !rule->AllowMouseUp(move.target)) return std::nullopt;
+                return tour::NearClickPointOf(move.target);
             case FloorMove::kClickAt:
-                if (!tour::ClickReaches(move.target, move.at)) return false;
-                ClickAt(move, move.at);
-                return true;
+                if (!tour::ClickReaches(move.target, move.at)) return std::nullopt;
+                return move.at;
             case FloorMove::kDrag: {
                 auto* customer = static_cast<CCustomer*>(move.target);
-                if (rule && !rule->AllowMouseDown(customer)) return false;
+                if (rule && !rule->AllowMouseDown(customer)) return std::nullopt;
                 const std::optional<TPoint> from = tour::NearClickPointOf(customer);
                 std::optional<TPoint>& drop = dropPoints_[move.dock];
                 if (!drop) drop = tour::DropPointOf(move.dock);
-                if (!from || !drop) return false;
-                Trace(move, *from);
-                game_.Mouse(platform::NativeEventType::MouseMove, *from);
-                game_.Mouse(platform::NativeEventType::MouseDown, *from);
-                pending_ = {Pending::kDragPressed, customer, *drop, run_.Now() + 500};
-                return true;
+                if (!from || !drop) return std::nullopt;
+                return from;
             }
         }
-        return false;
+        return std::nullopt;
+    }
+
+    bool Do(const FloorMove& move) {
+        const std::optional<TPoint> at = PointOf(move);
+        if (!at) return false;
+        if (move.kind != FloorMove::kDrag) {
+            ClickAt(move, *at);
+            return true;
+        }
+        Trace(move, *at);
+        game_.Mouse(platform::NativeEventType::MouseMove, *at);
+        game_.Mouse(platform::NativeEventType::MouseDown, *at);
+        pending_ = {Pending::kDragPressed, static_cast<CCustomer*>(move.target), *dropPoints_[move.dock],
+                    run_.Now() + 500};
+        return true;
     }
 
     void ClickAt(const FloorMove& move, TPoint at) {
