@@ -80,6 +80,9 @@ constexpr auto kTallySettle = milliseconds(8000);
 constexpr auto kQuiet = milliseconds(2000);
 // Trips from the map to a shop's upgrades and back before the map is measured again.
 constexpr int kShopTrips = 20;
+// The first day's lessons hold its clock until they are walked or skipped; the first shows this
+// soon after the intro closes.
+constexpr auto kLessonShown = milliseconds(3000);
 // A day left to itself ends by its clock; the endless one when its stars are gone. On a loaded
 // machine the busiest day's clock runs at well under real time.
 constexpr auto kDayLimit = std::chrono::seconds(1500);
@@ -92,7 +95,9 @@ struct ButtonPoint {
 constexpr ButtonPoint kButtons[] = {
     {"story", 410, 192},         {"endless", 600, 192},    {"hiscores", 410, 312},         {"hiscores back", 568, 459},
     {"endless easy", 260, 348},  {"map play", 115, 167},   {"map endless play", 400, 317}, {"map upgrades", 60, 576},
-    {"upgrades done", 690, 545}, {"comic next", 730, 564}, {"intro start", 400, 508},
+    {"upgrades done", 690, 525}, {"comic next", 730, 564}, {"intro start", 400, 508},
+    // The first lesson's "Skip", its dialog at (420, 30).
+    {"lesson skip", 600, 243},
 };
 
 const ButtonPoint* FindButton(const std::string& name) {
@@ -542,7 +547,8 @@ bool TripsToTheShop(RunningGame& game, ScriptOpenings& scripts, FakeInput& input
 
 // The menu with the mouse still and moving, the hiscores, the map, the upgrade screen browsed from
 // it, the map again after many such trips, a page of the comic before the first day and the intro
-// card over that day, and the day's story results once its clock ran out, nobody served.
+// card over that day, and the day's story results once its clock ran out, its lessons skipped and
+// nobody served.
 bool MeasureScreensAroundTheMenu(const Scratch& scratch, ScriptOpenings& scripts, FakeInput& input) {
     scripts.Clear();
     RunningGame game(scratch, {});
@@ -573,9 +579,9 @@ bool MeasureScreensAroundTheMenu(const Scratch& scratch, ScriptOpenings& scripts
            game.ClickTo(input, scripts, "map play", "comicstate.lua", "a comic page") && (rested(), true) &&
            game.Measure("a comic page") && input.Click(game.Pid(), "comic next") &&
            game.ClickTo(input, scripts, "comic next", "introstate.lua", "the intro card") && (rested(), true) &&
-           game.Measure("the intro card") &&
-           game.ClickTo(input, scripts, "intro start", "resultsstate.lua", "the story results after the trips",
-                        kTallySettle, kDayLimit) &&
+           game.Measure("the intro card") && (scripts.Clear(), input.Click(game.Pid(), "intro start")) &&
+           (std::this_thread::sleep_for(kLessonShown), input.Click(game.Pid(), "lesson skip")) &&
+           game.Reach(scripts, "resultsstate.lua", "the story results after the trips", kTallySettle, kDayLimit) &&
            game.Measure(resultsAfterTrips.c_str());
 }
 
