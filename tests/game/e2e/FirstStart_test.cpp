@@ -129,8 +129,10 @@ int LargestChannelGap(uint32_t a, uint32_t b) {
 
 TRect ScreenRectOf(const char* name) {
     TRect rect;
-    if (TWindow* window = GameDriver::Find(name)) window->GetScreenRect(&rect);
-    else ADD_FAILURE() << "no window " << name;
+    if (TWindow* window = GameDriver::Find(name))
+        window->GetScreenRect(&rect);
+    else
+        ADD_FAILURE() << "no window " << name;
     return rect;
 }
 

@@ -465,9 +465,8 @@ inline void CheckHeartsClear(const Scene& scene, Findings& found) {
 inline void CheckDialogsVeiled(const Scene& scene, Findings& found) {
     for (const Scene::Dialog& dialog : scene.dialogs) {
         if (dialog.inRunningScreen && !scene.beneathShows) continue;
-        const bool veiled = std::any_of(scene.veils.begin(), scene.veils.end(), [&](const Scene::Picture& veil) {
-            return veil.drawn < dialog.frame.drawn;
-        });
+        const bool veiled = std::any_of(scene.veils.begin(), scene.veils.end(),
+                                        [&](const Scene::Picture& veil) { return veil.drawn < dialog.frame.drawn; });
         if (!veiled)
             found.Add(dialog.frame.name, Rule::kUnveiledDialog, "is a modal dialog on no veil over the screen",
                       dialog.frame.rect, scene.screenRect);

@@ -129,8 +129,8 @@ const FixtureCase kCases[] = {
      kVeil + ", " + Plate("under", 300, 300, "Go") + ", " + kBareFrame +
          ", Text{ name = 'title', label = '#Title', x = 200, y = 146, w = 400, h = 44, " + kFont + " }",
      "frame", layout::Rule::kPictureOverButton},
-    {"a dialog on no veil", kBareFrame + ", Text{ name = 'title', label = '#Title', x = 200, y = 146, w = 400, h = 44, " +
-                                kFont + " }",
+    {"a dialog on no veil",
+     kBareFrame + ", Text{ name = 'title', label = '#Title', x = 200, y = 146, w = 400, h = 44, " + kFont + " }",
      "frame", layout::Rule::kUnveiledDialog},
 };
 

@@ -66,8 +66,7 @@ public:
         const std::string name = "day " + std::to_string(day);
         game_.scenario
             .Then(
-                name + ": the map", [this] { return game_.Settled(kMap); },
-                [this] { EXPECT_TRUE(run_.Click("play")); })
+                name + ": the map", [this] { return game_.Settled(kMap); }, [this] { EXPECT_TRUE(run_.Click("play")); })
             .Then(
                 name + ": through the comic to the intro",
                 [this] {
@@ -87,8 +86,7 @@ public:
         Still(
             name + ": its results", [] { return Shown("storymodeMapButton"); }, stack, wakeUps);
         game_.scenario.Then(
-            name + ": back to the map", [] { return true; },
-            [this] { EXPECT_TRUE(run_.Click("storymodeMapButton")); });
+            name + ": back to the map", [] { return true; }, [this] { EXPECT_TRUE(run_.Click("storymodeMapButton")); });
     }
 
     void MenuToStory() {
@@ -98,8 +96,7 @@ public:
     void MapToMenuAndQuit() {
         game_.scenario
             .Then(
-                "the map to leave", [this] { return game_.Settled(kMap); },
-                [this] { EXPECT_TRUE(run_.Click("back")); })
+                "the map to leave", [this] { return game_.Settled(kMap); }, [this] { EXPECT_TRUE(run_.Click("back")); })
             .Then(
                 "the menu to leave", [this] { return game_.Settled(kMenu); }, [this] { run_.RequestClose(); })
             .Then(
@@ -126,28 +123,14 @@ public:
 private:
     // Once reached, the screen settles (no frame for a while: the results count up and fade their
     // lines in); then its stack is noted and the waits of the stretch counted.
-    void Still(const std::string& what, std::function<bool()> reached, std::vector<std::string>& stack,
-               int& wakeUps) {
-        game_.scenario
-            .Then(what, std::move(reached),
-                  [this] {
+    void Still(const std::string& what, std::function<bool()> reached, std::vector<std::string>& stack, int& wakeUps) {
+        game_.scenario.Then(what, std::move(reached), [] {})
+            .Then(what + ": settled", game_.NoFrameForAWhile(),
+                  [this, &stack, &wakeUps] {
+                      stack = ModalNames();
                       since_ = run_.Now();
-                      frames_ = GameDriver::FramesDrawn();
+                      wakeUps = 0;
                   })
-            .Then(
-                what + ": settled",
-                [this] {
-                    if (GameDriver::FramesDrawn() != frames_) {
-                        frames_ = GameDriver::FramesDrawn();
-                        since_ = run_.Now();
-                    }
-                    return run_.Now() - since_ >= GameDriver::kSettleTime;
-                },
-                [this, &stack, &wakeUps] {
-                    stack = ModalNames();
-                    since_ = run_.Now();
-                    wakeUps = 0;
-                })
             .Then(
                 what + ": still",
                 [this, &wakeUps] {
@@ -160,7 +143,6 @@ private:
     GameRun run_{kShippedGameAssets};
     GameDriver game_;
     uint32_t since_ = 0;
-    uint64_t frames_ = 0;
     uint32_t lastClick_ = 0;
 };
 
@@ -190,10 +172,11 @@ TEST(ShopTrips, FiveTripsAndThreeDaysKeepOneMapAndItsWakeUps) {
     EXPECT_LE(mapWakeUpsAfterAll, mapWakeUpsAfterOne + kSameWakeUps);
     EXPECT_GT(resultsWakeUpsAfterOne, 0);
     EXPECT_LE(resultsWakeUpsAfterAll, resultsWakeUpsAfterOne + kSameWakeUps);
-    std::printf("wake-ups over %u ms: the map %d after one trip, %d after %d trips and %d days; the story results %d "
-                "after one trip, %d after %d trips\n",
-                kStillStretch, mapWakeUpsAfterOne, mapWakeUpsAfterAll, kTrips, kDays, resultsWakeUpsAfterOne,
-                resultsWakeUpsAfterAll, kTrips);
+    std::printf(
+        "wake-ups over %u ms: the map %d after one trip, %d after %d trips and %d days; the story results %d "
+        "after one trip, %d after %d trips\n",
+        kStillStretch, mapWakeUpsAfterOne, mapWakeUpsAfterAll, kTrips, kDays, resultsWakeUpsAfterOne,
+        resultsWakeUpsAfterAll, kTrips);
 }
 
 }  // namespace
