@@ -9,6 +9,7 @@
 #include <set>
 
 #include "GameDriver.h"
+#include "TourSteps.h"
 #include "framework/ui/TImage.h"
 #include "framework/ui/TSlider.h"
 #include "game/app/CGameMain.h"
@@ -211,6 +212,11 @@ TEST(FirstStart, TheNameDialogKeepsTheSplashPictureBeneathIt) {
         }
     EXPECT_EQ(offThePicture, 0) << "pixels beside the dialog that are not the splash's under the veil";
     EXPECT_GT(colours.size(), 100u) << "the page beside the dialog is all but flat";
+    const std::filesystem::path folder = std::filesystem::path(TOUR_PICTURE_DIR) / "first_start";
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(tour::SavePicture(folder / "splash.png", splash));
+    for (size_t shot = 0; shot < dialog.size(); ++shot)
+        EXPECT_TRUE(tour::SavePicture(folder / ("name_dialog_" + std::to_string(shot + 1) + ".png"), dialog[shot]));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "StoryRoundSteps.h"
+#include "TourSteps.h"
 #include "game/app/CGameMain.h"
 #include "game/shopfloor/CTutorialSystem.h"
 
@@ -57,7 +58,11 @@ public:
     void StillMap(const std::string& what, std::vector<std::string>& stack, int& wakeUps) {
         Still(
             what, [this] { return game_.Settled(kMap); }, stack, wakeUps);
+        game_.scenario.Then(
+            what + ": its picture", [] { return true; }, [this] { mapPicture_ = game_.ReadPicture(); });
     }
+    // The map as last seen settled.
+    const std::vector<uint32_t>& MapPicture() const { return mapPicture_; }
 
     // A day played from the map: through the level's comic, if it has one, and its intro; left to
     // itself, its clock run out and the day lost; its results counted up and settled, their stack
@@ -144,6 +149,7 @@ private:
     GameDriver game_;
     uint32_t since_ = 0;
     uint32_t lastClick_ = 0;
+    std::vector<uint32_t> mapPicture_;
 };
 
 TEST(ShopTrips, FiveTripsAndThreeDaysKeepOneMapAndItsWakeUps) {
@@ -172,6 +178,9 @@ TEST(ShopTrips, FiveTripsAndThreeDaysKeepOneMapAndItsWakeUps) {
     EXPECT_LE(mapWakeUpsAfterAll, mapWakeUpsAfterOne + kSameWakeUps);
     EXPECT_GT(resultsWakeUpsAfterOne, 0);
     EXPECT_LE(resultsWakeUpsAfterAll, resultsWakeUpsAfterOne + kSameWakeUps);
+    const std::filesystem::path folder = std::filesystem::path(TOUR_PICTURE_DIR) / "shop_trips";
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(tour::SavePicture(folder / "map_after_every_trip_and_day.png", trips.MapPicture()));
     std::printf(
         "wake-ups over %u ms: the map %d after one trip, %d after %d trips and %d days; the story results %d "
         "after one trip, %d after %d trips\n",
