@@ -80,9 +80,11 @@ constexpr auto kTallySettle = milliseconds(8000);
 constexpr auto kQuiet = milliseconds(2000);
 // Trips from the map to a shop's upgrades and back before the map is measured again.
 constexpr int kShopTrips = 20;
-// The first day's lessons hold its clock until they are walked or skipped; the first shows this
-// soon after the intro closes.
-constexpr auto kLessonShown = milliseconds(3000);
+// The first day's lessons hold its clock until they are walked or skipped; the first shows once
+// the first customer stands in line, which on a loaded machine takes a while. Its "Skip" is
+// pressed every so often until then: before the lesson and after it, the point is bare wall.
+constexpr auto kLessonTries = std::chrono::seconds(30);
+constexpr auto kLessonTryEvery = milliseconds(2000);
 // A day left to itself ends by its clock; the endless one when its stars are gone. On a loaded
 // machine the busiest day's clock runs at well under real time.
 constexpr auto kDayLimit = std::chrono::seconds(1500);
@@ -94,7 +96,7 @@ struct ButtonPoint {
 };
 constexpr ButtonPoint kButtons[] = {
     {"story", 410, 192},         {"endless", 600, 192},    {"hiscores", 410, 312},         {"hiscores back", 568, 459},
-    {"endless easy", 260, 348},  {"map play", 115, 167},   {"map endless play", 400, 317}, {"map upgrades", 60, 576},
+    {"endless easy", 260, 348},  {"map play", 115, 167},   {"map endless play", 115, 167}, {"map upgrades", 60, 576},
     {"upgrades done", 690, 525}, {"comic next", 730, 564}, {"intro start", 400, 508},
     // The first lesson's "Skip", its dialog at (420, 30).
     {"lesson skip", 600, 243},
@@ -545,6 +547,14 @@ bool TripsToTheShop(RunningGame& game, ScriptOpenings& scripts, FakeInput& input
     return true;
 }
 
+bool SkipTheLessons(pid_t pid, FakeInput& input) {
+    for (auto tried = Clock::duration::zero(); tried < kLessonTries; tried += kLessonTryEvery) {
+        std::this_thread::sleep_for(kLessonTryEvery);
+        if (!input.Click(pid, "lesson skip")) return false;
+    }
+    return true;
+}
+
 // The menu with the mouse still and moving, the hiscores, the map, the upgrade screen browsed from
 // it, the map again after many such trips, a page of the comic before the first day and the intro
 // card over that day, and the day's story results once its clock ran out, its lessons skipped and
@@ -580,7 +590,7 @@ bool MeasureScreensAroundTheMenu(const Scratch& scratch, ScriptOpenings& scripts
            game.Measure("a comic page") && input.Click(game.Pid(), "comic next") &&
            game.ClickTo(input, scripts, "comic next", "introstate.lua", "the intro card") && (rested(), true) &&
            game.Measure("the intro card") && (scripts.Clear(), input.Click(game.Pid(), "intro start")) &&
-           (std::this_thread::sleep_for(kLessonShown), input.Click(game.Pid(), "lesson skip")) &&
+           SkipTheLessons(game.Pid(), input) &&
            game.Reach(scripts, "resultsstate.lua", "the story results after the trips", kTallySettle, kDayLimit) &&
            game.Measure(resultsAfterTrips.c_str());
 }
