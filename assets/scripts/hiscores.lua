@@ -56,12 +56,13 @@ end
 
 -- The frame is drawn at 1.4 of its size, from (92, 76) to (708, 524): the title and the game mode
 -- sit in its header band, which ends at y 157; the tables and buttons inside its seam, from
--- (113, 175) to (673, 486). The backdrop hides the screen the table was opened over.
+-- (113, 175) to (673, 486). The screen the table was opened over (the menu, the endless results)
+-- stays in sight, dimmed.
 MakeDialog{
     name = "HiscoreModalWindow",
     HiscoreWindow{
         name = "hiscores", x = 0, y = 0, w = 800, h = 600,
-        Bitmap{ name = "backdrop", image = "screens/menu_background" },
+        Bitmap{ name = "veil", image = "ui/dialog_veil", alpha = true, x = 0, y = 0 },
         Bitmap{ name = "frame", image = "ui/dialog_frame", alpha = true, x = kCenter, y = kCenter, scale = 1.4 },
         Text{ name = "title", label = "hiscore_title", x = 116, y = 90, w = 260, h = 40,
               font = { "fonts/ui_font.mvec", 28, ink }, flags = kHAlignLeft + kVAlignCenter },

@@ -13,15 +13,22 @@ return function()
     SetDefaultStyle{ parent = style, splashoverlay = { title } }
     DisplaySplash("screens/splash", "", 2500)
     SetDefaultStyle(style)
-    -- A profile or score file that could not be read is left as it was: the player hears that
-    -- this session is not kept, and why, before anything is played.
     local note = GetSavingNote()
-    if note ~= "" then
-        DisplayDialog{ "scripts/ok.lua", title = "nosave_title", body = "#" .. note }
-    end
-    -- Someone must be playing: the name dialog stays until there is a player.
-    while GetNumUsers() == 0 do
-        DisplayDialog{ "scripts/entername.lua" }
+    if note ~= "" or GetNumUsers() == 0 then
+        -- The dialogs before the menu stand over the splash's picture, which their veils dim:
+        -- over no screen at all they would show a black page.
+        local backdrop = PushModal("first_dialogs_backdrop")
+        MakeDialog{ Bitmap{ name = "splashimage", image = "screens/splash" }, title }
+        -- A profile or score file that could not be read is left as it was: the player hears
+        -- that this session is not kept, and why, before anything is played.
+        if note ~= "" then
+            DisplayDialog{ "scripts/ok.lua", title = "nosave_title", body = "#" .. note }
+        end
+        -- Someone must be playing: the name dialog stays until there is a player.
+        while GetNumUsers() == 0 do
+            DisplayDialog{ "scripts/entername.lua" }
+        end
+        DoPopModal(backdrop)
     end
     while true do
         DoMainWindow("scripts/menustate.lua")

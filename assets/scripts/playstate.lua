@@ -65,14 +65,20 @@ MakeDialog{
                     Text{ name = "label", label = "tutorial_skip", x = 0, y = 0, w = 120, h = 34,
                           font = { "fonts/ui_font.mvec", 24, ink }, flags = kHAlignCenter + kVAlignCenter } },
         },
+        -- Over the whole screen: the stilled floor, its buttons with it, lies dimmed under the
+        -- dialog's veil, which takes the clicks beside the dialog.
         Window{
-            name = "pause_dialog", x = 180, y = 140, w = 440, h = 320,
-            Bitmap{ name = "pause_frame", image = "ui/dialog_frame", alpha = true, x = 0, y = 0 },
-            Text{ name = "pause_title", label = "pause_title", x = 20, y = 8, w = 400, h = 44,
-                  font = { "fonts/ui_font.mvec", 26, ink }, flags = kHAlignCenter + kVAlignCenter },
-            PauseChoice("resume", 88, "pause_resume", function() SendEscKey(27) end),
-            PauseChoice("pause_map", 150, "pause_map", LeaveForMap),
-            PauseChoice("pause_menu", 212, "pause_menu", function() QuitToMainMenu() end),
+            name = "pause_dialog", x = 0, y = 0, w = 800, h = 600,
+            Bitmap{ name = "veil", image = "ui/dialog_veil", alpha = true, x = 0, y = 0 },
+            Window{
+                name = "pause_panel", x = 180, y = 140, w = 440, h = 320,
+                Bitmap{ name = "pause_frame", image = "ui/dialog_frame", alpha = true, x = 0, y = 0 },
+                Text{ name = "pause_title", label = "pause_title", x = 20, y = 8, w = 400, h = 44,
+                      font = { "fonts/ui_font.mvec", 26, ink }, flags = kHAlignCenter + kVAlignCenter },
+                PauseChoice("resume", 88, "pause_resume", function() SendEscKey(27) end),
+                PauseChoice("pause_map", 150, "pause_map", LeaveForMap),
+                PauseChoice("pause_menu", 212, "pause_menu", function() QuitToMainMenu() end),
+            },
         },
     },
 }

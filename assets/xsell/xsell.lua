@@ -1,5 +1,5 @@
 -- The cross-sell panel: the games with a description and a button each, the games site and two
--- lines of centred text, on a dialog frame over the menu's backdrop. The window fills them in from
+-- lines of centred text, on a dialog frame over the menu. The window fills them in from
 -- xsell/xsell.xml. The frame is drawn at 1.5 of its size: its header band (to y 147) holds the
 -- first line, the rest lies inside its seam, from (92, 166) to (692, 500), which has room for the
 -- three games the file lists.
@@ -26,7 +26,8 @@ end
 MakeDialog{
     XSellWindow{
         name = "xsell", x = 0, y = 0, w = 800, h = 600,
-        Bitmap{ name = "backdrop", image = "screens/menu_background" },
+        -- The menu stays in sight, dimmed.
+        Bitmap{ name = "veil", image = "ui/dialog_veil", alpha = true, x = 0, y = 0 },
         Bitmap{ name = "frame", image = "ui/dialog_frame", alpha = true, x = kCenter, y = kCenter, scale = 1.5 },
         Text{ name = "centertext1", x = 150, y = 80, w = 500, h = 44,
               font = { "fonts/ui_font.mvec", 26, ink }, flags = kHAlignCenter + kVAlignCenter },

@@ -4,15 +4,18 @@
 // rests outside its window. The benchmark leads the game from screen to screen as a player does,
 // with clicks and keys sent through the X server's test extension (libXtst, loaded at run time),
 // and measures ten seconds at each still screen a player reads: the main menu, the hiscores, the
-// map, the upgrade screen, a comic page, the intro card over a day, a paused day, the story
-// results and the endless results; ten seconds at the menu with the mouse moving over it (the
+// map, the upgrade screen, the map again after twenty trips to a shop's upgrades and back, a comic
+// page and the intro card over a day after those trips, that day's story results once it ran out,
+// a paused day, the story results of a day started at once and the endless results; ten seconds
+// at the menu with the mouse moving over it (the
 // cursor must follow: a frame for each move, up to the pacing's limit); and ten seconds of the
 // busiest shipped story day (BusiestLevel.h; started from the menu by the "shop" and "level"
 // settings, so it runs at once, nobody playing). For each it prints:
 //   wake-ups/s: the main thread's context switches per second, voluntary and not;
 //   cpu %: the whole process's CPU time (every thread: the software rasteriser has its own) as a
 //     share of one core;
-//   frames/s: pictures presented per second.
+//   frames/s: pictures presented per second;
+//   rss MB: the process's resident memory at the end of the ten seconds.
 // The busiest day is then left to run out: the floor clock's pace against real time is its clock's
 // length over the real time from its start to its results (which includes the last customers
 // leaving, so a little under 1 is on time).
@@ -75,6 +78,13 @@ constexpr auto kReachLimit = std::chrono::seconds(60);
 constexpr auto kTallySettle = milliseconds(8000);
 // A screen is settled once nothing was presented for this long, or the reach limit has passed.
 constexpr auto kQuiet = milliseconds(2000);
+// Trips from the map to a shop's upgrades and back before the map is measured again.
+constexpr int kShopTrips = 20;
+// The first day's lessons hold its clock until they are walked or skipped; the first shows once
+// the first customer stands in line, which on a loaded machine takes a while. Its "Skip" is
+// pressed every so often until then: before the lesson and after it, the point is bare wall.
+constexpr auto kLessonTries = std::chrono::seconds(30);
+constexpr auto kLessonTryEvery = milliseconds(2000);
 // A day left to itself ends by its clock; the endless one when its stars are gone. On a loaded
 // machine the busiest day's clock runs at well under real time.
 constexpr auto kDayLimit = std::chrono::seconds(1500);
@@ -86,8 +96,10 @@ struct ButtonPoint {
 };
 constexpr ButtonPoint kButtons[] = {
     {"story", 410, 192},         {"endless", 600, 192},    {"hiscores", 410, 312},         {"hiscores back", 568, 459},
-    {"endless easy", 260, 348},  {"map play", 115, 167},   {"map endless play", 400, 317}, {"map upgrades", 60, 576},
-    {"upgrades done", 690, 545}, {"comic next", 730, 564}, {"intro start", 400, 508},
+    {"endless easy", 260, 348},  {"map play", 115, 167},   {"map endless play", 115, 167}, {"map upgrades", 60, 576},
+    {"upgrades done", 690, 525}, {"comic next", 730, 564}, {"intro start", 400, 508},
+    // The first lesson's "Skip", its dialog at (420, 30).
+    {"lesson skip", 600, 243},
 };
 
 const ButtonPoint* FindButton(const std::string& name) {
@@ -139,9 +151,11 @@ struct Sample {
     uint64_t switches = 0;
     uint64_t cpuTicks = 0;
     uint64_t frames = 0;
+    uint64_t residentKiB = 0;
 };
 
-// The main thread's context switches, the process's CPU ticks and the presents so far.
+// The main thread's context switches, the process's CPU ticks, its resident memory and the
+// presents so far.
 Sample Take(pid_t pid, const std::string& counterFile) {
     Sample sample;
     sample.at = Clock::now();
@@ -152,6 +166,9 @@ Sample Take(pid_t pid, const std::string& counterFile) {
     }
     // Fields after the name's closing bracket start with the state (field 3): utime and stime are
     // fields 14 and 15.
+    std::istringstream process(ReadWhole("/proc/" + std::to_string(pid) + "/status"));
+    for (std::string line; std::getline(process, line);)
+        if (line.rfind("VmRSS:", 0) == 0) sample.residentKiB = std::stoull(line.substr(6));
     const std::string stat = ReadWhole("/proc/" + std::to_string(pid) + "/stat");
     std::istringstream fields(stat.substr(stat.rfind(')') + 1));
     std::string field;
@@ -166,6 +183,7 @@ struct Figures {
     double wakeUpsPerSecond = 0;
     double cpuPercent = 0;
     double framesPerSecond = 0;
+    double residentMiB = 0;
 };
 
 Figures Between(const Sample& first, const Sample& last) {
@@ -173,7 +191,7 @@ Figures Between(const Sample& first, const Sample& last) {
     const double ticksPerSecond = double(sysconf(_SC_CLK_TCK));
     return {double(last.switches - first.switches) / seconds,
             100.0 * double(last.cpuTicks - first.cpuTicks) / ticksPerSecond / seconds,
-            double(last.frames - first.frames) / seconds};
+            double(last.frames - first.frames) / seconds, double(last.residentKiB) / 1024.0};
 }
 
 // Moves the mouse to the screen's bottom-right corner, away from the game's window.
@@ -459,9 +477,13 @@ public:
             return false;
         }
         reachedAt_ = Clock::now();
+        Settle(settle);
+        return true;
+    }
+    // A while, then until nothing was presented for a while: whatever opens the screen (the
+    // results' tally, slower on a loaded machine) is over.
+    void Settle(Clock::duration settle = kSettle) {
         std::this_thread::sleep_for(settle);
-        // Whatever opens the screen (the results' tally, slower on a loaded machine) is over once
-        // nothing was presented for a while.
         const Clock::time_point quietLimit = Clock::now() + kReachLimit;
         for (uint64_t before = Take(pid_, scratch_.CounterFile()).frames; Clock::now() < quietLimit;) {
             std::this_thread::sleep_for(kQuiet);
@@ -469,7 +491,6 @@ public:
             if (now == before) break;
             before = now;
         }
-        return true;
     }
     // When the screen reached last came, before it settled.
     Clock::time_point ReachedAt() const { return reachedAt_; }
@@ -496,8 +517,8 @@ public:
             return false;
         }
         const Figures figures = Between(first, last);
-        std::printf("%-40s wake-ups/s %7.1f   cpu %5.1f %% of a core   frames/s %5.1f\n", what,
-                    figures.wakeUpsPerSecond, figures.cpuPercent, figures.framesPerSecond);
+        std::printf("%-40s wake-ups/s %7.1f   cpu %5.1f %% of a core   frames/s %5.1f   rss MB %6.1f\n", what,
+                    figures.wakeUpsPerSecond, figures.cpuPercent, figures.framesPerSecond, figures.residentMiB);
         std::fflush(stdout);
         return true;
     }
@@ -513,8 +534,31 @@ std::string LoadAverage() {
     return loads.substr(0, loads.find(' ', loads.find(' ', loads.find(' ') + 1) + 1));
 }
 
+// From the map to the first shop's upgrades and back, `trips` times. Back on the map, no script need
+// open: the map the shop was opened from may be the one shown again.
+bool TripsToTheShop(RunningGame& game, ScriptOpenings& scripts, FakeInput& input, int trips) {
+    for (int trip = 0; trip < trips; ++trip) {
+        if (!game.ClickTo(input, scripts, "map upgrades", "upgradestate.lua", "the upgrade screen",
+                          milliseconds(500)) ||
+            !input.Click(game.Pid(), "upgrades done"))
+            return false;
+        game.Settle(milliseconds(500));
+    }
+    return true;
+}
+
+bool SkipTheLessons(pid_t pid, FakeInput& input) {
+    for (auto tried = Clock::duration::zero(); tried < kLessonTries; tried += kLessonTryEvery) {
+        std::this_thread::sleep_for(kLessonTryEvery);
+        if (!input.Click(pid, "lesson skip")) return false;
+    }
+    return true;
+}
+
 // The menu with the mouse still and moving, the hiscores, the map, the upgrade screen browsed from
-// it, a page of the comic before the first day and the intro card over that day.
+// it, the map again after many such trips, a page of the comic before the first day and the intro
+// card over that day, and the day's story results once its clock ran out, its lessons skipped and
+// nobody served.
 bool MeasureScreensAroundTheMenu(const Scratch& scratch, ScriptOpenings& scripts, FakeInput& input) {
     scripts.Clear();
     RunningGame game(scratch, {});
@@ -532,17 +576,23 @@ bool MeasureScreensAroundTheMenu(const Scratch& scratch, ScriptOpenings& scripts
         RestTheMouse();
         std::this_thread::sleep_for(milliseconds(500));
     };
+    const std::string tripsMade = "map after " + std::to_string(kShopTrips) + " shop trips";
+    const std::string resultsAfterTrips = "story results after " + std::to_string(kShopTrips) + " trips";
     return game.ClickTo(input, scripts, "hiscores", "hiscores.lua", "the hiscores") && (rested(), true) &&
            game.Measure("hiscores") && input.Click(game.Pid(), "hiscores back") &&
            game.ClickTo(input, scripts, "story", "mapstate.lua", "the map") && (rested(), true) &&
            game.Measure("map") &&
            game.ClickTo(input, scripts, "map upgrades", "upgradestate.lua", "the upgrade screen") && (rested(), true) &&
-           game.Measure("upgrade screen") &&
-           game.ClickTo(input, scripts, "upgrades done", "mapstate.lua", "the map again") &&
+           game.Measure("upgrade screen") && input.Click(game.Pid(), "upgrades done") && (game.Settle(), true) &&
+           TripsToTheShop(game, scripts, input, kShopTrips - 1) && (rested(), game.Settle(), true) &&
+           game.Measure(tripsMade.c_str()) &&
            game.ClickTo(input, scripts, "map play", "comicstate.lua", "a comic page") && (rested(), true) &&
            game.Measure("a comic page") && input.Click(game.Pid(), "comic next") &&
            game.ClickTo(input, scripts, "comic next", "introstate.lua", "the intro card") && (rested(), true) &&
-           game.Measure("the intro card");
+           game.Measure("the intro card") && (scripts.Clear(), input.Click(game.Pid(), "intro start")) &&
+           SkipTheLessons(game.Pid(), input) &&
+           game.Reach(scripts, "resultsstate.lua", "the story results after the trips", kTallySettle, kDayLimit) &&
+           game.Measure(resultsAfterTrips.c_str());
 }
 
 // The busiest day started from the settings, which opens it running: the day, the day paused,

@@ -131,10 +131,7 @@ void TFlashHost::Close() {
     // The game is repainted at once rather than at the next frame.
     TWindowManager* manager = TWindowManager::GetInstance();
     TRenderer* renderer = TRenderer::GetExisting();
-    if (manager && manager->GetScreen() && renderer && !renderer->IsDrawing() && renderer->BeginDraw(false)) {
-        manager->GetScreen()->DrawTree();
-        renderer->EndDraw(true);
-    }
+    if (manager && manager->GetScreen() && renderer && !renderer->IsDrawing()) manager->DrawPicture(true);
     ResetSoftwareCursor();
     if (drawingSuspended_ && manager) manager->SetDrawingSuspended(false);
     drawingSuspended_ = false;

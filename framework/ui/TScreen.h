@@ -1,8 +1,7 @@
-// The modal window at the root of the display. It always counts as opaque and clears the whole
-// picture while nothing is pushed on it.
+// The modal window at the root of the display. It always counts as opaque: every frame starts from
+// a cleared picture (the window manager's frame pass), which is what it shows.
 #pragma once
 
-#include "framework/core/TColor.h"
 #include "framework/ui/TModalWindow.h"
 
 class TScreen : public TModalWindow {
@@ -19,8 +18,4 @@ public:
     bool IsKindOf(TWindowCreateFunc key) const override {
         return key == GetCreateFunction() || TModalWindow::IsKindOf(key);
     }
-    void Draw() override;
-
-private:
-    TColor background_;
 };

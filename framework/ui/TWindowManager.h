@@ -116,8 +116,9 @@ public:
     // Frames drawn and presented so far.
     uint64_t GetFramesDrawn() const { return framesDrawn_; }
     // The modal stack drawn into the back buffer as a frame draws it, now: no pacing, no tasks of
-    // the drawing phase, nothing presented. For reading back what the screen shows.
-    void DrawPicture();
+    // the drawing phase. For reading back what the screen shows, or, presented, for repainting
+    // the game at once.
+    void DrawPicture(bool present = false);
 
     // WindowSystem
     TWindowManager* GetManager() override { return this; }
@@ -140,7 +141,9 @@ private:
     void RouteToCaptures(const TPlatformEvent& ev, TWindow* top);
     void TellCapturesMouseLeft(TWindow* top);
     void RunTopModalTasks(TWindow* top, int phase);
-    void DrawModals();
+    // False when it drew no whole picture (no device, or the stack changed while it drew).
+    bool DrawModals();
+    void ClearPicture();
     // Until the pacing lets the next frame be drawn; 0 when it may be drawn now.
     uint32_t MillisecondsUntilFrameSlot();
     bool IsDeviceValid() const;

@@ -30,16 +30,17 @@ void TWindowManager::Draw() {
 
     TRenderer* renderer = TRenderer::GetInstance();
     if (!renderer->BeginDraw(false)) return;
-    DrawModals();
-    renderer->EndDraw(true);
-    ++framesDrawn_;
+    // A stack that changed while it was drawn left part of a picture: the pop that changed it
+    // asked for the next frame, which shows the new stack whole.
+    const bool whole = DrawModals();
+    renderer->EndDraw(whole);
+    if (whole) ++framesDrawn_;
 }
 
-void TWindowManager::DrawPicture() {
+void TWindowManager::DrawPicture(bool present) {
     TRenderer* renderer = TRenderer::GetInstance();
     if (!renderer->BeginDraw(false)) return;
-    DrawModals();
-    renderer->EndDraw(false);
+    renderer->EndDraw(DrawModals() && present);
 }
 
 void TWindowManager::Invalidate() {
@@ -68,11 +69,12 @@ uint32_t TWindowManager::MillisecondsUntilDue() {
 
 bool TWindowManager::IsDeviceValid() const { return TRenderer::GetInstance()->GetDisplay().IsDeviceValid(); }
 
-void TWindowManager::DrawModals() {
-    if (modalsChanged_ || !IsDeviceValid() || modals_.empty()) return;
+bool TWindowManager::DrawModals() {
+    if (modalsChanged_ || !IsDeviceValid() || modals_.empty()) return false;
+    ClearPicture();
     if (topModalOnly_) {
         modals_.front()->DrawTree();
-        return;
+        return true;
     }
     // Modals behind one that a full-screen child covers whole are hidden: start at that one.
     size_t start = modals_.size() - 1;
@@ -86,9 +88,20 @@ void TWindowManager::DrawModals() {
     }
     // Towards the top; the stack may change while a window draws.
     for (size_t i = start + 1; i-- > 0;) {
-        if (!IsDeviceValid()) return;
-        if (i >= modals_.size()) return;
+        if (!IsDeviceValid()) return false;
+        if (i >= modals_.size()) return false;
         modals_[i]->DrawTree();
-        if (modalsChanged_) return;
+        if (modalsChanged_) return false;
     }
+    return true;
+}
+
+// Every frame starts from the same black page, so that none shows what an earlier one left where
+// its windows draw nothing or draw see-through: a dialog's veil over no screen would darken with
+// every frame. Also under a modal that covers the screen, which need not paint every pixel.
+void TWindowManager::ClearPicture() {
+    TRenderer* renderer = TRenderer::GetInstance();
+    TRect viewport;
+    renderer->GetViewport(&viewport);
+    renderer->FillRect(TRect(0, 0, viewport.Width(), viewport.Height()), TColor(0.0f, 0.0f, 0.0f, 1.0f));
 }

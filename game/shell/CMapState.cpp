@@ -66,6 +66,15 @@ CMapState::CMapState() {
     if (CGameSettings* settings = CGameSettings::GetInstance()) career_ = &settings->GetCareer();
     hiStore_ = CurrentUserInt("Hi_Store", 0);
     hiLevel_ = CurrentUserInt("Hi_Level", 0);
+    PlayMenuMusic();
+}
+
+void CMapState::OnSetFocus(TWindow* previous) {
+    Velox::CBaseState::OnSetFocus(previous);
+    PlayMenuMusic();
+}
+
+void CMapState::PlayMenuMusic() {
     if (Velox::CBaseGame::GetMusicName() != TString(kMenuMusic)) Velox::CBaseGame::PlayMusic(kMenuMusic);
 }
 

@@ -49,6 +49,9 @@ public:
     void PostCreate(TWindowStyle& style) override;
     // Every step gives the screen the keyboard when it lies with the screen's modal window.
     void Update() override;
+    // The keys come back once a screen opened over the map (the upgrades browsed from it) closes:
+    // the menu music, which that screen stopped for its own, plays again.
+    void OnSetFocus(TWindow* previous) override;
     // With "cheatmode" on: '1'..'5' open a whole shop, 'e' (the Numpad 5 key code) gives every
     // level the expert state. Every key is taken.
     bool OnKeyDown(uint8_t key, uint32_t modifiers) override;
@@ -67,6 +70,8 @@ public:
 
 private:
     int LevelState(int shop, int level) const;
+    // Unless it plays already.
+    void PlayMenuMusic();
 
     CareerRecord* career_ = nullptr;
     int hiStore_ = 0;

@@ -15,6 +15,7 @@
 #include "framework/ui/TImage.h"
 #include "framework/ui/TWindowManager.h"
 #include "game/shell/CGameSettings.h"
+#include "game/shell/CMapState.h"
 #include "game/shell/CMetrics.h"
 #include "game/shell/ShellScreenSupport.h"
 
@@ -256,7 +257,9 @@ void CUpgradeState::DoneClicked() {
         career.currentShop = savedShop_;
         savedShop_ = -1;
         Velox::CBaseGame::CloseModalWindow(kModalName);
-        Velox::CBaseGame::OpenModalWindow("scripts/mapstate.lua", 0);
+        // Back to the map that opened the shop, as the player left it. A new map over it would
+        // keep the old one beneath, with its step and its pictures, one more for every trip.
+        if (!CMapState::GetInstance()) Velox::CBaseGame::OpenModalWindow("scripts/mapstate.lua", 0);
         return;
     }
     if (career.currentLevel == kLastLevel) {

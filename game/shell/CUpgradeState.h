@@ -1,9 +1,10 @@
 // The shop's upgrade screen between levels: shows the shop with the floor and plants the player
 // owns, a button per upgrade still for sale, a caption for the hovered one, and opens the
 // purchase pop-up ("scripts/upgradepopupstate.lua") for the one clicked. "Done" leads on to the
-// comic before the next level, or to the map after a shop's last level or when the screen was
-// opened to browse another shop. Made by "scripts/upgradestate.lua" as the window type
-// "UpgradeState" inside "UpgradeStateModalWindow".
+// comic before the next level, or to the map after a shop's last level; when the screen was
+// opened to browse another shop it goes back to the map beneath (a map is opened only when none
+// is). Made by "scripts/upgradestate.lua" as the window type "UpgradeState" inside
+// "UpgradeStateModalWindow".
 //
 // A hand-over integer n from 1 to 5 shows shop n - 1 until "Done", which brings the current shop
 // back.

@@ -251,13 +251,20 @@ TEST_F(DrawnWindowsTest, OnlyTheTopModalWhenAskedTo) {
     EXPECT_EQ(Frame(), (Lines{"back", "dialog"}));
 }
 
-TEST_F(DrawnWindowsTest, AWindowThatClosesTheTopModalWhileDrawingEndsTheFrame) {
+// The part of a frame drawn before a window closed the top modal is not shown: the next frame
+// shows the stack as it is now, whole.
+TEST_F(DrawnWindowsTest, AWindowThatClosesTheTopModalWhileDrawingEndsTheFrameUnshown) {
     Win* back = Drawing(root, "back", 0, 0, 800, 600);
     DrawingDialog("dialog", 300, 200);
-    back->onDraw = [this] {
+    bool closed = false;
+    back->onDraw = [this, &closed] {
         drawn.push_back("back");
-        manager->PopModal();
+        if (!closed) manager->PopModal();
+        closed = true;
     };
+    EXPECT_EQ(FramesAfter(50), 0);
+    EXPECT_EQ(drawn, (Lines{"back"}));
+    EXPECT_TRUE(manager->IsRedrawPending());
     EXPECT_EQ(Frame(), (Lines{"back"}));
 }
 

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -89,6 +91,21 @@ public:
     static uint64_t FramesDrawn() {
         const TWindowManager* windows = TWindowManager::GetInstance();
         return windows ? windows->GetFramesDrawn() : 0;
+    }
+    // A step's condition, asked at every wait from then on: it holds once no frame was drawn for
+    // the settle time, when whatever opens a screen (a fade, the results counting their lines up)
+    // is over.
+    std::function<bool()> NoFrameForAWhile() const {
+        struct Watch {
+            bool started = false;
+            uint64_t frames = 0;
+            uint32_t since = 0;
+        };
+        auto watch = std::make_shared<Watch>();
+        return [this, watch] {
+            if (!watch->started || FramesDrawn() != watch->frames) *watch = {true, FramesDrawn(), run_.Now()};
+            return run_.Now() - watch->since >= kSettleTime;
+        };
     }
     // Whether the frame drawn last shows what the screen would show if drawn now: the back buffer
     // (which keeps the last frame) against the whole modal stack drawn into it afresh. False when

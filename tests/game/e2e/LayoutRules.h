@@ -19,7 +19,8 @@
 //  11. a text stands upright;
 //  12. the screen beneath a dialog shows no text cut by the dialog, unless a veil dims it all;
 //  13. a customer's row of patience hearts lies on the screen, clear of the catalogues and wishes
-//      on the floor and of every other customer's row.
+//      on the floor and of every other customer's row;
+//  14. a modal dialog stands on a veil over the whole screen.
 // A screen is first read into plain rectangles and colours (Scene), from the window tree, from the
 // effects of a state and from the picture on the screen, then the rules look only at those.
 #pragma once
@@ -59,6 +60,7 @@ enum class Rule {
     kTextOnItsSide = 11,
     kCutBeneath = 12,
     kHeartsCrowded = 13,
+    kUnveiledDialog = 14,
     // The last look's rules (see CheckLastLook).
     kNameBroken = 20,
     kHeartsApart = 21,
@@ -174,6 +176,19 @@ struct Scene {
     // stand clear of (a seated customer's catalogue and wish).
     std::vector<Picture> heartRows;
     std::vector<Picture> besideHearts;
+
+    // The dialog frames shown, and the game's veils ("ui/dialog_veil") laid over the whole
+    // screen, each in its place in the order of drawing. A frame in a screen that runs (a lesson
+    // over a day being played) is no modal dialog unless another screen shows through the top
+    // one, as one beneath an upgrade's pop-up does; a frame anywhere else, or on a paused screen,
+    // is one.
+    struct Dialog {
+        Picture frame;
+        bool inRunningScreen = false;
+    };
+    std::vector<Dialog> dialogs;
+    std::vector<Picture> veils;
+    bool beneathShows = false;
     // Names no line break may split (the game's, a player's).
     std::vector<std::string> wholeNames = {};
     // The faces of the plaques texts hang on, as far as their letters may reach.
@@ -467,6 +482,19 @@ inline void CheckHeartsClear(const Scene& scene, Findings& found) {
     }
 }
 
+// Rule 14: what lies beneath a dialog that must be answered first reads as set aside, dimmed, not
+// as a screen still to play on, nor as part of the dialog.
+inline void CheckDialogsVeiled(const Scene& scene, Findings& found) {
+    for (const Scene::Dialog& dialog : scene.dialogs) {
+        if (dialog.inRunningScreen && !scene.beneathShows) continue;
+        const bool veiled = std::any_of(scene.veils.begin(), scene.veils.end(),
+                                        [&](const Scene::Picture& veil) { return veil.drawn < dialog.frame.drawn; });
+        if (!veiled)
+            found.Add(dialog.frame.name, Rule::kUnveiledDialog, "is a modal dialog on no veil over the screen",
+                      dialog.frame.rect, scene.screenRect);
+    }
+}
+
 // The last look's rules, each of a fault a player met where the rules above did not look:
 //  20. no line break splits a name ("Boutique / Rush");
 //  21. the hearts of a row stand apart, each clear of the next, and a row lies on one ground (its
@@ -576,6 +604,7 @@ inline std::vector<Finding> Check(const Scene& scene) {
     CheckTextsUpright(scene, found);
     CheckCutBeneath(scene, found);
     CheckHeartsClear(scene, found);
+    CheckDialogsVeiled(scene, found);
     CheckLastLook(scene, found);
     return out;
 }
@@ -772,6 +801,9 @@ private:
             TRect rect;
             child->GetScreenRect(&rect);
             TButton* owner = button;
+            const bool wasInRunningScreen = inRunningScreen_;
+            if (child->IsKindOf(Velox::CBaseState::GetCreateFunction()))
+                inRunningScreen_ = !static_cast<const Velox::CBaseState*>(child)->paused;
             if (TButton* asButton = TButton::Cast(child)) {
                 owner = asButton;
                 scene_.buttons.push_back({name, rect, ++drawn_});
@@ -781,6 +813,7 @@ private:
                 AddPicture(*image, name, rect, button != nullptr);
             }
             Visit(child, name, owner);
+            inRunningScreen_ = wasInRunningScreen;
         }
     }
 
@@ -796,6 +829,25 @@ private:
         scene_.pictures.push_back({name, rect, IsPlate(texture), inButton, ++drawn_});
         if (IsPicture(texture, "ui/dialog_frame")) scene_.frames.push_back(DialogFrame(name, rect, image.GetScale()));
         if (last_look::IsPlaque(texture)) scene_.plaques.push_back(last_look::PlaqueFace(rect, image.GetScale()));
+        AddDialogOrVeil(texture, scene_.pictures.back());
+    }
+    void AddDialogOrVeil(const TTexture* texture, Scene::Picture picture) {
+        if (IsPicture(texture, "ui/dialog_frame")) scene_.dialogs.push_back({picture, inRunningScreen_});
+        if (!IsPicture(texture, "ui/dialog_veil") || !Inside(scene_.screenRect, picture.rect)) return;
+        SetAsideWhatLiesBeneath(picture);
+        scene_.veils.push_back(picture);
+    }
+    // What was read before a veil is the screen beneath the dialog on the veil (the stilled floor
+    // under the pause dialog), dimmed, as a dialog's screen beneath is: its buttons are the
+    // buttons beneath, the rest is no longer the player's to read.
+    void SetAsideWhatLiesBeneath(const Scene::Picture& veil) {
+        scene_.beneath.insert(scene_.beneath.end(), scene_.buttons.begin(), scene_.buttons.end());
+        scene_.buttons.clear();
+        scene_.texts.clear();
+        scene_.frames.clear();
+        scene_.dialogs.clear();
+        scene_.plaques.clear();
+        scene_.pictures.assign(1, veil);
     }
 
     // What the button shows of its looks now: its shown pictures together, within their rim.
@@ -817,6 +869,7 @@ private:
 
     Scene& scene_;
     int drawn_ = 0;
+    bool inRunningScreen_ = false;
 };
 
 inline Scene ReadTree(const std::string& screen, TWindow* root) {

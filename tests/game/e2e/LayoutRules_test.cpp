@@ -23,7 +23,10 @@ std::string PlumFont(int size) {
     return "font = { 'fonts/ui_font.mvec', " + std::to_string(size) +
            ", { 0.42, 0.23, 0.45, 1 } }, flags = kHAlignCenter + kVAlignCenter";
 }
-const std::string kFrame = "Bitmap{ name = 'frame', image = 'ui/dialog_frame', alpha = true, x = 180, y = 140 }";
+const std::string kBareFrame = "Bitmap{ name = 'frame', image = 'ui/dialog_frame', alpha = true, x = 180, y = 140 }";
+const std::string kVeil = "Bitmap{ name = 'veil', image = 'ui/dialog_veil', alpha = true, x = 0, y = 0 }";
+// The frame on its veil, as every dialog stands.
+const std::string kFrame = kVeil + ", " + kBareFrame;
 // The frame with its title in its band, as every dialog with a band has.
 const std::string kTitledFrame =
     kFrame + ", Text{ name = 'title', label = '#Title', x = 200, y = 146, w = 400, h = 44, " + kFont + " }";
@@ -123,9 +126,12 @@ const FixtureCase kCases[] = {
      kFrame + ", Text{ name = 'title', label = '#Title', x = 200, y = 146, w = 400, h = 44, " + PlumFont(20) + " }",
      "title", layout::Rule::kFaintLetters},
     {"a picture drawn over a button",
-     Plate("under", 300, 300, "Go") + ", " + kFrame +
+     kVeil + ", " + Plate("under", 300, 300, "Go") + ", " + kBareFrame +
          ", Text{ name = 'title', label = '#Title', x = 200, y = 146, w = 400, h = 44, " + kFont + " }",
      "frame", layout::Rule::kPictureOverButton},
+    {"a dialog on no veil",
+     kBareFrame + ", Text{ name = 'title', label = '#Title', x = 200, y = 146, w = 400, h = 44, " + kFont + " }",
+     "frame", layout::Rule::kUnveiledDialog},
 };
 
 // A fixture's dialog (or the screen beneath it), made under a window of its own.
@@ -288,6 +294,40 @@ TEST(LayoutRules, ATextCutByTheDialogOverItIsFoundUnlessAVeilDimsTheScreen) {
         EXPECT_EQ(found.size(), c.found ? 1u : 0u) << c.what;
         if (!found.empty()) {
             EXPECT_EQ(found[0].rule, layout::Rule::kCutBeneath) << c.what;
+        }
+    }
+}
+
+// A dialog frame stands on a veil over the whole screen, drawn before it; only a frame on a screen
+// that runs (a lesson over the day) with nothing of another screen showing through may do without.
+TEST(LayoutRules, AModalDialogWithoutAVeilUnderItIsFound) {
+    const TRect kDialogFrame(180, 140, 620, 460), kScreen(0, 0, 800, 600);
+    const struct {
+        const char* what;
+        std::vector<int> veilsDrawn;
+        bool inRunningScreen;
+        bool beneathShows;
+        bool found;
+    } cases[] = {
+        {"a dialog over another screen, veiled", {1}, false, true, false},
+        {"a dialog over another screen, unveiled", {}, false, true, true},
+        {"a dialog that hides the screen beneath with a backdrop of its own", {}, false, false, true},
+        {"a dialog over a paused day, unveiled", {}, false, false, true},
+        {"a dialog whose veil is drawn over it", {3}, false, true, true},
+        {"a lesson over the day being played", {}, true, false, false},
+        {"a pop-up screen over another screen, unveiled", {}, true, true, true},
+        {"a pop-up screen over another screen, veiled", {1}, true, true, false},
+    };
+    for (const auto& c : cases) {
+        layout::Scene scene;
+        scene.screen = "dialog";
+        scene.beneathShows = c.beneathShows;
+        for (int drawn : c.veilsDrawn) scene.veils.push_back({"veil", kScreen, false, false, drawn});
+        scene.dialogs.push_back({{"panel/frame", kDialogFrame, false, false, 2}, c.inRunningScreen});
+        const std::vector<layout::Finding> found = layout::Check(scene);
+        EXPECT_EQ(found.size(), c.found ? 1u : 0u) << c.what;
+        if (!found.empty()) {
+            EXPECT_EQ(found[0].rule, layout::Rule::kUnveiledDialog) << c.what;
         }
     }
 }

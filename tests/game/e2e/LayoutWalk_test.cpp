@@ -105,7 +105,8 @@ public:
         layout::Scene scene = layout::ReadTree(screen, top);
         KeepNamesWhole(scene);
         if (CResultsState* results = CResultsState::Cast(top->FindChild("ResultsState"))) AddTally(*results, scene);
-        if (tour::Play() && top->FindChild("PlayState") == tour::Play()) {
+        // Under a dialog's veil the floor is the screen beneath, set aside.
+        if (tour::Play() && top->FindChild("PlayState") == tour::Play() && scene.veils.empty()) {
             AddFloorCover(scene);
             AddFloorTexts(scene);
             AddHearts(scene);
@@ -258,7 +259,6 @@ private:
         TWindow* top = modals[0];
         TWindow* below = modals[1];
         const layout::Scene under = layout::ReadTree("beneath", below);
-        if (under.buttons.empty() && under.texts.empty()) return;
         std::vector<TWindow*> hidden;
         HideButtons(*top, hidden);
         // On a cleared screen: what the last frame left there would show through as well.
@@ -277,6 +277,7 @@ private:
         if (through.size() != alone.size()) return;
         std::vector<bool> differs(through.size());
         for (size_t p = 0; p < through.size(); ++p) differs[p] = through[p] != alone[p];
+        scene.beneathShows = std::find(differs.begin(), differs.end(), true) != differs.end();
         const TRect screen(0, 0, GameDriver::kScreenWidth, GameDriver::kScreenHeight);
         const auto shownPart = [&](const TRect& rect) -> std::optional<TRect> {
             const TRect on = rect.Intersect(screen);

@@ -45,27 +45,12 @@ public:
     FrameWatch& Still(
         const std::string& what, std::function<bool()> reached, std::function<void()> leave,
         std::function<void()> during = [] {}) {
-        game_.scenario
-            .Then(what, reached,
+        game_.scenario.Then(what, reached, [] {})
+            .Then(what + ": settled", game_.NoFrameForAWhile(),
                   [this] {
                       since_ = run_.Now();
                       frames_ = GameDriver::FramesDrawn();
                   })
-            .Then(
-                what + ": settled",
-                [this] {
-                    // Whatever opens the screen (a fade, a line of the tally coming in) has ended
-                    // once no frame came for a while.
-                    if (GameDriver::FramesDrawn() != frames_) {
-                        frames_ = GameDriver::FramesDrawn();
-                        since_ = run_.Now();
-                    }
-                    return run_.Now() - since_ >= GameDriver::kSettleTime;
-                },
-                [this] {
-                    since_ = run_.Now();
-                    frames_ = GameDriver::FramesDrawn();
-                })
             .Then(
                 what + ": left still",
                 [this, during] {

@@ -11,6 +11,7 @@
 #include "framework/graphics/TTexture.h"
 #include "framework/ui/TImage.h"
 #include "game/shell/CMapState.h"
+#include "game/shell/CUpgradeState.h"
 
 namespace {
 
@@ -290,6 +291,42 @@ TEST_F(MapScreenTest, TheDebugKeysActOnlyInCheatMode) {
     Send(Event(kEventKeyDown, 0, 0, 'e'));
     EXPECT_EQ(UserInt("Level_Score_4_9_state"), 2);
     EXPECT_NE(ModalNames().front(), "MapModalWindow");
+}
+
+// Done on a shop's upgrades browsed from the map leads back to that very map, as the player left
+// it: no second map over it, the level chosen still chosen, the menu's music playing again.
+TEST_F(MapScreenTest, TheUpgradesBrowsedFromTheMapLeadBackToIt) {
+    ASSERT_TRUE(manager->RegisterWindowType("UpgradeState", CUpgradeState::GetCreateFunction()));
+    WriteAsset("scripts/upgradestate.lua", ReadShippedAsset("scripts/upgradestate.lua"));
+    for (const char* data : {"data/upgrades.xml", "data/shop_1.xml"}) WriteAsset(data, ReadShippedAsset(data));
+    for (int level = 0; level < 3; ++level) Career().SetLevelUnlocked(0, level, true);
+    CMapState* map = OpenMap();
+    ASSERT_NE(map, nullptr);
+    map->Update();
+    const auto clickOn = [&](TWindow* window) {
+        ASSERT_NE(window, nullptr);
+        TRect rect;
+        window->GetScreenRect(&rect);
+        Click((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+        Tick();
+    };
+    clickOn(LevelButton(map, 1, 3));
+    ASSERT_EQ(TextOf(map, "key_sub_title"), "Level 3");
+    const std::vector<std::string> stack = ModalNames();
+    for (int trip = 1; trip <= 3; ++trip) {
+        clickOn(map->FindChild("upgrade_button_shop1"));
+        ASSERT_EQ(ModalNames().front(), "UpgradeStateModalWindow") << trip;
+        EXPECT_EQ(Velox::CBaseGame::GetMusicName(), TString("audio/music/upgrade.ogg")) << trip;
+        Lua("DoneClicked()");
+        Tick();
+        EXPECT_EQ(ModalNames(), stack) << trip;
+        EXPECT_EQ(CMapState::GetInstance(), map) << trip;
+        EXPECT_EQ(Velox::CBaseGame::GetMusicName(), TString("audio/music/menu.ogg")) << trip;
+    }
+    EXPECT_EQ(TextOf(map, "key_sub_title"), "Level 3");
+    EXPECT_EQ(Career().currentShop, 0);
+    EXPECT_EQ(Career().currentLevel, 2);
+    EXPECT_TRUE(LevelButton(map, 1, 3)->IsChecked());
 }
 
 TEST_F(MapScreenTest, TheScriptsFunctionsFailCleanlyOnceTheMapIsGone) {

@@ -1,6 +1,7 @@
 // Pictures and slider rails as the OpenGL device draws them, read back pixel by pixel.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/core/TAssetManager.h"
 #include "framework/graphics/TTexture.h"
@@ -27,14 +28,20 @@ protected:
         WindowPixelsTest::TearDown();
         TAssetManager::SetInstance(nullptr);
     }
-    // A picture whose colour depends on where the pixel lies.
+    // A picture whose colour (0xAARRGGBB) depends on where the pixel lies.
     std::unique_ptr<PublishedFile> Publish(const std::string& name, int width, int height,
                                            std::function<uint32_t(int, int)> colourAt) {
         return std::make_unique<PublishedFile>(
             name, EncodePng(RgbaPng(width, height, [&](int x, int y) -> std::array<uint8_t, 4> {
                       const uint32_t c = colourAt(x, y);
-                      return {uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c), 255};
+                      return {uint8_t(c >> 16), uint8_t(c >> 8), uint8_t(c), uint8_t(c >> 24)};
                   })));
+    }
+    // The frame's whole picture.
+    std::vector<uint32_t> Picture() {
+        std::vector<uint32_t> pixels(size_t(kWidth) * kHeight);
+        EXPECT_EQ(device->ReadPixels(device->BackBuffer(), {0, 0, kWidth, kHeight}, pixels.data()), GpuResult::Ok);
+        return pixels;
     }
 
     TAssetManager assets;
@@ -107,6 +114,35 @@ TEST_F(WidgetPixelsTest, TheRailStretchesItsMiddleBetweenTheCaps) {
     for (const auto& [x, colour] : samples) EXPECT_EQ(Pixel(20 + x, 154), colour) << x;
     EXPECT_EQ(Pixel(60, 149), kBlack);
     EXPECT_EQ(Pixel(60, 158), kBlack);
+}
+
+// A dialog over no screen at all, its veil half see-through: every frame shows the veil once over
+// a cleared picture, never over what the frame before left, however many frames its changes ask
+// for (a caret blinking, a name typed).
+TEST_F(WidgetPixelsTest, AStillDialogOverNothingShowsTheSamePictureInEveryFrame) {
+    const auto veil = Publish("pics/veil.png", kWidth, kHeight, [](int, int) { return 0x80FF0000; });
+    Modal* dialog = new Modal(journal, "dialog");
+    manager->PushModal(dialog);
+    TImage* image = new TImage;
+    dialog->AddChild(image, false);
+    image->SetImage(TTexture::Get("pics/veil", TTexture::kForceAlpha), 1.0f);
+    Filled(dialog, "panel", kGreen, 100, 80, 120, 80);
+    std::vector<std::vector<uint32_t>> frames;
+    for (int i = 0; i < 3; ++i) {
+        clock.Advance(100);
+        manager->Invalidate();
+        manager->HandleEvent(Event(kEventTick));
+        frames.push_back(Picture());
+    }
+    for (size_t i = 1; i < frames.size(); ++i) {
+        size_t changed = 0;
+        for (size_t p = 0; p < frames[0].size(); ++p) changed += frames[i][p] != frames[0][p] ? 1 : 0;
+        EXPECT_EQ(changed, 0u) << "pixels of frame " << i + 1 << " unlike the first's";
+    }
+    const uint32_t halfRed = frames[0][size_t(10) * kWidth + 10];
+    EXPECT_NEAR(int((halfRed >> 16) & 0xFF), 0x80, 1) << std::hex << halfRed;
+    EXPECT_EQ(halfRed & 0xFFFF, 0u) << std::hex << halfRed;
+    EXPECT_EQ(Pixel(150, 120), kGreen);
 }
 
 }  // namespace

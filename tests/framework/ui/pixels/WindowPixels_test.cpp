@@ -37,8 +37,9 @@ TEST_F(WindowPixelsTest, AHiddenParentHidesItsChildren) {
     EXPECT_EQ(Pixel(15, 15), kBlack);
 }
 
-// With a dialog on it, the screen clears nothing: what its windows do not draw stays as it was.
-TEST_F(WindowPixelsTest, TheScreenClearsOnlyWhileItIsOnTop) {
+// With a dialog on it, the screen's windows are drawn beneath the dialog, and what neither draws
+// is the cleared picture, not what the frame before left there.
+TEST_F(WindowPixelsTest, UnderADialogThePictureIsClearedAsOverTheScreenAlone) {
     Filled(root, "back", kRed, 0, 0, 100, 100);
     Modal* dialog = new Modal(journal, "dialog");
     dialog->SetPosition(150, 100);
@@ -47,9 +48,9 @@ TEST_F(WindowPixelsTest, TheScreenClearsOnlyWhileItIsOnTop) {
     Filled(dialog, "ok", kGreen, 10, 10, 20, 20);
     Frame();
     EXPECT_EQ(Pixel(50, 50), kRed);
-    EXPECT_EQ(Pixel(300, 10), kLeftOver);
+    EXPECT_EQ(Pixel(300, 10), kBlack);
     EXPECT_EQ(Pixel(165, 115), kGreen);
-    EXPECT_EQ(Pixel(200, 180), kLeftOver);
+    EXPECT_EQ(Pixel(200, 180), kBlack);
 }
 
 TEST_F(WindowPixelsTest, NothingBehindAFullSizeCoverAndOnlyTheTopWhenAsked) {
@@ -59,17 +60,18 @@ TEST_F(WindowPixelsTest, NothingBehindAFullSizeCoverAndOnlyTheTopWhenAsked) {
     Win* cover = Filled(dialog, "cover", kBlue, 0, 0, kWidth, kHeight);
     Frame();
     EXPECT_EQ(Pixel(5, 5), kBlue);
-    // The cover draws only its top half; the screen's red is not drawn behind it.
+    // The cover draws only its top half; the screen's red is not drawn behind it, and the
+    // picture is cleared there.
     cover->onDraw = [] { TRenderer::GetInstance()->FillRect(TRect(0, 0, kWidth, kHeight / 2), Colour(kBlue)); };
     cover->SetWindowFlags(cover->GetWindowFlags() | kWindowCovers);
     Frame();
     EXPECT_EQ(Pixel(5, 5), kBlue);
-    EXPECT_EQ(Pixel(5, kHeight - 5), kLeftOver);
+    EXPECT_EQ(Pixel(5, kHeight - 5), kBlack);
 
     cover->SetWindowFlags(cover->GetWindowFlags() & ~kWindowCovers);
     manager->SetTopModalOnly(true);
     Frame();
-    EXPECT_EQ(Pixel(5, kHeight - 5), kLeftOver);
+    EXPECT_EQ(Pixel(5, kHeight - 5), kBlack);
     manager->SetTopModalOnly(false);
     Frame();
     EXPECT_EQ(Pixel(5, kHeight - 5), kRed);
