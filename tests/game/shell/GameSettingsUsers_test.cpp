@@ -156,7 +156,7 @@ TEST_F(Users, NamesAreTrimmedAndThoseBlankWithControlBytesOrTooLongAreRefused) {
         std::string text;
         bool accepted;
         // What is stored when accepted; the text itself when empty.
-        std::string stored;
+        std::string stored = {};
     };
     const std::vector<Case> cases = {
         {"plain", "Ann", true},
