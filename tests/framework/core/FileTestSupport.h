@@ -4,15 +4,51 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "framework/core/DebugLog.h"
 #include "framework/core/FileNames.h"
 #include "framework/core/PackFiles.h"
 #include "platform/os/TemporaryFolder.h"
+
+// An environment variable set while it lives; what was there before comes back.
+class EnvironmentValue {
+public:
+    EnvironmentValue(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) restore_ = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~EnvironmentValue() {
+        if (restore_) {
+            setenv(name_, restore_->c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+    EnvironmentValue(const EnvironmentValue&) = delete;
+    EnvironmentValue& operator=(const EnvironmentValue&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> restore_;
+};
+
+// Every save is flushed to the disk; thousands of them run fast only on a folder held in memory.
+// Scratch folders made while it lives are made there when the machine has one.
+class TemporaryFilesInMemory {
+public:
+    TemporaryFilesInMemory() {
+        if (access("/dev/shm", W_OK) == 0) folder_.emplace("TMPDIR", "/dev/shm");
+    }
+
+private:
+    std::optional<EnvironmentValue> folder_;
+};
 
 class ScratchFileSystem {
 public:

@@ -237,26 +237,6 @@ const Player* FindPlayer(const Installation& install, const std::string& name) {
     return nullptr;
 }
 
-// Every save is flushed to the disk; thousands of them run fast only on a folder held in memory.
-// The table's scratch folder is made there when the machine has one.
-class TemporaryFilesInMemory {
-public:
-    TemporaryFilesInMemory() {
-        if (const char* old = std::getenv("TMPDIR")) restore_ = old;
-        if (access("/dev/shm", W_OK) == 0) setenv("TMPDIR", "/dev/shm", 1);
-    }
-    ~TemporaryFilesInMemory() {
-        if (restore_) {
-            setenv("TMPDIR", restore_->c_str(), 1);
-        } else {
-            unsetenv("TMPDIR");
-        }
-    }
-
-private:
-    std::optional<std::string> restore_;
-};
-
 enum class Fixture {
     kThreePlayers,
     kTenPlayersInTwoInstallations,

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "FailingDiskReads.h"
+#include "FailingDiskWrites.h"
 #include "FileSnapshot.h"
 #include "FileTestSupport.h"
 #include "PackBuilder.h"
@@ -296,15 +297,15 @@ TEST_F(PrefsTest, FailedSaveIsReportedAndKeepsTheOldFile) {
         ASSERT_TRUE(prefs.SetString("player", "kept", 0, true));
     }
     const std::string before = PrefsFile();
-    // A folder where the temporary file must go makes the save fail even for root.
-    std::filesystem::create_directories(files_.Path("user/prefs.dat.tmp"));
     {
         TPrefs prefs(true);
+        // A full disk: every write fails, whoever runs the test.
+        const FailingDiskWrites full(FailingDiskWrites::Mode::kCrash, 1, ENOSPC);
         EXPECT_FALSE(prefs.SetString("player", "lost", 0, true));
     }
     EXPECT_EQ(PrefsFile(), before);
-    EXPECT_NE(files_.Log().find("Could not save user:prefs.dat"), std::string::npos);
-    std::filesystem::remove(files_.Path("user/prefs.dat.tmp"));
+    EXPECT_NE(files_.Log().find("Could not save user:prefs.dat (create: No space left on device)"), std::string::npos)
+        << files_.Log();
 
     if (geteuid() != 0) {
         chmod(files_.Path("user").c_str(), 0555);
