@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
+#include "tests/framework/core/FailingDiskWrites.h"
 #include "tests/framework/core/FileTestSupport.h"
 
 namespace {
@@ -253,6 +255,111 @@ TEST_F(SavedHiscoresFileTest, AForgottenPlayerNeverComesBackFromThePreviousCopy)
         EXPECT_EQ(loaded.accounts.count("Ann"), 0u);
         ASSERT_EQ(loaded.tables.count("story"), 1u);
         EXPECT_EQ(loaded.tables.at("story").entries.size(), rows ? 1u : 2u);
+    }
+}
+
+// A damaged file whose readable part holds scores of its own is not given the scores and accounts
+// of a copy that holds none of them (one copied in from another machine): one line says so. Its
+// own older copy is taken. Before, any copy that read whole was taken, its accounts with it.
+TEST_F(SavedHiscoresFileTest, OnlyTheFilesOwnCopyIsTaken) {
+    SavedHiscores elsewhere;
+    elsewhere.accounts["Ann"] = {"someone else", "their password"};
+    elsewhere.tables["story"].name = "story";
+    elsewhere.tables["story"].entries.push_back(Row(1, 99999, "Ann", "fedcba9876543210fedcba9876543210", false));
+    for (const bool own : {false, true}) {
+        {
+            SavedHiscoresFile file("user:hiscore.dat");
+            SavedHiscores none;
+            file.Load(cipher_, none, true);
+            ASSERT_TRUE(file.Save(cipher_, Sample()));
+            ASSERT_TRUE(file.Save(cipher_, Sample()));
+        }
+        if (!own) {
+            TCipher cipher(kKeyText);
+            files_.Write("user/hiscore.dat.previous", EncodeSavedHiscores(elsewhere, cipher));
+        }
+        // The checksum block damaged: every score and account of the text can still be read.
+        std::string damaged = Stored();
+        damaged.back() ^= 0x01;
+        files_.Write("user/hiscore.dat", damaged);
+        InitDebugLog(files_.Path("log").c_str());
+        SavedHiscoresFile file("user:hiscore.dat");
+        SavedHiscores loaded;
+        file.Load(cipher_, loaded, true);
+        const std::string log = files_.Log();
+        if (own) {
+            ExpectSample(loaded);
+        } else {
+            EXPECT_TRUE(loaded.accounts.empty());
+            EXPECT_TRUE(loaded.tables.empty());
+            EXPECT_NE(log.find("HiScores: user:hiscore.dat.previous, saved "), std::string::npos) << log;
+            EXPECT_NE(log.find("shares no score and no account with user:hiscore.dat: it is not this file's older "
+                               "copy, and nothing is taken from it"),
+                      std::string::npos)
+                << log;
+        }
+        std::filesystem::remove(files_.Path("user/hiscore.dat.damaged"));
+    }
+}
+
+// A player forgotten, and the previous copy cannot be written without them: the file is saved all
+// the same, and the copy is removed; a copy that is a directory is given up for the session. One
+// line says which. Before, the save stopped there, and so did every later one.
+TEST_F(SavedHiscoresFileTest, ACopyThatCannotLoseAPlayerNeverStopsTheSave) {
+    for (const bool directory : {false, true}) {
+        SCOPED_TRACE(directory ? "a directory" : "a failing disk");
+        std::filesystem::remove_all(files_.Path("user/hiscore.dat.previous"));
+        {
+            SavedHiscoresFile file("user:hiscore.dat");
+            SavedHiscores none;
+            file.Load(cipher_, none, true);
+            ASSERT_TRUE(file.Save(cipher_, Sample()));
+            ASSERT_TRUE(file.Save(cipher_, Sample()));
+        }
+        InitDebugLog(files_.Path("log").c_str());
+        SavedHiscoresFile file("user:hiscore.dat");
+        SavedHiscores saved;
+        file.Load(cipher_, saved, true);
+        if (directory) {
+            std::filesystem::remove(files_.Path("user/hiscore.dat.previous"));
+            std::filesystem::create_directory(files_.Path("user/hiscore.dat.previous"));
+        }
+        ForgetPlayerIn(saved, "Ann", true);
+        file.Forget(cipher_, "Ann", true);
+        {
+            std::optional<FailingDiskWrites> failing;
+            if (!directory) failing.emplace(FailingDiskWrites::Mode::kFail, 1);
+            ASSERT_TRUE(file.Save(cipher_, saved));
+        }
+        saved.tables["story"].entries.front().score = 850;
+        ASSERT_TRUE(file.Save(cipher_, saved)) << "the next save too";
+        SavedHiscores stored;
+        ASSERT_EQ(DecodeSavedHiscores(Stored(), cipher_, stored), SavedHiscoresRead::kLoaded);
+        EXPECT_EQ(stored.accounts.count("Ann"), 0u);
+        EXPECT_EQ(stored.tables.at("story").entries.size(), 1u);
+        const std::string log = files_.Log();
+        if (directory) {
+            EXPECT_TRUE(std::filesystem::is_directory(files_.Path("user/hiscore.dat.previous")));
+            EXPECT_NE(log.find("HiScores: user:hiscore.dat.previous is a directory (rename: Is a directory): no previous "
+                               "copy is kept this session"),
+                      std::string::npos)
+                << log;
+        } else {
+            EXPECT_NE(log.find("HiScores: user:hiscore.dat.previous could not be written without the player who left "
+                               "(create: Input/output error), so it was removed"),
+                      std::string::npos)
+                << log;
+            // The save after it keeps the file it replaces, which holds no Ann.
+            SavedHiscores previous;
+            ASSERT_EQ(DecodeSavedHiscores(files_.Read("user/hiscore.dat.previous"), cipher_, previous),
+                      SavedHiscoresRead::kLoaded);
+            EXPECT_EQ(previous.accounts.count("Ann"), 0u);
+        }
+        std::size_t lines = 0;
+        for (std::size_t at = log.find("hiscore.dat.previous"); at != std::string::npos;
+             at = log.find("hiscore.dat.previous", at + 1))
+            ++lines;
+        EXPECT_EQ(lines, 1u) << "one line\n" << log;
     }
 }
 
