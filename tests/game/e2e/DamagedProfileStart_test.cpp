@@ -1,10 +1,11 @@
 // Starts of the shipped game on a damaged profile file of three players (Ann, Bob and Cy, Cy
 // current, made by the game's own store): a file cut inside Cy's record before her name, a byte
 // flipped inside Bob's career, a "curuser" that names nobody, the install key lost with the first
-// chunk, a lost user record, and another installation's install key damaged. The menu greets a
-// player who is there, and the player list shows every player of this installation, the partly
-// read one under a stand-in name, and no one else's. These starts find no previous copy of the
-// profile beside it: the repair alone keeps the players.
+// chunk, a lost user record, another installation's install key damaged, and this installation's
+// lost while another's was written last. The menu greets a player who is there, and the player
+// list shows every player of this installation, the partly read one under a stand-in name, and no
+// one else's. These starts find no previous copy of the profile beside it: the repair alone keeps
+// the players.
 //
 // Then the damage as the game meets it after earlier starts, with the previous copy it kept: every
 // player comes back, and one line of the log names the one given back.
@@ -209,6 +210,41 @@ TEST(DamagedProfileStart, AnotherInstallationsKeyDamaged) {
                  // comes before this one's.
                  EXPECT_EQ(chunks[1].tag, "IKEY");
                  damaged[chunks[1].start + 8 + 4] ^= 0x10;
+                 return damaged;
+             },
+             "Welcome, Cy!",
+             {"Ann", "Bob", "Cy"},
+             true});
+}
+
+// The game was last run from another program folder, whose install key the first chunk names;
+// then the end of the first chunk's seal and this installation's install key chunk are lost, and
+// there is no previous copy (as at the first start of a version that keeps one). Nothing tells
+// whose the players are, and this folder has none of its own: it takes them, and they are
+// greeted and listed. Before, they were kept apart and shown in no list at every start.
+TEST(DamagedProfileStart, ThisInstallationsKeyLostWhileAnotherWroteLast) {
+    StartOn({[](const std::string&) {
+                 const TString here = TSettingsMap::Get("installkey", "");
+                 TSettingsMap::Set("installkey", "/elsewhere/boutique");
+                 {
+                     TPrefs prefs(true);
+                     EXPECT_TRUE(prefs.Save());
+                 }
+                 TSettingsMap::Set("installkey", here);
+                 const std::string sound = ReadFile(PrefsPath());
+                 const std::vector<PrefsChunk> chunks = PrefsChunks(sound);
+                 TCipher cipher(story_round::ShippedEncryptionKey().c_str());
+                 std::string damaged = sound;
+                 std::fill(damaged.begin() + long(chunks[0].end) - 16, damaged.begin() + long(chunks[0].end), '\0');
+                 for (std::size_t c = 1; c < chunks.size(); ++c) {
+                     if (chunks[c].tag != "IKEY") continue;
+                     std::string key(chunks[c].end - chunks[c].start - 8, '\0');
+                     if (cipher.Decrypt(sound.data() + chunks[c].start + 8, static_cast<int>(key.size()), key.data(),
+                                        static_cast<int>(key.size()), false) == 0 &&
+                         TString(key.c_str()) == here)
+                         std::fill(damaged.begin() + long(chunks[c].start), damaged.begin() + long(chunks[c].end), '\0');
+                 }
+                 EXPECT_NE(damaged.substr(chunks[0].end), sound.substr(chunks[0].end)) << "the key chunk was not found";
                  return damaged;
              },
              "Welcome, Cy!",
