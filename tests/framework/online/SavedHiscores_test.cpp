@@ -132,6 +132,15 @@ protected:
         return info.st_mode & 0777;
     }
 
+    // The sample saved twice through the service's file: the previous copy holds it too.
+    void SaveSampleTwice() {
+        SavedHiscoresFile file("user:hiscore.dat");
+        SavedHiscores none;
+        file.Load(cipher_, none, true);
+        ASSERT_TRUE(file.Save(cipher_, Sample()));
+        ASSERT_TRUE(file.Save(cipher_, Sample()));
+    }
+
     TCipher cipher_{kKeyText};
     ScratchFileSystem files_;
 };
@@ -233,13 +242,7 @@ TEST_F(SavedHiscoresFileTest, ADamagedFileTakesTheScoresOfItsPreviousCopy) {
 // never brings them back.
 TEST_F(SavedHiscoresFileTest, AForgottenPlayerNeverComesBackFromThePreviousCopy) {
     for (const bool rows : {true, false}) {
-        {
-            SavedHiscoresFile file("user:hiscore.dat");
-            SavedHiscores none;
-            file.Load(cipher_, none, true);
-            ASSERT_TRUE(file.Save(cipher_, Sample()));
-            ASSERT_TRUE(file.Save(cipher_, Sample()));
-        }
+        SaveSampleTwice();
         {
             SavedHiscoresFile file("user:hiscore.dat");
             SavedHiscores saved;
@@ -267,13 +270,7 @@ TEST_F(SavedHiscoresFileTest, OnlyTheFilesOwnCopyIsTaken) {
     elsewhere.tables["story"].name = "story";
     elsewhere.tables["story"].entries.push_back(Row(1, 99999, "Ann", "fedcba9876543210fedcba9876543210", false));
     for (const bool own : {false, true}) {
-        {
-            SavedHiscoresFile file("user:hiscore.dat");
-            SavedHiscores none;
-            file.Load(cipher_, none, true);
-            ASSERT_TRUE(file.Save(cipher_, Sample()));
-            ASSERT_TRUE(file.Save(cipher_, Sample()));
-        }
+        SaveSampleTwice();
         if (!own) {
             TCipher cipher(kKeyText);
             files_.Write("user/hiscore.dat.previous", EncodeSavedHiscores(elsewhere, cipher));
@@ -309,13 +306,7 @@ TEST_F(SavedHiscoresFileTest, ACopyThatCannotLoseAPlayerNeverStopsTheSave) {
     for (const bool directory : {false, true}) {
         SCOPED_TRACE(directory ? "a directory" : "a failing disk");
         std::filesystem::remove_all(files_.Path("user/hiscore.dat.previous"));
-        {
-            SavedHiscoresFile file("user:hiscore.dat");
-            SavedHiscores none;
-            file.Load(cipher_, none, true);
-            ASSERT_TRUE(file.Save(cipher_, Sample()));
-            ASSERT_TRUE(file.Save(cipher_, Sample()));
-        }
+        SaveSampleTwice();
         InitDebugLog(files_.Path("log").c_str());
         SavedHiscoresFile file("user:hiscore.dat");
         SavedHiscores saved;
