@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tests/framework/core/FailingDiskWrites.h"
 #include "tests/framework/core/FileTestSupport.h"
@@ -351,6 +352,63 @@ TEST_F(SavedHiscoresFileTest, ACopyThatCannotLoseAPlayerNeverStopsTheSave) {
              at = log.find("hiscore.dat.previous", at + 1))
             ++lines;
         EXPECT_EQ(lines, 1u) << "one line\n" << log;
+    }
+}
+
+// A player forgotten, with the disk failing or the program dying at each step of the save that
+// follows: the file and its previous copy are each whole (the copy maybe removed), and whenever
+// the file no longer holds Ann, the copy does not either, so that a file cut to nothing at the
+// next start never brings her account or her rows back.
+TEST_F(SavedHiscoresFileTest, AForgottenPlayerNeverComesBackAtAnyStepOfTheSave) {
+    auto forgetAnn = [&] {
+        SavedHiscoresFile file("user:hiscore.dat");
+        SavedHiscores saved;
+        file.Load(cipher_, saved, true);
+        ForgetPlayerIn(saved, "Ann", true);
+        file.Forget(cipher_, "Ann", true);
+        file.Save(cipher_, saved);
+    };
+    auto holdsAnn = [&](const std::string& bytes) {
+        SavedHiscores saved;
+        EXPECT_EQ(DecodeSavedHiscores(bytes, cipher_, saved), SavedHiscoresRead::kLoaded) << "not whole";
+        return saved.accounts.count("Ann") > 0;
+    };
+    SaveSampleTwice();
+    std::vector<std::string> steps;
+    {
+        const FailingDiskWrites counting(FailingDiskWrites::Mode::kCount, 0);
+        forgetAnn();
+        steps = counting.Steps();
+    }
+    ASSERT_GE(steps.size(), 10u);
+    for (const auto mode : {FailingDiskWrites::Mode::kFail, FailingDiskWrites::Mode::kCrash}) {
+        for (std::size_t step = 1; step <= steps.size(); ++step) {
+            SCOPED_TRACE(std::string(mode == FailingDiskWrites::Mode::kCrash ? "dead at " : "failing at ") +
+                         steps[step - 1]);
+            std::filesystem::remove(files_.Path("user/hiscore.dat.previous"));
+            SaveSampleTwice();
+            {
+                const FailingDiskWrites failing(mode, step);
+                forgetAnn();
+            }
+            const bool fileHolds = holdsAnn(Stored());
+            const bool copyThere = std::filesystem::exists(files_.Path("user/hiscore.dat.previous"));
+            const bool copyHolds = copyThere && holdsAnn(files_.Read("user/hiscore.dat.previous"));
+            if (!fileHolds) {
+                EXPECT_FALSE(copyHolds) << "Ann can come back from the copy";
+            }
+            // A step of the copy's own that fails never stops the file's save.
+            if (mode == FailingDiskWrites::Mode::kFail && steps[step - 1].find("previous") != std::string::npos) {
+                EXPECT_FALSE(fileHolds) << "the save stopped because of its copy";
+            }
+            files_.Write("user/hiscore.dat", "");
+            SavedHiscoresFile file("user:hiscore.dat");
+            SavedHiscores loaded;
+            file.Load(cipher_, loaded, false);
+            if (!fileHolds) {
+                EXPECT_EQ(loaded.accounts.count("Ann"), 0u) << "Ann came back";
+            }
+        }
     }
 }
 

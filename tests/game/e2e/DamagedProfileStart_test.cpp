@@ -73,6 +73,10 @@ struct DamagedStart {
     // The copy the saves kept beside the file stays, and the player it gives back; else it is
     // removed.
     const char* givenBack = nullptr;
+    // A line the log holds once.
+    const char* line = nullptr;
+    // What the player sees, the menu and the list, is kept as pictures in this folder of the tour's.
+    const char* pictures = nullptr;
 };
 
 // The game started on the damaged file: the greeting, the list, and the file as found kept.
@@ -116,12 +120,16 @@ void StartOn(const DamagedStart& start) {
     EXPECT_EQ(story_round::Occurrences(run.Log(), "given back from user:prefs.dat.previous"), start.givenBack ? 1u : 0u)
         << run.Log();
     game.ExpectShotsDistinct();
-    if (!start.givenBack) return;
-    EXPECT_EQ(story_round::Occurrences(run.Log(), std::string("user:prefs.dat: player \"") + start.givenBack +
-                                                      "\" was given back from user:prefs.dat.previous, saved "),
-              1u);
-    // What the player sees: the menu and the list after the start that gave a player back.
-    const std::filesystem::path folder = std::filesystem::path(TOUR_PICTURE_DIR) / "given_back";
+    if (start.givenBack) {
+        EXPECT_EQ(story_round::Occurrences(run.Log(), std::string("user:prefs.dat: player \"") + start.givenBack +
+                                                          "\" was given back from user:prefs.dat.previous, saved "),
+                  1u);
+    }
+    if (start.line) {
+        EXPECT_EQ(story_round::Occurrences(run.Log(), start.line), 1u) << run.Log();
+    }
+    if (!start.pictures) return;
+    const std::filesystem::path folder = std::filesystem::path(TOUR_PICTURE_DIR) / start.pictures;
     std::filesystem::create_directories(folder);
     for (std::size_t i = 0; i < game.shots.size(); ++i)
         EXPECT_TRUE(tour::SavePicture(folder / (game.shots[i].screen.substr(game.shots[i].screen.rfind('/') + 1) + ".png"),
@@ -143,7 +151,7 @@ TEST(DamagedProfileStart, CutInsideARecordBeforeTheName) {
 // The same file, cut where a crash or a full disk cuts it, after the starts that wrote it: Cy comes
 // back from the previous copy, with her name, and the log says so once.
 TEST(DamagedProfileStart, ADamageBetweenTwoStartsCostsNoPlayer) {
-    StartOn({CutBeforeCysName, "Welcome, Cy!", {"Ann", "Bob", "Cy"}, false, "Cy"});
+    StartOn({CutBeforeCysName, "Welcome, Cy!", {"Ann", "Bob", "Cy"}, false, "Cy", nullptr, "given_back"});
 }
 
 TEST(DamagedProfileStart, AByteFlippedInsideACareer) {
@@ -249,7 +257,10 @@ TEST(DamagedProfileStart, ThisInstallationsKeyLostWhileAnotherWroteLast) {
              },
              "Welcome, Cy!",
              {"Ann", "Bob", "Cy"},
-             true});
+             true,
+             nullptr,
+             "had lost their install key, and nothing tells whose they are: this installation",
+             "install_key_lost"});
 }
 
 }  // namespace
