@@ -320,8 +320,10 @@ protected:
 
 TEST_P(OddFileNames, NothingIsWrittenThroughAndNoSaveStops) {
     const Odd odd = GetParam();
-    if (odd == Odd::kModeZero && geteuid() == 0)
-        GTEST_SKIP() << "running as root, who may read and write any file: mode 000 stops nothing";
+    // Root may read and write any file: here it may not, so that mode 000 stops it as it stops a player.
+    const FileModesHold modes;
+    if (odd == Odd::kModeZero && !modes.Holds())
+        GTEST_SKIP() << "running as root, whose right to read and write any file cannot be set aside here";
     for (const char* name : kNames) {
         outside_.clear();
         RunCase(odd, name);
