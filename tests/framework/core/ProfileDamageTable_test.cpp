@@ -559,7 +559,7 @@ protected:
                 return lines;
             };
             std::size_t runs = 0;
-                        for (const prefs_chunks::GivenBack& given : before->given) {
+            for (const prefs_chunks::GivenBack& given : before->given) {
                 runs += given.players > 0;
                 if (!given.name) continue;
                 EXPECT_NE(log.find(std::string("player \"") + given.name->CStr() + "\""), std::string::npos)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -297,6 +298,56 @@ TEST_F(SavedHiscoresFileTest, OnlyTheFilesOwnCopyIsTaken) {
                 << log;
         }
         std::filesystem::remove(files_.Path("user/hiscore.dat.damaged"));
+    }
+}
+
+// A damaged file beside a previous copy that cannot be taken (a directory, a FIFO, one its owner
+// may not read, one not whole): the scores start empty, and one line names the copy and why.
+// Before, a copy that could not be read was passed over without a word.
+TEST_F(SavedHiscoresFileTest, APreviousCopyThatCannotBeTakenIsNamedOnce) {
+    const FileModesHold modes;
+    SaveSampleTwice();
+    const std::string copy = files_.Path("user/hiscore.dat.previous");
+    const std::string good = files_.Read("user/hiscore.dat.previous");
+    std::string damaged = Stored();
+    damaged.back() ^= 0x01;
+    const struct {
+        const char* what;
+        std::function<void()> place;
+        const char* line;
+    } cases[] = {
+        {"a directory", [&] { std::filesystem::create_directory(copy); },
+         "HiScores: user:hiscore.dat.previous is a directory, not a file, so nothing is taken from it"},
+        {"a FIFO", [&] { ASSERT_EQ(mkfifo(copy.c_str(), 0600), 0); },
+         "HiScores: user:hiscore.dat.previous is a FIFO, not a file, so nothing is taken from it"},
+        {"unreadable",
+         [&] {
+             files_.Write("user/hiscore.dat.previous", good);
+             ASSERT_EQ(chmod(copy.c_str(), 0), 0);
+         },
+         "HiScores: user:hiscore.dat.previous could not be read (Permission denied), so nothing is taken from it"},
+        {"not whole", [&] { files_.Write("user/hiscore.dat.previous", good.substr(0, good.size() / 2)); },
+         "HiScores: user:hiscore.dat.previous is not whole either, so nothing is taken from it"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (std::string(c.what) == "unreadable" && !modes.Holds()) continue;
+        std::filesystem::remove_all(copy);
+        c.place();
+        files_.Write("user/hiscore.dat", damaged);
+        InitDebugLog(files_.Path("log").c_str());
+        SavedHiscoresFile file("user:hiscore.dat");
+        SavedHiscores loaded;
+        file.Load(cipher_, loaded, true);
+        EXPECT_TRUE(loaded.accounts.empty());
+        EXPECT_TRUE(loaded.tables.empty());
+        const std::string log = files_.Log();
+        EXPECT_NE(log.find(c.line), std::string::npos) << log;
+        std::size_t lines = 0;
+        for (std::size_t at = log.find("hiscore.dat.previous"); at != std::string::npos;
+             at = log.find("hiscore.dat.previous", at + 1))
+            ++lines;
+        EXPECT_EQ(lines, 1u) << log;
     }
 }
 

@@ -92,8 +92,9 @@ TEST_F(SaveCrash, AKilledSaveNeverDamagesTheProfiles) {
 
 // Bob deleted while Cy, after him, is current: the shortened list and the current player are saved
 // together. A program that dies at any step of the deletion's saves leaves a file the next start
-// reads whole, with the player current that was, before or after. Before, the list was saved first with "curuser" still counting
-// Bob, and a death between the two saves read as damage at the next start.
+// reads whole, with the player current that was, before or after. Before, the list was saved
+// first with "curuser" still counting Bob, and a death between the two saves read as damage at
+// the next start.
 TEST_F(SaveCrash, ADeletionThatDiesAtAnyStepLeavesNoDamage) {
     auto threePlayers = [&] {
         Wipe();
