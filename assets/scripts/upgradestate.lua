@@ -57,8 +57,10 @@ local screen = {
     Bitmap{ name = "tips_plaque", image = "upgrades/tips_plaque", alpha = true, x = 610, y = 58 },
     Text{ name = "upgrade_header", label = "", x = 100, y = 12, w = 600, h = 44,
           font = { "fonts/ui_font.mvec", 30, ink }, flags = kHAlignCenter + kVAlignCenter },
-    Text{ name = "tips", label = "", x = 520, y = 60, w = 260, h = 34,
-          font = { "fonts/ui_font.mvec", 22, ink }, flags = kHAlignRight + kVAlignCenter },
+    -- Centred on the plaque's face (from 4 px in to 7 px short of its shadowed end), as the title
+    -- on its own: the count grows both ways and keeps the same room to either end.
+    Text{ name = "tips", label = "", x = 614, y = 62, w = 169, h = 31,
+          font = { "fonts/ui_font.mvec", 22, ink }, flags = kHAlignCenter + kVAlignCenter },
     -- The board covers the shop's floor, its rug and all.
     Bitmap{ name = "panel", image = "upgrades/panel", alpha = true, x = 6, y = 286 },
     -- The third treat counter, shown while it is still to buy; above the board.

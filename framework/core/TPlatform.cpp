@@ -120,6 +120,10 @@ bool TPlatform::CreateMainWindow() { return application_->CreateMainWindow(); }
 
 void TPlatform::SetWindowTitle(const char* title) { application_->SetWindowTitle(title); }
 
+bool TPlatform::SetWindowIcon(const std::vector<uint32_t>& pixels, int width, int height) {
+    return application_->SetWindowIcon(pixels, width, height);
+}
+
 void TPlatform::PumpEvents(TPlatformEvent* out) { application_->PumpEvents(*out); }
 
 // The exit code is not carried: the runner always ends a normal run with 0.

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "framework/core/DisplayLayer.h"
 #include "framework/core/TPlatformEvent.h"
@@ -49,6 +50,9 @@ public:
 
     bool CreateMainWindow();
     void SetWindowTitle(const char* title);
+    // The window's picture on the desktop (0xAARRGGBB pixels, row by row); false without a window
+    // or when the desktop refuses it.
+    bool SetWindowIcon(const std::vector<uint32_t>& pixels, int width, int height);
     void PumpEvents(TPlatformEvent* out);
     void PostQuit(int exitCode);
     bool IsActive() const;

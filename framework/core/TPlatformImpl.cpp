@@ -171,6 +171,10 @@ void TPlatformImpl::SetWindowTitle(const char* title) {
     if (window_) window_->SetTitle(title ? title : "");
 }
 
+bool TPlatformImpl::SetWindowIcon(const std::vector<uint32_t>& pixels, int width, int height) {
+    return window_ && window_->SetIcon(pixels, width, height);
+}
+
 void TPlatformImpl::PumpEvents(TPlatformEvent& out) {
     if (!pump_) {
         out = TPlatformEvent{};

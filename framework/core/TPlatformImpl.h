@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "framework/core/DisplayLayer.h"
 #include "framework/core/EventPump.h"
@@ -64,6 +65,7 @@ public:
     bool CreateMainWindow();
     platform::Window* GetWindow() const { return window_.get(); }
     void SetWindowTitle(const char* title);
+    bool SetWindowIcon(const std::vector<uint32_t>& pixels, int width, int height);
 
     void PumpEvents(TPlatformEvent& out);
     void PostQuit();

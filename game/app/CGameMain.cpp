@@ -4,6 +4,7 @@
 #include "framework/core/DebugLog.h"
 #include "framework/core/TPlatform.h"
 #include "framework/core/TStringTable.h"
+#include "framework/graphics/ImageDecoding.h"
 #include "framework/graphics/TTexture.h"
 #include "framework/ui/TWindowManager.h"
 #include "framework/ui/TWindowScript.h"
@@ -17,6 +18,25 @@ constexpr int kSessionTimer = 0;
 // The arrow's tip sits one pixel in from the picture's corner.
 constexpr int kArrowHotSpotX = 1;
 constexpr int kArrowHotSpotY = 1;
+// The desktop entry's icon, drawn by artgen, shown by the task bar and the window switcher too.
+constexpr const char* kWindowIcon = "icons/icon_128.png";
+
+void ShowTheIconOnTheWindow(TPlatform& platform) {
+    DecodedImage image;
+    if (!LoadPng(kWindowIcon, image) || image.channels != 4) {
+        DebugLog("The window shows no icon: \"%s\" cannot be read", kWindowIcon);
+        return;
+    }
+    // The decoded rows lie in a square buffer; the window takes them packed.
+    std::vector<uint32_t> pixels;
+    pixels.reserve(size_t(image.width) * size_t(image.height));
+    for (int y = 0; y < image.height; ++y) {
+        const auto row = image.pixels.begin() + ptrdiff_t(y) * image.squareSize;
+        pixels.insert(pixels.end(), row, row + image.width);
+    }
+    if (!platform.SetWindowIcon(pixels, image.width, image.height))
+        DebugLog("The window shows no icon: the desktop refused \"%s\"", kWindowIcon);
+}
 
 }  // namespace
 
@@ -29,6 +49,7 @@ void CGameMain::Start() {
     started_ = true;
     if (TStringTable* strings = platform_.GetStringTable())
         platform_.SetWindowTitle(strings->GetString("windowtitle").CStr());
+    ShowTheIconOnTheWindow(platform_);
     windows_ = platform_.GetWindowManager();
     TWindowScript* script = windows_ ? windows_->GetScript() : nullptr;
 

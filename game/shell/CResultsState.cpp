@@ -16,9 +16,12 @@ constexpr int kStepMs = 16;
 constexpr int kDialogMs = 1000;
 constexpr int kLineMs = 250;
 constexpr int kFinished = -1;
-constexpr int kStoryTotalStep = 6;
-constexpr int kEndlessEndStep = 7;
+// The last line: the career's total in story mode, the shop's best day in endless mode.
+constexpr int kTotalStep = 6;
 constexpr int kHeadlineNumbers = 5;
+// A lost day that came this close to its goal (in tenths of it) may be called a near miss; any
+// other lost day draws from the titles that claim nothing about how it went.
+constexpr int64_t kNearMissTenths = 9;
 constexpr unsigned kLongFailureText = 18;
 
 // Counters of the day's metrics.
@@ -41,9 +44,8 @@ constexpr int kHeadlineY = 106;
 constexpr int32_t kHeroineX = 80;
 constexpr uint32_t kCentred = 1;
 constexpr const char* kFont = "fonts/ui_font.mvec";
-// The labels of the lines of steps 2 to 6.
-constexpr const char* kLineLabels[] = {"results_earnings", "results_tips", "results_customers", "results_accessories",
-                                       "results_total"};
+// The labels of the lines of steps 2 to 5.
+constexpr const char* kLineLabels[] = {"results_earnings", "results_tips", "results_customers", "results_accessories"};
 
 // Every letter reads on the light card (and the title on its pink band) by its own colour; the
 // outlines only trim them.
@@ -163,12 +165,11 @@ void CResultsState::EnterStep(int step) {
     case 3:
     case 4:
     case 5:
-    case kStoryTotalStep:
-        ShowLine(step - 2, kLineLabels[step - 2], GetLineValue(step), step == kStoryTotalStep);
+        ShowLine(step - 2, kLineLabels[step - 2], GetLineValue(step), false);
         break;
-    case kEndlessEndStep:
-        tallyTimerMs_ = 0;
-        return;
+    case kTotalStep:
+        ShowLine(step - 2, IsStory() ? "results_total" : "results_best", GetLineValue(step), true);
+        break;
     default:
         return;
     }
@@ -188,7 +189,8 @@ TString CResultsState::GetLineValue(int step) {
     case 5:
         return TString::Format("%d/%d", Counter(metrics_, kAccessoriesSoldCounter),
                                Counter(metrics_, kAccessoriesOfferedCounter));
-    case kStoryTotalStep: {
+    case kTotalStep: {
+        if (!IsStory()) return TString::Format("$%d", bestScore_);
         CGameSettings* settings = CGameSettings::GetInstance();
         return TString::Format("$%d", settings ? settings->GetCareer().storyScore : 0);
     }
@@ -199,22 +201,17 @@ TString CResultsState::GetLineValue(int step) {
 
 void CResultsState::LeaveStep() {
     switch (tallyStep_) {
-    case 5:
-        wantedTallyStep_ = IsStory() ? kStoryTotalStep : kEndlessEndStep;
-        return;
-    case kStoryTotalStep:
-        if (day_.goalReached) {
+    case kTotalStep:
+        if (!IsStory()) {
+            for (const char* name : {"endlessmodeOkButton", "endlessmodeRestartButton", "endlessmodeHiscoreButton"})
+                ShowButton(name, true);
+        } else if (day_.goalReached) {
             ShowButton("successButton", true);
             ShowButton("failButton", false);
         } else {
             for (const char* name : {"storymodeRestartButton", "storymodeMapButton", "storymodeMenuButton"})
                 ShowButton(name, true);
         }
-        wantedTallyStep_ = kFinished;
-        return;
-    case kEndlessEndStep:
-        for (const char* name : {"endlessmodeOkButton", "endlessmodeRestartButton", "endlessmodeHiscoreButton"})
-            ShowButton(name, true);
         wantedTallyStep_ = kFinished;
         return;
     default:
@@ -232,7 +229,7 @@ void CResultsState::ShowHeadline() {
     const uint32_t word = random ? random() : Velox::PlatformRandom()();
     const int number = int(word % kHeadlineNumbers) + 1;
     if (IsStory())
-        headline_ = TString::Format("%s%d", day_.goalReached ? "success_" : "failure_", number);
+        headline_ = TString::Format("%s%d", StoryHeadlinePool(), number);
     else
         headline_ = day_.goalReached ? "endless_success" : "endless_failure";
     const TString text = ShellString(headline_);
@@ -245,6 +242,12 @@ void CResultsState::ShowHeadline() {
     marlo.data = {Velox::CEffectDesc::Word(int32_t(-400)), Velox::CEffectDesc::Word(kHeroineX)};
     effects->AddEffect(marlo);
     effects->AddTextEffect(markup, kFont, kTitle, kWhite, 0, size, kCentred, Placed(400, kHeadlineY, 0.5f, 6));
+}
+
+const char* CResultsState::StoryHeadlinePool() const {
+    if (day_.goalReached) return "success_";
+    const bool nearMiss = day_.goal > 0 && int64_t(day_.money) * 10 >= int64_t(day_.goal) * kNearMissTenths;
+    return nearMiss ? "failure_close_" : "failure_";
 }
 
 void CResultsState::ShowLine(int row, const char* label, const TString& value, bool total) {

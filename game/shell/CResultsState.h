@@ -1,6 +1,7 @@
 // The results of a shop day, over the paused play screen: the day's outcome is saved in the
 // player's profile at once (ResultsSave), then a dialog counts the day up line by line as screen
-// effects (headline, earnings, tips, customers, accessories and, in story mode, the career total)
+// effects (headline, earnings, tips, customers, accessories, and the career's total in story mode or
+// the shop's best day in endless mode)
 // and finally shows the buttons that lead on; what each button does is the business of
 // "scripts/resultsstate.lua", which makes the screen as the window type "ResultsState".
 //
@@ -60,7 +61,8 @@ public:
     int GetBestScore() const { return bestScore_; }
     int GetTallyStep() const { return tallyStep_; }
     bool IsTallyFinished() const { return wantedTallyStep_ == -1; }
-    // The value a tally step's line shows (steps 2 to 6); empty for the other steps.
+    // The value a tally step's line shows (steps 2 to 6: the sixth is the story's total or the
+    // endless shop's best day); empty for the other steps.
     TString GetLineValue(int step);
     // What the platform runs after a display restore.
     TTask* GetRefreshListener() const { return refreshListener_.get(); }
@@ -73,6 +75,9 @@ private:
     // The step after the current one once its timer has run out.
     void LeaveStep();
     void ShowHeadline();
+    // The labels a story day's headline is drawn from: those of a won day, of a near miss, or of
+    // any other lost day.
+    const char* StoryHeadlinePool() const;
     void ShowLine(int row, const char* label, const TString& value, bool total);
     void ShowButton(const char* name, bool show);
 

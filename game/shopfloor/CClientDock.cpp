@@ -37,11 +37,12 @@ TColor PadTint(int color) {
     }
 }
 
+// Deep enough to read at 3:1 on the pale floors and rugs the counter stands on.
 TColor CounterColor(int color) {
     switch (color) {
         case CClientDock::kRed: return TColor(0.86f, 0.0f, 0.25f, 1.0f);
         case CClientDock::kBlue: return TColor(0.14f, 0.13f, 0.76f, 1.0f);
-        default: return TColor(0.24f, 0.86f, 0.24f, 1.0f);
+        default: return TColor(0.16f, 0.5f, 0.2f, 1.0f);
     }
 }
 

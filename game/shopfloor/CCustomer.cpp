@@ -31,11 +31,14 @@ struct MoodScript {
 // Only these names ever reach the animation's script.
 constexpr MoodScript kMoods[] = {{"Idle", 0}, {"Thinking", 0}, {"Unhappy", 4}, {"Happy", 4}, {"Mad", 4}, {"Cheer", 2}};
 
-// Six hearts, 12 px wide, make a row of 42 px: clear of the next customer's row in the queue.
-constexpr float kHeartSpacing = 6.0f;
-// Seated, her row would lie on the catalogue and the wish, both centred on the request point (the
-// catalogue 30 px high, a wish at most 31): the row's middle stands this far below that point, its
-// hearts a few pixels clear of them.
+// The hearts stand in two rows of three, each heart's 10 px beside the next, on a plate of their
+// own: a queued customer's block is 34 px wide, clear of the next one's 50 px along, and the hearts
+// read on their plate whatever lies beneath it (a rug's edge, the boards).
+constexpr float kHeartStep = 10.0f;
+constexpr int kHeartsPerRow = 3;
+// Seated, her hearts would lie on the catalogue and the wish, both centred on the request point
+// (the catalogue 30 px high, a wish at most 31): the first row's middle stands this far below that
+// point, its plate a few pixels clear of them, and the second row below it.
 constexpr float kSeatedHeartsDrop = 26.0f;
 constexpr int kHeartEffectCounter = 2000;
 constexpr int kHeartEffectPreset = 8;
@@ -87,14 +90,19 @@ void CCustomer::Init(CCustomerQueue* queue, int typeId) {
     bagSprite_ = CreateSprite(level ? level->GetDefinition().bagAsset : TString(), bagPoint_.x, bagPoint_.y);
     dock_ = nullptr;
 
+    // The plate first: the hearts are drawn over it.
+    heartsPlate_ = CreateSprite("customers/hearts_plate", 0.0f, 0.0f);
+    heartsPlate_->SetVisible(heartCount_ > 0);
+    sprite->AddChild(heartsPlate_);
     for (int i = 0; i < kMaxHearts; ++i) {
         HeartSlot& slot = hearts_[size_t(i)];
-        slot.offset = TVec2(heartsPoint_.x + kHeartSpacing * float(i), heartsPoint_.y);
-        slot.sprite = CreateSprite("customers/heart_full", slot.offset.x, slot.offset.y);
+        slot.sprite = CreateSprite("customers/heart_full", 0.0f, 0.0f);
         slot.lost = i >= heartCount_;
         slot.sprite->SetVisible(!slot.lost);
         sprite->AddChild(slot.sprite);
     }
+    // In line, the second row stands above the first, away from her head.
+    PlaceHearts(heartsPoint_, -kHeartStep);
     heartTimerMs_ = heartDecreaseMs_;
 
     if (CCustomerFloor* floor = Floor()) floor->PickRandomAccessory(accessoryId_, accessoryTexture_);
@@ -128,6 +136,17 @@ void CCustomer::AddHearts(int n) {
     wantedMood_ = kMoodHappy;
 }
 
+void CCustomer::PlaceHearts(TVec2 first, float rowStep) {
+    for (int i = 0; i < kMaxHearts; ++i) {
+        HeartSlot& slot = hearts_[size_t(i)];
+        slot.offset = TVec2(first.x + kHeartStep * float(i % kHeartsPerRow), first.y + rowStep * float(i / kHeartsPerRow));
+        if (slot.sprite) SetSpriteTranslation(*slot.sprite, slot.offset);
+    }
+    const float rows = float((kMaxHearts + kHeartsPerRow - 1) / kHeartsPerRow);
+    const TVec2 middle(first.x + kHeartStep * float(kHeartsPerRow - 1) / 2.0f, first.y + rowStep * (rows - 1.0f) / 2.0f);
+    if (heartsPlate_) SetSpriteTranslation(*heartsPlate_, middle);
+}
+
 void CCustomer::Leave() {
     if (!pendingTips_.empty()) return;
     if (countText_) countText_->SetText("");
@@ -146,7 +165,12 @@ void CCustomer::Update() {
     switch (currentState) {
         case kQueued:
             UpdatePatience();
-            if (stateChanged) PlayFloorSound("audio/sfx/customer_arrived.ogg");
+            if (stateChanged) {
+                PlayFloorSound("audio/sfx/customer_arrived.ogg");
+                // The first lesson waits for this: it speaks of a customer in line. Sent to nobody,
+                // it is only seen, and delays no message of the line's own.
+                PostFloorMessage(nullptr, CCustomerQueue::kCustomerInLine, this);
+            }
             if (queue_) position = queue_->GetPlacePoint(this);
             UpdateAnimation();
             break;
@@ -213,12 +237,8 @@ void CCustomer::EnterBrowsing() {
         speed = dock_->GetSpeedFactor();
     }
     const TVec2 at = requestPoint_ - position;
-    const float firstHeart = at.x - kHeartSpacing * float(kMaxHearts - 1) / 2.0f;
-    for (int i = 0; i < kMaxHearts; ++i) {
-        HeartSlot& slot = hearts_[size_t(i)];
-        slot.offset = TVec2(firstHeart + kHeartSpacing * float(i), at.y + kSeatedHeartsDrop);
-        if (slot.sprite) SetSpriteTranslation(*slot.sprite, slot.offset);
-    }
+    // Seated, the second row stands below the first, away from her wish.
+    PlaceHearts(TVec2(at.x - kHeartStep * float(kHeartsPerRow - 1) / 2.0f, at.y + kSeatedHeartsDrop), kHeartStep);
     DetachSprite(catalogSprite_);
     DetachSprite(dollarSprite_);
     catalogSprite_ = CreateSprite("customers/catalog", at.x, at.y);

@@ -172,6 +172,9 @@ private:
     bool DeliverAccessory(std::vector<CItemObject*>& hands);
     void UpdateAccessoryRequest();
     void UpdatePatience();
+    // The hearts in rows from the first heart's place, each row rowStep below the last (above it
+    // when negative), and their plate under them.
+    void PlaceHearts(TVec2 first, float rowStep);
     void LoseHeart();
     void StartHeartEffect(TVec2 at);
     void UpdateAnimation();
@@ -205,6 +208,7 @@ private:
     std::shared_ptr<TSprite> bagSprite_;
     std::shared_ptr<TSprite> accessorySprite_;
     std::array<HeartSlot, kMaxHearts> hearts_;
+    std::shared_ptr<TSprite> heartsPlate_;
     int heartDecreaseMs_ = 0;
     int browseCatalogMs_ = 0;
     int browseAccessoriesMs_ = 0;

@@ -18,6 +18,9 @@ public:
     static constexpr int kCustomerGone = 302;
     static constexpr int kCustomerSeated = 303;
     static constexpr int kTimeUp = 304;
+    // Posted (to no object) by a customer each time she stands in line, as she comes in and when
+    // she is put back: what the floor's watcher sees.
+    static constexpr int kCustomerInLine = 306;
     // The first customer comes this long after the queue starts.
     static constexpr int kFirstSpawnMs = 1000;
 

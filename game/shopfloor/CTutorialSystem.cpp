@@ -52,6 +52,7 @@ CTutorialStep ReadStep(const TXmlNode& state) {
         step.altEndEvent = EventId(*end, "alt_id");
     }
     if (const TXmlNode* dialog = state.FindChild("dialog")) {
+        step.hasDialog = true;
         const TVec2 pos = ParsePoint(dialog->GetAttribute("pos"));
         step.dialogX = Velox::TruncateToInt32(pos.x);
         step.dialogY = Velox::TruncateToInt32(pos.y);
@@ -141,9 +142,9 @@ void CTutorialSystem::Advance() {
         if (CClockObject* clock = CClockObject::GetInstance()) clock->ShowAndRun();
         return;
     }
-    ShowDialog(true);
     current_ = steps_.front();
     steps_.pop_front();
+    ShowDialog(current_.hasDialog);
     if (dialog_) dialog_->SetPosition(current_.dialogX, current_.dialogY);
     if (text_) text_->SetText(current_.text);
     if (current_.hasArrow) MakeArrow(current_);

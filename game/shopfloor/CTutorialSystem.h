@@ -1,5 +1,5 @@
 // The first story day's tutorial: a list of steps from "data/tutorial.xml". Each step shows a text
-// in the play screen's "tutorial_dialog" at its place, may point an arrow at something, limits
+// in the play screen's "tutorial_dialog" at its place (or, without one, the dialog hides), may point an arrow at something, limits
 // which floor objects take clicks, and ends when a given engine message is posted. It watches the
 // floor as the object manager's message sniffer. Lua "SkipTutorial" leaves it.
 #pragma once
@@ -25,6 +25,8 @@ struct CTutorialStep {
     // -1 for none: no message id is -1, so such an event never ends the step.
     int endEvent = -1;
     int altEndEvent = -1;
+    // A step without a dialog waits, hidden, for its event (the first customer to come in).
+    bool hasDialog = false;
     TString text;
     int dialogX = 0;
     int dialogY = 0;

@@ -230,6 +230,7 @@ void CCustomer::EnterCheckout() {
     if (tip >= 0) SpawnTip(tip);
     PlayFloorSound("audio/sfx/customer_checkout.ogg");
     for (HeartSlot& slot : hearts_) DetachSprite(slot.sprite);
+    DetachSprite(heartsPlate_);
     CCustomerFloor* floor = Floor();
     if (mannequinBonus_) {
         if (floor) floor->AddMoney(ClampToInt(2 * int64_t(payment_)));

@@ -24,6 +24,17 @@ void Window::SetTitle(const std::string& title) { SDL_SetWindowTitle(window_, ti
 
 std::string Window::Title() const { return SDL_GetWindowTitle(window_); }
 
+bool Window::SetIcon(const std::vector<uint32_t>& pixels, int width, int height) {
+    if (width <= 0 || height <= 0 || pixels.size() < size_t(width) * size_t(height)) return false;
+    // SDL copies the pixels into the window's property; the surface only lends them.
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels.data()), width, height, 32,
+                                                           width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!icon) return false;
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+    return true;
+}
+
 void Window::BringForward() {
     SDL_ShowWindow(window_);
     SDL_RestoreWindow(window_);

@@ -2,8 +2,10 @@
 #pragma once
 #include <SDL.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -20,6 +22,9 @@ public:
 
     void SetTitle(const std::string& title);
     std::string Title() const;
+    // The picture the desktop shows for the window (task bar, window switcher): pixels are 32-bit
+    // 0xAARRGGBB, row by row. False when the picture cannot be made.
+    bool SetIcon(const std::vector<uint32_t>& pixels, int width, int height);
     // Shows the window and brings it in front of the others.
     void BringForward();
     // Takes the keyboard focus without changing the stacking order.

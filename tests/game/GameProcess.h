@@ -29,16 +29,24 @@ public:
         // The folder the program is started in; the test's own when empty.
         std::string workingFolder;
         rlim_t fileSizeLimit = RLIM_INFINITY;
+        // Variables ("NAME=value") set for the program in place of the test's own of that name.
+        std::vector<std::string> environment = {};
     };
 
     explicit GameProcess(const Start& start) : userFolders_(start.userFolders) {
         for (const char* folder : {"data", "state", "runtime", "home"})
             std::filesystem::create_directories(UserFile(folder));
         std::vector<std::string> environment;
+        const auto setHere = [&start](const std::string& text) {
+            for (const std::string& set : start.environment)
+                if (text.compare(0, set.find('=') + 1, set, 0, set.find('=') + 1) == 0) return true;
+            return false;
+        };
         for (char** variable = environ; *variable; ++variable) {
             const std::string text = *variable;
-            if (text.rfind("XDG_", 0) != 0 && text.rfind("HOME=", 0) != 0) environment.push_back(text);
+            if (text.rfind("XDG_", 0) != 0 && text.rfind("HOME=", 0) != 0 && !setHere(text)) environment.push_back(text);
         }
+        environment.insert(environment.end(), start.environment.begin(), start.environment.end());
         environment.push_back("XDG_DATA_HOME=" + UserFile("data"));
         environment.push_back("XDG_STATE_HOME=" + UserFile("state"));
         environment.push_back("XDG_RUNTIME_DIR=" + UserFile("runtime"));

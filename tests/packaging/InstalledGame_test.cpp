@@ -11,6 +11,8 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +23,10 @@
 #include "framework/core/TSettingsMap.h"
 #include "platform/os/TemporaryFolder.h"
 #include "tests/game/GameProcess.h"
+// Last: the X headers' macros (None, Bool, Status...) would change the headers above.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <png.h>
 
 namespace {
 
@@ -159,6 +165,7 @@ public:
             "share/applications/" + kAppId + ".desktop",
             "share/metainfo/" + kAppId + ".metainfo.xml",
             "share/icons/hicolor/scalable/apps/" + kAppId + ".svg",
+            "share/doc/boutique/copyright",
         };
         for (const char* size : {"48x48", "64x64", "128x128", "256x256"})
             files.push_back(std::string("share/icons/hicolor/") + size + "/apps/" + kAppId + ".png");
@@ -216,8 +223,11 @@ CommandResult InstalledGame::installed_;
 TEST_F(InstalledGame, PutsEachFileWhereTheDesktopLooksForIt) {
     for (const std::string& file : InstalledTree::ExpectedFiles())
         EXPECT_TRUE(fs::is_regular_file(Tree().Path(file))) << file;
-    // The icons are the desktop's; the game's content is what the game reads.
-    EXPECT_FALSE(fs::exists(Tree().Path(kContentFolder + "/assets/icons")));
+    // The icons are the desktop's; of them the game's content holds only the one on its window.
+    std::vector<std::string> icons;
+    for (const auto& entry : fs::directory_iterator(Tree().Path(kContentFolder + "/assets/icons")))
+        icons.push_back(entry.path().filename().string());
+    EXPECT_EQ(icons, std::vector<std::string>{"icon_128.png"});
 }
 
 TEST_F(InstalledGame, TheDesktopEntryAndTheMetainfoValidate) {
@@ -235,6 +245,103 @@ TEST_F(InstalledGame, TheDesktopEntryAndTheMetainfoValidate) {
     EXPECT_NE(text.find("\nIcon=" + kAppId + "\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\nCategories=Game;"), std::string::npos) << text;
     EXPECT_NE(text.find("\nTerminal=false\n"), std::string::npos) << text;
+}
+
+// Debian's machine-readable copyright format: paragraphs of fields, continuation lines indented
+// (a lone dot for a blank line), no blank line inside a field.
+struct CopyrightParagraph {
+    std::map<std::string, std::string> fields;
+    // Each field's lines after its first, the indent and a lone dot taken away.
+    std::map<std::string, std::vector<std::string>> text;
+};
+
+std::vector<CopyrightParagraph> ReadCopyright(const std::string& file, std::string& problems) {
+    std::vector<CopyrightParagraph> paragraphs(1);
+    std::string field;
+    std::istringstream in(file);
+    for (std::string line; std::getline(in, line);) {
+        if (line.find_first_not_of(" \t") == std::string::npos) {
+            if (!paragraphs.back().fields.empty()) paragraphs.emplace_back();
+            field.clear();
+        } else if (line[0] == ' ' || line[0] == '\t') {
+            if (field.empty()) problems += "a continuation with no field: \"" + line + "\"\n";
+            const std::string text = line.substr(line.find_first_not_of(" \t"));
+            paragraphs.back().text[field].push_back(text == "." ? "" : text);
+        } else if (const size_t colon = line.find(": "); colon != std::string::npos || line.back() == ':') {
+            field = line.substr(0, colon == std::string::npos ? line.size() - 1 : colon);
+            paragraphs.back().fields[field] = colon == std::string::npos ? "" : line.substr(colon + 2);
+        } else {
+            problems += "neither a field nor a continuation: \"" + line + "\"\n";
+        }
+    }
+    if (paragraphs.back().fields.empty()) paragraphs.pop_back();
+    return paragraphs;
+}
+
+std::vector<std::string> LinesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        const size_t first = line.find_first_not_of(" \t");
+        lines.push_back(first == std::string::npos ? "" : line.substr(first));
+    }
+    while (!lines.empty() && lines.back().empty()) lines.pop_back();
+    return lines;
+}
+
+// Every package carries /usr/share/doc/<package>/copyright. Ours says what assets/LICENSES.md says,
+// word for word, names a licence for every file, and gives the fonts' licence whole.
+TEST_F(InstalledGame, CarriesAMachineReadableCopyrightFile) {
+    std::string problems;
+    const std::vector<CopyrightParagraph> paragraphs =
+        ReadCopyright(ReadFile(Tree().Path("share/doc/boutique/copyright")), problems);
+    EXPECT_EQ(problems, "");
+    ASSERT_GE(paragraphs.size(), 2u);
+    const CopyrightParagraph& header = paragraphs.front();
+    EXPECT_EQ(header.fields.count("Format") ? header.fields.at("Format") : "",
+              "https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/");
+    EXPECT_EQ(header.fields.count("Upstream-Name") ? header.fields.at("Upstream-Name") : "", "Boutique Rush");
+    const std::vector<std::string> comment = header.text.count("Comment") ? header.text.at("Comment") : std::vector<std::string>{};
+    EXPECT_EQ(comment, LinesOf(ReadFile(std::string(PROJECT_SOURCE_DIR) + "/assets/LICENSES.md")));
+
+    std::map<std::string, std::vector<std::string>> licences;
+    bool everyFile = false;
+    for (size_t i = 1; i < paragraphs.size(); ++i) {
+        const CopyrightParagraph& paragraph = paragraphs[i];
+        ASSERT_TRUE(paragraph.fields.count("Files") && paragraph.fields.count("Copyright") &&
+                    paragraph.fields.count("License"))
+            << "paragraph " << i << " lacks Files, Copyright or License";
+        EXPECT_FALSE(paragraph.fields.at("Copyright").empty()) << "paragraph " << i;
+        const std::string& files = paragraph.fields.at("Files");
+        everyFile = everyFile || files == "*";
+        std::vector<std::string> patterns = {files};
+        if (paragraph.text.count("Files"))
+            for (const std::string& more : paragraph.text.at("Files")) patterns.push_back(more);
+        for (const std::string& pattern : patterns) {
+            if (pattern == "*") continue;
+            EXPECT_TRUE(fs::is_regular_file(std::string(PROJECT_SOURCE_DIR) + "/" + pattern)) << pattern;
+        }
+        const std::vector<std::string> text = paragraph.text.count("License") ? paragraph.text.at("License") : std::vector<std::string>{};
+        EXPECT_FALSE(text.empty()) << paragraph.fields.at("License") << " has no text";
+        licences[paragraph.fields.at("License")] = text;
+    }
+    EXPECT_TRUE(everyFile) << "a paragraph for every other file (Files: *)";
+    // The licences the software centre is told of, no more and no fewer.
+    const std::string metainfo = ReadFile(Tree().Path("share/metainfo/" + kAppId + ".metainfo.xml"));
+    const size_t start = metainfo.find("<project_license>") + std::string("<project_license>").size();
+    std::string told = metainfo.substr(start, metainfo.find("</project_license>") - start);
+    std::set<std::string> toldOf;
+    for (size_t at = 0;;) {
+        const size_t and_ = told.find(" AND ", at);
+        toldOf.insert(told.substr(at, and_ - at));
+        if (and_ == std::string::npos) break;
+        at = and_ + 5;
+    }
+    std::set<std::string> ours;
+    for (const auto& entry : licences) ours.insert(entry.first);
+    EXPECT_EQ(ours, toldOf) << "the metainfo's project_license";
+    EXPECT_EQ(licences["Bitstream-Vera"],
+              LinesOf(ReadFile(std::string(PROJECT_SOURCE_DIR) + "/assets/fonts/license-dejavu.txt")));
 }
 
 TEST_F(InstalledGame, StartsFromAnyFolderAndWritesOnlyToTheUsersFolders) {
@@ -274,6 +381,111 @@ TEST_F(InstalledGame, KeepsThePlayersOfTheBuildTreeForWhenItRunsAgain) {
 
     PlayUntilTheMenu(GAME_PROGRAM, user, scratch.Path());
     EXPECT_EQ(profile.Players(buildTreeFolder), std::vector<std::string>{"Bea"});
+}
+
+// An X server of the test's own (Xvfb, which `make test` installs), on a display number it picks
+// itself: nothing else draws there.
+class PrivateXServer {
+public:
+    PrivateXServer() {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(fds[0]);
+            const int quiet = open("/dev/null", O_WRONLY);
+            if (quiet >= 0) dup2(quiet, STDERR_FILENO);
+            const std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        // The server writes its display number once it takes clients.
+        std::string number;
+        for (char c; read(fds[0], &c, 1) == 1 && c != '\n';) number += c;
+        close(fds[0]);
+        if (!number.empty()) display_ = ":" + number;
+    }
+    ~PrivateXServer() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
+    PrivateXServer(const PrivateXServer&) = delete;
+    PrivateXServer& operator=(const PrivateXServer&) = delete;
+
+    const std::string& Display() const { return display_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+// The icon the window manager is given for the first top-level window that has one, as the
+// property holds it: width, height, then 0xAARRGGBB pixels row by row. Empty when none has one.
+std::vector<uint32_t> WindowIcon(const std::string& display) {
+    std::vector<uint32_t> icon;
+    Display* server = XOpenDisplay(display.c_str());
+    if (!server) return icon;
+    const Atom property = XInternAtom(server, "_NET_WM_ICON", False);
+    ::Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(server, DefaultRootWindow(server), &root, &parent, &children, &count)) {
+        for (unsigned i = 0; i < count && icon.empty(); ++i) {
+            Atom type = 0;
+            int format = 0;
+            unsigned long items = 0, after = 0;
+            unsigned char* data = nullptr;
+            if (XGetWindowProperty(server, children[i], property, 0, 1 << 20, False, XA_CARDINAL, &type, &format, &items,
+                                   &after, &data) == Success &&
+                data && format == 32)
+                // Format 32 comes as longs, whatever their width.
+                for (unsigned long item = 0; item < items; ++item)
+                    icon.push_back(uint32_t(reinterpret_cast<const unsigned long*>(data)[item]));
+            if (data) XFree(data);
+        }
+        if (children) XFree(children);
+    }
+    XCloseDisplay(server);
+    return icon;
+}
+
+// A PNG file's pixels as 0xAARRGGBB, row by row, with its width and height first.
+std::vector<uint32_t> PngPixels(const std::string& file) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, file.c_str())) return {};
+    image.format = PNG_FORMAT_BGRA;
+    std::vector<uint32_t> pixels(2 + size_t(image.width) * image.height);
+    pixels[0] = image.width;
+    pixels[1] = image.height;
+    if (!png_image_finish_read(&image, nullptr, pixels.data() + 2, 0, nullptr)) return {};
+    return pixels;
+}
+
+// The task bar and the window switcher show the window's own icon: the desktop entry's, the same
+// artgen picture the install puts in the icon theme.
+TEST_F(InstalledGame, ShowsTheDesktopIconOnItsWindow) {
+    const PrivateXServer server;
+    ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
+    const os::TemporaryFolder scratch;
+    // A player who played before: the menu comes without the name dialog.
+    Profile profile(scratch.File("user"), Tree().SettingsFile());
+    profile.AddPlayer(Tree().ProgramFolder(), "Ann");
+    GameProcess game({Tree().Program(), kToTheMenu, scratch.File("user"), scratch.Path(), RLIM_INFINITY,
+                      {"DISPLAY=" + server.Display(), "SDL_VIDEODRIVER=x11"}});
+    ASSERT_TRUE(game.Started());
+    ASSERT_TRUE(game.WaitFor(kMenuOpened, kStartWithin)) << game.Written();
+    const std::vector<uint32_t> shown = WindowIcon(server.Display());
+    ASSERT_NE(game.Signal(SIGTERM, kQuitWithin), -1) << "SIGTERM ends the game";
+
+    const std::vector<uint32_t> desktops = PngPixels(Tree().Path("share/icons/hicolor/128x128/apps/" + kAppId + ".png"));
+    ASSERT_EQ(desktops.size(), 2u + 128u * 128u);
+    ASSERT_EQ(shown.size(), desktops.size()) << "the window's icon property holds no 128 x 128 picture";
+    size_t differing = 0;
+    for (size_t i = 0; i < shown.size(); ++i) differing += shown[i] != desktops[i];
+    EXPECT_EQ(differing, 0u) << "pixels differ from the desktop's icon";
 }
 
 // `make package`'s Debian package, built here because this test asks for it: it holds the game,

@@ -15,17 +15,26 @@ std::vector<std::uint8_t> Encode(Canvas& canvas) {
     return EncodePng(rgba, canvas.Width(), canvas.Height(), !IsOpaque(rgba));
 }
 
-// A heart of two lobes and a point, as the patience row shows it: small enough that a row of six,
-// 6 px apart, stays clear of the next customer's row in the queue, 50 px along. Berry, not rose:
-// the row reads on the pink rug as on the floor.
+// A heart of two lobes and a point, as the patience block shows it: three to a row, 10 px apart,
+// so that a customer's block stays clear of the next one's in the queue, 50 px along, and of the
+// treat counter above the line. Berry, not rose: it reads on its plate and on the pink rug alike.
 std::vector<std::uint8_t> Heart() {
-    Canvas canvas(12, 12, Edges::Smooth);
-    canvas.Circle(4.3, 4.8, 2.3);
-    canvas.Circle(7.7, 4.8, 2.3);
-    canvas.Polygon({2.1, 5.9, 6, 10, 9.9, 5.9, 6, 3.6});
+    Canvas canvas(10, 10, Edges::Smooth);
+    canvas.Circle(3.3, 3.8, 2.3);
+    canvas.Circle(6.7, 3.8, 2.3);
+    canvas.Polygon({1.1, 4.9, 5, 9, 8.9, 4.9, 5, 2.6});
     canvas.Silhouette(Paint::Berry);
-    canvas.Circle(4, 4.2, 0.8);
+    canvas.Circle(3, 3.2, 0.8);
     canvas.Fill(Paint::Blush);
+    return Encode(canvas);
+}
+
+// The plate under a customer's block of hearts (two rows of three, 10 px apart, with 2 px around):
+// the hearts read on it whatever lies beneath, a rug's edge or the boards.
+std::vector<std::uint8_t> HeartsPlate() {
+    Canvas canvas(34, 24, Edges::Smooth);
+    canvas.RoundedRect(1, 1, 32, 22, 6);
+    canvas.FillAndOutline(Paint::Chalk);
     return Encode(canvas);
 }
 
@@ -196,6 +205,7 @@ std::vector<Picture> CustomerPictures() {
         {"customers/catalog.png", Catalog},
         {"customers/dollar.png", Dollar},
         {"customers/heart_full.png", Heart},
+        {"customers/hearts_plate.png", HeartsPlate},
         {"customers/shopper_blue.png", ShopperBlue},
         {"customers/shopper_green.png", ShopperGreen},
         {"customers/shopper_red.png", ShopperRed},

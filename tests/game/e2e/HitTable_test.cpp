@@ -19,6 +19,7 @@
 #include "game/shell/CGameSettings.h"
 #include "game/shell/CareerRecord.h"
 #include "game/shell/UpgradeCatalogue.h"
+#include "game/shopfloor/CCustomerQueue.h"
 #include "game/shopfloor/CTutorialSystem.h"
 
 namespace {
@@ -149,7 +150,12 @@ private:
     void Played(const std::string& day, std::function<void()> atStart, bool last = false) {
         Then("the briefing of " + day, [this] { return game_.Settled("introstate"); },
                   [this] { EXPECT_TRUE(run_.Click("start")); })
-            .Then(day, [this] { return game_.Settled(kPlay) && tour::Play(); },
+            // The first day's first lesson comes with its customer, a second into the day.
+            .Then(day,
+                  [this] {
+                      return game_.Settled(kPlay) && tour::Play() &&
+                             tour::LessonEnd() != CCustomerQueue::kCustomerInLine;
+                  },
                   [this] {
                       // The first day's lessons are skipped: they let only what they teach take clicks.
                       if (GameDriver::Shown("tutorial_dialog")) {

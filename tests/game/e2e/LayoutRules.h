@@ -59,6 +59,10 @@ enum class Rule {
     kTextOnItsSide = 11,
     kCutBeneath = 12,
     kHeartsCrowded = 13,
+    // The last look's rules (see CheckLastLook).
+    kNameBroken = 20,
+    kHeartsApart = 21,
+    kFaintOnAGround = 22,
 };
 
 inline std::string Show(const TRect& r) {
@@ -115,6 +119,13 @@ struct Scene {
         std::optional<uint32_t> ground = std::nullopt;
         // How far it is turned, in degrees.
         float angle = 0.0f;
+        // What each laid-out line reads, markup aside.
+        std::vector<std::string> lineTexts = {};
+        // Every colour that lies under a good share of its letters' pixels.
+        std::vector<uint32_t> grounds = {};
+        // Floats across the floor for a moment: its light outline, not the ground, carries it over
+        // the figures it passes.
+        bool passing = false;
     };
     struct Picture {
         std::string name;
@@ -163,6 +174,17 @@ struct Scene {
     // stand clear of (a seated customer's catalogue and wish).
     std::vector<Picture> heartRows;
     std::vector<Picture> besideHearts;
+    // Names no line break may split (the game's, a player's).
+    std::vector<std::string> wholeNames = {};
+    // The faces of the plaques texts hang on, as far as their letters may reach.
+    std::vector<TRect> plaques = {};
+    // Each heart of every row, with the colour that shows under it with the hearts away.
+    struct Heart {
+        std::string row;
+        TRect rect;
+        std::optional<uint32_t> ground;
+    };
+    std::vector<Heart> hearts = {};
 };
 
 inline bool Inside(const TRect& inner, const TRect& outer) {
@@ -445,6 +467,99 @@ inline void CheckHeartsClear(const Scene& scene, Findings& found) {
     }
 }
 
+// The last look's rules, each of a fault a player met where the rules above did not look:
+//  20. no line break splits a name ("Boutique / Rush");
+//  21. the hearts of a row stand apart, each clear of the next, and a row lies on one ground (its
+//      plate, the rug or the boards), never across an edge between two;
+//  22. letters that stand still read on every ground that holds a good share of them, not only on
+//      the most common (a counter half on the floor, half on a dock).
+// A text that hangs on a plaque is held to its plaque as a caption to its plate (rules 1 and 2).
+namespace last_look {
+
+inline std::string Trimmed(const std::string& text) {
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+inline void CheckNamesWhole(const Scene& scene, Findings& found) {
+    for (const Scene::Text& text : scene.texts)
+        for (size_t line = 0; line + 1 < text.lineTexts.size(); ++line) {
+            const std::string end = Trimmed(text.lineTexts[line]), next = Trimmed(text.lineTexts[line + 1]);
+            for (const std::string& name : scene.wholeNames)
+                for (size_t blank = name.find(' '); blank != std::string::npos; blank = name.find(' ', blank + 1)) {
+                    const std::string head = name.substr(0, blank), tail = name.substr(blank + 1);
+                    const bool headEnds = end.size() >= head.size() &&
+                                          end.compare(end.size() - head.size(), head.size(), head) == 0 &&
+                                          (end.size() == head.size() || end[end.size() - head.size() - 1] == ' ');
+                    if (headEnds && next.compare(0, tail.size(), tail) == 0)
+                        found.Add(text.name, Rule::kNameBroken,
+                                  "breaks \"" + name + "\" after line " + std::to_string(line + 1) + " in", *text.extent,
+                                  text.box);
+                }
+        }
+}
+
+// Grounds this far apart in any of red, green and blue are two grounds (a rug and the boards,
+// a dock and the rug); a floor's shading along a row is one.
+constexpr int kOtherGround = 40;
+
+inline bool OtherGround(uint32_t a, uint32_t b) {
+    for (int shift : {0, 8, 16})
+        if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > kOtherGround) return true;
+    return false;
+}
+
+// Named by the row, once for each kind of fault.
+inline void CheckHeartsApart(const Scene& scene, Findings& found) {
+    std::vector<std::string> piled, across;
+    const auto once = [](std::vector<std::string>& rows, const std::string& row) {
+        if (std::find(rows.begin(), rows.end(), row) != rows.end()) return false;
+        rows.push_back(row);
+        return true;
+    };
+    for (size_t i = 0; i < scene.hearts.size(); ++i) {
+        const Scene::Heart& heart = scene.hearts[i];
+        for (size_t j = 0; j < i; ++j) {
+            const Scene::Heart& other = scene.hearts[j];
+            if (other.row != heart.row) continue;
+            if (Overlap(heart.rect, other.rect) && once(piled, heart.row))
+                found.Add(heart.row, Rule::kHeartsApart, "has a heart lying on another", heart.rect, other.rect);
+            if (heart.ground && other.ground && OtherGround(*heart.ground, *other.ground) && once(across, heart.row))
+                found.Add(heart.row, Rule::kHeartsApart, "lies across the edge of what it stands on", heart.rect,
+                          other.rect);
+        }
+    }
+}
+
+inline void CheckEveryGround(const Scene& scene, Findings& found) {
+    for (const Scene::Text& text : scene.texts) {
+        if (!text.extent || text.passing) continue;
+        bool faint = false;
+        for (uint32_t ground : text.grounds)
+            for (const Letters& letters : text.letters) {
+                // What most of the box shows is rule 7's.
+                if (text.ground && ground == *text.ground) continue;
+                const uint32_t ink = Blend(letters.colour, ground);
+                const double contrast = Contrast(ink, ground);
+                if (faint || contrast >= ContrastNeeded(letters.size)) continue;
+                char what[96];
+                std::snprintf(what, sizeof what, "reads at %.1f:1 (%06X letters of %d px on %06X) on part of",
+                              contrast, unsigned(ink), letters.size, unsigned(ground));
+                found.Add(text.name, Rule::kFaintOnAGround, what, *text.extent, *text.extent);
+                faint = true;
+            }
+    }
+}
+
+}  // namespace last_look
+
+inline void CheckLastLook(const Scene& scene, Findings& found) {
+    last_look::CheckNamesWhole(scene, found);
+    last_look::CheckHeartsApart(scene, found);
+    last_look::CheckEveryGround(scene, found);
+}
+
 inline std::vector<Finding> Check(const Scene& scene) {
     std::vector<Finding> out;
     Findings found(scene, out);
@@ -461,6 +576,7 @@ inline std::vector<Finding> Check(const Scene& scene) {
     CheckTextsUpright(scene, found);
     CheckCutBeneath(scene, found);
     CheckHeartsClear(scene, found);
+    CheckLastLook(scene, found);
     return out;
 }
 
@@ -523,6 +639,78 @@ inline bool IsPlate(const TTexture* texture) {
     return false;
 }
 
+// What the last look's rules read of a screen (see CheckLastLook).
+namespace last_look {
+
+// A share of a text's letters this large (an eighth) lies on ground they must read on; less is the
+// blend of an edge.
+constexpr int kGroundShareDivisor = 8;
+
+// The wall plaques behind the upgrade screen's title and tips: a cream face from 3 px in, its
+// outline reaching a pixel inside it, and a shadow 6 px wide to the right and below.
+constexpr int kPlaqueRimLeft = 4;
+constexpr int kPlaqueRimRight = 7;
+
+inline bool IsPlaque(const TTexture* texture) {
+    return IsPicture(texture, "upgrades/title_plaque") || IsPicture(texture, "upgrades/tips_plaque");
+}
+inline TRect PlaqueFace(const TRect& picture, float scale) {
+    const auto in = [&](int pixels) { return int(float(pixels) * scale + 0.5f); };
+    return TRect(picture.left + in(kPlaqueRimLeft), picture.top + in(kPlaqueRimLeft),
+                 picture.right - in(kPlaqueRimRight), picture.bottom - in(kPlaqueRimRight));
+}
+// A text on a plaque is its caption.
+inline void HangOnPlaques(Scene& scene) {
+    for (Scene::Text& text : scene.texts) {
+        if (text.plate || !text.extent) continue;
+        for (const TRect& face : scene.plaques)
+            if (face.Contains(Centre(*text.extent))) text.plate = face;
+    }
+}
+
+// The characters of each line, tags and escapes aside.
+inline std::vector<std::string> LineTextsOf(const TTextGraphic& graphic) {
+    const std::string all = graphic.GetText().CStr();
+    std::vector<std::string> lines;
+    for (int i = 0; i < graphic.GetLineCount(); ++i) {
+        std::string line;
+        for (const TTextRun& run : graphic.GetLine(i).runs) {
+            if (run.characters == 0 || run.first < 0 || run.last < run.first) continue;
+            const size_t last = std::min(size_t(run.last), all.size() - 1);
+            for (size_t at = size_t(run.first); at <= last && at < all.size(); ++at) {
+                if (all[at] == '\\' && at + 1 <= last) ++at;
+                if (all[at] != '\n') line += all[at];
+            }
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+}  // namespace last_look
+
+// Every ground that lies under a good share of a text's letters: the pixels where the screen as
+// shown (`shown`) differs from the screen drawn with the texts away (`textless`) are the letters'.
+inline void ReadLetterGrounds(Scene& scene, const std::vector<uint32_t>& shown, const std::vector<uint32_t>& textless,
+                              int width) {
+    if (shown.size() != textless.size() || width <= 0) return;
+    const int height = int(textless.size()) / width;
+    for (Scene::Text& text : scene.texts) {
+        if (!text.extent) continue;
+        std::map<uint32_t, int> counts;
+        int letters = 0;
+        for (int y = std::max(text.extent->top, 0); y < std::min(text.extent->bottom, height); ++y)
+            for (int x = std::max(text.extent->left, 0); x < std::min(text.extent->right, width); ++x) {
+                const size_t at = size_t(y) * size_t(width) + size_t(x);
+                if (((shown[at] ^ textless[at]) & 0xFFFFFFu) == 0) continue;
+                ++counts[textless[at] & 0xFFFFFFu];
+                ++letters;
+            }
+        for (const auto& [colour, count] : counts)
+            if (count * last_look::kGroundShareDivisor >= letters) text.grounds.push_back(colour);
+    }
+}
+
 // The dialog frame's picture is 440 x 320: its panel spans (3, 3)-(427, 305), its header band ends
 // at row 58 and its dashed seam's inner edge spans (16, 72)-(414, 292); all scale with the picture.
 inline Frame DialogFrame(const std::string& name, const TRect& picture, float scale) {
@@ -557,6 +745,7 @@ inline Scene::Text TextOf(const TText& window, const std::string& name, const TR
                             box.top + top + graphic->GetTotalHeight() + spacing);
         text.letters = LettersOf(*graphic, window.GetScale());
         text.lines = graphic->GetLineCount();
+        text.lineTexts = last_look::LineTextsOf(*graphic);
     }
     return text;
 }
@@ -606,6 +795,7 @@ private:
         if (texture && Inside(scene_.screenRect, rect)) scene_.veiled = true;
         scene_.pictures.push_back({name, rect, IsPlate(texture), inButton, ++drawn_});
         if (IsPicture(texture, "ui/dialog_frame")) scene_.frames.push_back(DialogFrame(name, rect, image.GetScale()));
+        if (last_look::IsPlaque(texture)) scene_.plaques.push_back(last_look::PlaqueFace(rect, image.GetScale()));
     }
 
     // What the button shows of its looks now: its shown pictures together, within their rim.
@@ -633,6 +823,7 @@ inline Scene ReadTree(const std::string& screen, TWindow* root) {
     Scene scene;
     scene.screen = screen;
     if (root) TreeReader(scene).Read(root);
+    last_look::HangOnPlaques(scene);
     return scene;
 }
 

@@ -325,3 +325,142 @@ TEST(LayoutRules, HeartsOffTheScreenOnACatalogueAWishOrAnotherRowAreFound) {
 }
 
 }  // namespace
+
+// The last look's rules (LayoutRules.h, CheckLastLook), each on scenes made for its fault.
+namespace last_look_rules {
+
+std::vector<layout::Rule> RulesFound(const layout::Scene& scene) {
+    std::vector<layout::Rule> rules;
+    for (const layout::Finding& finding : layout::Check(scene)) rules.push_back(finding.rule);
+    return rules;
+}
+
+// A name broken between two lines is found, wherever it breaks; a name on one line, a line that
+// only ends with its first word, and a name in another's word are not.
+TEST(LayoutRules, ANameBrokenAcrossTwoLinesIsFound) {
+    const struct {
+        std::vector<std::string> lines;
+        bool found;
+    } cases[] = {
+        {{"Do you really want to quit Boutique", "Rush?"}, true},
+        {{"Do you really want to quit Boutique ", " Rush?"}, true},
+        {{"Welcome, MARIA", "ANTONIETTA!"}, true},
+        {{"Do you really want to quit", "Boutique Rush?"}, false},
+        {{"A new Boutique", "opens"}, false},
+        {{"The DeBoutique", "Rush hour"}, false},
+        {{"Boutique Rush"}, false},
+    };
+    for (const auto& c : cases) {
+        layout::Scene scene;
+        scene.screen = "question";
+        scene.wholeNames = {"Boutique Rush", "MARIA ANTONIETTA"};
+        const TRect box(210, 218, 590, 348);
+        layout::Scene::Text text{"yesno_body", box, TRect(220, 250, 580, 300), std::nullopt, std::nullopt};
+        text.lineTexts = c.lines;
+        text.lines = int(c.lines.size());
+        scene.texts.push_back(text);
+        EXPECT_EQ(RulesFound(scene), c.found ? std::vector<layout::Rule>{layout::Rule::kNameBroken}
+                                             : std::vector<layout::Rule>{})
+            << c.lines.front();
+    }
+}
+
+// Hearts on one another, or a row that stands on two grounds, are found once for the row; a row of
+// hearts apart on one ground, however its shade varies a little, is not.
+TEST(LayoutRules, HeartsOnEachOtherOrAcrossAnEdgeAreFound) {
+    const uint32_t kBoards = 0xF2E2C4, kBoardsShaded = 0xEAD8B8, kRug = 0xF4B6C8;
+    const struct {
+        const char* what;
+        int spacing;
+        std::vector<uint32_t> grounds;
+        size_t found;
+    } cases[] = {
+        {"apart on the boards", 13, {kBoards, kBoards, kBoards, kBoards, kBoards}, 0},
+        {"apart, the boards' shade changing", 13, {kBoards, kBoardsShaded, kBoards, kBoardsShaded, kBoards}, 0},
+        {"each on the next", 6, {kBoards, kBoards, kBoards, kBoards, kBoards}, 1},
+        {"across the rug's edge", 13, {kBoards, kBoards, kBoards, kRug, kRug}, 1},
+        {"on the rug", 13, {kRug, kRug, kRug, kRug, kRug}, 0},
+    };
+    for (const auto& c : cases) {
+        layout::Scene scene;
+        scene.screen = "floor";
+        for (size_t i = 0; i < c.grounds.size(); ++i) {
+            const int left = 580 + int(i) * c.spacing;
+            scene.hearts.push_back({"customer 4's hearts", TRect(left, 470, left + 12, 482), c.grounds[i]});
+        }
+        // Another customer's row beside it is weighed on its own.
+        scene.hearts.push_back({"customer 3's hearts", TRect(700, 470, 712, 482), kRug});
+        const std::vector<layout::Rule> found = RulesFound(scene);
+        EXPECT_EQ(found.size(), c.found) << c.what;
+        for (layout::Rule rule : found) EXPECT_EQ(rule, layout::Rule::kHeartsApart) << c.what;
+    }
+}
+
+// Letters that read on the ground under most of them but not on another that holds a good share
+// (a counter half on a blue dock) are found; a speck of another ground is not.
+TEST(LayoutRules, LettersMustReadOnEveryGroundUnderThem) {
+    const uint32_t kFloor = 0xF6E7CF, kBlueDock = 0x3C5AE6;
+    const TColor kDarkBlue(0.14f, 0.13f, 0.76f, 1.0f);
+    const struct {
+        const char* what;
+        std::vector<uint32_t> grounds;
+        bool found;
+    } cases[] = {
+        {"on the floor", {kFloor}, false},
+        {"half on the dock", {kFloor, kBlueDock}, true},
+    };
+    for (const auto& c : cases) {
+        layout::Scene scene;
+        scene.screen = "floor";
+        const TRect rect(560, 380, 600, 410);
+        layout::Scene::Text text{"dock counter", rect, rect, std::nullopt, std::nullopt};
+        text.letters = {{kDarkBlue, 25}};
+        text.ground = kFloor;
+        text.grounds = c.grounds;
+        scene.texts.push_back(text);
+        EXPECT_EQ(RulesFound(scene), c.found ? std::vector<layout::Rule>{layout::Rule::kFaintOnAGround}
+                                             : std::vector<layout::Rule>{})
+            << c.what;
+    }
+    // What counts as a good share: an eighth of the letters' pixels, wherever the box lies.
+    std::vector<uint32_t> textless(800 * 600, kFloor);
+    for (int y = 380; y < 410; ++y)
+        for (int x = 590; x < 640; ++x) textless[size_t(y) * 800 + size_t(x)] = kBlueDock;
+    for (const auto& [letterRight, grounds] : {std::pair{600, size_t(2)}, std::pair{593, size_t(2)}, std::pair{592, size_t(1)}}) {
+        std::vector<uint32_t> shown = textless;
+        for (int y = 385; y < 405; ++y)
+            for (int x = 570; x < letterRight; ++x) shown[size_t(y) * 800 + size_t(x)] = 0x2421C2;
+        layout::Scene scene;
+        const TRect rect(560, 380, 640, 410);
+        scene.texts.push_back({"dock counter", rect, rect, std::nullopt, std::nullopt});
+        layout::ReadLetterGrounds(scene, shown, textless, 800);
+        EXPECT_EQ(scene.texts[0].grounds.size(), grounds) << "letters from 570 to " << letterRight << ", the dock from 590";
+    }
+}
+
+// A text on the upgrade screen's plaques is held to the plaque's face as a caption to its plate:
+// a few pixels of the face to either side, and centred on it.
+TEST(LayoutRules, ATextOnAPlaqueKeepsItsFaceToEitherSide) {
+    const TRect face(614, 62, 783, 93);
+    const struct {
+        const char* what;
+        TRect box;
+        TRect extent;
+        std::vector<layout::Rule> found;
+    } cases[] = {
+        {"centred, with room", face, TRect(660, 66, 737, 89), {}},
+        {"set right, against the face's end", TRect(520, 60, 780, 94), TRect(702, 66, 780, 89),
+         {layout::Rule::kTextOutside, layout::Rule::kCaptionOffCentre}},
+    };
+    for (const auto& c : cases) {
+        layout::Scene scene;
+        scene.plaques.push_back(face);
+        scene.texts.push_back({"tips", c.box, c.extent, std::nullopt, std::nullopt});
+        layout::last_look::HangOnPlaques(scene);
+        ASSERT_TRUE(scene.texts[0].plate.has_value()) << c.what;
+        EXPECT_EQ(*scene.texts[0].plate, face) << c.what;
+        EXPECT_EQ(RulesFound(scene), c.found) << c.what;
+    }
+}
+
+}  // namespace last_look_rules

@@ -20,6 +20,8 @@
 #include "StoryRoundSteps.h"
 #include "TourSteps.h"
 #include "engine/CTextObject.h"
+#include "framework/core/TPlatform.h"
+#include "framework/core/TStringTable.h"
 #include "framework/graphics/TSprite.h"
 #include "framework/graphics/TTexture.h"
 #include "game/app/CGameMain.h"
@@ -29,6 +31,7 @@
 #include "game/shell/CResultsState.h"
 #include "game/shell/CareerRecord.h"
 #include "game/shopfloor/CButtonObject.h"
+#include "game/shopfloor/CClientDock.h"
 #include "game/shopfloor/CCustomer.h"
 #include "game/shopfloor/CItemObject.h"
 #include "game/shopfloor/CLevel.h"
@@ -100,14 +103,19 @@ public:
         TWindow* top = windows ? windows->GetTopModal() : nullptr;
         ASSERT_NE(top, nullptr) << screen;
         layout::Scene scene = layout::ReadTree(screen, top);
+        KeepNamesWhole(scene);
         if (CResultsState* results = CResultsState::Cast(top->FindChild("ResultsState"))) AddTally(*results, scene);
         if (tour::Play() && top->FindChild("PlayState") == tour::Play()) {
             AddFloorCover(scene);
             AddFloorTexts(scene);
             AddHearts(scene);
+            AddEachHeart(scene);
+            AddDockCounters(scene);
         }
         ReadBeneath(*windows, scene);
-        layout::ReadGrounds(scene, DrawnWithoutTexts(*windows), GameDriver::kScreenWidth);
+        const std::vector<uint32_t> shown = DrawnAsNow(*windows), textless = DrawnWithoutTexts(*windows);
+        layout::ReadGrounds(scene, textless, GameDriver::kScreenWidth);
+        layout::ReadLetterGrounds(scene, shown, textless, GameDriver::kScreenWidth);
         for (layout::Finding& finding : layout::Check(scene))
             (owner == Owner::kThisWalk ? findings_ : floorFindings_).push_back(std::move(finding));
     }
@@ -195,6 +203,18 @@ private:
         }
     }
 
+    // The screen drawn now as it shows, to be weighed against it drawn with its texts away.
+    std::vector<uint32_t> DrawnAsNow(const TWindowManager& windows) {
+        const std::deque<TWindow*>& modals = windows.GetModals();
+        TRenderer* renderer = TRenderer::GetExisting();
+        if (modals.empty() || !renderer) return {};
+        if (renderer->BeginDraw(false)) {
+            for (size_t i = modals.size(); i-- > 0;) modals[i]->DrawTree();
+            renderer->EndDraw(false);
+        }
+        return game_.ReadPicture();
+    }
+
     // The screen as it is drawn with the texts of the top one away, those of the floor and its
     // floating ones too: what lies under their letters.
     std::vector<uint32_t> DrawnWithoutTexts(const TWindowManager& windows) {
@@ -216,6 +236,7 @@ private:
                     floating.push_back(effect.get());
                 }
         }
+        const std::vector<std::pair<TTextGraphic*, TString>> counters = EmptyDockCounters();
         if (renderer->BeginDraw(false)) {
             for (size_t i = modals.size(); i-- > 0;) modals[i]->DrawTree();
             renderer->EndDraw(false);
@@ -223,6 +244,7 @@ private:
         layout::ShowAgain(hidden);
         for (const auto& [line, flags] : lines) line->flags = flags;
         for (Velox::CEffect* effect : floating) effect->hidden = 0;
+        for (const auto& [counter, text] : counters) counter->SetText(text);
         return game_.ReadPicture();
     }
 
@@ -356,6 +378,7 @@ private:
                                      std::nullopt};
             text.letters = {{effect->textColour, int(float(effect->textSize) * effect->scale + 0.5f)}};
             text.angle = effect->angle;
+            text.passing = true;
             scene.texts.push_back(text);
         }
     }
@@ -381,6 +404,66 @@ private:
                 scene.besideHearts.push_back(
                     {who + "'s wish", wish->GetPicture()->GetBoundingRect(wish->sprite->GetDrawSpec(), 0)});
         }
+    }
+
+    // What the last look's rules read of a screen (LayoutRules.h, CheckLastLook).
+
+    // The game's name, as the window's title gives it, and the longest a player may give.
+    static void KeepNamesWhole(layout::Scene& scene) {
+        const TStringTable* strings = TPlatform::GetInstance() ? TPlatform::GetInstance()->GetStringTable() : nullptr;
+        if (strings) scene.wholeNames.push_back(strings->GetString("windowtitle").CStr());
+        scene.wholeNames.push_back(kLongestName);
+    }
+    // Each shown heart of every customer, and the colour of what lies under it with the hearts away.
+    void AddEachHeart(layout::Scene& scene) {
+        const std::vector<CCustomer*> customers = tour::FloorObjectsOf<CCustomer>();
+        std::vector<TSprite*> hidden;
+        for (CCustomer* customer : customers)
+            for (const CCustomer::HeartSlot& slot : customer->GetHearts())
+                if (slot.sprite && slot.sprite->IsVisible()) {
+                    slot.sprite->SetVisible(false);
+                    hidden.push_back(slot.sprite.get());
+                }
+        const std::vector<uint32_t> floor =
+            game_.DrawAndReadArea(GpuRect{0, 0, GameDriver::kScreenWidth, GameDriver::kScreenHeight});
+        for (TSprite* heart : hidden) heart->SetVisible(true);
+        int shown = 0;
+        for (CCustomer* customer : customers) {
+            if (!customer->sprite || !(customer->flags & Velox::CObject::kVisible)) continue;
+            const std::string row = "customer " + std::to_string(++shown) + "'s hearts";
+            const TDrawSpec& at = customer->sprite->GetDrawSpec();
+            for (const CCustomer::HeartSlot& slot : customer->GetHearts()) {
+                if (slot.lost || !slot.sprite || !slot.sprite->IsVisible()) continue;
+                const TRect heart = slot.sprite->GetBoundingRect(at, 0);
+                scene.hearts.push_back({row, heart, layout::CommonColour(floor, GameDriver::kScreenWidth, heart)});
+            }
+        }
+    }
+    // The docks' colour counters ("x2"), drawn by the docks as texts of the floor.
+    static void AddDockCounters(layout::Scene& scene) {
+        for (CClientDock* dock : tour::FloorObjectsOf<CClientDock>()) {
+            const TTextGraphic* counter = dock->GetCounterText();
+            if (!counter || counter->GetLineCount() == 0 || !(dock->flags & Velox::CObject::kVisible)) continue;
+            const TRect& box = dock->GetCounterBox();
+            const int top = box.top + counter->GetVerticalOrigin() + int(counter->GetVerticalOffset());
+            const TRect extent(box.left + counter->GetMinLeft(), top, box.left + counter->GetMaxRight(),
+                               top + counter->GetTotalHeight());
+            layout::Scene::Text text{"dock counter " + std::to_string(scene.texts.size() + 1), box, extent,
+                                     std::nullopt, std::nullopt};
+            text.letters = layout::LettersOf(*counter, 1.0f);
+            scene.texts.push_back(text);
+        }
+    }
+    // The docks' counters emptied while the ground under them is drawn; what to write back.
+    static std::vector<std::pair<TTextGraphic*, TString>> EmptyDockCounters() {
+        std::vector<std::pair<TTextGraphic*, TString>> emptied;
+        if (!tour::Play()) return emptied;
+        for (CClientDock* dock : tour::FloorObjectsOf<CClientDock>())
+            if (auto* counter = const_cast<TTextGraphic*>(dock->GetCounterText())) {
+                emptied.emplace_back(counter, counter->GetText());
+                counter->SetText("");
+            }
+        return emptied;
     }
 
     // The box around the marked pixels of an area; none when none is marked.
@@ -481,15 +564,26 @@ TEST(LayoutWalk, AStoryRound) {
     pilot.PayInPairsPastTheGoal();
     pilot.StopAt(kResults);
     walk.ExpectFloorFindingsOf(
-        {"play", "pause", "play_past_goal", "checkout_chain", "upgrades", "upgrade_popup", "upgrade_refused"});
+        {"play", "first_lesson", "pause", "play_past_goal", "checkout_chain", "upgrades", "upgrade_popup", "upgrade_refused",
+         "line_of_four"});
     walk.Then("the menu", walk.Settled(kMenu), walk.Click("story"))
         .Then("the map", walk.Settled(kMap), [&] { walk.LookThen("map_story", "play"); })
         .Then("the opening comic", walk.Settled(kComic), [&] { walk.LookThen("comic", "comic_next"); })
         .Then("its second page", walk.Waited(), walk.Click("comic_next"))
         .Then("the intro", walk.Settled(kIntro), [&] { walk.LookThen("intro", "start"); })
-        .Then("the first day", walk.Settled(kPlay),
+        .Then("the first day", walk.Settled(kPlay), [&] { walk.Look("play", Owner::kFloor); })
+        // The first lesson speaks of the customer in line and points at her: it comes with her.
+        .Then(
+            "the first lesson", [] { return story_round::Shown("tutorial_dialog"); },
+            [&] {
+                const std::vector<CCustomer*> customers = tour::FloorObjectsOf<CCustomer>();
+                EXPECT_TRUE(std::any_of(customers.begin(), customers.end(),
+                                        [](const CCustomer* c) { return c->currentState == CCustomer::kQueued; }))
+                    << "the first lesson came before its customer";
+            })
+        .Then("the first lesson drawn", walk.Waited(200),
               [&] {
-                  walk.Look("play", Owner::kFloor);
+                  walk.Look("first_lesson", Owner::kFloor);
                   game.Key(kEscape);
               })
         .Then(
@@ -534,6 +628,16 @@ TEST(LayoutWalk, AStoryRound) {
         // Nobody is served: the customers leave, the clock runs out and the goal is missed. The
         // day is not drawn meanwhile, which only saves time.
         .Then("the second day", walk.Settled(kPlay), [] { TWindowManager::GetInstance()->SetDrawingSuspended(true); })
+        // The line reaches the rug's end: the fourth customer's hearts are read on their ground.
+        .Then(
+            "four customers in line",
+            [] {
+                const std::vector<CCustomer*> customers = tour::FloorObjectsOf<CCustomer>();
+                return std::count_if(customers.begin(), customers.end(), [](const CCustomer* c) {
+                           return c->currentState == CCustomer::kQueued;
+                       }) >= 4;
+            },
+            [&] { walk.LookAtTheFloorNow("line_of_four"); })
         .Then(
             "the lost day counted", [] { return story_round::Shown("storymodeMapButton"); },
             [] { TWindowManager::GetInstance()->SetDrawingSuspended(false); })
@@ -548,6 +652,21 @@ TEST(LayoutWalk, AStoryRound) {
     walk.Finish(code, "story_round");
 }
 
+// What moves on the floor: its clock, and where each customer, effect and text stands.
+std::string FloorNow() {
+    CPlayState* play = tour::Play();
+    if (!play) return "no floor";
+    std::string now = "clock " + std::to_string(play->GetFloorTime());
+    for (CCustomer* customer : tour::FloorObjectsOf<CCustomer>())
+        now += "; customer " + std::to_string(customer->currentState) + " at " +
+               std::to_string(int(customer->position.x)) + "," + std::to_string(int(customer->position.y));
+    for (const std::unique_ptr<Velox::CEffect>& effect : play->effects->GetEffects())
+        if (effect)
+            now += "; effect at " + std::to_string(int(effect->x)) + "," + std::to_string(int(effect->y)) + " alpha " +
+                   std::to_string(int(effect->alpha));
+    return now;
+}
+
 // An endless day for a player who knows the shop: the endless map, a dress ordered from the
 // fabricator (the floor read while it works and the assistant waits), the day then left to itself
 // until its stars are gone, the results, the hiscores over them and the score's submit form,
@@ -556,8 +675,9 @@ TEST(LayoutWalk, AnEndlessDayAndItsHiscores) {
     LayoutWalk walk;
     GameRun& run = walk.run_;
     walk.ThroughAnUnservedDay();
-    walk.ExpectFloorFindingsOf({"endless_play", "fabricator_working"});
+    walk.ExpectFloorFindingsOf({"endless_play", "fabricator_working", "dress_made"});
     std::optional<TPoint> order;
+    std::string floorAtTheEnd;
     walk.Then("the menu", walk.Settled(kMenu), walk.Click("endless"))
         .Then("the difficulties", walk.Settled("endlessmode"), [&] { walk.LookThen("endless_modes", "easy"); })
         .Then("the endless map", walk.Settled(kMap), [&] { walk.LookThen("map_endless", "shop1Button"); })
@@ -585,9 +705,23 @@ TEST(LayoutWalk, AnEndlessDayAndItsHiscores) {
                 walk.game_.Mouse(platform::NativeEventType::MouseMove, TPoint{799, 300});
             })
         .Then("the fabricator's work drawn", walk.Waited(200), [&] { walk.Look("fabricator_working", Owner::kFloor); })
+        // The dress made waits at the fabricator until the assistant takes it.
+        .Then(
+            "the dress made",
+            [] {
+                const CMachineObject* fabricator = tour::Machine("Fabricator");
+                return fabricator && fabricator->currentState == CMachineObject::kDone;
+            },
+            [] {})
+        .Then("the dress made drawn", walk.Waited(200), [&] { walk.Look("dress_made", Owner::kFloor); })
+
         // Each customer who leaves unserved takes a star; the day ends with the last.
         .Then(
-            "the stars gone", [] { return story_round::Shown("endlessmodeHiscoreButton"); }, [] {})
+            "the stars gone", [] { return CLevel::GetInstance() && CLevel::GetInstance()->HasDayEnded(); },
+            [&] { floorAtTheEnd = FloorNow(); })
+        .Then(
+            "the results counted", [] { return story_round::Shown("endlessmodeHiscoreButton"); },
+            [&] { EXPECT_EQ(FloorNow(), floorAtTheEnd) << "the floor went on under the results"; })
         .Then("the endless results", walk.Waited(),
               [&] {
                   // Nobody was served: those still waiting when the last star went were not either.

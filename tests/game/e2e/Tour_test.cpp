@@ -324,7 +324,8 @@ TEST(Tour, ANewPlayerPlaysTwoDaysAndVisitsEveryScreen) {
               [&] {
                   tour.Shoot("quit_question");
                   EXPECT_EQ(GameDriver::TextOf("yesno_title"), "Close the shop?");
-                  EXPECT_EQ(GameDriver::TextOf("yesno_body"), "Do you really want to quit Boutique Rush?");
+                  // An escaped blank keeps the game's name on one line.
+                  EXPECT_EQ(GameDriver::TextOf("yesno_body"), "Do you really want to quit Boutique\\ Rush?");
                   EXPECT_TRUE(run.Click("yes"));
               });
 

@@ -2,6 +2,9 @@
 // step and then shows the buttons of the outcome, which lead to the next screens.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "ShellScreenTestSupport.h"
 #include "framework/core/TTask.h"
 #include "framework/graphics/TTexture.h"
@@ -50,8 +53,8 @@ TEST_F(ResultsScreenTest, TheButtonsWaitForTheWholeCount) {
         int mode;
         int atLeastMs;
     };
-    // The dialog's second and a quarter second per line: six lines in story, five in endless.
-    const Case cases[] = {{0, 1000 + 6 * 250}, {1, 1000 + 5 * 250}};
+    // The dialog's second and a quarter second per line: the headline and five lines.
+    const Case cases[] = {{0, 1000 + 6 * 250}, {1, 1000 + 6 * 250}};
     for (const Case& c : cases) {
         settings->SetCurrentGameMode(c.mode);
         CResultsState* screen = Open(Day(true));
@@ -77,6 +80,32 @@ TEST_F(ResultsScreenTest, TheLabelsStartAtOneLeftEdge) {
     }
     ASSERT_EQ(lefts.size(), 5u) << "earnings, tips, customers, accessories and the total";
     for (int left : lefts) EXPECT_EQ(left, lefts.front());
+}
+
+// Both modes fill the card's five rows; the last is a total: the career's in story mode, the
+// shop's best day in endless mode.
+TEST_F(ResultsScreenTest, TheLastRowIsATotalInEitherMode) {
+    struct Case {
+        int mode;
+        int money;
+        // None: the career's total as the day's save left it.
+        std::optional<std::string> total;
+    };
+    SetPref("Endless_Score_1_0", 300);
+    const Case cases[] = {{0, 150, std::nullopt}, {1, 150, "$300"}, {1, 420, "$420"}};
+    for (const Case& c : cases) {
+        settings->SetCurrentGameMode(c.mode);
+        CResultsState* screen = Open(Day(true, false, c.money));
+        ASSERT_NE(screen, nullptr);
+        MsUntilButtons(*screen);
+        int rows = 0;
+        for (const std::unique_ptr<Velox::CEffect>& effect : screen->effects->GetEffects())
+            rows += effect && effect->drawable && (effect->textSize == 22 || effect->textSize == 25) ? 1 : 0;
+        EXPECT_EQ(rows, 5) << "mode " << c.mode << ": a label on every row";
+        const std::string career = "$" + std::to_string(settings->GetCareer().storyScore);
+        EXPECT_EQ(std::string(screen->GetLineValue(6).CStr()), c.total.value_or(career)) << "mode " << c.mode;
+        CloseAll();
+    }
 }
 
 TEST_F(ResultsScreenTest, EachOutcomeShowsItsOwnButtons) {
@@ -145,7 +174,7 @@ TEST_F(ResultsScreenTest, TheHeadlineIsDrawnFromTheGenerator) {
         settings->SetCurrentGameMode(c.mode);
         words = {12, 3};
         // Endless: the first day of a mode is a new best whatever the level's own verdict.
-        CResultsState* screen = Open(Day(c.goal, false, 150));
+        CResultsState* screen = Open(Day(c.goal, false, c.goal ? 150 : 50));
         ASSERT_NE(screen, nullptr);
         for (int i = 0; i < 70 && screen->GetTallyStep() < 2; ++i) screen->Update();
         EXPECT_EQ(std::string(screen->GetHeadline().CStr()), c.headline);
@@ -157,6 +186,31 @@ TEST_F(ResultsScreenTest, TheHeadlineIsDrawnFromTheGenerator) {
         }
         CloseAll();
     }
+}
+
+// A lost day's title says nothing the day was not: only a day that came within a tenth of its goal
+// is told it was close, whichever title the draw picks.
+TEST_F(ResultsScreenTest, ALostDayIsCalledCloseOnlyWhenItWas) {
+    struct Case {
+        int money;
+        int goal;
+        const char* titles;
+    };
+    const Case cases[] = {{25, 140, "failure_"},        {0, 140, "failure_"},         {125, 140, "failure_"},
+                          {126, 140, "failure_close_"}, {139, 140, "failure_close_"}, {0, 0, "failure_"}};
+    uint32_t word = 0;
+    CResultsState::SetHeadlineRandom([&word] { return word; });
+    for (const Case& c : cases)
+        for (word = 0; word < 5; ++word) {
+            DayResult day = Day(false, false, c.money);
+            day.goal = c.goal;
+            CResultsState* screen = Open(day);
+            ASSERT_NE(screen, nullptr);
+            for (int i = 0; i < 70 && screen->GetTallyStep() < 2; ++i) screen->Update();
+            EXPECT_EQ(std::string(screen->GetHeadline().CStr()), c.titles + std::to_string(word + 1))
+                << "$" << c.money << " of $" << c.goal;
+            CloseAll();
+        }
 }
 
 TEST_F(ResultsScreenTest, AnEndlessDayEqualToTheBestIsNoNewBest) {

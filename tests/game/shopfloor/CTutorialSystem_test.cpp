@@ -109,6 +109,29 @@ TEST_F(TutorialTest, TheFirstStoryDayStartsWithItsFirstStepShown) {
     EXPECT_EQ(FloorSettings::Get().GetPrefs()->GetInt("TUTORIAL_SEEN", 0, FloorSettings::Get().GetCurrentUser()), 1);
 }
 
+// The first lesson speaks of a customer in line: a step without a dialog before it keeps the
+// dialog hidden, with no arrow, until she stands there.
+TEST_F(TutorialTest, AStepWithoutADialogWaitsHiddenForItsEvent) {
+    WriteAsset("data/tutorial.xml", R"(<tutorial>
+  <state><end_event id="306"/><unlocks clickable="Rosa"/></state>
+  <state><end_event id="303"/><dialog pos="420,30" string="first"/><arrow start="1,2" end="1,3" period="400"/></state>
+</tutorial>)");
+    CTutorialSystem* tutorial = OpenFirstDay();
+    ASSERT_NE(tutorial, nullptr);
+    EXPECT_FALSE(Shown("tutorial_dialog"));
+    EXPECT_TRUE(Effects().GetEffects().empty()) << "no arrow points at an empty line";
+    TutorialProbe rosa("Rosa"), dock("Dock1");
+    EXPECT_TRUE(tutorial->AllowMouseDown(&rosa));
+    EXPECT_FALSE(tutorial->AllowMouseDown(&dock)) << "the waiting step's unlocks apply";
+
+    Post(303);
+    EXPECT_FALSE(Shown("tutorial_dialog")) << "only its own event ends it";
+    Post(306);
+    EXPECT_TRUE(Shown("tutorial_dialog"));
+    EXPECT_EQ(DialogText(), "first");
+    EXPECT_NE(Effects().Find(tutorial->GetArrow()), nullptr);
+}
+
 TEST_F(TutorialTest, AStepLetsOnlyItsNamedObjectsTakeClicks) {
     CTutorialSystem* tutorial = OpenFirstDay();
     ASSERT_NE(tutorial, nullptr);

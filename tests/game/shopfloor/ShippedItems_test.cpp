@@ -184,8 +184,11 @@ TEST_F(ShippedItemsTest, TheTutorialNamesOnlyWhatItsDayHas) {
     EachElement("data/tutorial.xml", "state", [&](TXmlNode& state) {
         ++steps;
         SCOPED_TRACE(steps);
-        const TString label = state.FindChild("dialog")->GetAttribute("string");
-        EXPECT_NE(strings.find("<Data>" + std::string(label.CStr()) + "</Data>"), std::string::npos) << label.CStr();
+        // A step without a dialog waits, hidden, for its event.
+        if (const TXmlNode* dialog = state.FindChild("dialog")) {
+            const TString label = dialog->GetAttribute("string");
+            EXPECT_NE(strings.find("<Data>" + std::string(label.CStr()) + "</Data>"), std::string::npos) << label.CStr();
+        }
         if (const TXmlNode* unlocks = state.FindChild("unlocks")) {
             for (const TString& name : SplitCommaList(unlocks->GetAttribute("clickable"))) {
                 EXPECT_EQ(names.count(name.CStr()), 1u) << name.CStr();
@@ -200,7 +203,7 @@ TEST_F(ShippedItemsTest, TheTutorialNamesOnlyWhatItsDayHas) {
 namespace {
 
 TEST_F(ShippedItemsTest, EachTutorialStepEndsOnAMessageTheFloorPosts) {
-    const std::set<int> posted = {CCustomerQueue::kCustomerSeated, CCustomer::kBrowsingDone,
+    const std::set<int> posted = {CCustomerQueue::kCustomerInLine, CCustomerQueue::kCustomerSeated, CCustomer::kBrowsingDone,
                                   CButtonObject::kClickedMessage,  CMachineObject::kFabricatorStarted,
                                   CMachineObject::kFabricatorFinished, CMachineObject::kPatternizerStarted,
                                   CMachineObject::kPatternizerFinished, CItemObject::kClickedMessage,
