@@ -209,4 +209,41 @@ TEST_F(SaveCrash, ACopyWhoseFolderCannotBeFlushedIsNotSaidToStayAsItWas) {
         << log;
 }
 
+// A disk on which the previous copy never takes its name, save after save: every save of the
+// session still reaches the profile, and the log says once that the copy stays as it was. Before,
+// each save logged two lines about it.
+TEST_F(SaveCrash, ACopyThatCannotBeKeptIsSaidOnceASession) {
+    class CopyNeverRenamed : public DiskWrites {
+    public:
+        CopyNeverRenamed() { UseDiskWrites(this); }
+        ~CopyNeverRenamed() override { UseDiskWrites(nullptr); }
+        int Rename(const char* from, const char* to) override {
+            if (std::string(to).ends_with("/prefs.dat.previous")) {
+                errno = EIO;
+                return -1;
+            }
+            return DiskWrites::Rename(from, to);
+        }
+    };
+    TwoSaves();
+    {
+        const CopyNeverRenamed disk;
+        TPrefs prefs(true, {"name"});
+        for (int level = 3; level <= 5; ++level) {
+            ASSERT_TRUE(SaveAt(prefs, level));
+            EXPECT_EQ(Players(files_.Read("user/prefs.dat")), At(level, kNames));
+        }
+    }
+    EXPECT_EQ(Players(files_.Read("user/prefs.dat.previous")), At(1, kNames));
+    const std::string log = files_.Log();
+    std::size_t lines = 0;
+    for (std::size_t at = log.find("prefs.dat.previous"); at != std::string::npos;
+         at = log.find("prefs.dat.previous", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 1u) << log;
+    EXPECT_NE(log.find("Could not save user:prefs.dat.previous (rename: Input/output error); it stays as it was"),
+              std::string::npos)
+        << log;
+}
+
 }  // namespace
