@@ -2,6 +2,11 @@
 
 #include "platform/os/Folders.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -19,14 +24,26 @@ constexpr long kWrapTo = 51200;
 constexpr char kWrapMarker[] = "\n\n\n\n ****************** LOG WRAP AROUND ******************\n\n\n\n";
 constexpr char kFallbackName[] = "kindling.log";
 
+// A file the log writes: only ever the file this run made at that name, never through a link,
+// never a FIFO, a device or a file someone else put there. The run holds it open (which also keeps
+// its node from being given to another file) and writes each line through it at once, after
+// making sure the name still leads to it.
+struct LogFile {
+    TString path;
+    long position = 0;
+    // The file this run made; -1 until the first line, or after the name was found empty.
+    int handle = -1;
+};
+
+void closeFile(LogFile& file) {
+    if (file.handle >= 0) close(file.handle);
+    file.handle = -1;
+}
+
 // One lock for every writer: it keeps lines whole and the write position consistent.
 std::mutex logLock;
-TString logPath;
-long writePosition = 0;
-long fallbackPosition = 0;
-// The fallback file is started afresh by a run's first line there, as the log itself is by
-// InitDebugLog: lines of an earlier run never stand below the new ones.
-bool fallbackStarted = false;
+LogFile logFile;
+LogFile fallbackFile;
 
 // Lines written before the log was first opened (the start-up's own, such as the change of working
 // directory) wait here and open the log. Turning logging off drops them and keeps no more.
@@ -34,31 +51,50 @@ constexpr size_t kMostEarlyBytes = 65536;
 bool logEverStarted = false;
 std::string earlyLines;
 
-FILE* openForWriting(const char* path, bool fresh) {
-    FILE* file = fresh ? nullptr : std::fopen(path, "r+");
-    return file ? file : std::fopen(path, "w");
+// Makes the file new, whatever had its name (removed, never written into); false when it cannot.
+bool makeAnew(LogFile& file) {
+    closeFile(file);
+    unlink(file.path.CStr());
+    file.handle = open(file.path.CStr(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    file.position = 0;
+    return file.handle >= 0;
+}
+
+// The file this run made, still at its name; made anew when the name is empty (or nothing was made
+// yet). False when anything else has the name.
+bool ownFileAtName(LogFile& file) {
+    if (file.handle < 0) return makeAnew(file);
+    struct stat named {}, own {};
+    if (lstat(file.path.CStr(), &named) != 0) return errno == ENOENT && makeAnew(file);
+    return fstat(file.handle, &own) == 0 && named.st_dev == own.st_dev && named.st_ino == own.st_ino;
+}
+
+bool writeAllAt(int handle, long at, const char* data, size_t size) {
+    while (size > 0) {
+        const ssize_t written = pwrite(handle, data, size, at);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return false;
+        data += written;
+        size -= static_cast<size_t>(written);
+        at += written;
+    }
+    return true;
 }
 
 // Writes whole lines at the file's write position, wrapping behind the marker once the file is
 // long. False when the file cannot be opened or any part of the line is not written (a full
 // disk, a file size limit); the position then stays where it was.
-bool writeAt(const char* path, long& position, const std::string& line, bool fresh = false) {
-    FILE* file = openForWriting(path, fresh);
-    if (!file) return false;
-    long at = position;
+bool writeAt(LogFile& file, const std::string& line) {
+    if (!ownFileAtName(file)) return false;
+    long at = file.position;
     bool written = true;
     if (at > kWrapAbove) {
         at = kWrapTo;
-        written = std::fseek(file, at, SEEK_SET) == 0 &&
-                  std::fwrite(kWrapMarker, 1, sizeof kWrapMarker - 1, file) == sizeof kWrapMarker - 1;
-    } else {
-        written = std::fseek(file, at, SEEK_SET) == 0;
+        written = writeAllAt(file.handle, at, kWrapMarker, sizeof kWrapMarker - 1);
+        at += static_cast<long>(sizeof kWrapMarker - 1);
     }
-    written = written && std::fwrite(line.data(), 1, line.size(), file) == line.size();
-    const long end = std::ftell(file);
-    written = std::fflush(file) == 0 && written;
-    written = std::fclose(file) == 0 && written;
-    if (written) position = end;
+    written = written && writeAllAt(file.handle, at, line.data(), line.size());
+    if (written) file.position = at + static_cast<long>(line.size());
     return written;
 }
 
@@ -85,15 +121,19 @@ std::string formatMessage(const char* format, va_list args) {
 
 // A line that cannot be written to the log goes to the fallback file in the user's state folder,
 // and when that fails too, to the standard error stream: a failure worth logging (a save on a
-// full disk) must leave a trace somewhere. The caller holds the lock.
+// full disk) must leave a trace somewhere. The fallback file is started afresh by a run's first
+// line there, as the log itself is by InitDebugLog: lines of an earlier run never stand below the
+// new ones. The caller holds the lock.
 void writeLine(const std::string& line) {
-    if (writeAt(logPath.CStr(), writePosition, line)) return;
+    if (writeAt(logFile, line)) return;
     const std::string stateFolder = os::StateHome();
     os::CreateFolders(stateFolder);
-    if (writeAt((stateFolder + "/" + kFallbackName).c_str(), fallbackPosition, line, !fallbackStarted)) {
-        fallbackStarted = true;
-        return;
+    const TString fallback = (stateFolder + "/" + kFallbackName).c_str();
+    if (!(fallbackFile.path == fallback)) {
+        closeFile(fallbackFile);
+        fallbackFile = LogFile{fallback};
     }
+    if (writeAt(fallbackFile, line)) return;
     std::fwrite(line.data(), 1, line.size(), stderr);
 }
 
@@ -104,22 +144,21 @@ void InitDebugLog(const char* folder) {
     logEverStarted = true;
     const std::string early = std::move(earlyLines);
     earlyLines.clear();
-    if (!folder) {
-        logPath = TString();
-        return;
-    }
+    closeFile(logFile);
+    closeFile(fallbackFile);
+    logFile = LogFile{};
+    fallbackFile = LogFile{};
+    if (!folder) return;
     if (!os::FolderExists(folder)) os::CreateFolder(folder);
-    logPath = TString(folder) + "/logfile.txt";
-    std::remove(logPath.CStr());
-    writePosition = 0;
-    fallbackPosition = 0;
-    fallbackStarted = false;
+    logFile.path = TString(folder) + "/logfile.txt";
+    // The previous run's log goes now, even when this run writes no line.
+    unlink(logFile.path.CStr());
     if (!early.empty()) writeLine(early);
 }
 
 TString GetDebugLogPath() {
     std::lock_guard<std::mutex> hold(logLock);
-    return logPath;
+    return logFile.path;
 }
 
 void DebugLog(const char* format, ...) {
@@ -129,7 +168,7 @@ void DebugLog(const char* format, ...) {
     va_end(args);
 
     std::lock_guard<std::mutex> hold(logLock);
-    if (logPath.IsEmpty()) {
+    if (logFile.path.IsEmpty()) {
         if (!logEverStarted && earlyLines.size() + line.size() <= kMostEarlyBytes) earlyLines += line;
         return;
     }

@@ -1,8 +1,10 @@
 // The program's debug log: printf-style lines in "logfile.txt" in the log folder. Every line is
-// written with the file opened and closed again so that the log survives a crash, and the file
-// never grows much beyond 100 KB (it wraps behind a marker). A line that cannot be written there
-// (the file does not open, or the disk is full) goes to "kindling.log" in the user's state
-// folder, and failing that to the standard error stream. Safe to call from any thread.
+// written to the file at once, unbuffered, so that the log survives a crash, and the file never
+// grows much beyond 100 KB (it wraps behind a marker). Lines only ever go into the file this run
+// made at the name: never through a link, never into a FIFO or a file put there in its place. A
+// line that cannot be written there (the name is taken, or the disk is full) goes to
+// "kindling.log" in the user's state folder, and failing that to the standard error stream. Safe
+// to call from any thread.
 #pragma once
 
 #include "framework/core/TString.h"

@@ -82,6 +82,19 @@ std::optional<LostKeyMark> ReadLostKeyPayload(TCipher& cipher, const std::string
     return mark;
 }
 
+std::vector<std::string> KeptApartNotes(const std::vector<LostInstall>& lost) {
+    std::vector<std::string> notes;
+    for (const LostInstall& install : lost) {
+        if (install.keptEarlier) continue;
+        notes.push_back(install.at ? TString::Format("the users from byte %zu on had lost their install key; they are "
+                                                     "kept apart and shown in no list",
+                                                     *install.at)
+                                         .CStr()
+                                   : "players whose install key was lost are kept apart and shown in no list");
+    }
+    return notes;
+}
+
 std::uint32_t InstallKeyChunkSum(TCipher& cipher, const TString& key) {
     return ChunkSum(ChunkBytes("IKEY", EncipheredPayload(cipher, std::string(key.CStr(), key.Length() + 1))));
 }
@@ -99,8 +112,7 @@ ReadResult ReadChunks(const std::string& file, TCipher& cipher, const ReadOption
         result.firstKey = scan.firstKey;
         for (const Run& run : runs)
             if (result.firstKey.IsEmpty() && run.key) result.firstKey = *run.key;
-        PlaceRuns(std::move(runs), scan.firstKey, options.loadingKey, cipher, notes, installs, result.lost,
-                  result.guessed);
+        PlaceRuns(std::move(runs), scan.firstKey, options.loadingKey, cipher, notes, installs, result);
     }
     result.damage = notes.Take();
     return result;

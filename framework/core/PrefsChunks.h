@@ -39,7 +39,15 @@ struct LostInstall {
     // NUL first), so that no reader takes them for an installation's, holding the mark below.
     std::string keyPayload;
     Users users;
+    // Where they begin in the file read, when known.
+    std::optional<std::size_t> at;
+    // An earlier start kept them apart and wrote them so: nothing of them was lost now.
+    bool keptEarlier = false;
 };
+
+// For the report of a damaged file: one phrase for each run of players this read found without
+// their install key and that is still kept apart.
+std::vector<std::string> KeptApartNotes(const std::vector<LostInstall>& lost);
 
 struct ReadOptions {
     // The installation being loaded: players whose install key was lost are taken as its when
@@ -65,6 +73,10 @@ struct ReadResult {
     // install key lost.
     std::vector<TString> guessed;
     std::vector<LostInstall> lost;
+    // Where the players begin that the loading installation took, having none of its own, when
+    // their install key was lost and no installation the file names fits them (their key is also
+    // in `guessed`).
+    std::optional<std::size_t> adopted;
 };
 
 // Reads every install key's users from a file image into `installs`. Damage costs only the damaged
@@ -76,7 +88,9 @@ struct ReadResult {
 //   were lost just before it and the index is one they could have held;
 // - pairs are never given to a user whose record they cannot belong to;
 // - the users of an installation whose install key was lost are taken as the loading one's only
-//   when they can be no other's, else kept apart.
+//   when they can be no other's, else kept apart; but an installation with no players of its own
+//   takes one such run that no installation the file names fits, so that no player whose bytes
+//   are whole is hidden for good.
 // A file whose first chunk is readable but no "IKEY" is not read at all.
 ReadResult ReadChunks(const std::string& file, TCipher& cipher, const ReadOptions& options, Installs& installs);
 

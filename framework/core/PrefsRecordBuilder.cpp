@@ -217,7 +217,8 @@ bool RecordBuilder::HoldsPlayerKey(const Group& group) const {
 }
 
 void PlaceRuns(std::vector<Run> runs, const TString& firstKey, const TString& loadingKey, TCipher& cipher,
-               DamageNotes& notes, Installs& installs, std::vector<LostInstall>& lost, std::vector<TString>& guessed) {
+               DamageNotes& notes, Installs& installs, ReadResult& result) {
+    std::vector<TString>& guessed = result.guessed;
     // Nothing to keep of a run that holds no user.
     runs.erase(std::remove_if(runs.begin(), runs.end(), [](const Run& run) { return !run.key && run.users.empty(); }),
                runs.end());
@@ -241,12 +242,14 @@ void PlaceRuns(std::vector<Run> runs, const TString& firstKey, const TString& lo
     auto hasRun = [&](const TString& key) {
         return std::any_of(runs.begin(), runs.end(), [&](const Run& run) { return run.key == key; });
     };
+    auto fits = [&](std::size_t i, const TString& key) {
+        const std::optional<TString> low = before(i), high = after(i);
+        return (!low || *low < key) && (!high || key < *high);
+    };
     auto fitting = [&](const TString& key) {
         std::vector<std::size_t> found;
-        for (std::size_t i = 0; i < runs.size(); ++i) {
-            const std::optional<TString> low = before(i), high = after(i);
-            if (!taken[i] && (!low || *low < key) && (!high || key < *high)) found.push_back(i);
-        }
+        for (std::size_t i = 0; i < runs.size(); ++i)
+            if (!taken[i] && fits(i, key)) found.push_back(i);
         return found;
     };
     auto take = [&](const std::vector<std::size_t>& found, const TString& key, bool guess) {
@@ -291,13 +294,39 @@ void PlaceRuns(std::vector<Run> runs, const TString& firstKey, const TString& lo
         const auto [found, guess] = sureOrFitting(loadingKey, firstKey.IsEmpty() && !otherKeys);
         take(found, loadingKey, guess);
     }
+    // An installation with no players of its own takes a run whose key nothing tells: no key the
+    // file names could be it, and the seal kept no sum of its key chunk. Else nothing would ever
+    // list them, not even a start from their own folder. A key whose own records were read has its
+    // players there, so of the keys the file names only the first chunk's, when it has none, could
+    // be another run's.
+    auto hasPlayers = [&](const TString& key) {
+        const auto found = installs.find(key);
+        return found != installs.end() && found->second.size() > 1;
+    };
+    if (!loadingKey.IsEmpty() && !hasPlayers(loadingKey)) {
+        const bool firstKeyOpen = !firstKey.IsEmpty() && !hasRun(firstKey);
+        std::optional<std::size_t> chosen;
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            if (taken[i] || runs[i].users.size() < 2 || runs[i].mark.keySum || (firstKeyOpen && fits(i, firstKey)))
+                continue;
+            if (!chosen || (fits(i, loadingKey) && !fits(*chosen, loadingKey))) chosen = i;
+        }
+        if (chosen) {
+            Run& run = runs[*chosen];
+            Users& users = installs[loadingKey];
+            if (users.empty()) users.emplace_back();
+            for (const auto& [key, value] : run.users.front()) users.front().emplace(key, value);
+            users.insert(users.end(), run.users.begin() + 1, run.users.end());
+            taken[*chosen] = true;
+            guessed.push_back(loadingKey);
+            result.adopted = run.at;
+        }
+    }
     for (std::size_t i = 0; i < runs.size(); ++i) {
         if (taken[i]) continue;
         // Kept apart by an earlier start: its mark is written back as it was.
-        if (!runs[i].keptApart)
-            notes.Add("the users from byte %zu on had lost their install key; they are kept apart and shown in no list",
-                      runs[i].at);
-        lost.push_back(LostInstall{before(i), LostKeyPayload(cipher, runs[i].mark), std::move(runs[i].users)});
+        result.lost.push_back(LostInstall{before(i), LostKeyPayload(cipher, runs[i].mark), std::move(runs[i].users),
+                                          runs[i].at, runs[i].keptApart});
     }
 }
 

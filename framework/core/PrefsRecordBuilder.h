@@ -92,8 +92,11 @@ private:
 // - else by its place in the file (the writer orders installations by key), when it is the only
 //   run that fits the key there: for the first chunk's key always, for the loading key only when
 //   neither the first chunk nor any other install key was read. Such keys go to `guessed`.
-// The rest are kept apart, behind the mark of a lost install key.
+// The rest are kept apart, behind the mark of a lost install key (`result.lost`); except that the
+// loading installation, when it has no players of its own, takes the first of them whose key
+// nothing tells (no key the file names fits it, and no sum of its key chunk is known) as its own
+// (`result.adopted`), preferring one that fits its own key by the order.
 void PlaceRuns(std::vector<Run> runs, const TString& firstKey, const TString& loadingKey, TCipher& cipher,
-               DamageNotes& notes, Installs& installs, std::vector<LostInstall>& lost, std::vector<TString>& guessed);
+               DamageNotes& notes, Installs& installs, ReadResult& result);
 
 }  // namespace prefs_chunks

@@ -1,5 +1,6 @@
 #include "framework/core/TPrefs.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -113,7 +114,13 @@ void TPrefs::Load() {
     lost_ = std::move(result.lost);
     if (adoptInstallKey && !result.firstKey.IsEmpty()) installKey_ = result.firstKey;
     UseInstallKey(installKey_);
-    if (loadDamage_.empty() && result.sealed) {
+    if (result.adopted)
+        DebugLog("%s: the players from byte %zu on had lost their install key, and nothing tells whose they are: "
+                 "this installation (%s) has no players of its own and takes them",
+                 fileName_.CStr(), *result.adopted, installKey_.CStr());
+    const bool lostNow = std::any_of(lost_.begin(), lost_.end(),
+                                     [](const prefs_chunks::LostInstall& run) { return !run.keptEarlier; });
+    if (loadDamage_.empty() && result.sealed && !lostNow) {
         keeper_.FileReadWhole(found_);
         previous_ = Content{installs_, lost_};
         return;
@@ -122,7 +129,9 @@ void TPrefs::Load() {
     previous_ = ReadPrevious();
     // A file cut to nothing (what a crash leaves of a file that was never flushed) holds no damage
     // to keep, but no player either.
-    if (previous_ && (!loadDamage_.empty() || (present && found_.empty()))) TakeBackFrom(*previous_);
+    if (previous_ && (!loadDamage_.empty() || lostNow || (present && found_.empty())) && !TakeBackFrom(*previous_))
+        previous_.reset();
+    for (std::string& note : prefs_chunks::KeptApartNotes(lost_)) loadDamage_.push_back(std::move(note));
 }
 
 std::optional<TPrefs::Content> TPrefs::ReadPrevious() {
@@ -146,14 +155,24 @@ TString TPrefs::NameOf(const ValueMap& values) const {
     return found == values.end() ? TString() : TextOf(found->second);
 }
 
-void TPrefs::TakeBackFrom(const Content& previous) {
+bool TPrefs::TakeBackFrom(const Content& previous) {
     const std::string time = keeper_.PreviousTime();
     const TString copy = keeper_.PreviousName();
+    if (!prefs_chunks::PreviousBelongs(installs_, lost_, previous.installs, NameKey())) {
+        DebugLog("%s, saved %s, shares no player and no shared values with %s: it is not this file's older copy, "
+                 "and nothing is taken from it",
+                 copy.CStr(), time.c_str(), fileName_.CStr());
+        return false;
+    }
     for (const prefs_chunks::GivenBack& back :
          prefs_chunks::TakeBackFromPrevious(installs_, lost_, guessed_, previous.installs, NameKey())) {
         const TString where =
             back.install == installKey_ ? TString() : TString::Format(" (installation %s)", back.install.CStr());
-        if (back.name) {
+        if (back.players > 0) {
+            DebugLog("%s: %zu players whose install key was lost went back to their installation (%s), whose players "
+                     "they are in %s, saved %s",
+                     fileName_.CStr(), back.players, back.install.CStr(), copy.CStr(), time.c_str());
+        } else if (back.name) {
             DebugLog("%s: player \"%s\"%s was given back from %s, saved %s", fileName_.CStr(), back.name->CStr(),
                      where.CStr(), copy.CStr(), time.c_str());
         } else {
@@ -161,6 +180,7 @@ void TPrefs::TakeBackFrom(const Content& previous) {
                      copy.CStr(), time.c_str());
         }
     }
+    return true;
 }
 
 void TPrefs::NoteRepair(const TString& what) { repairs_.push_back(what.CStr()); }
@@ -304,19 +324,25 @@ void TPrefs::DeleteUser(int user) {
 
 void TPrefs::ForgetInPrevious(const ValueMap& leaving, int user) {
     if (!previous_) return;
-    const auto install = previous_->installs.find(installKey_);
-    if (install == previous_->installs.end()) return;
-    Users& users = install->second;
-    // The same player in the previous copy: by name, or at the same place when neither has one.
+    // The same player in the previous copy: by name, or at the same place when neither has one;
+    // or among players it kept apart, by name.
     const TString name = NameOf(leaving);
-    for (std::size_t at = 1; at < users.size(); ++at) {
-        const TString there = NameOf(users[at]);
-        if (name.IsEmpty() ? there.IsEmpty() && at == static_cast<std::size_t>(user) + 1 : there == name) {
-            users.erase(users.begin() + static_cast<long>(at));
-            keeper_.ReplacePrevious(prefs_chunks::WriteChunks(cipher_, previous_->installs, installKey_, previous_->lost));
-            return;
+    auto forget = [&](Users& users, std::optional<std::size_t> place) {
+        for (std::size_t at = 1; at < users.size(); ++at) {
+            const TString there = NameOf(users[at]);
+            if (name.IsEmpty() ? there.IsEmpty() && at == place : there == name) {
+                users.erase(users.begin() + static_cast<long>(at));
+                return true;
+            }
         }
-    }
+        return false;
+    };
+    const auto install = previous_->installs.find(installKey_);
+    bool found = install != previous_->installs.end() && forget(install->second, static_cast<std::size_t>(user) + 1);
+    for (auto run = previous_->lost.begin(); !found && run != previous_->lost.end(); ++run)
+        found = forget(run->users, std::nullopt);
+    if (found)
+        keeper_.ReplacePrevious(prefs_chunks::WriteChunks(cipher_, previous_->installs, installKey_, previous_->lost));
 }
 
 bool TPrefs::Save() {

@@ -95,8 +95,8 @@ private:
     // The previous copy, when it reads whole.
     std::optional<Content> ReadPrevious();
     // After a damaged load: what the repair could not keep comes back from the previous copy, one
-    // log line for each player given back.
-    void TakeBackFrom(const Content& previous);
+    // log line for each player given back. False, with a line, when the copy is not this file's.
+    bool TakeBackFrom(const Content& previous);
     void ForgetInPrevious(const ValueMap& leaving, int user);
     TString NameKey() const;
     TString NameOf(const ValueMap& values) const;

@@ -1,6 +1,8 @@
 #include "framework/online/SavedHiscores.h"
 
 #include <algorithm>
+#include <cctype>
+#include <set>
 #include <utility>
 
 #include "framework/core/DamagedFileCopy.h"
@@ -155,29 +157,82 @@ std::string EncodeSavedHiscoresText(std::string text, TCipher& cipher) {
     return file;
 }
 
-SavedHiscoresRead DecodeSavedHiscores(const std::string& bytes, TCipher& cipher, SavedHiscores& saved) {
+namespace {
+
+constexpr char kChecksumLine[] = "HiScores: Checksum did not match! Ignoring saved score data.\n";
+constexpr char kUndecipheredLine[] = "HiScores: saved score data does not decipher; ignoring it";
+
+// As DecodeSavedHiscores, saying nothing: `line` is what a damaged file's log line says.
+SavedHiscoresRead Decode(const std::string& bytes, TCipher& cipher, SavedHiscores& saved, const char*& line) {
     if (bytes.size() <= kTrailerSize) return SavedHiscoresRead::kIgnored;
     const std::size_t bodySize = bytes.size() - kTrailerSize;
     std::string trailer;
     const std::uint32_t sum = SavedHiscoresChecksum(reinterpret_cast<const std::uint8_t*>(bytes.data()), bodySize);
-    if (!Decrypt(cipher, bytes.data() + bodySize, kTrailerSize, trailer) || trailer.size() < 4) {
-        DebugLog("HiScores: Checksum did not match! Ignoring saved score data.\n");
+    line = kChecksumLine;
+    if (!Decrypt(cipher, bytes.data() + bodySize, kTrailerSize, trailer) || trailer.size() < 4)
         return SavedHiscoresRead::kDamaged;
-    }
     const auto* w = reinterpret_cast<const std::uint8_t*>(trailer.data());
     const std::uint32_t stored = std::uint32_t(w[0]) | std::uint32_t(w[1]) << 8 | std::uint32_t(w[2]) << 16 |
                                  std::uint32_t(w[3]) << 24;
-    if (stored != sum) {
-        DebugLog("HiScores: Checksum did not match! Ignoring saved score data.\n");
-        return SavedHiscoresRead::kDamaged;
-    }
+    if (stored != sum) return SavedHiscoresRead::kDamaged;
     std::string text;
-    if (!Decrypt(cipher, bytes.data(), bodySize, text)) {
-        DebugLog("HiScores: saved score data does not decipher; ignoring it");
-        return SavedHiscoresRead::kDamaged;
-    }
+    line = kUndecipheredLine;
+    if (!Decrypt(cipher, bytes.data(), bodySize, text)) return SavedHiscoresRead::kDamaged;
     ReadText(text, saved);
     return SavedHiscoresRead::kLoaded;
+}
+
+// What can still be read of a damaged file's text: each 8-byte block is enciphered on its own, so
+// every whole block deciphers, whatever became of the others and of the padding.
+std::string ReadableText(const std::string& bytes, TCipher& cipher) {
+    const std::size_t whole = bytes.size() / 8 * 8;
+    if (whole == 0) return "";
+    std::string blocks = bytes.substr(0, whole);
+    const int padding = cipher.Encrypt("", 0, nullptr, 0, false);
+    blocks.resize(whole + static_cast<std::size_t>(padding));
+    cipher.Encrypt("", 0, blocks.data() + whole, padding, false);
+    std::string text;
+    if (!Decrypt(cipher, blocks.data(), blocks.size(), text)) return "";
+    return text;
+}
+
+// Whether the previous copy is the damaged file's older self: what can still be read of the file
+// holds one of its scores (by the score's unique id) or one of its accounts as the copy holds it.
+// A file in which no score can be read has nothing to tell against it.
+bool CopyBelongs(const SavedHiscores& copy, const std::string& damaged, TCipher& cipher) {
+    const std::string text = ReadableText(damaged, cipher);
+    std::set<std::string> ids;
+    for (const auto& [type, table] : copy.tables)
+        for (const HiscoreEntry& entry : table.entries) ids.insert(entry.guid.CStr());
+    constexpr char kId[] = "guid=\"";
+    constexpr std::size_t kIdLength = 32;
+    bool scoresSeen = false;
+    for (std::size_t at = text.find(kId); at != std::string::npos; at = text.find(kId, at + 1)) {
+        const std::size_t from = at + sizeof kId - 1;
+        if (text.size() <= from + kIdLength || text[from + kIdLength] != '"') continue;
+        const std::string id = text.substr(from, kIdLength);
+        if (!std::all_of(id.begin(), id.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); }))
+            continue;
+        if (ids.count(id)) return true;
+        scoresSeen = true;
+    }
+    SavedHiscores accounts;
+    accounts.accounts = copy.accounts;
+    const std::string written = SavedHiscoresText(accounts);
+    for (std::size_t at = written.find("<user "); at != std::string::npos; at = written.find("<user ", at + 1)) {
+        const std::size_t end = written.find('>', at);
+        if (text.find(written.substr(at, end - at)) != std::string::npos) return true;
+    }
+    return !scoresSeen;
+}
+
+}  // namespace
+
+SavedHiscoresRead DecodeSavedHiscores(const std::string& bytes, TCipher& cipher, SavedHiscores& saved) {
+    const char* line = "";
+    const SavedHiscoresRead read = Decode(bytes, cipher, saved, line);
+    if (read == SavedHiscoresRead::kDamaged) DebugLog("%s", line);
+    return read;
 }
 
 namespace {
@@ -238,10 +293,19 @@ StoreRefusal SavedHiscoresFile::Load(TCipher& cipher, SavedHiscores& saved, bool
         return {};
     }
     const WholeFile file = keeper_.ReadPrevious(kMaxFileSize);
+    if (file.outcome != WholeFile::Outcome::kRead) return {};
     SavedHiscores previous;
-    if (file.outcome != WholeFile::Outcome::kRead ||
-        DecodeSavedHiscores(file.bytes, cipher, previous) != SavedHiscoresRead::kLoaded)
+    const char* line = "";
+    if (Decode(file.bytes, cipher, previous, line) != SavedHiscoresRead::kLoaded) {
+        DebugLog("HiScores: %s is not whole either, so nothing is taken from it", keeper_.PreviousName().CStr());
         return {};
+    }
+    if (loaded.present && !CopyBelongs(previous, loaded.bytes, cipher)) {
+        DebugLog("HiScores: %s, saved %s, shares no score and no account with %s: it is not this file's older copy, "
+                 "and nothing is taken from it",
+                 keeper_.PreviousName().CStr(), keeper_.PreviousTime().c_str(), keeper_.FileName().CStr());
+        return {};
+    }
     previous_ = previous;
     if (!loaded.present) return {};
     saved = std::move(previous);

@@ -55,10 +55,12 @@ void ForgetPlayerIn(SavedHiscores& saved, const TString& player, bool rows);
 // PreviousCopyKeeper): a damaged file costs at most the scores and accounts of its last save.
 class SavedHiscoresFile {
 public:
-    explicit SavedHiscoresFile(TString fileName) : keeper_(std::move(fileName), 0600) {}
+    explicit SavedHiscoresFile(TString fileName) : keeper_(std::move(fileName), 0600, "HiScores: ") {}
 
     // As LoadSavedHiscores; when the file is there but damaged, the scores and accounts are those
-    // of the previous copy if it reads whole (one log line names it and its time).
+    // of the previous copy if it reads whole and is the file's own (one log line names it and its
+    // time): what can still be read of the damaged file holds one of its scores or accounts, or no
+    // score at all. Else, or when the copy cannot be read whole, one line says it was not used.
     StoreRefusal Load(TCipher& cipher, SavedHiscores& saved, bool keepDamagedCopy);
     bool Save(TCipher& cipher, const SavedHiscores& saved);
     // The player's account, and with `rows` their rows, leave the previous copy too (from the next

@@ -256,10 +256,10 @@ void CGameSettings::DeleteUser(int user) {
     // A later player of the same name must find no account and no scores of this one.
     hiscores_->ForgetPlayer(GetUserName(user).CStr());
     prefs_->DeleteUser(user);
-    if (keepCurrentCareer) {
-        // The current player moved down when an earlier one left; their career goes with them.
-        StoreCareer(current > user ? current - 1 : current);
-    }
+    // The current player moved down when an earlier one left; their career goes with them. The
+    // shortened list is saved once, with the player who plays next: a file with one but not the
+    // other would read as damaged.
+    if (keepCurrentCareer) StoreCareer(current > user ? current - 1 : current, false);
     SwitchUser(user - 1 >= 0 ? user - 1 : GetUserCount() - 1);
 }
 
@@ -272,12 +272,12 @@ bool CGameSettings::SetPlayerInt(const TString& key, int value) {
     return WritePlayerData(GetCurrentUser(), key, text.CStr(), static_cast<int>(text.Length() + 1));
 }
 
-bool CGameSettings::WritePlayerData(int user, const TString& key, const void* data, int length) {
+bool CGameSettings::WritePlayerData(int user, const TString& key, const void* data, int length, bool save) {
     if (user < 0 || user >= GetUserCount()) {
         DebugLog("No player %d: %s is not stored", user, key.CStr());
         return false;
     }
-    return prefs_->SetData(key, data, length, user, true);
+    return prefs_->SetData(key, data, length, user, save);
 }
 
 void CGameSettings::ResetCareer() { career_ = CareerRecord::Fresh(); }
@@ -297,9 +297,9 @@ void CGameSettings::SaveCareer() {
     if (HasCurrentUser()) StoreCareer(GetCurrentUser());
 }
 
-void CGameSettings::StoreCareer(int user) {
+void CGameSettings::StoreCareer(int user, bool save) {
     const std::string bytes = career_.Encode();
-    WritePlayerData(user, "CareerData", bytes.data(), static_cast<int>(bytes.size()));
+    WritePlayerData(user, "CareerData", bytes.data(), static_cast<int>(bytes.size()), save);
 }
 
 void CGameSettings::ApplyMasterVolume(int soundOff) {

@@ -133,9 +133,10 @@ private:
     void RepairLevel(int user, const char* key, int low, int high, int fallback);
     // True while the current player is one of the players (not -1, not a stale index).
     bool HasCurrentUser() const;
-    // The one way a player's value is written, saved: only to an existing player.
-    bool WritePlayerData(int user, const TString& key, const void* data, int length);
-    void StoreCareer(int user);
+    // The one way a player's value is written: only to an existing player, saved at once unless
+    // `save` is false (the next save takes it).
+    bool WritePlayerData(int user, const TString& key, const void* data, int length, bool save = true);
+    void StoreCareer(int user, bool save = true);
     void ApplyMasterVolume(int soundOff);
     // The preference that holds whether the upgrade is owned in the current mode and shop.
     TString UpgradePreference(const TString& key) const;

@@ -1,6 +1,11 @@
 #include "framework/core/DebugLog.h"
 
+#include "FileTestSupport.h"
 #include "platform/os/TemporaryFolder.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -42,21 +47,9 @@ std::string messageOf(const std::string& line) {
 }
 
 // Points XDG_STATE_HOME (where the log falls back to) at a folder while it lives.
-class StateHomeAt {
+class StateHomeAt : public EnvironmentValue {
 public:
-    explicit StateHomeAt(const std::string& folder) {
-        if (const char* old = std::getenv("XDG_STATE_HOME")) restore_ = old;
-        setenv("XDG_STATE_HOME", folder.c_str(), 1);
-    }
-    ~StateHomeAt() {
-        if (restore_)
-            setenv("XDG_STATE_HOME", restore_->c_str(), 1);
-        else
-            unsetenv("XDG_STATE_HOME");
-    }
-
-private:
-    std::optional<std::string> restore_;
+    explicit StateHomeAt(const std::string& folder) : EnvironmentValue("XDG_STATE_HOME", folder) {}
 };
 
 // A log in a fresh folder for one test; logging is off again afterwards.
@@ -173,26 +166,46 @@ TEST_F(LogFixture, AnUnwritableFolderSendsLinesToKindlingLogInTheStateFolder) {
     EXPECT_EQ(messageOf(lines[0]), "kept somewhere");
 }
 
-// On a full disk the log opens but its lines are not written (/dev/full stands for the disk): a
-// line goes to kindling.log in the state folder, and when that disk is full too, to the standard
-// error stream. Before, the line was dropped, and with it the only trace of a failed save.
-TEST_F(LogFixture, ALineTheFullDiskRefusesGoesToTheFallbackThenToStandardError) {
+// Whatever takes the log's name once the run has made it (a link to a file elsewhere, a FIFO, a
+// file put there) is never written into: the line goes to the fallback file; and when the
+// fallback's name is taken too, to the standard error stream. Before, the log opened whatever it
+// found at the name, and wrote through a link. (A full disk is shown by FailedWrites.)
+TEST_F(LogFixture, WhatTakesTheLogsNameIsNeverWrittenInto) {
     const std::string state = temp.File("state");
     std::filesystem::create_directories(state);
     const StateHomeAt stateHome(state);
+    const std::string log = temp.File("logs/logfile.txt");
+    const std::string outside = temp.File("outside.txt");
+    std::ofstream(outside) << "a file of someone else's\n";
+    DebugLog("made the log");
 
-    std::filesystem::create_symlink("/dev/full", temp.File("logs/logfile.txt"));
-    DebugLog("Could not save %s", "user:prefs.dat");
-    const std::vector<std::string> kept = linesOf(readFile(state + "/kindling.log"));
+    std::filesystem::remove(log);
+    std::filesystem::create_symlink(outside, log);
+    DebugLog("after the link");
+    std::filesystem::remove(log);
+    ASSERT_EQ(mkfifo(log.c_str(), 0644), 0);
+    const int fifo = open(log.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(fifo, 0);
+    DebugLog("after the FIFO");
+    char byte = 0;
+    EXPECT_LE(read(fifo, &byte, 1), 0) << "written into the FIFO";
+    close(fifo);
+    std::filesystem::remove(log);
+    std::ofstream(log) << "put there\n";
+    DebugLog("after the file");
+
+    EXPECT_EQ(readFile(outside), "a file of someone else's\n");
+    EXPECT_EQ(readFile(log), "put there\n");
+    std::vector<std::string> kept;
+    for (const std::string& line : linesOf(readFile(state + "/kindling.log"))) kept.push_back(messageOf(line));
+    EXPECT_EQ(kept, (std::vector<std::string>{"after the link", "after the FIFO", "after the file"}));
 
     std::filesystem::remove(state + "/kindling.log");
-    std::filesystem::create_symlink("/dev/full", state + "/kindling.log");
+    std::filesystem::create_symlink(outside, state + "/kindling.log");
     testing::internal::CaptureStderr();
     DebugLog("Could not save %s", "user:hiscore.dat");
     const std::string errors = testing::internal::GetCapturedStderr();
-
-    ASSERT_EQ(kept.size(), 1u);
-    EXPECT_EQ(messageOf(kept[0]), "Could not save user:prefs.dat");
+    EXPECT_EQ(readFile(outside), "a file of someone else's\n");
     const std::vector<std::string> lines = linesOf(errors);
     ASSERT_EQ(lines.size(), 1u) << errors;
     EXPECT_EQ(messageOf(lines[0]), "Could not save user:hiscore.dat");

@@ -32,15 +32,11 @@ constexpr rlim_t kFileSizeLimit = 4096;
 
 TEST(FailedWrites, ALimitedWriteFailsAndLeavesATrace) {
     ScratchFileSystem files;
-    const char* oldState = std::getenv("XDG_STATE_HOME");
-    const std::string restore = oldState ? oldState : "";
-    setenv("XDG_STATE_HOME", files.Path("state").c_str(), 1);
-    // Forked as it is, so that the child writes in this test's folders.
-    EXPECT_EXIT(LogAndSavePastTheLimit(), ::testing::ExitedWithCode(0), "a line too long for the limit xxx");
-    if (oldState)
-        setenv("XDG_STATE_HOME", restore.c_str(), 1);
-    else
-        unsetenv("XDG_STATE_HOME");
+    {
+        const EnvironmentValue stateHome("XDG_STATE_HOME", files.Path("state"));
+        // Forked as it is, so that the child writes in this test's folders.
+        EXPECT_EXIT(LogAndSavePastTheLimit(), ::testing::ExitedWithCode(0), "a line too long for the limit xxx");
+    }
 
     EXPECT_NE(files.Log().find("Could not save user:prefs.dat (write: File too large)"), std::string::npos)
         << files.Log();

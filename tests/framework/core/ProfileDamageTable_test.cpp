@@ -46,6 +46,9 @@ const char kThere[] = "/old/boutique";
 const char kElsewhere[] = "/apps/boutique";
 const char kRepairLine[] = "user:prefs.dat was damaged and repaired at start (";
 const char kGivenBackLine[] = " given back from user:prefs.dat.previous, saved ";
+const char kWentBackLine[] = " players whose install key was lost went back to their installation (";
+const char kTakenLine[] = " has no players of its own and takes them";
+const char kLeftAloneLine[] = "it is not this file's older copy";
 
 using Values = std::map<std::string, std::string>;
 
@@ -181,6 +184,8 @@ struct Found {
     std::map<std::string, std::vector<Values>> installs;
     std::vector<std::vector<Values>> apart;
     std::vector<prefs_chunks::GivenBack> given;
+    // The loading installation had no players of its own and took a run whose key nothing told.
+    bool adopted = false;
 };
 
 Values ValuesOf(const prefs_chunks::ValueMap& map) {
@@ -205,10 +210,12 @@ Found Read(const std::string& bytes, const std::string& loadingKey, const std::s
     prefs_chunks::Installs installs;
     prefs_chunks::ReadResult result = ReadInto(bytes, loadingKey, installs);
     Found found;
+    found.adopted = result.adopted.has_value();
     if (previous && !result.damage.empty()) {
         prefs_chunks::Installs before;
         ReadInto(*previous, loadingKey, before);
-        found.given = prefs_chunks::TakeBackFromPrevious(installs, result.lost, result.guessed, before, "name");
+        if (prefs_chunks::PreviousBelongs(installs, result.lost, before, "name"))
+            found.given = prefs_chunks::TakeBackFromPrevious(installs, result.lost, result.guessed, before, "name");
     }
     for (const auto& [key, users] : installs)
         for (const auto& values : users) found.installs[key.CStr()].push_back(ValuesOf(values));
@@ -236,26 +243,6 @@ const Player* FindPlayer(const Installation& install, const std::string& name) {
         if (player.name == name) return &player;
     return nullptr;
 }
-
-// Every save is flushed to the disk; thousands of them run fast only on a folder held in memory.
-// The table's scratch folder is made there when the machine has one.
-class TemporaryFilesInMemory {
-public:
-    TemporaryFilesInMemory() {
-        if (const char* old = std::getenv("TMPDIR")) restore_ = old;
-        if (access("/dev/shm", W_OK) == 0) setenv("TMPDIR", "/dev/shm", 1);
-    }
-    ~TemporaryFilesInMemory() {
-        if (restore_) {
-            setenv("TMPDIR", restore_->c_str(), 1);
-        } else {
-            unsetenv("TMPDIR");
-        }
-    }
-
-private:
-    std::optional<std::string> restore_;
-};
 
 enum class Fixture {
     kThreePlayers,
@@ -442,7 +429,7 @@ protected:
                 for (const auto& [key, records] : found.installs) {
                     if (key == install.key) continue;
                     for (const Values& record : records) {
-                        if (keysLost && key == loadingKey && !before) {
+                        if ((keysLost || found.adopted) && key == loadingKey && !before) {
                             guessed += record == player.values;
                             continue;
                         }
@@ -504,9 +491,8 @@ protected:
             std::optional<std::size_t> install;
             for (std::size_t i = 0; i < profile.installs.size(); ++i)
                 if (profile.installs[i].key == key) install = i;
-            ASSERT_TRUE(install || (keysLost && key == loadingKey))
-                << damage.label << ": an installation no one made: " << key;
-            const bool anyones = keysLost && key == loadingKey;
+            const bool anyones = (keysLost || found.adopted) && key == loadingKey;
+            ASSERT_TRUE(install || anyones) << damage.label << ": an installation no one made: " << key;
             for (std::size_t r = 0; r < records.size(); ++r)
                 EXPECT_TRUE(belongs(records[r], r == 0, anyones ? std::nullopt : install))
                     << damage.label << ": record " << r << " of " << key << " mixes values";
@@ -543,7 +529,11 @@ protected:
         std::remove(files_.Path("user/prefs.dat.damaged").c_str());
         InitDebugLog(files_.Path("log").c_str());
         files_.Write("user/prefs.dat", damage.bytes);
-        if (withPrevious) files_.Write("user/prefs.dat.previous", profile.previousBytes);
+        if (withPrevious) {
+            files_.Write("user/prefs.dat.previous", profile.previousBytes);
+        } else {
+            std::remove(files_.Path("user/prefs.dat.previous").c_str());
+        }
         const std::string* previous = withPrevious ? &profile.previousBytes : nullptr;
         std::optional<Found> before;
         const std::vector<std::string> keys = LoadingKeys(profile);
@@ -568,18 +558,24 @@ protected:
                 for (std::size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) ++lines;
                 return lines;
             };
+            std::size_t runs = 0;
             for (const prefs_chunks::GivenBack& given : before->given) {
+                runs += given.players > 0;
                 if (!given.name) continue;
                 EXPECT_NE(log.find(std::string("player \"") + given.name->CStr() + "\""), std::string::npos)
                     << damage.label << ": " << given.name->CStr() << " was given back without a word";
             }
-            EXPECT_EQ(count(kGivenBackLine), before->given.size()) << damage.label;
+            EXPECT_EQ(count(kGivenBackLine), before->given.size() - runs) << damage.label;
+            EXPECT_EQ(count(kWentBackLine), runs) << damage.label << "\n" << log;
+            EXPECT_EQ(count(kTakenLine), before->adopted ? 1u : 0u) << damage.label << "\n" << log;
+            EXPECT_EQ(count(kLeftAloneLine), 0u) << damage.label << ": the file's own copy was not used\n" << log;
             if (repaired) {
                 EXPECT_EQ(count(kRepairLine), 1u) << damage.label << "\n" << log;
                 EXPECT_EQ(files_.Read("user/prefs.dat.damaged"), damage.bytes) << damage.label;
-                if (withPrevious)
+                if (withPrevious) {
                     EXPECT_EQ(files_.Read("user/prefs.dat.previous"), profile.previousBytes)
                         << damage.label << ": the repair wrote over the previous copy";
+                }
             } else {
                 EXPECT_EQ(count(kRepairLine), 0u) << damage.label;
                 EXPECT_EQ(before->installs, Read(profile.bytes, current, nullptr).installs)
@@ -668,6 +664,161 @@ TEST_F(ProfileDamage, PlayersKeptApartFindTheirOwnFolderAgain) {
             if (start == kHere)
                 for (const Player& player : profile.installs[0].players) expected.push_back(player.name);
             EXPECT_EQ(names, expected) << label << ", started from " << start;
+            ASSERT_TRUE(prefs.Save());
+        }
+    }
+}
+
+// Each record a store lists for the installation it was started from.
+std::vector<Values> Records(const TPrefs& prefs) {
+    std::vector<Values> records;
+    for (int user = 0; user < prefs.GetUserCount(); ++user) {
+        Values values;
+        for (const TString& key : prefs.GetKeys(user)) {
+            std::string value(static_cast<std::size_t>(prefs.GetData(key, nullptr, 0, user)), '\0');
+            prefs.GetData(key, value.data(), static_cast<int>(value.size()), user);
+            values[key.CStr()] = value;
+        }
+        records.push_back(values);
+    }
+    return records;
+}
+
+// Two installations of five players each, the second current; each player with more values than
+// the table's, so that the first chunk's seal reaches past byte 512.
+Profile FivePlayersEach(const ScratchFileSystem& files) {
+    std::vector<Installation> installs;
+    for (const char* key : {kHere, kThere}) {
+        Installation install{key, {{"curuser", Text("4")}, {"fullscreen", Text("0")}}, {}};
+        for (int p = 0; p < 5; ++p) {
+            Player player = MakePlayer(std::string(key == kHere ? "Here" : "There") + std::to_string(p),
+                                       static_cast<int>(installs.size()) * 5 + p, true);
+            for (int level = 0; level < 6; ++level) player.values["Level_Score_2_" + std::to_string(level)] = Text("90");
+            install.players.push_back(player);
+        }
+        installs.push_back(install);
+    }
+    return Write("two installations of five players each", installs, files);
+}
+
+// One lost sector and no previous copy (the first start with a version that keeps one, or damage
+// that hit the copy too): bytes 512 to 1023 zeroed or set to 0xFF take the end of the first
+// chunk's seal, the first installation's install key, its shared values and part of its first
+// player. Every player whose bytes are whole is listed by their own folder, whichever folder
+// starts first; before, those of the first installation were kept apart and shown in no list for
+// good. A folder the file never saw, started first, takes them only when nothing tells whose they
+// are: not when the first chunk's seal is whole and tells the sum of their key chunk.
+TEST_F(ProfileDamage, OneLostSectorHidesNoWholePlayerForGood) {
+    const Profile profile = FivePlayersEach(files_);
+    ASSERT_EQ(profile.installs[0].key, kHere);
+    const std::vector<PrefsChunk> chunks = PrefsChunks(profile.bytes);
+    const std::vector<Owner> owners = Owners(chunks);
+    auto hit = [&](std::size_t c) { return chunks[c].start < 1024 && 512 < chunks[c].end; };
+    // What the sector holds: the seal's end, the first installation's key and shared values, part of Here0.
+    ASSERT_TRUE(hit(0) && chunks[0].end < 1024);
+    bool firstPlayerHit = false, firstPlayerWhole = false;
+    for (std::size_t c = 1; c < chunks.size(); ++c) {
+        if (owners[c].install != 0 || owners[c].user > 0) continue;
+        if (owners[c].user == -1) {
+            ASSERT_TRUE(hit(c)) << "chunk " << c << " is whole";
+        } else {
+            (hit(c) ? firstPlayerHit : firstPlayerWhole) = true;
+        }
+    }
+    ASSERT_TRUE(firstPlayerHit && firstPlayerWhole);
+    auto whole = [&](std::size_t install, std::size_t player) {
+        for (std::size_t c = 0; c < chunks.size(); ++c)
+            if (owners[c].install == int(install) && owners[c].user == int(player) && hit(c)) return false;
+        return true;
+    };
+    ASSERT_FALSE(whole(0, 0));
+    for (const char fill : {'\0', '\xFF'}) {
+        std::string damaged = profile.bytes;
+        std::fill(damaged.begin() + 512, damaged.begin() + 1024, fill);
+        const std::string label = fill ? "bytes 512 to 1023 set to 0xFF" : "bytes 512 to 1023 zeroed";
+        // With and without the copy, the table's checks hold from every folder. With it, the log
+        // says that the players went back to their folder, and never that they are kept apart.
+        for (const bool withPrevious : {false, true}) {
+            InitDebugLog(files_.Path("log").c_str());
+            RunTable(profile, {{label, damaged, {{512, 1024}}}}, withPrevious);
+            const bool apart = files_.Log().find("they are kept apart and shown in no list") != std::string::npos;
+            const bool back = files_.Log().find("user:prefs.dat: 5 players whose install key was lost went back to their "
+                                                "installation (/games/boutique), whose players they are in "
+                                                "user:prefs.dat.previous, saved ") != std::string::npos;
+            EXPECT_EQ(apart, !withPrevious) << label << "\n" << files_.Log();
+            EXPECT_EQ(back, withPrevious) << label << "\n" << files_.Log();
+        }
+
+        // Started from each folder in both orders, each twice, saving every time: each folder lists
+        // its own whole players, once each, and no one else's.
+        for (const std::vector<const char*>& order :
+             {std::vector<const char*>{kHere, kThere, kHere, kThere}, {kThere, kHere, kThere, kHere}}) {
+            files_.Write("user/prefs.dat", damaged);
+            std::remove(files_.Path("user/prefs.dat.damaged").c_str());
+            std::remove(files_.Path("user/prefs.dat.previous").c_str());
+            for (const char* start : order) {
+                SCOPED_TRACE(label + ", started from " + start + " after " + order.front());
+                TSettingsMap::Set("installkey", start);
+                TPrefs prefs(true, {"name", "CareerData"});
+                const std::vector<Values> records = Records(prefs);
+                for (std::size_t i = 0; i < profile.installs.size(); ++i) {
+                    for (std::size_t p = 0; p < profile.installs[i].players.size(); ++p) {
+                        const Player& player = profile.installs[i].players[p];
+                        const auto listed = std::count_if(records.begin(), records.end(), [&](const Values& record) {
+                            return NameIn(record) == player.values.at("name");
+                        });
+                        if (profile.installs[i].key != start) {
+                            EXPECT_EQ(listed, 0) << player.name << " is listed by another folder";
+                        } else if (whole(i, p)) {
+                            EXPECT_EQ(std::count(records.begin(), records.end(), player.values), 1)
+                                << player.name << " is not listed whole";
+                        }
+                    }
+                }
+                prefs.ReportRepairs();
+                ASSERT_TRUE(prefs.Save());
+            }
+        }
+        // A folder the file never saw, started first, takes the players nothing tells the folder
+        // of, and says so; their own folder then lists none of them.
+        files_.Write("user/prefs.dat", damaged);
+        std::remove(files_.Path("user/prefs.dat.previous").c_str());
+        InitDebugLog(files_.Path("log").c_str());
+        for (const char* start : {kElsewhere, kHere}) {
+            TSettingsMap::Set("installkey", start);
+            TPrefs prefs(true, {"name", "CareerData"});
+            std::size_t found = 0;
+            for (std::size_t p = 1; p < 5; ++p) {
+                const Values& values = profile.installs[0].players[p].values;
+                const std::vector<Values> records = Records(prefs);
+                found += std::count(records.begin(), records.end(), values);
+            }
+            EXPECT_EQ(found, start == kElsewhere ? 4u : 0u) << label << ", started from " << start;
+            ASSERT_TRUE(prefs.Save());
+        }
+        EXPECT_NE(files_.Log().find("user:prefs.dat: the players from byte "), std::string::npos);
+        EXPECT_NE(files_.Log().find("nothing tells whose they are: this installation (/apps/boutique) has no players of "
+                                    "its own and takes them"),
+                  std::string::npos)
+            << files_.Log();
+    }
+
+    // The same sector, but the first chunk whole: its seal tells the sum of the lost key chunk,
+    // and so whose the players are. A folder the file never saw takes none of them; their own
+    // folder lists them.
+    for (const char fill : {'\0', '\xFF'}) {
+        std::string damaged = profile.bytes;
+        std::fill(damaged.begin() + long(chunks[0].end), damaged.begin() + 1024, fill);
+        files_.Write("user/prefs.dat", damaged);
+        std::remove(files_.Path("user/prefs.dat.previous").c_str());
+        for (const char* start : {kElsewhere, kHere}) {
+            TSettingsMap::Set("installkey", start);
+            TPrefs prefs(true, {"name", "CareerData"});
+            const std::vector<Values> records = Records(prefs);
+            std::size_t found = 0;
+            for (std::size_t p = 1; p < 5; ++p)
+                found += std::count(records.begin(), records.end(), profile.installs[0].players[p].values);
+            EXPECT_EQ(found, start == kElsewhere ? 0u : 4u) << int(fill) << ", the seal whole, started from " << start;
             ASSERT_TRUE(prefs.Save());
         }
     }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "FailingDiskReads.h"
+#include "FailingDiskWrites.h"
 #include "FileSnapshot.h"
 #include "FileTestSupport.h"
 #include "PackBuilder.h"
@@ -296,15 +297,15 @@ TEST_F(PrefsTest, FailedSaveIsReportedAndKeepsTheOldFile) {
         ASSERT_TRUE(prefs.SetString("player", "kept", 0, true));
     }
     const std::string before = PrefsFile();
-    // A folder where the temporary file must go makes the save fail even for root.
-    std::filesystem::create_directories(files_.Path("user/prefs.dat.tmp"));
     {
         TPrefs prefs(true);
+        // A full disk: every write fails, whoever runs the test.
+        const FailingDiskWrites full(FailingDiskWrites::Mode::kCrash, 1, ENOSPC);
         EXPECT_FALSE(prefs.SetString("player", "lost", 0, true));
     }
     EXPECT_EQ(PrefsFile(), before);
-    EXPECT_NE(files_.Log().find("Could not save user:prefs.dat"), std::string::npos);
-    std::filesystem::remove(files_.Path("user/prefs.dat.tmp"));
+    EXPECT_NE(files_.Log().find("Could not save user:prefs.dat (create: No space left on device)"), std::string::npos)
+        << files_.Log();
 
     if (geteuid() != 0) {
         chmod(files_.Path("user").c_str(), 0555);
@@ -671,6 +672,8 @@ TEST_F(PrefsTest, TwoInstallationsNeverMix) {
     ASSERT_NE(oldKey, chunks.end());
     damaged[oldKey->start + 8 + 3] ^= 0x20;
     files_.Write("user/prefs.dat", damaged);
+    // No previous copy to tell whose they are.
+    std::filesystem::remove(files_.Path("user/prefs.dat.previous"));
     {
         TPrefs prefs(true);
         EXPECT_EQ(Names(prefs), (std::vector<std::string>{"Ann", "Bob"}));
@@ -827,6 +830,98 @@ TEST_F(PreviousCopyTest, ADeletedPlayerNeverComesBack) {
     }
     files_.Write("user/prefs.dat", "");
     EXPECT_EQ(Players(), (std::vector<std::string>{"Bob 1", "Cy 1"}));
+}
+
+// The profile cut inside Bob's record, before his name, as a crash or a full disk cuts it.
+std::string CutInsideBobsRecord(const std::string& whole) {
+    const std::vector<PrefsChunk> chunks = PrefsChunks(whole);
+    const PrefsChunk* bobsName = FindPrefsPair(whole, chunks, 1, "name", kKeyText);
+    return bobsName ? whole.substr(0, bobsName->start) : whole;
+}
+
+// A copy that is not the file's own older self (copied in by hand from another machine) holds no
+// player of the file and not its shared values: nothing of it joins the list, and one line says so.
+// Before, its players were taken as lost ones of this file.
+TEST_F(PreviousCopyTest, ACopyFromElsewhereGivesNothingBack) {
+    {
+        TPrefs prefs(true, {"name"});
+        prefs.SetString("fullscreen", "1", -1, false);
+        prefs.SetString("name", "Zed", 0, false);
+        prefs.SetString("name", "Yan", 1, false);
+        ASSERT_TRUE(prefs.Save());
+    }
+    const std::string elsewhere = PrefsFile();
+    std::filesystem::remove(files_.Path("user/prefs.dat"));
+    SaveAt(1);
+    SaveAt(2);
+    files_.Write("user/prefs.dat.previous", elsewhere);
+    files_.Write("user/prefs.dat", CutInsideBobsRecord(PrefsFile()));
+    EXPECT_EQ(Players(), (std::vector<std::string>{"Ann 2", "<none> 2"}));
+    const std::string log = files_.Log();
+    EXPECT_NE(log.find("user:prefs.dat.previous, saved "), std::string::npos) << log;
+    EXPECT_NE(log.find(", shares no player and no shared values with user:prefs.dat: it is not this file's older copy, "
+                       "and nothing is taken from it"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("given back"), std::string::npos) << log;
+}
+
+// Ann renamed herself Anna; then the file was damaged before the next save. The previous copy
+// knows her as Ann, at her place, with the values she still has: she is given back her record's
+// lost values as Anna, and shows once. Before, Ann came back as a second player.
+TEST_F(PreviousCopyTest, ARenamedPlayerShowsOnce) {
+    SaveAt(1);
+    SaveAt(2);
+    {
+        TPrefs prefs(true, {"name"});
+        ASSERT_TRUE(prefs.SetString("name", "Anna", 0, true));
+    }
+    files_.Write("user/prefs.dat", CutInsideBobsRecord(PrefsFile()));
+    EXPECT_EQ(Players(), (std::vector<std::string>{"Anna 2", "Bob 2", "Cy 2"}));
+}
+
+// A previous copy that cannot be taken, found when the profile is damaged: one line names it and
+// why, and nothing is taken from it.
+TEST_F(PreviousCopyTest, APreviousCopyThatCannotBeTakenIsNamedOnce) {
+    SaveAt(1);
+    SaveAt(2);
+    const std::string cut = CutInsideBobsRecord(PrefsFile());
+    const std::string copy = files_.Path("user/prefs.dat.previous");
+    const std::string good = Previous();
+    const struct {
+        const char* what;
+        std::function<void()> place;
+        std::string line;
+    } cases[] = {
+        {"a directory", [&] { std::filesystem::remove(copy); std::filesystem::create_directory(copy); },
+         "user:prefs.dat.previous is a directory, not a file, so nothing is taken from it"},
+        {"a FIFO", [&] { std::filesystem::remove_all(copy); ASSERT_EQ(mkfifo(copy.c_str(), 0644), 0); },
+         "user:prefs.dat.previous is a FIFO, not a file, so nothing is taken from it"},
+        {"unreadable", [&] { std::filesystem::remove(copy); files_.Write("user/prefs.dat.previous", good); },
+         "user:prefs.dat.previous could not be read (Permission denied), so nothing is taken from it"},
+        {"not whole", [&] { files_.Write("user/prefs.dat.previous", good.substr(0, good.size() / 2)); },
+         "user:prefs.dat.previous is not whole either, so nothing is taken from it"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.place();
+        files_.Write("user/prefs.dat", cut);
+        InitDebugLog(files_.Path("log").c_str());
+        {
+            // Root may read any file: a refusing disk stands for one its owner may not read.
+            std::optional<FailingDiskReads> refusing;
+            if (std::string(c.what) == "unreadable")
+                refusing.emplace(std::vector<std::string>{"/prefs.dat.previous"}, FailingDiskReads::Step::kOpen, EACCES);
+            EXPECT_EQ(Players(), (std::vector<std::string>{"Ann 2", "<none> 2"}));
+        }
+        const std::string log = files_.Log();
+        EXPECT_NE(log.find(c.line), std::string::npos) << log;
+        std::size_t lines = 0;
+        for (std::size_t at = log.find("prefs.dat.previous"); at != std::string::npos;
+             at = log.find("prefs.dat.previous", at + 1))
+            ++lines;
+        EXPECT_EQ(lines, 1u) << log;
+    }
 }
 
 }  // namespace

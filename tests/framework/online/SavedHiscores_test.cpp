@@ -5,8 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "tests/framework/core/FailingDiskWrites.h"
 #include "tests/framework/core/FileTestSupport.h"
 
 namespace {
@@ -130,6 +134,15 @@ protected:
         return info.st_mode & 0777;
     }
 
+    // The sample saved twice through the service's file: the previous copy holds it too.
+    void SaveSampleTwice() {
+        SavedHiscoresFile file("user:hiscore.dat");
+        SavedHiscores none;
+        file.Load(cipher_, none, true);
+        ASSERT_TRUE(file.Save(cipher_, Sample()));
+        ASSERT_TRUE(file.Save(cipher_, Sample()));
+    }
+
     TCipher cipher_{kKeyText};
     ScratchFileSystem files_;
 };
@@ -231,13 +244,7 @@ TEST_F(SavedHiscoresFileTest, ADamagedFileTakesTheScoresOfItsPreviousCopy) {
 // never brings them back.
 TEST_F(SavedHiscoresFileTest, AForgottenPlayerNeverComesBackFromThePreviousCopy) {
     for (const bool rows : {true, false}) {
-        {
-            SavedHiscoresFile file("user:hiscore.dat");
-            SavedHiscores none;
-            file.Load(cipher_, none, true);
-            ASSERT_TRUE(file.Save(cipher_, Sample()));
-            ASSERT_TRUE(file.Save(cipher_, Sample()));
-        }
+        SaveSampleTwice();
         {
             SavedHiscoresFile file("user:hiscore.dat");
             SavedHiscores saved;
@@ -253,6 +260,206 @@ TEST_F(SavedHiscoresFileTest, AForgottenPlayerNeverComesBackFromThePreviousCopy)
         EXPECT_EQ(loaded.accounts.count("Ann"), 0u);
         ASSERT_EQ(loaded.tables.count("story"), 1u);
         EXPECT_EQ(loaded.tables.at("story").entries.size(), rows ? 1u : 2u);
+    }
+}
+
+// A damaged file whose readable part holds scores of its own is not given the scores and accounts
+// of a copy that holds none of them (one copied in from another machine): one line says so. Its
+// own older copy is taken. Before, any copy that read whole was taken, its accounts with it.
+TEST_F(SavedHiscoresFileTest, OnlyTheFilesOwnCopyIsTaken) {
+    SavedHiscores elsewhere;
+    elsewhere.accounts["Ann"] = {"someone else", "their password"};
+    elsewhere.tables["story"].name = "story";
+    elsewhere.tables["story"].entries.push_back(Row(1, 99999, "Ann", "fedcba9876543210fedcba9876543210", false));
+    for (const bool own : {false, true}) {
+        SaveSampleTwice();
+        if (!own) {
+            TCipher cipher(kKeyText);
+            files_.Write("user/hiscore.dat.previous", EncodeSavedHiscores(elsewhere, cipher));
+        }
+        // The checksum block damaged: every score and account of the text can still be read.
+        std::string damaged = Stored();
+        damaged.back() ^= 0x01;
+        files_.Write("user/hiscore.dat", damaged);
+        InitDebugLog(files_.Path("log").c_str());
+        SavedHiscoresFile file("user:hiscore.dat");
+        SavedHiscores loaded;
+        file.Load(cipher_, loaded, true);
+        const std::string log = files_.Log();
+        if (own) {
+            ExpectSample(loaded);
+        } else {
+            EXPECT_TRUE(loaded.accounts.empty());
+            EXPECT_TRUE(loaded.tables.empty());
+            EXPECT_NE(log.find("HiScores: user:hiscore.dat.previous, saved "), std::string::npos) << log;
+            EXPECT_NE(log.find("shares no score and no account with user:hiscore.dat: it is not this file's older "
+                               "copy, and nothing is taken from it"),
+                      std::string::npos)
+                << log;
+        }
+        std::filesystem::remove(files_.Path("user/hiscore.dat.damaged"));
+    }
+}
+
+// A damaged file beside a previous copy that cannot be taken (a directory, a FIFO, one its owner
+// may not read, one not whole): the scores start empty, and one line names the copy and why.
+// Before, a copy that could not be read was passed over without a word.
+TEST_F(SavedHiscoresFileTest, APreviousCopyThatCannotBeTakenIsNamedOnce) {
+    const FileModesHold modes;
+    SaveSampleTwice();
+    const std::string copy = files_.Path("user/hiscore.dat.previous");
+    const std::string good = files_.Read("user/hiscore.dat.previous");
+    std::string damaged = Stored();
+    damaged.back() ^= 0x01;
+    const struct {
+        const char* what;
+        std::function<void()> place;
+        const char* line;
+    } cases[] = {
+        {"a directory", [&] { std::filesystem::create_directory(copy); },
+         "HiScores: user:hiscore.dat.previous is a directory, not a file, so nothing is taken from it"},
+        {"a FIFO", [&] { ASSERT_EQ(mkfifo(copy.c_str(), 0600), 0); },
+         "HiScores: user:hiscore.dat.previous is a FIFO, not a file, so nothing is taken from it"},
+        {"unreadable",
+         [&] {
+             files_.Write("user/hiscore.dat.previous", good);
+             ASSERT_EQ(chmod(copy.c_str(), 0), 0);
+         },
+         "HiScores: user:hiscore.dat.previous could not be read (Permission denied), so nothing is taken from it"},
+        {"not whole", [&] { files_.Write("user/hiscore.dat.previous", good.substr(0, good.size() / 2)); },
+         "HiScores: user:hiscore.dat.previous is not whole either, so nothing is taken from it"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (std::string(c.what) == "unreadable" && !modes.Holds()) continue;
+        std::filesystem::remove_all(copy);
+        c.place();
+        files_.Write("user/hiscore.dat", damaged);
+        InitDebugLog(files_.Path("log").c_str());
+        SavedHiscoresFile file("user:hiscore.dat");
+        SavedHiscores loaded;
+        file.Load(cipher_, loaded, true);
+        EXPECT_TRUE(loaded.accounts.empty());
+        EXPECT_TRUE(loaded.tables.empty());
+        const std::string log = files_.Log();
+        EXPECT_NE(log.find(c.line), std::string::npos) << log;
+        std::size_t lines = 0;
+        for (std::size_t at = log.find("hiscore.dat.previous"); at != std::string::npos;
+             at = log.find("hiscore.dat.previous", at + 1))
+            ++lines;
+        EXPECT_EQ(lines, 1u) << log;
+    }
+}
+
+// A player forgotten, and the previous copy cannot be written without them: the file is saved all
+// the same, and the copy is removed; a copy that is a directory is given up for the session. One
+// line says which. Before, the save stopped there, and so did every later one.
+TEST_F(SavedHiscoresFileTest, ACopyThatCannotLoseAPlayerNeverStopsTheSave) {
+    for (const bool directory : {false, true}) {
+        SCOPED_TRACE(directory ? "a directory" : "a failing disk");
+        std::filesystem::remove_all(files_.Path("user/hiscore.dat.previous"));
+        SaveSampleTwice();
+        InitDebugLog(files_.Path("log").c_str());
+        SavedHiscoresFile file("user:hiscore.dat");
+        SavedHiscores saved;
+        file.Load(cipher_, saved, true);
+        if (directory) {
+            std::filesystem::remove(files_.Path("user/hiscore.dat.previous"));
+            std::filesystem::create_directory(files_.Path("user/hiscore.dat.previous"));
+        }
+        ForgetPlayerIn(saved, "Ann", true);
+        file.Forget(cipher_, "Ann", true);
+        {
+            std::optional<FailingDiskWrites> failing;
+            if (!directory) failing.emplace(FailingDiskWrites::Mode::kFail, 1);
+            ASSERT_TRUE(file.Save(cipher_, saved));
+        }
+        saved.tables["story"].entries.front().score = 850;
+        ASSERT_TRUE(file.Save(cipher_, saved)) << "the next save too";
+        SavedHiscores stored;
+        ASSERT_EQ(DecodeSavedHiscores(Stored(), cipher_, stored), SavedHiscoresRead::kLoaded);
+        EXPECT_EQ(stored.accounts.count("Ann"), 0u);
+        EXPECT_EQ(stored.tables.at("story").entries.size(), 1u);
+        const std::string log = files_.Log();
+        if (directory) {
+            EXPECT_TRUE(std::filesystem::is_directory(files_.Path("user/hiscore.dat.previous")));
+            EXPECT_NE(log.find("HiScores: user:hiscore.dat.previous is a directory (rename: Is a directory): no previous "
+                               "copy is kept this session"),
+                      std::string::npos)
+                << log;
+        } else {
+            EXPECT_NE(log.find("HiScores: user:hiscore.dat.previous could not be written without the player who left "
+                               "(create: Input/output error), so it was removed"),
+                      std::string::npos)
+                << log;
+            // The save after it keeps the file it replaces, which holds no Ann.
+            SavedHiscores previous;
+            ASSERT_EQ(DecodeSavedHiscores(files_.Read("user/hiscore.dat.previous"), cipher_, previous),
+                      SavedHiscoresRead::kLoaded);
+            EXPECT_EQ(previous.accounts.count("Ann"), 0u);
+        }
+        std::size_t lines = 0;
+        for (std::size_t at = log.find("hiscore.dat.previous"); at != std::string::npos;
+             at = log.find("hiscore.dat.previous", at + 1))
+            ++lines;
+        EXPECT_EQ(lines, 1u) << "one line\n" << log;
+    }
+}
+
+// A player forgotten, with the disk failing or the program dying at each step of the save that
+// follows: the file and its previous copy are each whole (the copy maybe removed), and whenever
+// the file no longer holds Ann, the copy does not either, so that a file cut to nothing at the
+// next start never brings her account or her rows back.
+TEST_F(SavedHiscoresFileTest, AForgottenPlayerNeverComesBackAtAnyStepOfTheSave) {
+    auto forgetAnn = [&] {
+        SavedHiscoresFile file("user:hiscore.dat");
+        SavedHiscores saved;
+        file.Load(cipher_, saved, true);
+        ForgetPlayerIn(saved, "Ann", true);
+        file.Forget(cipher_, "Ann", true);
+        file.Save(cipher_, saved);
+    };
+    auto holdsAnn = [&](const std::string& bytes) {
+        SavedHiscores saved;
+        EXPECT_EQ(DecodeSavedHiscores(bytes, cipher_, saved), SavedHiscoresRead::kLoaded) << "not whole";
+        return saved.accounts.count("Ann") > 0;
+    };
+    SaveSampleTwice();
+    std::vector<std::string> steps;
+    {
+        const FailingDiskWrites counting(FailingDiskWrites::Mode::kCount, 0);
+        forgetAnn();
+        steps = counting.Steps();
+    }
+    ASSERT_GE(steps.size(), 10u);
+    for (const auto mode : {FailingDiskWrites::Mode::kFail, FailingDiskWrites::Mode::kCrash}) {
+        for (std::size_t step = 1; step <= steps.size(); ++step) {
+            SCOPED_TRACE(std::string(mode == FailingDiskWrites::Mode::kCrash ? "dead at " : "failing at ") +
+                         steps[step - 1]);
+            std::filesystem::remove(files_.Path("user/hiscore.dat.previous"));
+            SaveSampleTwice();
+            {
+                const FailingDiskWrites failing(mode, step);
+                forgetAnn();
+            }
+            const bool fileHolds = holdsAnn(Stored());
+            const bool copyThere = std::filesystem::exists(files_.Path("user/hiscore.dat.previous"));
+            const bool copyHolds = copyThere && holdsAnn(files_.Read("user/hiscore.dat.previous"));
+            if (!fileHolds) {
+                EXPECT_FALSE(copyHolds) << "Ann can come back from the copy";
+            }
+            // A step of the copy's own that fails never stops the file's save.
+            if (mode == FailingDiskWrites::Mode::kFail && steps[step - 1].find("previous") != std::string::npos) {
+                EXPECT_FALSE(fileHolds) << "the save stopped because of its copy";
+            }
+            files_.Write("user/hiscore.dat", "");
+            SavedHiscoresFile file("user:hiscore.dat");
+            SavedHiscores loaded;
+            file.Load(cipher_, loaded, false);
+            if (!fileHolds) {
+                EXPECT_EQ(loaded.accounts.count("Ann"), 0u) << "Ann came back";
+            }
+        }
     }
 }
 

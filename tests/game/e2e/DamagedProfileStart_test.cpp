@@ -1,10 +1,11 @@
 // Starts of the shipped game on a damaged profile file of three players (Ann, Bob and Cy, Cy
 // current, made by the game's own store): a file cut inside Cy's record before her name, a byte
 // flipped inside Bob's career, a "curuser" that names nobody, the install key lost with the first
-// chunk, a lost user record, and another installation's install key damaged. The menu greets a
-// player who is there, and the player list shows every player of this installation, the partly
-// read one under a stand-in name, and no one else's. These starts find no previous copy of the
-// profile beside it: the repair alone keeps the players.
+// chunk, a lost user record, another installation's install key damaged, and this installation's
+// lost while another's was written last. The menu greets a player who is there, and the player
+// list shows every player of this installation, the partly read one under a stand-in name, and no
+// one else's. These starts find no previous copy of the profile beside it: the repair alone keeps
+// the players.
 //
 // Then the damage as the game meets it after earlier starts, with the previous copy it kept: every
 // player comes back, and one line of the log names the one given back.
@@ -72,6 +73,10 @@ struct DamagedStart {
     // The copy the saves kept beside the file stays, and the player it gives back; else it is
     // removed.
     const char* givenBack = nullptr;
+    // A line the log holds once.
+    const char* line = nullptr;
+    // What the player sees, the menu and the list, is kept as pictures in this folder of the tour's.
+    const char* pictures = nullptr;
 };
 
 // The game started on the damaged file: the greeting, the list, and the file as found kept.
@@ -115,12 +120,16 @@ void StartOn(const DamagedStart& start) {
     EXPECT_EQ(story_round::Occurrences(run.Log(), "given back from user:prefs.dat.previous"), start.givenBack ? 1u : 0u)
         << run.Log();
     game.ExpectShotsDistinct();
-    if (!start.givenBack) return;
-    EXPECT_EQ(story_round::Occurrences(run.Log(), std::string("user:prefs.dat: player \"") + start.givenBack +
-                                                      "\" was given back from user:prefs.dat.previous, saved "),
-              1u);
-    // What the player sees: the menu and the list after the start that gave a player back.
-    const std::filesystem::path folder = std::filesystem::path(TOUR_PICTURE_DIR) / "given_back";
+    if (start.givenBack) {
+        EXPECT_EQ(story_round::Occurrences(run.Log(), std::string("user:prefs.dat: player \"") + start.givenBack +
+                                                          "\" was given back from user:prefs.dat.previous, saved "),
+                  1u);
+    }
+    if (start.line) {
+        EXPECT_EQ(story_round::Occurrences(run.Log(), start.line), 1u) << run.Log();
+    }
+    if (!start.pictures) return;
+    const std::filesystem::path folder = std::filesystem::path(TOUR_PICTURE_DIR) / start.pictures;
     std::filesystem::create_directories(folder);
     for (std::size_t i = 0; i < game.shots.size(); ++i)
         EXPECT_TRUE(tour::SavePicture(folder / (game.shots[i].screen.substr(game.shots[i].screen.rfind('/') + 1) + ".png"),
@@ -142,7 +151,7 @@ TEST(DamagedProfileStart, CutInsideARecordBeforeTheName) {
 // The same file, cut where a crash or a full disk cuts it, after the starts that wrote it: Cy comes
 // back from the previous copy, with her name, and the log says so once.
 TEST(DamagedProfileStart, ADamageBetweenTwoStartsCostsNoPlayer) {
-    StartOn({CutBeforeCysName, "Welcome, Cy!", {"Ann", "Bob", "Cy"}, false, "Cy"});
+    StartOn({CutBeforeCysName, "Welcome, Cy!", {"Ann", "Bob", "Cy"}, false, "Cy", nullptr, "given_back"});
 }
 
 TEST(DamagedProfileStart, AByteFlippedInsideACareer) {
@@ -214,6 +223,44 @@ TEST(DamagedProfileStart, AnotherInstallationsKeyDamaged) {
              "Welcome, Cy!",
              {"Ann", "Bob", "Cy"},
              true});
+}
+
+// The game was last run from another program folder, whose install key the first chunk names;
+// then the end of the first chunk's seal and this installation's install key chunk are lost, and
+// there is no previous copy (as at the first start of a version that keeps one). Nothing tells
+// whose the players are, and this folder has none of its own: it takes them, and they are
+// greeted and listed. Before, they were kept apart and shown in no list at every start.
+TEST(DamagedProfileStart, ThisInstallationsKeyLostWhileAnotherWroteLast) {
+    StartOn({[](const std::string&) {
+                 const TString here = TSettingsMap::Get("installkey", "");
+                 TSettingsMap::Set("installkey", "/elsewhere/boutique");
+                 {
+                     TPrefs prefs(true);
+                     EXPECT_TRUE(prefs.Save());
+                 }
+                 TSettingsMap::Set("installkey", here);
+                 const std::string sound = ReadFile(PrefsPath());
+                 const std::vector<PrefsChunk> chunks = PrefsChunks(sound);
+                 TCipher cipher(story_round::ShippedEncryptionKey().c_str());
+                 std::string damaged = sound;
+                 std::fill(damaged.begin() + long(chunks[0].end) - 16, damaged.begin() + long(chunks[0].end), '\0');
+                 for (std::size_t c = 1; c < chunks.size(); ++c) {
+                     if (chunks[c].tag != "IKEY") continue;
+                     std::string key(chunks[c].end - chunks[c].start - 8, '\0');
+                     if (cipher.Decrypt(sound.data() + chunks[c].start + 8, static_cast<int>(key.size()), key.data(),
+                                        static_cast<int>(key.size()), false) == 0 &&
+                         TString(key.c_str()) == here)
+                         std::fill(damaged.begin() + long(chunks[c].start), damaged.begin() + long(chunks[c].end), '\0');
+                 }
+                 EXPECT_NE(damaged.substr(chunks[0].end), sound.substr(chunks[0].end)) << "the key chunk was not found";
+                 return damaged;
+             },
+             "Welcome, Cy!",
+             {"Ann", "Bob", "Cy"},
+             true,
+             nullptr,
+             "had lost their install key, and nothing tells whose they are: this installation",
+             "install_key_lost"});
 }
 
 }  // namespace

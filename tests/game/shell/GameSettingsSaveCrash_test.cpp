@@ -10,8 +10,10 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "ShellTestSupport.h"
+#include "tests/framework/core/FailingDiskWrites.h"
 
 namespace {
 
@@ -85,6 +87,55 @@ TEST_F(SaveCrash, AKilledSaveNeverDamagesTheProfiles) {
             ASSERT_TRUE(record);
             EXPECT_EQ(record->storyTips, player);
         }
+    }
+}
+
+// Bob deleted while Cy, after him, is current: the shortened list and the current player are saved
+// together. A program that dies at any step of the deletion's saves leaves a file the next start
+// reads whole, with the player current that was, before or after. Before, the list was saved
+// first with "curuser" still counting Bob, and a death between the two saves read as damage at
+// the next start.
+TEST_F(SaveCrash, ADeletionThatDiesAtAnyStepLeavesNoDamage) {
+    auto threePlayers = [&] {
+        Wipe();
+        for (const char* name : {"hiscore.dat", "hiscore.dat.previous", "prefs.dat.previous"})
+            std::filesystem::remove(files.Path(std::string("user/") + name));
+        CGameSettings& settings = Restart();
+        for (const char* name : {"Ann", "Bob", "Cy"}) settings.CreateNewUser(name);
+        CGameSettings::Destroy();
+    };
+    std::vector<std::string> steps;
+    threePlayers();
+    {
+        CGameSettings& settings = Restart();
+        const FailingDiskWrites counting(FailingDiskWrites::Mode::kCount, 0);
+        settings.DeleteUser(1);
+        CGameSettings::Destroy();
+        steps = counting.Steps();
+    }
+    ASSERT_GE(steps.size(), 8u);
+    for (std::size_t step = 1; step <= steps.size(); ++step) {
+        SCOPED_TRACE("dead at " + steps[step - 1]);
+        threePlayers();
+        {
+            CGameSettings& settings = Restart();
+            const FailingDiskWrites dying(FailingDiskWrites::Mode::kCrash, step);
+            settings.DeleteUser(1);
+            CGameSettings::Destroy();
+        }
+        InitDebugLog(files.Path("log").c_str());
+        CGameSettings& again = Restart();
+        EXPECT_EQ(Log().find("was damaged and repaired"), std::string::npos) << Log();
+        std::vector<std::string> names;
+        for (int user = 0; user < again.GetUserCount(); ++user) names.push_back(again.GetUserName(user).CStr());
+        // Before the deletion Cy plays; after it, the player before Bob does.
+        if (names == std::vector<std::string>{"Ann", "Cy"}) {
+            EXPECT_EQ(again.GetCurrentUserName(), TString("Ann"));
+        } else {
+            EXPECT_EQ(names, (std::vector<std::string>{"Ann", "Bob", "Cy"}));
+            EXPECT_EQ(again.GetCurrentUserName(), TString("Cy"));
+        }
+        CGameSettings::Destroy();
     }
 }
 
