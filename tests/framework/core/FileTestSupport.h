@@ -18,6 +18,13 @@
 #include "framework/core/PackFiles.h"
 #include "platform/os/TemporaryFolder.h"
 
+// How many times `part` stands in `text`: a line said once a session, not once a save.
+inline std::size_t TimesIn(const std::string& text, const std::string& part) {
+    std::size_t times = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++times;
+    return times;
+}
+
 // An environment variable set while it lives; what was there before comes back.
 class EnvironmentValue {
 public:

@@ -553,11 +553,7 @@ protected:
             prefs.ReportRepairs();
             ASSERT_TRUE(prefs.Save());
             const std::string log = files_.Log();
-            auto count = [&](const char* line) {
-                std::size_t lines = 0;
-                for (std::size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) ++lines;
-                return lines;
-            };
+            auto count = [&](const char* line) { return TimesIn(log, line); };
             std::size_t runs = 0;
             for (const prefs_chunks::GivenBack& given : before->given) {
                 runs += given.players > 0;

@@ -236,10 +236,7 @@ TEST_F(SaveCrash, ACopyThatCannotBeKeptIsSaidOnceASession) {
     }
     EXPECT_EQ(Players(files_.Read("user/prefs.dat.previous")), At(1, kNames));
     const std::string log = files_.Log();
-    std::size_t lines = 0;
-    for (std::size_t at = log.find("prefs.dat.previous"); at != std::string::npos;
-         at = log.find("prefs.dat.previous", at + 1))
-        ++lines;
+    const std::size_t lines = TimesIn(log, "prefs.dat.previous");
     EXPECT_EQ(lines, 1u) << log;
     EXPECT_NE(log.find("Could not save user:prefs.dat.previous (rename: Input/output error); it stays as it was"),
               std::string::npos)

@@ -916,10 +916,7 @@ TEST_F(PreviousCopyTest, APreviousCopyThatCannotBeTakenIsNamedOnce) {
         }
         const std::string log = files_.Log();
         EXPECT_NE(log.find(c.line), std::string::npos) << log;
-        std::size_t lines = 0;
-        for (std::size_t at = log.find("prefs.dat.previous"); at != std::string::npos;
-             at = log.find("prefs.dat.previous", at + 1))
-            ++lines;
+        const std::size_t lines = TimesIn(log, "prefs.dat.previous");
         EXPECT_EQ(lines, 1u) << log;
     }
 }

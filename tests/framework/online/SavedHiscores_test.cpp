@@ -343,10 +343,7 @@ TEST_F(SavedHiscoresFileTest, APreviousCopyThatCannotBeTakenIsNamedOnce) {
         EXPECT_TRUE(loaded.tables.empty());
         const std::string log = files_.Log();
         EXPECT_NE(log.find(c.line), std::string::npos) << log;
-        std::size_t lines = 0;
-        for (std::size_t at = log.find("hiscore.dat.previous"); at != std::string::npos;
-             at = log.find("hiscore.dat.previous", at + 1))
-            ++lines;
+        const std::size_t lines = TimesIn(log, "hiscore.dat.previous");
         EXPECT_EQ(lines, 1u) << log;
     }
 }
@@ -398,10 +395,7 @@ TEST_F(SavedHiscoresFileTest, ACopyThatCannotLoseAPlayerNeverStopsTheSave) {
                       SavedHiscoresRead::kLoaded);
             EXPECT_EQ(previous.accounts.count("Ann"), 0u);
         }
-        std::size_t lines = 0;
-        for (std::size_t at = log.find("hiscore.dat.previous"); at != std::string::npos;
-             at = log.find("hiscore.dat.previous", at + 1))
-            ++lines;
+        const std::size_t lines = TimesIn(log, "hiscore.dat.previous");
         EXPECT_EQ(lines, 1u) << "one line\n" << log;
     }
 }
