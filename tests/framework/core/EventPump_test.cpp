@@ -321,7 +321,9 @@ TEST(EventPump, ATaskRunsWhenItFallsDueAndTheSleepEndsThen) {
         }
         ASSERT_EQ(ranAt.size(), 1u) << "due in " << delay;
         EXPECT_EQ(ranAt[0], start + uint32_t(delay)) << "on time, not later";
-        if (delay > 0) EXPECT_EQ(rig.waits[0], uint32_t(delay)) << "the first pass slept until it was due";
+        if (delay > 0) {
+            EXPECT_EQ(rig.waits[0], uint32_t(delay)) << "the first pass slept until it was due";
+        }
     }
 }
 
