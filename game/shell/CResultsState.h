@@ -1,9 +1,9 @@
 // The results of a shop day, over the paused play screen: the day's outcome is saved in the
 // player's profile at once (ResultsSave), then a dialog counts the day up line by line as screen
-// effects (headline, earnings, tips, customers, accessories, and the career's total in story mode or
-// the shop's best day in endless mode)
-// and finally shows the buttons that lead on; what each button does is the business of
-// "scripts/resultsstate.lua", which makes the screen as the window type "ResultsState".
+// effects (headline, earnings, tips, customers, accessories, and the career's total in story mode
+// or the shop's best day in endless mode) and finally shows the buttons that lead on; what each
+// button does is the business of "scripts/resultsstate.lua", which makes the screen as the window
+// type "ResultsState".
 //
 // A display restore plays the whole count again (with a new headline); the save is not repeated.
 #pragma once

@@ -1,7 +1,8 @@
 // The first story day's tutorial: a list of steps from "data/tutorial.xml". Each step shows a text
-// in the play screen's "tutorial_dialog" at its place (or, without one, the dialog hides), may point an arrow at something, limits
-// which floor objects take clicks, and ends when a given engine message is posted. It watches the
-// floor as the object manager's message sniffer. Lua "SkipTutorial" leaves it.
+// in the play screen's "tutorial_dialog" at its place (a step without one hides the dialog), may
+// point an arrow at something, limits which floor objects take clicks, and ends when a given
+// engine message is posted. It watches the floor as the object manager's message sniffer. Lua
+// "SkipTutorial" leaves it.
 #pragma once
 
 #include <deque>
