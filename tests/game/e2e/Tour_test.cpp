@@ -72,10 +72,12 @@ public:
     // The floor's steps: the first day's tutorial, lesson by lesson, as a player takes them.
     void WalkTheTutorial();
 
-    // Saves the pictures, checks them and the log.
+    // Saves the pictures, checks them and the log. The tour's pictures have a folder of their own:
+    // other tests save theirs beside it at the same time, so emptying the whole picture folder
+    // would pull theirs away from under them.
     void Finish(int code) {
         game_.ExpectCleanEnd(code);
-        const std::filesystem::path folder = TOUR_PICTURE_DIR;
+        const std::filesystem::path folder = std::filesystem::path(TOUR_PICTURE_DIR) / "whole_game";
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         for (size_t i = 0; i < game_.shots.size() && i < names_.size(); ++i) {
