@@ -32,6 +32,7 @@
 
 #include "FileTestSupport.h"
 #include "PrefsChunkList.h"
+#include "PrefsRecordValues.h"
 #include "framework/core/PrefsChunks.h"
 #include "framework/core/PrefsTakeBack.h"
 #include "framework/core/TPrefs.h"
@@ -668,15 +669,7 @@ TEST_F(ProfileDamage, PlayersKeptApartFindTheirOwnFolderAgain) {
 // Each record a store lists for the installation it was started from.
 std::vector<Values> Records(const TPrefs& prefs) {
     std::vector<Values> records;
-    for (int user = 0; user < prefs.GetUserCount(); ++user) {
-        Values values;
-        for (const TString& key : prefs.GetKeys(user)) {
-            std::string value(static_cast<std::size_t>(prefs.GetData(key, nullptr, 0, user)), '\0');
-            prefs.GetData(key, value.data(), static_cast<int>(value.size()), user);
-            values[key.CStr()] = value;
-        }
-        records.push_back(values);
-    }
+    for (int user = 0; user < prefs.GetUserCount(); ++user) records.push_back(PrefsRecordValues(prefs, user));
     return records;
 }
 

@@ -21,6 +21,7 @@
 #include "game/shell/ResultsSave.h"
 #include "game/shell/ShellScreenSupport.h"
 #include "tests/framework/core/PrefsChunkList.h"
+#include "tests/framework/core/PrefsRecordValues.h"
 
 namespace {
 
@@ -43,11 +44,7 @@ std::vector<Player> ReadPlayers() {
     std::vector<Player> players;
     for (int user = 0; user < prefs.GetUserCount(); ++user) {
         Player player;
-        for (const TString& key : prefs.GetKeys(user)) {
-            std::string bytes(static_cast<std::size_t>(prefs.GetData(key, nullptr, 0, user)), '\0');
-            prefs.GetData(key, bytes.data(), static_cast<int>(bytes.size()), user);
-            player.values[key.CStr()] = bytes;
-        }
+        player.values = PrefsRecordValues(prefs, user);
         TString name;
         prefs.GetString(name, "name", "", user);
         player.name = name.CStr();
